@@ -1,0 +1,38 @@
+# Adds every immediate sub-folder of the current folder that has a CMakeLists.txt.
+# Each part of the program keeps its own folder and its own target, so a folder can be
+# added without touching the lists above it.
+function(kez_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# Links the aggregate INTERFACE target to every listed part that exists.
+function(kez_link_parts aggregate)
+  foreach(part IN LISTS ARGN)
+    if(TARGET ${part})
+      target_link_libraries(${aggregate} INTERFACE ${part})
+    endif()
+  endforeach()
+endfunction()
+
+# kez_add_test(NAME name SOURCES a.cpp ... LIBS lib ...)
+# A Qt Test executable run by CTest. Widgets render offscreen and every test gets its own
+# empty root folder, so no test reads or writes the operator's real database or settings.
+function(kez_add_test)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES
+    TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KEZ_ROOT=${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.root;KEZ_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,38 @@
+#pragma once
+// A small table of subcommands for the command-line programs (kezctl, kez-bench).
+// Each subcommand lives in its own .cpp file and adds itself with KEZ_SUBCOMMAND.
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <functional>
+#include <map>
+
+namespace kez {
+
+struct Subcommand {
+    QString summary;
+    // Gets the arguments after the subcommand's name; returns the exit code.
+    std::function<int(const QStringList& args)> run;
+};
+
+std::map<QString, Subcommand>& subcommands();
+
+struct SubcommandRegistration {
+    SubcommandRegistration(const char* name, const char* summary, std::function<int(const QStringList&)> run) {
+        subcommands()[QString::fromUtf8(name)] = Subcommand{QString::fromUtf8(summary), std::move(run)};
+    }
+};
+
+// Runs argv[1] with the rest of the arguments; prints the list on no or an unknown name.
+int dispatchSubcommand(const QString& program, const QStringList& arguments);
+
+QTextStream& standardOutput();
+QTextStream& standardError();
+
+} // namespace kez
+
+#define KEZ_SUBCOMMAND_CAT2(a, b) a##b
+#define KEZ_SUBCOMMAND_CAT(a, b) KEZ_SUBCOMMAND_CAT2(a, b)
+#define KEZ_SUBCOMMAND(name, summary, function)                                                              \
+    static const ::kez::SubcommandRegistration KEZ_SUBCOMMAND_CAT(kezSubcommand_, __LINE__)(name, summary, function)

@@ -1,0 +1,15 @@
+#pragma once
+// Stored times: whole seconds since 1970-01-01 of the *local wall-clock* time, with no
+// time-zone shift, so SQLite's datetime(x, 'unixepoch') shows the same local time back.
+
+#include <QDateTime>
+#include <cstdint>
+
+namespace kez {
+
+// seconds = round((t - 25569) * 86400), t the local date-time as a day count from 1899-12-30.
+std::int64_t ToUnixSeconds(const QDateTime& localDateTime);
+// The inverse: the local date-time whose wall-clock reading the seconds encode.
+QDateTime FromUnixSeconds(std::int64_t seconds);
+
+} // namespace kez

@@ -1,0 +1,99 @@
+#include "data/database.h"
+#include "data/unix_time.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kez;
+
+class TestUnixTime : public QObject {
+    Q_OBJECT
+
+private slots:
+    void wallClockIsStoredWithoutZoneShift_data() {
+        QTest::addColumn<QString>("zone");
+        QTest::newRow("UTC") << "UTC";
+        QTest::newRow("east of UTC") << "Asia/Shanghai";
+        QTest::newRow("west of UTC") << "America/New_York";
+    }
+
+    void wallClockIsStoredWithoutZoneShift() {
+        QFETCH(QString, zone);
+        qputenv("TZ", zone.toUtf8());
+        tzset();
+        // A new client's default birth date: 1 January 1980 at the picker's 01:56:37.
+        const QDateTime birth(QDate(1980, 1, 1), QTime(1, 56, 37));
+        QCOMPARE(ToUnixSeconds(birth), std::int64_t(315539797));
+        QCOMPARE(FromUnixSeconds(315539797), birth);
+        QCOMPARE(ToUnixSeconds(QDateTime(QDate(1970, 1, 1), QTime(0, 0))), std::int64_t(0));
+        // Round to the nearest second, as the day-fraction arithmetic does.
+        QCOMPARE(ToUnixSeconds(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 600))),
+                 ToUnixSeconds(QDateTime(QDate(2024, 3, 1), QTime(0, 0))));
+        qunsetenv("TZ");
+        tzset();
+    }
+
+    void sqliteShowsTheSameLocalTimeBack() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("t.db");
+        {
+            QSqlDatabase make = QSqlDatabase::addDatabase("QSQLITE", "make");
+            make.setDatabaseName(file);
+            QVERIFY(make.open());
+            make.close();
+        }
+        QSqlDatabase::removeDatabase("make");
+        QSqlDatabase db = openDatabase("t", file);
+        QVERIFY(db.isOpen());
+        const QDateTime now(QDate(2026, 12, 13), QTime(9, 15, 2));
+        QSqlQuery q(db);
+        QVERIFY(q.prepare("select datetime(?, 'unixepoch')"));
+        q.addBindValue(qint64(ToUnixSeconds(now)));
+        QVERIFY(q.exec() && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("2026-12-13 09:15:02"));
+        db = QSqlDatabase();
+        closeDatabase("t");
+    }
+
+    void openingNeverCreatesTheFile() {
+        QTemporaryDir dir;
+        QString error;
+        QVERIFY(!openDatabase("missing", dir.filePath("none.db"), &error).isValid());
+        QVERIFY(error.contains("does not exist"));
+        QVERIFY(!QFile::exists(dir.filePath("none.db")));
+    }
+
+    void transactionRollsBackUnlessCommitted() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("t.db");
+        {
+            QSqlDatabase make = QSqlDatabase::addDatabase("QSQLITE", "make2");
+            make.setDatabaseName(file);
+            QVERIFY(make.open());
+            QSqlQuery(make).exec("create table t (v text)");
+            make.close();
+        }
+        QSqlDatabase::removeDatabase("make2");
+        QSqlDatabase db = openDatabase("tx", file);
+        {
+            Transaction tx(db);
+            QVERIFY(tx.started());
+            QVERIFY(QSqlQuery(db).exec("insert into t values('lost')"));
+        }
+        {
+            Transaction tx(db);
+            QVERIFY(QSqlQuery(db).exec("insert into t values('kept')"));
+            QVERIFY(tx.commit());
+        }
+        QSqlQuery q(db);
+        QVERIFY(q.exec("select group_concat(v) from t") && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("kept"));
+        q = QSqlQuery();
+        db = QSqlDatabase();
+        closeDatabase("tx");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUnixTime)
+#include "test_unix_time.moc"
