@@ -1,0 +1,115 @@
+#pragma once
+// The virtual athlete: watches a virtual panel and strikes its lit lights like a person would,
+// after a reaction time drawn from a normal distribution (mean, spread; seeded, so a run can be
+// repeated) or after the delays of a script. It keeps the true strike times, so the times a
+// run records can be checked against the truth.
+//
+// A step is what the athlete reacts to: in report mode 0 every light command that lights a
+// light; in mode 2 the lights lit after an all-off (the pair of a two-light test), struck
+// together. A new step cancels a strike not yet made for the previous one. A strike holds the
+// light(s) down for holdMs, then lets go.
+//
+// It runs in virtual time (attach to a VirtualClock: it acts in the World phase of every
+// millisecond) or in real time (start(): its own thread looks every millisecond).
+
+#include "sim/virtual_panel.h"
+#include "timing/clock.h"
+
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace kez {
+
+class VirtualClock;
+
+struct AthleteProfile {
+    double reactionMeanMs = 350;
+    double reactionSdMs = 40;
+    double missProbability = 0;       // go light not struck
+    double noGoStrikeProbability = 0; // no-go light struck anyway
+    double wrongLightProbability = 0; // another light struck instead
+    std::uint64_t seed = 1;
+    int holdMs = 80;
+    int minimumReactionMs = 100;
+    // Tells a no-go light by its colour; unset = every light is a go light.
+    std::function<bool(const Rgb&)> isNoGo;
+};
+
+struct StrikeTruth {
+    int step = 0;               // 0-based step index
+    std::int64_t litMs = 0;     // when the step's light was lit
+    std::int64_t pressMs = 0;   // when the light(s) went down
+    std::int64_t releaseMs = 0; // when they came up
+    std::vector<int> channels;  // what was struck
+    bool wrongLight = false;
+};
+
+class VirtualAthlete {
+public:
+    // Per-step delays in ms from the moment the step's light is lit; empty = no strike.
+    using Script = std::vector<std::optional<int>>;
+
+    VirtualAthlete(VirtualPanel& panel, const Clock& clock, AthleteProfile profile);
+    VirtualAthlete(VirtualPanel& panel, const Clock& clock, Script script, int holdMs = 80);
+    ~VirtualAthlete();
+    VirtualAthlete(const VirtualAthlete&) = delete;
+    VirtualAthlete& operator=(const VirtualAthlete&) = delete;
+
+    // "600,500,-,800": delays in ms, "-" for a step left alone. Spaces allowed. Empty on error
+    // with a message in *error.
+    static std::optional<Script> parseScript(const QString& text, QString* error = nullptr);
+
+    // Virtual time: acts in every millisecond the clock advances (until detached/destroyed).
+    void attach(VirtualClock& clock);
+    void detach();
+    // Real time: a thread of its own looks at the panel every millisecond.
+    void start();
+    void stop();
+
+    // One look at the panel at the clock's present time.
+    void update();
+
+    std::vector<StrikeTruth> strikes() const;
+    int stepsSeen() const;
+
+private:
+    struct Pending {
+        int step = 0;
+        std::int64_t litMs = 0;
+        std::int64_t pressAt = 0;
+        std::vector<int> channels;
+        bool wrongLight = false;
+    };
+    void beginStep(std::int64_t litMs, const std::vector<int>& litChannels, const Rgb& colour);
+    int drawReactionMs();
+    void updateLocked(std::int64_t now);
+
+    VirtualPanel& panel_;
+    const Clock& clock_;
+    AthleteProfile profile_;
+    std::optional<Script> script_;
+    mutable std::mutex mutex_;
+    std::mt19937_64 random_;
+    std::size_t logPosition_ = 0;
+    int mode_ = 0;
+    bool collectingPair_ = false; // mode 2: lights since the last all-off belong to one step
+    std::vector<int> stepChannels_;
+    int stepCount_ = 0;
+    std::optional<Pending> pending_;
+    std::vector<int> held_;
+    std::int64_t releaseAt_ = 0;
+    std::vector<StrikeTruth> strikes_;
+    VirtualClock* attachedClock_ = nullptr;
+    int observerId_ = 0;
+    std::atomic<bool> running_{false};
+    std::thread thread_;
+};
+
+} // namespace kez

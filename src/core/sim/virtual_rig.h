@@ -1,0 +1,33 @@
+#pragma once
+// Starting the trainer on virtual panels: "--virtual-panel=80", "=32" or "=80,80" (two
+// panels for two benches; the first answers unit byte 2 = panel ID 1, the second unit
+// byte 1 = panel ID 2). The rig owns the panels and the back end that lists them.
+
+#include "sim/virtual_hid_backend.h"
+#include "sim/virtual_panel.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kez {
+
+class Clock;
+
+struct VirtualRig {
+    std::vector<std::unique_ptr<VirtualPanel>> panels;
+    std::unique_ptr<VirtualHidBackend> backend;
+};
+
+// Parses the option's value ("80", "32", "80,32", ...; one or two panels of 80 or 32 lights).
+// Empty with a message in *error on anything else.
+std::optional<VirtualRig> CreateVirtualRig(const QString& value, const Clock& clock,
+                                           QString* error = nullptr);
+
+// Finds "--virtual-panel=<value>" among the program's arguments: empty when absent; otherwise
+// the value (which may be wrong: CreateVirtualRig says so).
+std::optional<QString> VirtualPanelOption(const QStringList& arguments);
+
+} // namespace kez

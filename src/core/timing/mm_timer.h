@@ -1,0 +1,91 @@
+#pragma once
+// TMMTimer: the pacing timer. It delivers a periodic tick with millisecond accuracy on its own
+// thread, from absolute deadlines on CLOCK_MONOTONIC (the last stretch of each wait is a
+// clock_nanosleep to the deadline). Where the process may, the thread runs SCHED_FIFO; where
+// it may not, it runs at normal priority with the finest timer slack.
+//
+// The component keeps its classic interface: Interval, Resolution, Enabled, Type, OnMMTimer.
+// Every assignment of Interval, Resolution or Type replaces the running event by a new
+// periodic one, which restarts the period from that moment. Enabled does not start or stop the
+// event; it only decides whether a tick reaches the handler. Type reads etPeriodic always:
+// the program only ever uses periodic ticks. An Interval of 0 runs no event (there is no
+// zero-period tick).
+//
+// It is also a PeriodicTimer (setInterval = SetInterval, setHandler = OnMMTimer; setEnabled
+// additionally starts the event if none runs yet, and on disabling waits for a tick in
+// progress to finish unless called from the tick itself).
+
+#include "timing/periodic_timer.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace kez {
+
+enum class TimerEventType { etOneShot, etPeriodic };
+
+class TMMTimer final : public PeriodicTimer {
+public:
+    using NotifyEvent = std::function<void(TMMTimer* sender)>;
+
+    TMMTimer();
+    ~TMMTimer() override; // kills the running event; waits for a tick in progress
+    TMMTimer(const TMMTimer&) = delete;
+    TMMTimer& operator=(const TMMTimer&) = delete;
+
+    int Interval() const;
+    void SetInterval(int ms);
+    int Resolution() const;
+    void SetResolution(int ms);
+    bool Enabled() const { return enabled_.load(); }
+    // A plain flag: a tick already on its way may still reach the handler.
+    void SetEnabled(bool enabled) { enabled_.store(enabled); }
+    TimerEventType Type() const;
+    void SetType(TimerEventType type);
+    void SetOnMMTimer(NotifyEvent handler);
+
+    // True once an event is running (after the first setter).
+    bool isRunning() const;
+    // Whether the tick thread got SCHED_FIFO (known once the first event has started).
+    bool realtimeScheduling() const { return realtime_.load(); }
+
+    // PeriodicTimer
+    void setInterval(int ms) override { SetInterval(ms); }
+    int interval() const override { return Interval(); }
+    void setEnabled(bool enabled) override;
+    bool isEnabled() const override { return Enabled(); }
+    void setHandler(std::function<void()> handler) override;
+
+private:
+    void startEventLocked(); // kills the running event and starts a new one from now
+    void waitForTickToFinish(std::unique_lock<std::mutex>& lock);
+    void run();
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;     // tells the tick thread that its event changed or ended
+    std::condition_variable tickDone_; // tells waiters that a tick has left the handler
+    int interval_ = 10;
+    int resolution_ = 0;
+    TimerEventType type_ = TimerEventType::etPeriodic;
+    NotifyEvent handler_;
+    std::uint64_t eventId_ = 0;     // 0 = no event; changes with every new event
+    std::int64_t eventStartNs_ = 0; // CLOCK_MONOTONIC start of the running event
+    bool stopping_ = false;
+    bool inTick_ = false;
+    std::atomic<bool> enabled_{false};
+    std::atomic<bool> realtime_{false};
+    std::thread thread_; // started with the first event
+    std::thread::id threadId_;
+};
+
+// The real timers: TMMTimers for both the step timer and the strike poll.
+class PreciseTimerFactory final : public TimerFactory {
+public:
+    std::unique_ptr<PeriodicTimer> createTimer() override;
+};
+
+} // namespace kez
