@@ -1,0 +1,64 @@
+// kezctl install-db [--force] [--if-missing] [--root DIR]
+// Creates <root>/kez database/kez.db with the schema, reference rows, the Administrator
+// and the built-in protocols. The trainer never creates the database itself.
+
+#include "subcommands.h"
+
+#include "data/database_installer.h"
+#include "settings/root_folder.h"
+
+namespace {
+
+constexpr const char* Usage = "usage: kezctl install-db [--force | --if-missing] [--root DIR]";
+
+int installDb(const QStringList& args) {
+    using namespace kez;
+    bool force = false;
+    bool ifMissing = false;
+    QString root;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == QLatin1String("--force")) {
+            force = true;
+        } else if (arg == QLatin1String("--if-missing")) {
+            ifMissing = true;
+        } else if (arg == QLatin1String("--root") && i + 1 < args.size()) {
+            root = args[++i];
+        } else if (arg.startsWith(QLatin1String("--root="))) {
+            root = arg.mid(7);
+        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            standardOutput() << Usage << '\n';
+            return 0;
+        } else {
+            standardError() << "kezctl install-db: unknown argument '" << arg << "'\n" << Usage << '\n';
+            return 2;
+        }
+    }
+    if (force && ifMissing) {
+        standardError() << "kezctl install-db: --force and --if-missing contradict each other; give one.\n";
+        return 2;
+    }
+    const RootFolder folder = root.isEmpty() ? RootFolder::fromEnvironment() : RootFolder(root);
+    const QString file = folder.databaseFile();
+
+    const InstallResult result =
+        installDatabase(file, force ? ExistingDatabase::Replace : ExistingDatabase::Refuse);
+    switch (result.status) {
+    case InstallResult::Status::Installed:
+        standardOutput() << "Installed the database " << file << '\n';
+        return 0;
+    case InstallResult::Status::AlreadyExists:
+        if (ifMissing)
+            return 0;
+        standardError() << "kezctl install-db: " << result.message << '\n';
+        return 1;
+    case InstallResult::Status::Failed:
+        break;
+    }
+    standardError() << "kezctl install-db: " << result.message << '\n';
+    return 1;
+}
+
+} // namespace
+
+KEZ_SUBCOMMAND("install-db", "create the database under the root folder (--force replaces it)", installDb);
