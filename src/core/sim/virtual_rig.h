@@ -26,7 +26,8 @@ struct VirtualRig {
 std::optional<VirtualRig> CreateVirtualRig(const QString& value, const Clock& clock,
                                            QString* error = nullptr);
 
-// Finds "--virtual-panel=<value>" among the program's arguments: empty when absent; otherwise
+// Finds "--virtual-panel=<value>" (a bare "--virtual-panel" means 80) among the arguments:
+// empty when absent; otherwise
 // the value (which may be wrong: CreateVirtualRig says so).
 std::optional<QString> VirtualPanelOption(const QStringList& arguments);
 

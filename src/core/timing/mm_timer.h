@@ -21,6 +21,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -33,7 +34,8 @@ public:
     using NotifyEvent = std::function<void(TMMTimer* sender)>;
 
     TMMTimer();
-    ~TMMTimer() override; // kills the running event; waits for a tick in progress
+    // Kills the running event and waits for a tick in progress. Not from its own handler.
+    ~TMMTimer() override;
     TMMTimer(const TMMTimer&) = delete;
     TMMTimer& operator=(const TMMTimer&) = delete;
 
@@ -71,9 +73,10 @@ private:
     int interval_ = 10;
     int resolution_ = 0;
     TimerEventType type_ = TimerEventType::etPeriodic;
-    NotifyEvent handler_;
+    std::shared_ptr<NotifyEvent> handler_;
     std::uint64_t eventId_ = 0;     // 0 = no event; changes with every new event
     std::int64_t eventStartNs_ = 0; // CLOCK_MONOTONIC start of the running event
+    std::int64_t nextDeadlineNs_ = 0;
     bool stopping_ = false;
     bool inTick_ = false;
     std::atomic<bool> enabled_{false};

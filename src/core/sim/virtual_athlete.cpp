@@ -1,0 +1,195 @@
+#include "virtual_athlete.h"
+
+#include "timing/virtual_clock.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace kez {
+
+namespace {
+constexpr int ChannelAllOff = 96;
+constexpr int ChannelMode = 144;
+} // namespace
+
+VirtualAthlete::VirtualAthlete(VirtualPanel& panel, const Clock& clock, AthleteProfile profile)
+    : panel_(panel), clock_(clock), profile_(std::move(profile)), random_(profile_.seed) {
+    logPosition_ = panel_.lightLogSize(); // reacts to what is lit from now on
+}
+
+VirtualAthlete::VirtualAthlete(VirtualPanel& panel, const Clock& clock, Script script, int holdMs)
+    : panel_(panel), clock_(clock), script_(std::move(script)) {
+    profile_.holdMs = holdMs;
+    logPosition_ = panel_.lightLogSize();
+}
+
+VirtualAthlete::~VirtualAthlete() {
+    stop();
+    detach();
+}
+
+std::optional<VirtualAthlete::Script> VirtualAthlete::parseScript(const QString& text, QString* error) {
+    Script script;
+    const QStringList items = text.split(QLatin1Char(','));
+    for (int i = 0; i < items.size(); ++i) {
+        const QString item = items[i].trimmed();
+        if (item == QLatin1String("-")) {
+            script.push_back(std::nullopt);
+            continue;
+        }
+        bool ok = false;
+        const int delay = item.toInt(&ok);
+        if (!ok || delay < 0) {
+            if (error)
+                *error = QStringLiteral("Strike script item %1 (\"%2\") is neither a delay in ms nor \"-\".")
+                             .arg(i + 1)
+                             .arg(item);
+            return std::nullopt;
+        }
+        script.push_back(delay);
+    }
+    return script;
+}
+
+void VirtualAthlete::attach(VirtualClock& clock) {
+    detach();
+    attachedClock_ = &clock;
+    observerId_ = clock.addObserver(VirtualClock::Phase::World, [this](std::int64_t) { update(); });
+}
+
+void VirtualAthlete::detach() {
+    if (attachedClock_)
+        attachedClock_->removeObserver(observerId_);
+    attachedClock_ = nullptr;
+}
+
+void VirtualAthlete::start() {
+    if (running_.exchange(true))
+        return;
+    thread_ = std::thread([this] {
+        auto next = std::chrono::steady_clock::now();
+        while (running_.load()) {
+            update();
+            next += std::chrono::milliseconds(1);
+            std::this_thread::sleep_until(next);
+        }
+    });
+}
+
+void VirtualAthlete::stop() {
+    running_.store(false);
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void VirtualAthlete::update() {
+    std::lock_guard lock(mutex_);
+    updateLocked(clock_.nowMs());
+}
+
+int VirtualAthlete::drawReactionMs() {
+    std::normal_distribution<double> reaction(profile_.reactionMeanMs, std::max(profile_.reactionSdMs, 0.0));
+    const double drawn = profile_.reactionSdMs > 0 ? reaction(random_) : profile_.reactionMeanMs;
+    return std::max(profile_.minimumReactionMs, static_cast<int>(std::lround(drawn)));
+}
+
+void VirtualAthlete::beginStep(std::int64_t litMs, const std::vector<int>& litChannels, const Rgb& colour) {
+    const int step = stepCount_++;
+    pending_.reset();
+    Pending strike;
+    strike.step = step;
+    strike.litMs = litMs;
+    strike.channels = litChannels;
+    std::sort(strike.channels.begin(), strike.channels.end());
+    strike.channels.erase(std::unique(strike.channels.begin(), strike.channels.end()), strike.channels.end());
+
+    if (script_) {
+        if (step >= static_cast<int>(script_->size()) || !(*script_)[step])
+            return;
+        strike.pressAt = litMs + *(*script_)[step];
+        pending_ = strike;
+        return;
+    }
+
+    // Draw in a fixed order, so one seed gives one run.
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    const double strikeRoll = chance(random_);
+    const int reaction = drawReactionMs();
+    const double wrongRoll = chance(random_);
+    const int otherChannel = std::uniform_int_distribution<int>(0, panel_.lightCount() - 2)(random_);
+
+    const bool noGo = profile_.isNoGo && profile_.isNoGo(colour);
+    const bool strikes =
+        noGo ? strikeRoll < profile_.noGoStrikeProbability : strikeRoll >= profile_.missProbability;
+    if (!strikes)
+        return;
+    if (wrongRoll < profile_.wrongLightProbability && !strike.channels.empty()) {
+        // Another light than the first lit one (skip over it).
+        const int target = strike.channels.front();
+        strike.channels = {otherChannel >= target ? otherChannel + 1 : otherChannel};
+        strike.wrongLight = true;
+    }
+    strike.pressAt = litMs + reaction;
+    pending_ = strike;
+}
+
+void VirtualAthlete::updateLocked(std::int64_t now) {
+    const std::vector<LightCommandRecord> records = panel_.lightLogFrom(logPosition_);
+    logPosition_ += records.size();
+    for (const LightCommandRecord& record : records) {
+        if (record.channel == ChannelMode) {
+            mode_ = record.colour.red;
+        } else if (record.channel == ChannelAllOff) {
+            pending_.reset(); // nothing left to strike
+            collectingPair_ = mode_ == 2;
+            stepChannels_.clear();
+        } else if (record.channel < panel_.lightCount() && !record.colour.isOff()) {
+            if (mode_ != 2) {
+                beginStep(record.ms, {record.channel}, record.colour);
+                continue;
+            }
+            // Two-light tests: the pair lit after an all-off is one step.
+            if (!collectingPair_) {
+                collectingPair_ = true;
+                stepChannels_.clear();
+            }
+            stepChannels_.push_back(record.channel);
+            if (stepChannels_.size() == 2) {
+                collectingPair_ = false;
+                beginStep(record.ms, stepChannels_, record.colour);
+            }
+        }
+    }
+
+    if (!held_.empty() && now >= releaseAt_) {
+        for (int channel : held_)
+            panel_.release(channel);
+        held_.clear();
+    }
+    if (pending_ && now >= pending_->pressAt) {
+        if (!held_.empty() && !strikes_.empty())
+            strikes_.back().releaseMs = now; // lets go of the previous strike first
+        for (int channel : held_)
+            panel_.release(channel);
+        held_ = pending_->channels;
+        for (int channel : held_)
+            panel_.press(channel);
+        releaseAt_ = now + profile_.holdMs;
+        strikes_.push_back(
+            StrikeTruth{pending_->step, pending_->litMs, now, releaseAt_, held_, pending_->wrongLight});
+        pending_.reset();
+    }
+}
+
+std::vector<StrikeTruth> VirtualAthlete::strikes() const {
+    std::lock_guard lock(mutex_);
+    return strikes_;
+}
+
+int VirtualAthlete::stepsSeen() const {
+    std::lock_guard lock(mutex_);
+    return stepCount_;
+}
+
+} // namespace kez

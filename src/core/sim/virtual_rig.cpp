@@ -1,0 +1,44 @@
+#include "virtual_rig.h"
+
+namespace kez {
+
+std::optional<VirtualRig> CreateVirtualRig(const QString& value, const Clock& clock, QString* error) {
+    const QStringList items = value.split(QLatin1Char(','));
+    if (items.isEmpty() || items.size() > 2) {
+        if (error)
+            *error =
+                QStringLiteral("--virtual-panel takes one or two panels, e.g. 80, 32 or 80,80; got \"%1\".")
+                    .arg(value);
+        return std::nullopt;
+    }
+    VirtualRig rig;
+    rig.backend = std::make_unique<VirtualHidBackend>();
+    for (int i = 0; i < items.size(); ++i) {
+        const QString item = items[i].trimmed();
+        if (item != QLatin1String("80") && item != QLatin1String("32")) {
+            if (error)
+                *error =
+                    QStringLiteral("--virtual-panel: a panel has 80 or 32 lights, not \"%1\".").arg(item);
+            return std::nullopt;
+        }
+        VirtualPanelConfig config;
+        config.lightCount = item.toInt();
+        config.unitByte = 2 - i; // first bench's panel (ID 1), then the second bench's (ID 2)
+        rig.panels.push_back(std::make_unique<VirtualPanel>(clock, config));
+        rig.backend->addPanel(rig.panels.back().get());
+    }
+    return rig;
+}
+
+std::optional<QString> VirtualPanelOption(const QStringList& arguments) {
+    const QString prefix = QStringLiteral("--virtual-panel=");
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(prefix))
+            return argument.mid(prefix.size());
+        if (argument == QLatin1String("--virtual-panel"))
+            return QStringLiteral("80");
+    }
+    return std::nullopt;
+}
+
+} // namespace kez

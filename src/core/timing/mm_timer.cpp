@@ -1,0 +1,193 @@
+#include "mm_timer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/prctl.h>
+#include <time.h>
+
+namespace kez {
+
+namespace {
+
+constexpr std::int64_t NsPerMs = 1000000;
+// The tick thread waits on a condition variable (so a new interval can wake it) until this
+// long before the deadline, then sleeps the rest with clock_nanosleep to the exact deadline.
+constexpr std::int64_t FinalStretchNs = 2 * NsPerMs;
+constexpr int RealtimePriority = 40;
+
+std::int64_t monotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+void sleepUntilNs(std::int64_t deadlineNs) {
+    timespec ts{};
+    ts.tv_sec = static_cast<time_t>(deadlineNs / 1000000000);
+    ts.tv_nsec = static_cast<long>(deadlineNs % 1000000000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    }
+}
+
+// SCHED_FIFO where the process may have it (root, or an rtprio limit); silently normal
+// otherwise, with the finest timer slack so plain sleeps end as close to the deadline as the
+// kernel allows.
+bool raiseTickThread() {
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    sched_param param{};
+    param.sched_priority =
+        std::clamp(RealtimePriority, sched_get_priority_min(SCHED_FIFO), sched_get_priority_max(SCHED_FIFO));
+    return pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
+}
+
+} // namespace
+
+TMMTimer::TMMTimer() = default;
+
+TMMTimer::~TMMTimer() {
+    {
+        std::unique_lock lock(mutex_);
+        eventId_ = 0;
+        stopping_ = true;
+        wake_.notify_all();
+    }
+    if (thread_.joinable())
+        thread_.join();
+}
+
+int TMMTimer::Interval() const {
+    std::lock_guard lock(mutex_);
+    return interval_;
+}
+
+void TMMTimer::SetInterval(int ms) {
+    std::lock_guard lock(mutex_);
+    interval_ = std::max(ms, 0);
+    startEventLocked();
+}
+
+int TMMTimer::Resolution() const {
+    std::lock_guard lock(mutex_);
+    return resolution_;
+}
+
+void TMMTimer::SetResolution(int ms) {
+    std::lock_guard lock(mutex_);
+    resolution_ = std::max(ms, 0);
+    startEventLocked();
+}
+
+TimerEventType TMMTimer::Type() const {
+    std::lock_guard lock(mutex_);
+    return type_;
+}
+
+void TMMTimer::SetType(TimerEventType type) {
+    std::lock_guard lock(mutex_);
+    type_ = type;
+    startEventLocked();
+}
+
+void TMMTimer::SetOnMMTimer(NotifyEvent handler) {
+    std::lock_guard lock(mutex_);
+    handler_ = handler ? std::make_shared<NotifyEvent>(std::move(handler)) : nullptr;
+}
+
+void TMMTimer::setHandler(std::function<void()> handler) {
+    if (handler)
+        SetOnMMTimer([handler = std::move(handler)](TMMTimer*) { handler(); });
+    else
+        SetOnMMTimer(nullptr);
+}
+
+bool TMMTimer::isRunning() const {
+    std::lock_guard lock(mutex_);
+    return eventId_ != 0;
+}
+
+void TMMTimer::setEnabled(bool enabled) {
+    std::unique_lock lock(mutex_);
+    enabled_.store(enabled);
+    if (enabled && eventId_ == 0)
+        startEventLocked();
+    if (!enabled)
+        waitForTickToFinish(lock);
+}
+
+void TMMTimer::waitForTickToFinish(std::unique_lock<std::mutex>& lock) {
+    if (std::this_thread::get_id() == threadId_)
+        return; // called from the handler itself
+    tickDone_.wait(lock, [this] { return !inTick_; });
+}
+
+void TMMTimer::startEventLocked() {
+    // The program only ever uses periodic events.
+    type_ = TimerEventType::etPeriodic;
+    if (interval_ <= 0) {
+        eventId_ = 0; // no zero-period event
+        wake_.notify_all();
+        return;
+    }
+    static std::atomic<std::uint64_t> lastEventId{0};
+    eventId_ = ++lastEventId;
+    eventStartNs_ = monotonicNs();
+    nextDeadlineNs_ = eventStartNs_ + static_cast<std::int64_t>(interval_) * NsPerMs;
+    if (!thread_.joinable()) {
+        thread_ = std::thread([this] { run(); });
+        threadId_ = thread_.get_id();
+    }
+    wake_.notify_all();
+}
+
+void TMMTimer::run() {
+    realtime_.store(raiseTickThread());
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (stopping_)
+            return;
+        if (eventId_ == 0) {
+            wake_.wait(lock);
+            continue;
+        }
+        const std::uint64_t event = eventId_;
+        const std::int64_t deadline = nextDeadlineNs_;
+        const std::int64_t periodNs = static_cast<std::int64_t>(interval_) * NsPerMs;
+        if (monotonicNs() < deadline - FinalStretchNs) {
+            const auto until =
+                std::chrono::steady_clock::time_point(std::chrono::nanoseconds(deadline - FinalStretchNs));
+            wake_.wait_until(lock, until);
+            continue; // look again: the event may have changed meanwhile
+        }
+        lock.unlock();
+        sleepUntilNs(deadline);
+        lock.lock();
+        if (stopping_)
+            return;
+        if (eventId_ != event)
+            continue; // replaced during the final stretch: the new event has its own deadline
+        // Next deadline on the absolute grid; periods already missed are skipped, not burst.
+        std::int64_t next = deadline + periodNs;
+        const std::int64_t now = monotonicNs();
+        if (next <= now)
+            next += ((now - next) / periodNs + 1) * periodNs;
+        nextDeadlineNs_ = next;
+        if (!enabled_.load() || !handler_)
+            continue;
+        std::shared_ptr<NotifyEvent> handler = handler_;
+        inTick_ = true;
+        lock.unlock();
+        (*handler)(this);
+        lock.lock();
+        inTick_ = false;
+        tickDone_.notify_all();
+    }
+}
+
+std::unique_ptr<PeriodicTimer> PreciseTimerFactory::createTimer() {
+    return std::make_unique<TMMTimer>();
+}
+
+} // namespace kez
