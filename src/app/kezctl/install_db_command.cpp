@@ -7,6 +7,8 @@
 #include "data/database_installer.h"
 #include "settings/root_folder.h"
 
+#include <QDir>
+
 namespace {
 
 constexpr const char* Usage = "usage: kezctl install-db [--force | --if-missing] [--root DIR]";
@@ -22,7 +24,11 @@ int installDb(const QStringList& args) {
             force = true;
         } else if (arg == QLatin1String("--if-missing")) {
             ifMissing = true;
-        } else if (arg == QLatin1String("--root") && i + 1 < args.size()) {
+        } else if (arg == QLatin1String("--root")) {
+            if (i + 1 == args.size()) {
+                standardError() << "kezctl install-db: --root needs a folder\n" << Usage << '\n';
+                return 2;
+            }
             root = args[++i];
         } else if (arg.startsWith(QLatin1String("--root="))) {
             root = arg.mid(7);
@@ -38,7 +44,8 @@ int installDb(const QStringList& args) {
         standardError() << "kezctl install-db: --force and --if-missing contradict each other; give one.\n";
         return 2;
     }
-    const RootFolder folder = root.isEmpty() ? RootFolder::fromEnvironment() : RootFolder(root);
+    const RootFolder folder =
+        root.isEmpty() ? RootFolder::fromEnvironment() : RootFolder(QDir(root).absolutePath());
     const QString file = folder.databaseFile();
 
     const InstallResult result =
