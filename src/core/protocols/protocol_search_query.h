@@ -1,0 +1,34 @@
+#pragma once
+// The lists of the protocol and preset search windows.
+
+#include "data/bound_statement.h"
+
+#include <QStringList>
+#include <array>
+
+namespace kez {
+
+constexpr int TestModeCount = 8;
+
+// The test modes' display names, index = mode code 0..7.
+QStringList testModeNames();
+
+struct ProtocolSearchRequest {
+    int panelType = 0;  // the bench's panel type code: 0 KEZ80, 1 KEZ32P, 2 KEZ32L
+    QString nameFilter; // part of the protocol name, taken literally
+    std::array<bool, TestModeCount> typeFilter{true, true, true, true, true, true, true, true};
+};
+
+// The user's own protocols (never presets) of the panel type whose mode is ticked in
+// typeFilter: "ProtoID", "Protocol Name", "Protocol Type", "#Lights", "Description",
+// "Date Created". With no mode ticked the statement is valid and lists nothing.
+BoundStatement buildProtocolSearchQuery(const ProtocolSearchRequest& request);
+
+// The preset mode box: "All Protocols", then the eight mode names; entry k >= 1 is mode k - 1.
+QStringList presetModeEntries();
+
+// The installed presets of the panel type, for the mode entry (0 = all):
+// "ProtoID", "Preset Name", "#Lights", "Description".
+BoundStatement buildPresetSearchQuery(int panelType, int modeEntry);
+
+} // namespace kez
