@@ -6,7 +6,8 @@
 #include "data/database.h"
 #include "data/unix_time.h"
 
-#include "clients_and_protocols_db.h"
+#include "client_and_protocol_rows.h"
+#include "installed_database.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -33,28 +34,28 @@ QStringList listNames(const QSqlDatabase& db, const ClientListRequest& request) 
 class TestClientsCore : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    std::unique_ptr<InstalledDatabase> m_installed;
     QSqlDatabase m_db;
 
 private slots:
     void init() {
-        const QString file = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()) + ".db");
-        QFile::remove(file);
-        QCOMPARE(createClientsAndProtocolsDb(file), QString());
-        m_db = openDatabase("clients-core", file);
+        m_installed = std::make_unique<InstalledDatabase>();
+        QVERIFY2(m_installed->isValid(), qPrintable(m_installed->error()));
+        m_db = openDatabase("clients-core", m_installed->databaseFile());
         QVERIFY(m_db.isOpen());
     }
     void cleanup() {
         m_db = QSqlDatabase();
         closeDatabase("clients-core");
+        m_installed.reset();
     }
 
     void searchTextIsALiteralCaseInsensitiveSubstring_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("empty lists all")
-            << "" << QStringList{"Admin Istrator", "Anna Smith",  "Dan Brand",      "Joan O'Neil",
-                                 "Zed 50% Off",    "Ann_a Under", "Back\\Slash Man"};
+            << "" << QStringList{"System Administrator", "Anna Smith",  "Dan Brand",      "Joan O'Neil",
+                                 "Zed 50% Off",          "Ann_a Under", "Back\\Slash Man"};
         QTest::newRow("an in any case")
             << "AN"
             << QStringList{"Anna Smith", "Dan Brand", "Joan O'Neil", "Ann_a Under", "Back\\Slash Man"};
@@ -82,7 +83,7 @@ private slots:
     void administratorModeListsObjectiveOneOnly() {
         addClient(m_db, "Anna", "Smith");
         addClient(m_db, "Hanna", "Boss", 1);
-        QCOMPARE(listNames(m_db, {true, ""}), (QStringList{"Admin Istrator", "Hanna Boss"}));
+        QCOMPARE(listNames(m_db, {true, ""}), (QStringList{"System Administrator", "Hanna Boss"}));
         // The name filter narrows administrators only; it must not reach athletes via the OR.
         QCOMPARE(listNames(m_db, {true, "ann"}), QStringList{"Hanna Boss"});
     }
@@ -98,9 +99,9 @@ private slots:
         QCOMPARE(listNames(m_db, {false, "", K::TestCount, O::Descending}).mid(0, 2),
                  (QStringList{"Bob young", "Cid Xeno"}));
         QCOMPARE(listNames(m_db, {false, "", K::LastName, O::Ascending}),
-                 (QStringList{"Admin Istrator", "Cid Xeno", "Bob young", "anna Zulu"}));
+                 (QStringList{"System Administrator", "Cid Xeno", "Bob young", "anna Zulu"}));
         QCOMPARE(listNames(m_db, {false, "", K::FirstName, O::Descending}),
-                 (QStringList{"Cid Xeno", "Bob young", "anna Zulu", "Admin Istrator"}));
+                 (QStringList{"System Administrator", "Cid Xeno", "Bob young", "anna Zulu"}));
         QCOMPARE(listNames(m_db, {false, "", K::GroupTeam, O::Ascending}).mid(1),
                  (QStringList{"Bob young", "anna Zulu", "Cid Xeno"}));
         QCOMPARE(listNames(m_db, {false, "", K::UserId, O::Descending}).first(), QString("Cid Xeno"));
@@ -220,14 +221,20 @@ private slots:
         QVERIFY(!loadClient(m_db, 9999).found);
     }
 
-    void objectivesAndCountriesAreInStoredOrder() {
+    void objectivesAndCountriesMatchTheInstalledTables() {
         const ObjectiveList objectives = loadObjectiveDescriptions(m_db);
         QCOMPARE(objectives.error, QString());
-        QCOMPARE(objectives.descriptions, FixtureObjectives);
+        QVERIFY(objectives.descriptions.size() > 1);
+        QCOMPARE(objectives.descriptions.first(), QString("Administrator"));
+        // A stored country is the editor's list position, so row n must name entry n.
         QCOMPARE(countryNames().size(), 196);
-        QCOMPARE(countryNames().first(), QString("Afghanistan"));
-        QCOMPARE(countryNames().last(), QString("Zimbabwe"));
-        QCOMPARE(countryNames().indexOf("Myanmar, Burma"), 121);
+        QSqlQuery query(m_db);
+        QVERIFY(query.exec("select country_NAME from countries where country_ID between 1 and 196 "
+                           "order by country_ID"));
+        QStringList stored;
+        while (query.next())
+            stored << query.value(0).toString();
+        QCOMPARE(stored, countryNames());
     }
 
     void errorsComeBackAsSqliteText() {

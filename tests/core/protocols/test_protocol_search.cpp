@@ -1,7 +1,8 @@
 #include "data/database.h"
 #include "protocols/protocol_search_query.h"
 
-#include "clients_and_protocols_db.h"
+#include "client_and_protocol_rows.h"
+#include "installed_database.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -27,17 +28,20 @@ QStringList names(const QSqlDatabase& db, const BoundStatement& statement, const
 class TestProtocolSearch : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    InstalledDatabase m_installed;
     QSqlDatabase m_db;
+    qint64 m_warmUpId = 0;
 
 private slots:
     void initTestCase() {
-        const QString file = m_dir.filePath("protocols.db");
-        QCOMPARE(createClientsAndProtocolsDb(file), QString());
-        m_db = openDatabase("protocol-search", file);
+        QVERIFY2(m_installed.isValid(), qPrintable(m_installed.error()));
+        m_db = openDatabase("protocol-search", m_installed.databaseFile());
         QVERIFY(m_db.isOpen());
+        // Only this test's protocols, so that every list below is known exactly.
+        QCOMPARE(runSql(m_db, "delete from protocols"), QString());
         // Panel 0 (80 lights) user protocols, presets, and protocols of the 32-light panels.
-        QVERIFY(addProtocol(m_db, 0, "Warm Up", 0, false, "easy"));
+        m_warmUpId = addProtocol(m_db, 0, "Warm Up", 0, false, "easy");
+        QVERIFY(m_warmUpId > 104);
         QVERIFY(addProtocol(m_db, 0, "warm down 50%", 1, false));
         QVERIFY(addProtocol(m_db, 0, "Sprint_1", 6, false));
         QVERIFY(addProtocol(m_db, 0, "It's fast", 7, false));
@@ -88,7 +92,7 @@ private slots:
         QSqlQuery query(m_db);
         QCOMPARE(execBound(query, buildProtocolSearchQuery(request)), QString());
         QVERIFY(query.next());
-        QCOMPARE(query.value("ProtoID").toInt(), 1);
+        QCOMPARE(query.value("ProtoID").toLongLong(), m_warmUpId);
         QCOMPARE(query.value("Protocol Type").toString(), QString("Proactive"));
         QCOMPARE(query.value("#Lights").toInt(), 10);
         QCOMPARE(query.value("Description").toString(), QString("easy"));
