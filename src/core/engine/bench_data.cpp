@@ -1,0 +1,181 @@
+#include "bench_data.h"
+
+#include "data/database.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+namespace kez {
+
+namespace {
+
+QSqlDatabase connection(const QString& name) {
+    return QSqlDatabase::database(name, false);
+}
+
+// An id typed or passed as text; ids are whole numbers, anything else matches no row.
+std::optional<qint64> idOf(const QString& text) {
+    bool ok = false;
+    const qint64 id = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+int intField(const QSqlQuery& query, const char* name) {
+    return query.value(QLatin1String(name)).toInt();
+}
+qint64 int64Field(const QSqlQuery& query, const char* name) {
+    return query.value(QLatin1String(name)).toLongLong();
+}
+
+} // namespace
+
+std::optional<ProtocolRecord> SqlBenchData::readProtocol(const QString& protocolId, QString* error) {
+    const auto id = idOf(protocolId);
+    if (!id)
+        return std::nullopt;
+    QSqlQuery query(connection(m_connectionName));
+    query.prepare(QStringLiteral("select * from protocols where protocol_UNID = ?;"));
+    query.addBindValue(*id);
+    if (!query.exec()) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    if (!query.next())
+        return std::nullopt;
+    ProtocolRecord record;
+    record.name = query.value(QStringLiteral("protocol_NAME")).toString();
+    record.mode = intField(query, "protocol_TYPE");
+    record.interval = intField(query, "protocol_INTERVAL");
+    record.randomMin = intField(query, "protocol_RAND_MIN");
+    record.randomMax = intField(query, "protocol_RAND_MAX");
+    record.intensity = intField(query, "protocol_INTENSITY");
+    record.goColour = intField(query, "protocol_GO_COLOUR");
+    record.goCustom1 = int64Field(query, "protocol_GO_CUSTOM1");
+    record.goCustom2 = int64Field(query, "protocol_GO_CUSTOM2");
+    record.noGoColour = intField(query, "protocol_NOGO_COLOUR");
+    record.noGoCustom1 = int64Field(query, "protocol_NOGO_CUSTOM1");
+    record.noGoCustom2 = int64Field(query, "protocol_NOGO_CUSTOM2");
+    record.adjacencyX = intField(query, "protocol_ADJACENCY_X");
+    record.adjacencyY = intField(query, "protocol_ADJACENCY_Y");
+    query.finish();
+
+    QSqlQuery lights(connection(m_connectionName));
+    lights.prepare(QStringLiteral("select * from lights where protocol_UNID = ? order by light_UNID;"));
+    lights.addBindValue(*id);
+    if (!lights.exec()) {
+        if (error)
+            *error = lights.lastError().text();
+        return std::nullopt;
+    }
+    while (lights.next())
+        record.steps.push_back(ProtocolStep{intField(lights, "light_AUX") != 0, intField(lights, "light_Q"),
+                                            intField(lights, "light_L")});
+    return record;
+}
+
+std::optional<QString> SqlBenchData::readClientName(const QString& clientId, QString* error) {
+    const auto id = idOf(clientId);
+    if (!id)
+        return std::nullopt;
+    QSqlQuery query(connection(m_connectionName));
+    query.prepare(QStringLiteral("select * from clients where client_UNID = ?;"));
+    query.addBindValue(*id);
+    if (!query.exec()) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    if (!query.next())
+        return std::nullopt;
+    return query.value(QStringLiteral("client_FIRSTNAME")).toString() + QLatin1Char(' ') +
+           query.value(QStringLiteral("client_LASTNAME")).toString();
+}
+
+SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSeconds) {
+    SaveOutcome outcome;
+    QSqlDatabase db = connection(m_connectionName);
+    if (!db.isOpen()) {
+        outcome.error = QStringLiteral("The database is not open.");
+        return outcome;
+    }
+    Transaction transaction(db);
+    if (!transaction.started()) {
+        outcome.error = transaction.errorText();
+        return outcome;
+    }
+    // Ids held as text on the bench go in as numbers, so comparisons on them stay numeric.
+    auto idValue = [](const QString& text) -> QVariant {
+        const auto id = idOf(text);
+        return id ? QVariant(*id) : QVariant(text);
+    };
+    const QVariantList values = {
+        test.batchId,
+        idValue(test.clientId),
+        idValue(test.protocolId),
+        test.panelType,
+        creationSeconds,
+        test.mode,
+        test.comment,
+        test.interval,
+        test.randomMin,
+        test.randomMax,
+        test.intensity,
+        test.goColour,
+        test.goCustom1,
+        test.goCustom2,
+        test.noGoColour,
+        test.noGoCustom1,
+        test.noGoCustom2,
+        test.adjacencyX,
+        test.adjacencyY,
+        test.lightCount,
+        test.summary.minimum,
+        test.summary.average,
+        test.summary.maximum,
+        test.summary.total,
+        0.0,
+        static_cast<double>(test.summary.goHits),
+        static_cast<double>(test.summary.noGoHits),
+        test.protocolModified ? 1 : 0,
+        idValue(test.adminId),
+        0,
+    };
+    QSqlQuery insertTest(db);
+    insertTest.prepare(QStringLiteral("insert into tests values(null") + QStringLiteral(", ?").repeated(30) +
+                       QStringLiteral(");"));
+    for (const QVariant& value : values)
+        insertTest.addBindValue(value);
+    if (!insertTest.exec()) {
+        outcome.error = insertTest.lastError().text();
+        return outcome;
+    }
+    const int testId = insertTest.lastInsertId().toInt();
+
+    QSqlQuery insertResult(db);
+    insertResult.prepare(QStringLiteral("insert into results values(null, ?, ?, ?, ?, ?, ?);"));
+    for (const StepResult& result : test.results) {
+        insertResult.addBindValue(testId);
+        insertResult.addBindValue(result.noGo ? 1 : 0);
+        insertResult.addBindValue(result.q);
+        insertResult.addBindValue(result.l);
+        insertResult.addBindValue(result.time1);
+        insertResult.addBindValue(result.time2);
+        if (!insertResult.exec()) {
+            outcome.error = insertResult.lastError().text();
+            return outcome;
+        }
+    }
+    if (!transaction.commit()) {
+        outcome.error = transaction.errorText();
+        return outcome;
+    }
+    outcome.saved = true;
+    outcome.testId = testId;
+    return outcome;
+}
+
+} // namespace kez

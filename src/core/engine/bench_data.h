@@ -1,0 +1,44 @@
+#pragma once
+// What the bench reads from and writes to the database: a protocol onto the bench, a client's
+// name, and a finished test with its results. The SQL implementation works on one named
+// connection, on the thread that owns it.
+
+#include "bench_records.h"
+
+#include <QString>
+#include <optional>
+
+namespace kez {
+
+class BenchData {
+public:
+    virtual ~BenchData() = default;
+    // The protocol and its steps; empty when the id has no row (or on error, with *error set).
+    virtual std::optional<ProtocolRecord> readProtocol(const QString& protocolId, QString* error) = 0;
+    // First name, a blank and last name; empty when the id has no row (or on error).
+    virtual std::optional<QString> readClientName(const QString& clientId, QString* error) = 0;
+};
+
+// The result of writing a finished test.
+struct SaveOutcome {
+    bool saved = false;
+    int testId = 0;
+    QString error; // why nothing was stored
+};
+
+class SqlBenchData final : public BenchData {
+public:
+    explicit SqlBenchData(QString connectionName) : m_connectionName(std::move(connectionName)) {}
+
+    std::optional<ProtocolRecord> readProtocol(const QString& protocolId, QString* error) override;
+    std::optional<QString> readClientName(const QString& clientId, QString* error) override;
+
+    // Writes the `tests` row and one `results` row per step in one transaction; the test id
+    // comes from the insert itself. On any failure nothing is stored.
+    SaveOutcome saveTest(const CompletedTest& test, qint64 creationSeconds);
+
+private:
+    QString m_connectionName;
+};
+
+} // namespace kez

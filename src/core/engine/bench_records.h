@@ -1,0 +1,86 @@
+#pragma once
+// Records that travel between the bench and the database: a stored protocol as the bench
+// loads it, and a finished test as the bench hands it to the save.
+
+#include "colour_selection.h"
+#include "test_summary.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <vector>
+
+namespace kez {
+
+struct ProtocolStep {
+    bool noGo = false;
+    int q = 0;
+    int l = 0;
+};
+
+struct ProtocolRecord {
+    QString name;
+    int mode = 0;
+    int interval = 0;
+    int randomMin = 0;
+    int randomMax = 0;
+    int intensity = 0;
+    int goColour = 0;
+    qint64 goCustom1 = 0;
+    qint64 goCustom2 = 0;
+    int noGoColour = 0;
+    qint64 noGoCustom1 = 0;
+    qint64 noGoCustom2 = 0;
+    int adjacencyX = 0;
+    int adjacencyY = 0;
+    std::vector<ProtocolStep> steps; // in step order
+};
+
+// One row of `results`.
+struct StepResult {
+    bool noGo = false;
+    int q = 0;
+    int l = 0;
+    int time1 = 0; // column 2 of the grid, 0 when empty
+    int time2 = 0; // column 3 of the grid, 0 when empty
+    bool operator==(const StepResult&) const = default;
+};
+
+// Everything a finished test stores: the `tests` values in column order (but the id and the
+// creation time, taken when it is written) and one result per step.
+struct CompletedTest {
+    int batchId = 0;
+    QString clientId;
+    QString protocolId;
+    int panelType = 0;
+    int mode = 0;
+    QString comment;
+    int interval = 0;
+    int randomMin = 0;
+    int randomMax = 0;
+    int intensity = 10;
+    int goColour = 0;
+    qint64 goCustom1 = 0;
+    qint64 goCustom2 = 0;
+    int noGoColour = 0;
+    qint64 noGoCustom1 = 0;
+    qint64 noGoCustom2 = 0;
+    int adjacencyX = 0;
+    int adjacencyY = 0;
+    int lightCount = 0;
+    TestSummary summary;
+    bool protocolModified = false;
+    QString adminId;
+    std::vector<StepResult> results;
+    std::vector<GridRow> grid; // the grid as the bench showed it at the end
+};
+
+// Signed 32-bit reading of a stored colour value (protocols may hold the face-colour marker
+// 0x8000000F as -2147483633).
+inline ColourValue colourValueFromStored(qint64 stored) {
+    return static_cast<ColourValue>(stored);
+}
+inline qint64 storedFromColourValue(ColourValue value) {
+    return static_cast<qint32>(value);
+}
+
+} // namespace kez

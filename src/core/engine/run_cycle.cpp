@@ -1,0 +1,458 @@
+// The run cycle: Run and Stop, the count-in, the step ticks, the strike poll, scoring and the
+// end of a test.
+
+#include "audio/cue.h"
+#include "engine_turn.h"
+#include "panel/panel_layout.h"
+#include "panel/panel_port.h"
+#include "settings/constants.h"
+#include "timing/clock.h"
+
+namespace kez {
+
+namespace {
+
+constexpr int CountInBeats = 3;
+constexpr int SelfPacedTimeOutMs = 600000;
+
+const BenchMessage EmptyRandomRangeMessage{QStringLiteral("请输入不同的范围"), QStringLiteral("随机范围!")};
+
+std::optional<int> integerOf(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+int panelTypeOf(const PanelLayout& layout) {
+    switch (layout.kind()) {
+    case LayoutKind::Layout80:
+        return PanelType80;
+    case LayoutKind::Layout32Portrait:
+        return PanelType32Portrait;
+    case LayoutKind::Layout32Landscape:
+        return PanelType32Landscape;
+    }
+    return PanelType80;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Run and Stop
+
+std::optional<BenchMessage> RunEngine::checkRunPreconditions() const {
+    const bool noClient = m_state.clientName.isEmpty();
+    const bool noProtocol = m_state.protocolName.isEmpty();
+    const bool noComment = m_state.comment.isEmpty();
+    if (noClient && noProtocol)
+        return BenchMessage{noComment ? QStringLiteral("由于没有选择用户也没有选择协议，因此无法运行测试。 "
+                                                       "您也可能希望为测试输入评论！")
+                                      : QStringLiteral("由于没有选择用户也没有选择协议，因此无法运行测试。"),
+                            QStringLiteral("没有用户选择，没有选择协议！")};
+    if (noClient)
+        return BenchMessage{noComment ? QStringLiteral("由于没有选择用户，因此无法运行测试。 "
+                                                       "您也可能希望为测试输入评论！")
+                                      : QStringLiteral("因为没有用户被选中，所以无法运行测试！"),
+                            QStringLiteral("没有用户选择！")};
+    if (noProtocol)
+        return BenchMessage{noComment ? QStringLiteral("由于没有选择协议，因此无法运行测试。 "
+                                                       "您也可能希望为测试输入评论！")
+                                      : QStringLiteral("由于没有选择协议，无法运行测试！"),
+                            QStringLiteral("没有选择协议！")};
+    if (m_benchNumber == 1 && m_peerLinked && m_slaveClientId == 0)
+        return BenchMessage{QStringLiteral("由于在第二个TestBench上未选择用户，因此无法运行测试。 "
+                                           "您可能还想为测试输入评论！"),
+                            QStringLiteral("没有用户选择第二个TestBench！")};
+    return std::nullopt;
+}
+
+std::optional<BenchMessage> RunEngine::checkIntervalTexts() const {
+    // All three are stored with the test, so all three must be whole numbers of ms.
+    for (const QString* text : {&m_state.fixedIntervalText, &m_state.randomMinText, &m_state.randomMaxText}) {
+        if (!integerOf(*text))
+            return BenchMessage{
+                QStringLiteral("时间间隔“%1”不是整数。请输入以毫秒为单位的整数，然后再运行测试。").arg(*text),
+                QStringLiteral("时间间隔!")};
+    }
+    return std::nullopt;
+}
+
+std::optional<BenchMessage> RunEngine::run() {
+    Turn turn(*this);
+    std::optional<BenchMessage> refusal = checkRunPreconditions();
+    if (!refusal)
+        refusal = checkIntervalTexts();
+    if (refusal) {
+        announce(*refusal);
+        return refusal;
+    }
+    if (mode().timingKind == TimingKind::RandomInterval &&
+        *integerOf(m_state.randomMaxText) < *integerOf(m_state.randomMinText)) {
+        announce(EmptyRandomRangeMessage);
+        stopLocked();
+        return EmptyRandomRangeMessage;
+    }
+    if (m_phase != Phase::Idle)
+        stopLocked(); // Run during a run starts the test afresh
+    m_state.controls.panelDetectionEnabled = false;
+    m_state.controls.shuffleEnabled = false;
+    markChanged(BenchAspect::Controls);
+    applyColoursLocked();
+    startTest([this] { continueRun(); });
+    return std::nullopt;
+}
+
+void RunEngine::stop() {
+    Turn turn(*this);
+    stopLocked();
+}
+
+void RunEngine::stopLocked() {
+    sendToPeer(4, 0);
+    m_pollTimer->setEnabled(false);
+    m_state.controls.panelDetectionEnabled = true;
+    setBenchEnabled(true);
+    m_stepTimer->setEnabled(false);
+    m_countInTimer->setEnabled(false);
+    m_afterCountIn = nullptr;
+    m_phase = Phase::Idle;
+    m_state.running = false;
+    markChanged(BenchAspect::Controls);
+    m_outSignals.push_back([this] { emit programStopped(); });
+}
+
+void RunEngine::startTest(std::function<void()> afterCountIn) {
+    m_panel.resetPanelLink(mode().lightKind == LightKind::Simultaneous);
+    m_currentRow = 1;
+    m_prevElapsedMs = 0;
+    m_goHitCount = 0;
+    m_noGoHitCount = 0;
+    m_currentLightHit = false;
+    m_firstTickPending = false;
+    setBenchEnabled(false);
+    clearResultsLocked();
+    m_state.running = true;
+    m_afterCountIn = std::move(afterCountIn);
+    if (m_benchNumber == 1) {
+        // The count-in: three beats a second apart, then "go" a second later. Timed by a
+        // timer, so nothing waits for it.
+        m_phase = Phase::CountingIn;
+        m_cues.playCue(Cue::CountIn);
+        m_countInBeats = 1;
+        m_countInTimer->setInterval(1000);
+        m_countInTimer->setEnabled(true);
+        return;
+    }
+    finishStartTest();
+}
+
+void RunEngine::onCountInTick() {
+    Turn turn(*this);
+    if (!m_countInTimer->enabled() || m_phase != Phase::CountingIn)
+        return;
+    if (m_countInBeats < CountInBeats) {
+        m_cues.playCue(Cue::CountIn);
+        ++m_countInBeats;
+        return;
+    }
+    m_countInTimer->setEnabled(false);
+    m_cues.playCue(Cue::Go);
+    finishStartTest();
+}
+
+void RunEngine::finishStartTest() {
+    m_startTick = m_clock.nowMs();
+    m_phase = Phase::Running;
+    auto next = std::move(m_afterCountIn);
+    m_afterCountIn = nullptr;
+    if (next)
+        next();
+}
+
+void RunEngine::continueRun() {
+    sendToPeer(3, 0);
+    switch (mode().timingKind) {
+    case TimingKind::SelfPaced:
+        startProactive();
+        break;
+    case TimingKind::FixedInterval:
+        m_firstTickPending = true;
+        m_stepTimer->setInterval(integerOf(m_state.fixedIntervalText).value_or(0));
+        m_stepTimer->setEnabled(true);
+        break;
+    case TimingKind::RandomInterval: {
+        const int interval = m_random.drawInterval(integerOf(m_state.randomMinText).value_or(0),
+                                                   integerOf(m_state.randomMaxText).value_or(-1));
+        if (interval == 0) {
+            announce(EmptyRandomRangeMessage);
+            stopLocked();
+            return;
+        }
+        m_state.modeValue = QString::number(interval);
+        markChanged(BenchAspect::Summary);
+        m_firstTickPending = true;
+        m_stepTimer->setInterval(interval);
+        m_stepTimer->setEnabled(true);
+        setCell(1, 2, QString::number(interval));
+        break;
+    }
+    }
+    resetProgramFields();
+}
+
+void RunEngine::startProactive() {
+    m_state.modeValue = NoResultText;
+    markChanged(BenchAspect::Summary);
+    m_parsed = parseRow(1);
+    lightUp(m_parsed.q, m_parsed.l, m_parsed.noGo);
+    paintLight(m_parsed.q, m_parsed.l, LightFill::Red);
+    m_litQ = m_parsed.q;
+    m_litL = m_parsed.l;
+    // The self-paced time-out runs from the start of the test, not per step.
+    m_stepTimer->setInterval(SelfPacedTimeOutMs);
+    m_stepTimer->setEnabled(true);
+}
+
+void RunEngine::lightUp(int q, int l, bool noGo) {
+    const RgbColour go = m_state.colours.goColour();
+    const RgbColour noGoColour = m_state.colours.noGoColour();
+    if (validLight(q, l)) {
+        if (mode().lightKind == LightKind::Simultaneous) {
+            m_panel.allLightsOff();
+            m_panel.lightOnAdjacent(q, l, go.red, go.green, go.blue);
+            m_panel.lightOn(q, l, go.red, go.green, go.blue);
+            m_currentNoGo = false;
+        } else {
+            m_currentNoGo = mode().lightKind == LightKind::GoNoGo && noGo;
+            const RgbColour& colour = m_currentNoGo ? noGoColour : go;
+            m_panel.lightOn(q, l, colour.red, colour.green, colour.blue);
+        }
+        m_lastLitChannel = m_layout.channel(q, l);
+    } else {
+        // A step cell that names no light of this layout lights nothing and cannot be struck.
+        m_currentNoGo = mode().lightKind == LightKind::GoNoGo && noGo;
+        m_lastLitChannel = -2;
+    }
+    m_pollTimer->setEnabled(true);
+    m_state.controls.panelDetectionEnabled = false;
+    markChanged(BenchAspect::Controls);
+    if (mode().timingKind != TimingKind::SelfPaced)
+        m_startTick = m_clock.nowMs();
+}
+
+// ---------------------------------------------------------------- the step timer
+
+void RunEngine::onStepTick() {
+    Turn turn(*this);
+    if (!m_stepTimer->enabled() || m_phase != Phase::Running)
+        return;
+    if (mode().timingKind == TimingKind::SelfPaced) {
+        // The time-out only says so; the lit step still waits for its strike.
+        m_stepTimer->setEnabled(false);
+        m_state.modeValue = TimeOutText;
+        markChanged(BenchAspect::Summary);
+        return;
+    }
+    intervalTick();
+    setProgress();
+}
+
+void RunEngine::intervalTick() {
+    const bool random = mode().timingKind == TimingKind::RandomInterval;
+    const int reactionColumn = random ? 3 : 2;
+    if (m_firstTickPending) {
+        m_parsed = parseRow(m_currentRow);
+        lightUp(m_parsed.q, m_parsed.l, m_parsed.noGo);
+        m_stepTimer->setEnabled(true);
+        paintLight(m_parsed.q, m_parsed.l, LightFill::Red);
+        m_litQ = m_parsed.q;
+        m_litL = m_parsed.l;
+        m_firstTickPending = false;
+        return;
+    }
+    if (!m_currentLightHit) {
+        m_elapsedMs = 0;
+        if (validLight(m_parsed.q, m_parsed.l)) {
+            m_lights[m_parsed.q - 1][m_parsed.l - 1].missed = true;
+            recolourInterval(m_parsed.q, m_parsed.l);
+        }
+        // Leaving a no-go light alone is the right answer: no sound.
+        if (!m_currentNoGo)
+            m_cues.playCue(Cue::Miss);
+    }
+    m_stepTimer->setEnabled(false);
+    ++m_currentRow;
+    m_prevElapsedMs = m_elapsedMs;
+
+    if (m_currentRow > m_lightCount) {
+        endRunCommon();
+        m_pollTimer->setEnabled(false);
+        m_state.controls.panelDetectionEnabled = true;
+        setCell(m_currentRow - 1, reactionColumn, QString::number(m_elapsedMs));
+        m_currentLightHit = false;
+        showHitPercentages();
+        if (mode().timingKind == TimingKind::FixedInterval) {
+            const float goHits = mode().lightKind == LightKind::GoNoGo
+                                     ? percentOf(m_goHitCount, m_goLightCount)
+                                     : percentOf(m_goHitCount, m_lightCount);
+            m_outSignals.push_back([this, goHits] { emit reactionRunEnded(goHits); });
+        }
+        requestSave();
+        return;
+    }
+
+    m_parsed = parseRow(m_currentRow);
+    lightUp(m_parsed.q, m_parsed.l, m_parsed.noGo);
+    if (random) {
+        const int interval = m_random.drawInterval(integerOf(m_state.randomMinText).value_or(0),
+                                                   integerOf(m_state.randomMaxText).value_or(-1));
+        m_stepTimer->setInterval(interval);
+        m_state.modeValue = QString::number(interval);
+        markChanged(BenchAspect::Summary);
+        setCell(m_currentRow, 2, QString::number(interval));
+    }
+    m_stepTimer->setEnabled(true);
+    paintLight(m_parsed.q, m_parsed.l, LightFill::Red);
+    m_litQ = m_parsed.q;
+    m_litL = m_parsed.l;
+    setCell(m_currentRow - 1, reactionColumn, QString::number(m_elapsedMs));
+    m_currentLightHit = false;
+    showHitPercentages();
+}
+
+void RunEngine::showHitPercentages() {
+    if (mode().lightKind == LightKind::GoNoGo) {
+        m_state.hitRatioValue = percentText(percentOf(m_goHitCount, m_goLightCount));
+        m_state.missRatioValue = percentText(percentOf(m_noGoHitCount, m_lightCount - m_goLightCount));
+    } else {
+        m_state.hitRatioValue = percentText(percentOf(m_goHitCount, m_lightCount));
+    }
+    markChanged(BenchAspect::Summary);
+}
+
+// ---------------------------------------------------------------- the strike poll
+
+void RunEngine::onPollTick() {
+    Turn turn(*this);
+    if (!m_pollTimer->enabled() || m_phase != Phase::Running)
+        return;
+    if (mode().lightKind != LightKind::Simultaneous) {
+        const int channel = m_panel.readHit();
+        if (channel == -1 || channel != m_lastLitChannel)
+            return; // nothing struck, or another light: ignored without a sound
+    } else if (m_panel.readDoubleHit() != 1) {
+        return;
+    }
+    // No further strike is read until the next step is lit.
+    m_pollTimer->setEnabled(false);
+    registerStrike();
+}
+
+void RunEngine::registerStrike() {
+    m_elapsedMs = static_cast<int>(m_clock.nowMs() - m_startTick);
+    if (mode().timingKind == TimingKind::SelfPaced) {
+        advanceProactive();
+        return;
+    }
+    if (validLight(m_parsed.q, m_parsed.l)) {
+        m_lights[m_parsed.q - 1][m_parsed.l - 1].hit = true;
+        recolourInterval(m_parsed.q, m_parsed.l);
+    }
+    m_currentLightHit = true;
+    if (m_currentNoGo) {
+        m_cues.playCue(Cue::IncorrectHit);
+        ++m_noGoHitCount;
+    } else {
+        m_cues.playCue(Cue::CorrectHit);
+        ++m_goHitCount;
+    }
+}
+
+void RunEngine::advanceProactive() {
+    ++m_currentRow;
+    auto paintStruck = [this] {
+        if (!validLight(m_litQ, m_litL))
+            return;
+        LightRecord& record = m_lights[m_litQ - 1][m_litL - 1];
+        ++record.hitsSoFar;
+        // Lime while the light comes again later in the sequence, aqua once all its steps are struck.
+        paintLight(m_litQ, m_litL, record.hitsSoFar < record.occurrences ? LightFill::Lime : LightFill::Aqua);
+    };
+    if (m_currentRow > m_lightCount) {
+        paintStruck();
+        m_stepTimer->setEnabled(false);
+        m_state.modeValue = QString::number(m_elapsedMs);
+        const int delta = m_elapsedMs - m_prevElapsedMs;
+        m_prevElapsedMs = m_elapsedMs;
+        setCell(m_currentRow - 1, 2, QString::number(m_elapsedMs));
+        setCell(m_currentRow - 1, 3, QString::number(delta));
+        const int wholeTest = m_elapsedMs;
+        m_outSignals.push_back([this, wholeTest] { emit proactionRunEnded(wholeTest); });
+        endRunCommon();
+        m_state.controls.panelDetectionEnabled = true;
+        setProgress();
+        requestSave();
+        return;
+    }
+    m_parsed = parseRow(m_currentRow);
+    lightUp(m_parsed.q, m_parsed.l, m_parsed.noGo); // the next step first, before anything else
+    paintStruck();
+    m_litQ = m_parsed.q;
+    m_litL = m_parsed.l;
+    paintLight(m_litQ, m_litL, LightFill::Red);
+    const int delta = m_elapsedMs - m_prevElapsedMs;
+    m_prevElapsedMs = m_elapsedMs;
+    setCell(m_currentRow - 1, 2, QString::number(m_elapsedMs));
+    setCell(m_currentRow - 1, 3, QString::number(delta));
+    m_cues.playCue(Cue::CorrectHit);
+    setProgress();
+}
+
+// ---------------------------------------------------------------- the end of a test
+
+void RunEngine::endRunCommon() {
+    m_cues.playCue(Cue::Finished);
+    m_panel.allLightsOff();
+    m_stepTimer->setEnabled(false);
+    m_pollTimer->setEnabled(false);
+    setBenchEnabled(true);
+    m_phase = Phase::Idle;
+    m_state.running = false;
+    markChanged(BenchAspect::Summary | BenchAspect::Controls);
+}
+
+void RunEngine::requestSave() {
+    CompletedTest test;
+    test.batchId = m_batchId;
+    test.clientId = m_state.clientId;
+    test.protocolId = m_state.protocolId;
+    test.panelType = panelTypeOf(m_layout);
+    test.mode = m_state.modeIndex;
+    test.comment = m_state.comment;
+    test.interval = integerOf(m_state.fixedIntervalText).value_or(0);
+    test.randomMin = integerOf(m_state.randomMinText).value_or(0);
+    test.randomMax = integerOf(m_state.randomMaxText).value_or(0);
+    const ColourSelection& colours = m_state.colours;
+    test.intensity = colours.intensity();
+    test.goColour = colours.goChoice();
+    test.goCustom1 = storedFromColourValue(colours.goCustom(0));
+    test.goCustom2 = storedFromColourValue(colours.goCustom(1));
+    test.noGoColour = colours.noGoChoice();
+    test.noGoCustom1 = storedFromColourValue(colours.noGoCustom(0));
+    test.noGoCustom2 = storedFromColourValue(colours.noGoCustom(1));
+    test.adjacencyX = m_state.adjacency.dx;
+    test.adjacencyY = m_state.adjacency.dy;
+    test.lightCount = m_lightCount;
+    test.grid.assign(m_state.rows.begin(), m_state.rows.begin() + m_lightCount);
+    test.summary = computeTestSummary(m_state.modeIndex, test.grid);
+    test.protocolModified = m_state.controls.protocolModChecked;
+    test.adminId = m_state.adminId;
+    for (int row = 1; row <= m_lightCount; ++row) {
+        const ParsedStep step = parseRow(row);
+        const GridRow& cells = m_state.rows[row - 1];
+        test.results.push_back(StepResult{step.noGo, step.q, step.l, integerOf(cells[2]).value_or(0),
+                                          integerOf(cells[3]).value_or(0)});
+    }
+    m_outTests.push_back(std::move(test));
+}
+
+} // namespace kez
