@@ -69,6 +69,7 @@ bool VirtualPanel::handleSetFeature(const std::uint8_t* data, std::size_t length
             ++timingCommands_;
         } else if (command == CmdReadRegister) {
             registerValue_ = data[4] == IdentityRegister ? FirmwareVersion : 0;
+            registerReplyPending_ = true;
         }
         // Other commands are not the firmware's: accepted and ignored.
     }
@@ -79,7 +80,9 @@ bool VirtualPanel::handleSetFeature(const std::uint8_t* data, std::size_t length
 
 void VirtualPanel::fillReport(std::uint8_t* report) const {
     std::memset(report, 0, ReportSize);
-    report[1] = testMode_ ? 0 : static_cast<std::uint8_t>(config_.unitByte);
+    // The test-mode switch shows in the reply to a register read (the identification), so the
+    // panel is still found by its unit byte and the bench can tell the operator.
+    report[1] = testMode_ && registerReplyPending_ ? 0 : static_cast<std::uint8_t>(config_.unitByte);
     report[2] = static_cast<std::uint8_t>((config_.lightCount == 80 ? 0x01 : 0x00) |
                                           (config_.externalPower ? 0x80 : 0));
     report[3] = registerValue_;
@@ -115,6 +118,7 @@ bool VirtualPanel::handleGetFeature(std::uint8_t* data, std::size_t length) {
         }
         report[0] = 0;
     }
+    registerReplyPending_ = false;
     std::memset(data, 0, length);
     std::memcpy(data, report, std::min(length, ReportSize));
     return true;

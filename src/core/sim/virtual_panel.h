@@ -50,6 +50,13 @@ struct VirtualPanelConfig {
     std::u16string manufacturer = u"KEZ";
     std::u16string product = u"RIVUZA1";
     std::u16string serial;
+
+    static VirtualPanelConfig of(int lightCount, int unitByte) {
+        VirtualPanelConfig config;
+        config.lightCount = lightCount;
+        config.unitByte = unitByte;
+        return config;
+    }
 };
 
 // Faults the device can be told to show, to try the program against a misbehaving panel.
@@ -85,7 +92,8 @@ public:
     void release(int channel);
     void releaseAll();
     bool isPressed(int channel) const;
-    // The switch that puts the panel into its test mode: its reports then carry unit byte 0.
+    // The switch that puts the panel into its test mode: the reply to a register read (the
+    // identification) then carries unit byte 0; other reports keep the panel's unit byte.
     void setTestMode(bool on);
     bool testMode() const;
 
@@ -119,6 +127,7 @@ private:
     std::uint8_t registerValue_ = 0;
     bool plugged_ = true;
     bool testMode_ = false;
+    bool registerReplyPending_ = false; // the next report answers a register read
     PanelFault fault_ = PanelFault::None;
     std::uint32_t garbageState_ = 0x2545F491u;
     std::vector<LightCommandRecord> log_;

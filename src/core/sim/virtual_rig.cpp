@@ -21,10 +21,9 @@ std::optional<VirtualRig> CreateVirtualRig(const QString& value, const Clock& cl
                     QStringLiteral("--virtual-panel: a panel has 80 or 32 lights, not \"%1\".").arg(item);
             return std::nullopt;
         }
-        VirtualPanelConfig config;
-        config.lightCount = item.toInt();
-        config.unitByte = 2 - i; // first bench's panel (ID 1), then the second bench's (ID 2)
-        rig.panels.push_back(std::make_unique<VirtualPanel>(clock, config));
+        // The first bench's panel (ID 1), then the second bench's (ID 2).
+        rig.panels.push_back(
+            std::make_unique<VirtualPanel>(clock, VirtualPanelConfig::of(item.toInt(), 2 - i)));
         rig.backend->addPanel(rig.panels.back().get());
     }
     return rig;

@@ -103,9 +103,9 @@ void TMMTimer::setHandler(std::function<void()> handler) {
         SetOnMMTimer(nullptr);
 }
 
-bool TMMTimer::isRunning() const {
+std::uint64_t TMMTimer::eventId() const {
     std::lock_guard lock(mutex_);
-    return eventId_ != 0;
+    return eventId_;
 }
 
 void TMMTimer::setEnabled(bool enabled) {

@@ -51,7 +51,9 @@ public:
     void SetOnMMTimer(NotifyEvent handler);
 
     // True once an event is running (after the first setter).
-    bool isRunning() const;
+    bool isRunning() const { return eventId() != 0; }
+    // Identifier of the running event, 0 = none; every new event has a new one.
+    std::uint64_t eventId() const;
     // Whether the tick thread got SCHED_FIFO (known once the first event has started).
     bool realtimeScheduling() const { return realtime_.load(); }
 

@@ -1,0 +1,170 @@
+#include "fake_hid_backend.h"
+#include "panel/panel_layout.h"
+#include "panel/panel_ops.h"
+
+#include <QTest>
+#include <thread>
+
+using namespace kez;
+using kez::testing::FakeDeviceSpec;
+using kez::testing::FakeHidBackend;
+using kez::testing::Report9;
+
+namespace {
+
+Report9 strikeReport(int groupA, int maskA, int groupB = 0, int maskB = 0) {
+    return Report9{
+        0, 2, 1, 0, std::uint8_t(groupA), std::uint8_t(maskA), std::uint8_t(groupB), std::uint8_t(maskB), 0};
+}
+
+// A connected link to one scripted panel.
+struct Rig {
+    FakeHidBackend backend;
+    Cusb usb{backend};
+    PanelLayout layout;
+    PanelOps ops{usb, layout};
+    Rig() {
+        backend.devices = {FakeDeviceSpec{}};
+        usb.Open(PanelVendorId, PanelProductId, PanelManufacturer, PanelProduct, nullptr, AnyUnit);
+        ops.setPanelConnected(true);
+    }
+    void queue(std::initializer_list<std::optional<Report9>> reports) {
+        for (const auto& r : reports)
+            backend.devices[0].queued.push_back(r);
+    }
+};
+
+} // namespace
+
+class TestPanelOps : public QObject {
+    Q_OBJECT
+private slots:
+    // A strike is reported once, and again only after a report with no group.
+    void readHitLatch() {
+        Rig rig;
+        rig.queue({strikeReport(1, 0b100), strikeReport(1, 0b100), strikeReport(0, 0), strikeReport(1, 0b100),
+                   strikeReport(0, 0), strikeReport(2, 0), strikeReport(2, 0b0110), std::nullopt,
+                   strikeReport(2, 0b0110), strikeReport(0, 0xFF, 3, 1)});
+        const int expected[] = {2, -1, -1, 2, -1, -1, 9, -1, -1, -1};
+        const bool latchAfter[] = {true, true, false, true, false, false, true, true, true, false};
+        for (int i = 0; i < 10; ++i) {
+            QCOMPARE(rig.ops.readHit(), expected[i]);
+            QCOMPARE(rig.ops.hitLatch(), latchAfter[i]);
+        }
+        // Group A set with an empty mask leaves a set latch set.
+        rig.queue({strikeReport(4, 1), strikeReport(4, 0), strikeReport(4, 1)});
+        QCOMPARE(rig.ops.readHit(), 24);
+        QCOMPARE(rig.ops.readHit(), -1);
+        QVERIFY(rig.ops.hitLatch());
+        QCOMPARE(rig.ops.readHit(), -1);
+    }
+
+    void readDoubleHit() {
+        Rig rig;
+        rig.layout.buildAdjacentTables(1, 0);
+        rig.ops.lightOnAdjacent(1, 1, 0, 255, 0); // (1,2): channel 15, group 2 bit 7
+        rig.ops.lightOn(1, 1, 0, 255, 0);         // channel 7, group 1 bit 7
+        QCOMPARE(rig.ops.lastLitChannel(), 7);
+        QCOMPARE(rig.ops.lastLitAdjacentChannel(), 15);
+        rig.queue({strikeReport(1, 0x80, 2, 0x80), strikeReport(1, 0x80, 2, 0x80), strikeReport(1, 0x80),
+                   strikeReport(0, 0), strikeReport(2, 0x80, 1, 0x81), strikeReport(0, 0), std::nullopt,
+                   strikeReport(1, 0x80, 3, 0x01)});
+        const int expected[] = {1, -1, -1, -1, 1, -1, -1, -1};
+        const bool latchAfter[] = {true, true, true, false, true, false, false, false};
+        for (int i = 0; i < 8; ++i) {
+            QCOMPARE(rig.ops.readDoubleHit(), expected[i]);
+            QCOMPARE(rig.ops.doubleHitLatch(), latchAfter[i]);
+        }
+
+        // Both lit lights in one group: counted only when the panel reports a group B too.
+        rig.layout.buildAdjacentTables(0, 1);
+        rig.ops.lightOnAdjacent(1, 1, 0, 255, 0); // (1,6): channel 6
+        rig.ops.lightOn(1, 1, 0, 255, 0);
+        rig.queue({strikeReport(1, 0xC0), strikeReport(1, 0xC0, 5, 0x01)});
+        QCOMPARE(rig.ops.readDoubleHit(), -1);
+        QCOMPARE(rig.ops.readDoubleHit(), 1);
+    }
+
+    void sequenceNumbersAndCommands() {
+        Rig rig;
+        rig.ops.lightOn(1, 1, 1, 1, 1);
+        rig.ops.resetPanelLink(false);
+        QCOMPARE(rig.ops.lastLitChannel(), NoChannel);
+        std::vector<std::uint8_t> sequences;
+        for (int i = 0; i < 256; ++i)
+            rig.ops.lightOn(2, 3, 10, 20, 30);
+        rig.ops.allLightsOff();
+        const auto sent = rig.backend.sentTo(0);
+        // 1 light before the reset, mode and all-off of the reset, then 256 lights and all-off.
+        QCOMPARE(sent.size(), std::size_t(1 + 2 + 256 + 1));
+        QCOMPARE(sent[3], (Report9{0, 0, 1, 63, 10, 20, 30, 1, 0}));
+        QCOMPARE(sent[3 + 254][7], std::uint8_t(255));
+        QCOMPARE(sent[3 + 255][7], std::uint8_t(0));
+        QCOMPARE(sent.back(), (Report9{0, 0, 1, 96, 0, 0, 0, 1, 0}));
+    }
+
+    void resetPanelLink() {
+        Rig rig;
+        rig.queue({strikeReport(1, 1)});
+        rig.ops.resetPanelLink(true);
+        auto sent = rig.backend.sentTo(0);
+        QCOMPARE(sent.size(), std::size_t(2));
+        QCOMPARE(sent[0], (Report9{0, 0, 1, 144, 2, 0, 0, 0, 0}));
+        QCOMPARE(sent[1], (Report9{0, 0, 1, 96, 0, 0, 0, 0, 0}));
+        QVERIFY(rig.ops.hitLatch()); // refreshed from the panel's report: a light is held down
+        QCOMPARE(std::count(rig.backend.log.begin(), rig.backend.log.end(), std::string("get 0")), 1);
+
+        rig.ops.resetPanelLink(false);
+        QCOMPARE(rig.backend.sentTo(0)[2][4], std::uint8_t(0));
+
+        // Not connected: only the link state changes.
+        rig.ops.lightOn(1, 1, 5, 5, 5);
+        rig.ops.setPanelConnected(false);
+        const std::size_t before = rig.backend.sentTo(0).size();
+        const std::size_t queries = rig.backend.log.size();
+        rig.ops.resetPanelLink(false);
+        QCOMPARE(rig.backend.sentTo(0).size(), before);
+        QCOMPARE(rig.backend.log.size(), queries);
+        QCOMPARE(rig.ops.lastLitChannel(), NoChannel);
+        QCOMPARE(rig.ops.seqCounter(), std::uint8_t(0));
+    }
+
+    // A link held elsewhere delays an operation only boundedly; it then goes ahead.
+    void busyLinkIsWaitedForBoundedly() {
+        Rig rig;
+        QVERIFY(rig.ops.acquireLink());
+        QVERIFY(rig.ops.linkBusy());
+        QVERIFY(!rig.ops.acquireLink()); // gives up after its waits
+        rig.ops.lightOn(1, 1, 9, 9, 9);
+        QCOMPARE(rig.backend.sentTo(0).size(), std::size_t(1));
+        QVERIFY(rig.ops.linkBusy()); // the holder's flag is not cleared by an operation without it
+        rig.ops.releaseLink(true);
+        QVERIFY(!rig.ops.linkBusy());
+        QCOMPARE(rig.ops.waitLinkIdle(), 0);
+    }
+
+    // Lighting from one thread while another polls: every report reaches the panel whole.
+    void concurrentExchangesKeepTheirOwnBytes() {
+        Rig rig;
+        std::thread lighter([&] {
+            for (int i = 0; i < 2000; ++i)
+                rig.ops.lightOn(1 + i % 4, 1 + i % 20, 11, 22, 33);
+        });
+        int strikes = 0;
+        for (int i = 0; i < 2000; ++i)
+            strikes += rig.ops.readHit() >= 0;
+        lighter.join();
+        QCOMPARE(strikes, 0);
+        const auto sent = rig.backend.sentTo(0);
+        QCOMPARE(sent.size(), std::size_t(2000));
+        for (std::size_t i = 0; i < sent.size(); ++i) {
+            const Report9& r = sent[i];
+            QVERIFY(r[0] == 0 && r[1] == 0 && r[2] == 1 && r[3] < 80);
+            QVERIFY(r[4] == 11 && r[5] == 22 && r[6] == 33);
+            QCOMPARE(r[8], std::uint8_t(0));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPanelOps)
+#include "test_panel_ops.moc"
