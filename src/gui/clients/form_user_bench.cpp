@@ -1,0 +1,190 @@
+#include "clients/form_user_bench.h"
+
+#include "clients/client_list_query.h"
+#include "clients/client_store.h"
+#include "clients/form_user_edit.h"
+#include "common/message_presenter.h"
+#include "common/query_grid.h"
+#include "data/database.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace kez {
+
+namespace {
+
+template <typename W> W* named(W* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+} // namespace
+
+TFormUserBench::TFormUserBench(MessagePresenter& messages, TFormUserEdit& editor, QWidget* parent,
+                               const QString& connectionName)
+    : QDialog(parent), m_messages(messages), m_editor(editor), m_connectionName(connectionName),
+      m_model(new QSqlQueryModel(this)) {
+    setObjectName(QStringLiteral("FormUserBench"));
+    // Modal over the window that opened it, not over the whole program: the client editor
+    // is opened beside this window and must take input while it is up.
+    setWindowModality(Qt::WindowModal);
+    buildControls();
+
+    connect(EditSearch, &QLineEdit::textChanged, this, &TFormUserBench::RefreshClientList);
+    connect(ComboBoxExSortBy, &QComboBox::currentIndexChanged, this, &TFormUserBench::RefreshClientList);
+    connect(ComboBoxExSortOrder, &QComboBox::currentIndexChanged, this, &TFormUserBench::RefreshClientList);
+    connect(ButtonSelectUser, &QPushButton::clicked, this, &TFormUserBench::ButtonSelectUserClick);
+    connect(DBGrid1, &QTableView::doubleClicked, this, &TFormUserBench::ButtonSelectUserClick);
+    connect(ButtonClearUser, &QPushButton::clicked, this, &TFormUserBench::ButtonClearUserClick);
+    connect(ButtonEdit, &QPushButton::clicked, this, &TFormUserBench::ButtonEditClick);
+    connect(ButtonCreateNewUser, &QPushButton::clicked, this, &TFormUserBench::ButtonCreateNewUserClick);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(&m_editor, &TFormUserEdit::clientSaved, this, &TFormUserBench::RefreshClientList);
+}
+
+TFormUserBench::~TFormUserBench() {
+    // Let go of the query before the connection goes.
+    m_model->clear();
+    closeDatabase(m_connectionName);
+}
+
+void TFormUserBench::buildControls() {
+    setWindowTitle(QStringLiteral("用户搜寻"));
+    LabelSearch = named(new QLabel(QStringLiteral("字")), "LabelSearch");
+    EditSearch = named(new QLineEdit, "EditSearch");
+    LabelSortBy = named(new QLabel(QStringLiteral("排序规则 ")), "LabelSortBy");
+    ComboBoxExSortBy = named(new QComboBox, "ComboBoxExSortBy");
+    ComboBoxExSortBy->addItems(clientSortKeyTexts());
+    LabelSortOrder = named(new QLabel(QStringLiteral("显示顺序 ")), "LabelSortOrder");
+    ComboBoxExSortOrder = named(new QComboBox, "ComboBoxExSortOrder");
+    ComboBoxExSortOrder->addItems(clientSortOrderTexts());
+    DBGrid1 = named(new QTableView, "DBGrid1");
+    makeReadOnlyRowGrid(*DBGrid1, *m_model);
+    ButtonSelectUser = named(new QPushButton(QStringLiteral("选择用户")), "ButtonSelectUser");
+    ButtonClearUser = named(new QPushButton(QStringLiteral("清除")), "ButtonClearUser");
+    ButtonCreateNewUser = named(new QPushButton(QStringLiteral("新建用户")), "ButtonCreateNewUser");
+    ButtonEdit = named(new QPushButton(QStringLiteral("编辑")), "ButtonEdit");
+    ButtonCancel = named(new QPushButton(QStringLiteral("退出")), "ButtonCancel");
+    ButtonDelete = named(new QPushButton(QStringLiteral("Delete")), "ButtonDelete");
+    ButtonDelete->hide();
+
+    auto* filters = new QHBoxLayout;
+    filters->addWidget(LabelSearch);
+    filters->addWidget(EditSearch, 1);
+    filters->addWidget(LabelSortBy);
+    filters->addWidget(ComboBoxExSortBy);
+    filters->addWidget(LabelSortOrder);
+    filters->addWidget(ComboBoxExSortOrder);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button :
+         {ButtonSelectUser, ButtonClearUser, ButtonCreateNewUser, ButtonEdit, ButtonDelete})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    buttons->addWidget(ButtonCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(buttons);
+    resize(760, 480);
+}
+
+bool TFormUserBench::SetUpDatabase(const QString& databaseFile) {
+    QString error;
+    m_searchReady = openDatabase(m_connectionName, databaseFile, &error).isOpen();
+    if (!m_searchReady) {
+        m_messages.databaseError(this, error);
+        return false;
+    }
+    m_editor.UseConnection(m_connectionName);
+    return true;
+}
+
+void TFormUserBench::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFormUserBench::FormShow() {
+    if (m_adminMode) {
+        setWindowTitle(QStringLiteral("管理员搜寻"));
+        ButtonSelectUser->setText(QStringLiteral("选择该账户"));
+    } else {
+        setWindowTitle(QStringLiteral("用户搜寻"));
+        ButtonSelectUser->setText(QStringLiteral("选择用户"));
+    }
+    ButtonClearUser->setEnabled(!m_adminMode);
+    {
+        const QSignalBlocker keyBlocker(ComboBoxExSortBy);
+        const QSignalBlocker orderBlocker(ComboBoxExSortOrder);
+        ComboBoxExSortBy->setCurrentIndex(0);
+        ComboBoxExSortOrder->setCurrentIndex(0);
+    }
+    m_selectionMade = false;
+    RefreshClientList();
+}
+
+void TFormUserBench::RefreshClientList() {
+    if (!m_searchReady)
+        return;
+    const ClientListRequest request{m_adminMode, EditSearch->text(),
+                                    clientSortKeyAt(ComboBoxExSortBy->currentIndex()),
+                                    clientSortOrderAt(ComboBoxExSortOrder->currentIndex())};
+    const QString error = feedGrid(*DBGrid1, *m_model, QSqlDatabase::database(m_connectionName, false),
+                                   buildClientListQuery(request));
+    if (!error.isEmpty())
+        m_messages.databaseError(this, error);
+}
+
+int TFormUserBench::selectedRow() const {
+    return currentGridRow(*DBGrid1, *m_model);
+}
+
+void TFormUserBench::ButtonSelectUserClick() {
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const QSqlRecord record = m_model->record(row);
+    m_selectedName = record.value(QStringLiteral("First Name")).toString() + QLatin1Char(' ') +
+                     record.value(QStringLiteral("Last Name")).toString();
+    m_selectedId = record.value(QStringLiteral("UserID")).toString();
+    m_selectionMade = true;
+    accept();
+}
+
+void TFormUserBench::ButtonClearUserClick() {
+    m_selectedName.clear();
+    m_selectedId.clear();
+    m_selectionMade = true;
+    accept();
+}
+
+void TFormUserBench::ButtonEditClick() {
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const qint64 id = m_model->record(row).value(QStringLiteral("UserID")).toLongLong();
+    const ClientLookup lookup = loadClient(QSqlDatabase::database(m_connectionName, false), id);
+    if (!lookup.error.isEmpty()) {
+        m_messages.databaseError(this, lookup.error);
+        return;
+    }
+    if (lookup.found)
+        m_editor.OpenClientEditor(lookup.record);
+}
+
+void TFormUserBench::ButtonCreateNewUserClick() {
+    m_editor.OpenClientEditor(std::nullopt);
+}
+
+} // namespace kez

@@ -1,0 +1,30 @@
+#pragma once
+// How a window tells the operator something: a message box in the program, a recorder in
+// tests (so no test ever blocks on a modal box).
+
+#include <QMessageBox>
+#include <QString>
+#include <QWidget>
+
+namespace kez {
+
+class MessagePresenter {
+public:
+    virtual ~MessagePresenter() = default;
+    // A plain notice with an OK button (caption and text as given).
+    virtual void inform(QWidget* parent, const QString& caption, const QString& text) = 0;
+    // A database statement failed: `sqliteText` is SQLite's own message.
+    virtual void databaseError(QWidget* parent, const QString& sqliteText) = 0;
+};
+
+class MessageBoxPresenter : public MessagePresenter {
+public:
+    void inform(QWidget* parent, const QString& caption, const QString& text) override {
+        QMessageBox::information(parent, caption, text);
+    }
+    void databaseError(QWidget* parent, const QString& sqliteText) override {
+        QMessageBox::warning(parent, QStringLiteral("Database error"), sqliteText);
+    }
+};
+
+} // namespace kez

@@ -1,0 +1,307 @@
+#include "clients/client_store.h"
+#include "clients/form_user_bench.h"
+#include "clients/form_user_edit.h"
+#include "data/unix_time.h"
+
+#include "client_and_protocol_rows.h"
+#include "installed_database.h"
+#include "recording_presenter.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QtTest>
+
+using namespace kez;
+using namespace kez::testing;
+
+namespace {
+
+const QString Connection = QStringLiteral("client-windows");
+
+// The grid's column `heading`, top to bottom.
+QStringList column(const QTableView* grid, const QString& heading) {
+    const QAbstractItemModel* model = grid->model();
+    int c = 0;
+    while (c < model->columnCount() && model->headerData(c, Qt::Horizontal).toString() != heading)
+        ++c;
+    QStringList values;
+    for (int r = 0; r < model->rowCount(); ++r)
+        values << model->index(r, c).data().toString();
+    return values;
+}
+
+} // namespace
+
+class TestClientWindows : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<InstalledDatabase> m_installed;
+    std::unique_ptr<RecordingPresenter> m_messages;
+    std::unique_ptr<TFormUserEdit> m_editor;
+    std::unique_ptr<TFormUserBench> m_search;
+    QSqlDatabase m_db;
+    qint64 m_anna = 0, m_joan = 0, m_boss = 0;
+
+    int clientCount() {
+        QSqlQuery query(m_db);
+        return query.exec("select count(*) from clients") && query.next() ? query.value(0).toInt() : -1;
+    }
+
+    // Shows the search window as a caller would before exec().
+    void showSearch(bool adminMode) {
+        m_search->hide();
+        m_search->SetAdminMode(adminMode);
+        m_search->show();
+    }
+
+private slots:
+    void init() {
+        m_installed = std::make_unique<InstalledDatabase>();
+        QVERIFY2(m_installed->isValid(), qPrintable(m_installed->error()));
+        m_messages = std::make_unique<RecordingPresenter>();
+        m_editor = std::make_unique<TFormUserEdit>(*m_messages);
+        m_search = std::make_unique<TFormUserBench>(*m_messages, *m_editor, nullptr, Connection);
+        QVERIFY(m_search->SetUpDatabase(m_installed->databaseFile()));
+        m_editor->LoadObjectives();
+        m_db = QSqlDatabase::database(Connection, false);
+        m_anna = addClient(m_db, "Anna", "Smith");
+        m_joan = addClient(m_db, "Joan", "O'Neil");
+        addClient(m_db, "Zed", "50% Off");
+        m_boss = addClient(m_db, "Hanna", "Boss", 1);
+        QCOMPARE(addTests(m_db, m_joan, 3), QString());
+        QCOMPARE(addTests(m_db, m_anna, 1), QString());
+    }
+    void cleanup() {
+        m_db = QSqlDatabase();
+        m_search.reset();
+        m_editor.reset();
+        m_installed.reset();
+        QVERIFY(m_messages->databaseErrors.isEmpty() || QTest::currentTestFailed() ||
+                QByteArray(QTest::currentTestFunction()) == "databaseErrorIsShownAndTheWindowRecovers");
+    }
+
+    void typingNarrowsTheListLiterally() {
+        showSearch(false);
+        QCOMPARE(m_search->windowTitle(), QString("用户搜寻"));
+        QCOMPARE(column(m_search->DBGrid1, "UserID").size(), 5);
+        const QAbstractItemModel* model = m_search->DBGrid1->model();
+        QStringList headings;
+        for (int c = 0; c < model->columnCount(); ++c)
+            headings << model->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(headings, (QStringList{"UserID", "Last Name", "First Name", "Group/Team", "Test Count"}));
+
+        QTest::keyClicks(m_search->EditSearch, "AN");
+        QCOMPARE(column(m_search->DBGrid1, "First Name"), (QStringList{"Anna", "Joan", "Hanna"}));
+        QTest::keyClicks(m_search->EditSearch, "'");
+        QCOMPARE(column(m_search->DBGrid1, "First Name"), QStringList{});
+        m_search->EditSearch->setText("O'n");
+        QCOMPARE(column(m_search->DBGrid1, "Last Name"), QStringList{"O'Neil"});
+        m_search->EditSearch->setText("%");
+        QCOMPARE(column(m_search->DBGrid1, "Last Name"), QStringList{"50% Off"});
+        m_search->EditSearch->setText("_");
+        QCOMPARE(column(m_search->DBGrid1, "Last Name"), QStringList{});
+    }
+
+    void selectionFlagsAcrossShowings() {
+        showSearch(false);
+        m_search->EditSearch->setText("smith");
+        m_search->ButtonSelectUser->click();
+        QVERIFY(m_search->SelectionMade());
+        QCOMPARE(m_search->SelectedName(), QString("Anna Smith"));
+        QCOMPARE(m_search->SelectedId(), QString::number(m_anna));
+        QCOMPARE(m_search->result(), int(QDialog::Accepted));
+
+        // The search text typed last time is kept and applied; the sort boxes start over.
+        m_search->ComboBoxExSortOrder->setCurrentIndex(1);
+        showSearch(false);
+        QCOMPARE(m_search->EditSearch->text(), QString("smith"));
+        QCOMPARE(column(m_search->DBGrid1, "First Name"), QStringList{"Anna"});
+        QCOMPARE(m_search->ComboBoxExSortOrder->currentIndex(), 0);
+        QVERIFY(!m_search->SelectionMade());
+        m_search->ButtonCancel->click();
+        QVERIFY(!m_search->SelectionMade());
+        QVERIFY(!m_search->isVisible());
+
+        showSearch(false);
+        m_search->ButtonClearUser->click();
+        QVERIFY(m_search->SelectionMade());
+        QCOMPARE(m_search->SelectedName(), QString());
+        QCOMPARE(m_search->SelectedId(), QString());
+    }
+
+    void emptyListSelectsAndEditsNothing() {
+        showSearch(false);
+        m_search->EditSearch->setText("no such person");
+        m_search->ButtonSelectUser->click();
+        m_search->ButtonEdit->click();
+        QVERIFY(!m_search->SelectionMade());
+        QVERIFY(m_search->isVisible());
+        QVERIFY(!m_editor->isVisible());
+    }
+
+    void administratorModeListsAdministratorsOnly() {
+        showSearch(true);
+        m_search->EditSearch->clear();
+        QCOMPARE(m_search->windowTitle(), QString("管理员搜寻"));
+        QCOMPARE(m_search->ButtonSelectUser->text(), QString("选择该账户"));
+        QVERIFY(!m_search->ButtonClearUser->isEnabled());
+        QCOMPARE(column(m_search->DBGrid1, "Last Name"), (QStringList{"Administrator", "Boss"}));
+        m_search->EditSearch->setText("anna"); // Anna is no administrator; Hanna is
+        QCOMPARE(column(m_search->DBGrid1, "Last Name"), QStringList{"Boss"});
+        const QPoint cell = m_search->DBGrid1->visualRect(m_search->DBGrid1->model()->index(0, 1)).center();
+        QTest::mouseClick(m_search->DBGrid1->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(m_search->DBGrid1->viewport(), Qt::LeftButton, {}, cell);
+        QVERIFY(m_search->SelectionMade());
+        QCOMPARE(m_search->SelectedId(), QString::number(m_boss));
+
+        showSearch(false);
+        QVERIFY(m_search->ButtonClearUser->isEnabled());
+        QCOMPARE(column(m_search->DBGrid1, "First Name"), (QStringList{"Anna", "Hanna"}));
+    }
+
+    void testCountSortsDescending() {
+        showSearch(false);
+        m_search->EditSearch->clear();
+        m_search->ComboBoxExSortBy->setCurrentText("Test Count");
+        m_search->ComboBoxExSortOrder->setCurrentText("Descending");
+        QCOMPARE(column(m_search->DBGrid1, "Test Count").mid(0, 3), (QStringList{"3", "1", "0"}));
+        QCOMPARE(column(m_search->DBGrid1, "First Name").first(), QString("Joan"));
+    }
+
+    void newClientDefaultsAndValidation_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<int>("objective");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("first name") << ""
+                                    << "Last" << 1 << "First Name not entered";
+        QTest::newRow("last name") << "First"
+                                   << "" << 1 << "Last Name not entered";
+        QTest::newRow("objective") << "First"
+                                   << "Last" << -1 << "Objective not selected";
+    }
+    void newClientDefaultsAndValidation() {
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(int, objective);
+        QFETCH(QString, caption);
+        showSearch(false);
+        m_search->ButtonCreateNewUser->click();
+        QVERIFY(m_editor->isVisible());
+        QVERIFY(m_search->isVisible()); // the editor opens beside the search window
+        QVERIFY(!m_editor->isModal());
+        QCOMPARE(m_editor->EditUID->text(), QString::number(m_boss + 1));
+        QVERIFY(m_editor->RadioButtonMale->isChecked());
+        QCOMPARE(ToUnixSeconds(m_editor->DateTimePickerDOB->dateTime()), std::int64_t(315539797));
+        QCOMPARE(m_editor->ComboBoxObjective->currentIndex(), -1);
+        QCOMPARE(m_editor->ComboBoxObjective->placeholderText(), QString("Please Select"));
+        QCOMPARE(m_editor->ComboBoxCountry->currentIndex(), -1);
+        QCOMPARE(m_editor->ComboBoxCountry->count(), 196);
+        QVERIFY(m_editor->ButtonSaveUser->isEnabled());
+
+        const int before = clientCount();
+        m_editor->EditFirstName->setText(first);
+        m_editor->EditLastName->setText(last);
+        m_editor->ComboBoxObjective->setCurrentIndex(objective);
+        m_editor->ButtonSaveUser->click();
+        QCOMPARE(m_messages->notices.size(), 1);
+        QCOMPARE(m_messages->notices[0].caption, caption);
+        QVERIFY(m_messages->notices[0].text.contains("Is required to add a new user,  please"));
+        QCOMPARE(clientCount(), before);
+        QVERIFY(m_editor->isVisible());
+    }
+
+    void savingANewClientStoresItAndRefreshesTheList() {
+        showSearch(false);
+        m_search->EditSearch->setText("d'a");
+        QCOMPARE(column(m_search->DBGrid1, "UserID"), QStringList{});
+        m_search->ButtonCreateNewUser->click();
+        m_editor->EditFirstName->setText("D'Arcy");
+        m_editor->EditLastName->setText("100% Fit");
+        m_editor->ComboBoxObjective->setCurrentIndex(1);
+        m_editor->RadioButtonImperial->click();
+        m_editor->EditHeight->setValue(6);
+        m_editor->EditHeightInch->setValue(0);
+        m_editor->EditMass->setValue(150);
+        m_editor->ButtonSaveUser->click();
+        QVERIFY(!m_editor->isVisible());
+        QCOMPARE(column(m_search->DBGrid1, "Last Name"), QStringList{"100% Fit"});
+
+        const qint64 id = column(m_search->DBGrid1, "UserID").first().toLongLong();
+        const ClientLookup stored = loadClient(m_db, id);
+        QVERIFY(stored.found);
+        QCOMPARE(stored.record.firstName, QString("D'Arcy"));
+        QCOMPARE(stored.record.gender, 1);
+        QCOMPARE(stored.record.objectiveId, 2);
+        QCOMPARE(stored.record.height, 1829);
+        QCOMPARE(stored.record.mass, 680);
+        QCOMPARE(stored.record.country, 0);
+        QCOMPARE(stored.record.dateOfBirth, std::int64_t(315539797));
+
+        // Edit shows it again in the units last chosen; switching units recomputes.
+        m_search->ButtonEdit->click();
+        QVERIFY(m_editor->RadioButtonImperial->isChecked());
+        QVERIFY(m_editor->EditHeightInch->isVisibleTo(m_editor.get()));
+        QCOMPARE(m_editor->EditHeight->value(), 6);
+        QCOMPARE(m_editor->EditHeightInch->value(), 0);
+        QCOMPARE(m_editor->EditMass->value(), 150);
+        m_editor->RadioButtonMetric->click();
+        QCOMPARE(m_editor->LabelHeightUnit->text(), QString("cm"));
+        QVERIFY(!m_editor->EditHeightInch->isVisibleTo(m_editor.get()));
+        QCOMPARE(m_editor->EditHeight->value(), 182);
+        QCOMPARE(m_editor->EditMass->value(), 68);
+    }
+
+    void editingChangesTheRow() {
+        showSearch(false);
+        m_search->EditSearch->setText("Smith");
+        m_search->ButtonEdit->click();
+        QCOMPARE(m_editor->EditUID->text(), QString::number(m_anna));
+        QCOMPARE(m_editor->EditFirstName->text(), QString("Anna"));
+        m_editor->RadioButtonFemale->click();
+        m_editor->ComboBoxCountry->setCurrentText("Zimbabwe");
+        const QDateTime birth(QDate(1999, 4, 5), QTime(1, 56, 37));
+        m_editor->DateTimePickerDOB->setDateTime(birth);
+        m_editor->EditLastName->setText("Smith-Jones");
+        m_editor->ButtonSaveUser->click();
+        QCOMPARE(column(m_search->DBGrid1, "Last Name"), QStringList{"Smith-Jones"});
+        const ClientRecord stored = loadClient(m_db, m_anna).record;
+        QCOMPARE(stored.gender, 0);
+        QCOMPARE(stored.country, 196);
+        QCOMPARE(stored.dateOfBirth, ToUnixSeconds(birth));
+        QCOMPARE(clientCount(), 5);
+    }
+
+    void administratorCanBeViewedButNotSaved() {
+        showSearch(false);
+        m_search->EditSearch->setText("Administrator");
+        m_search->ButtonEdit->click();
+        QCOMPARE(m_editor->EditUID->text(), QString("1"));
+        QCOMPARE(m_editor->EditLastName->text(), QString("Administrator"));
+        QCOMPARE(m_editor->ComboBoxObjective->currentIndex(), 0);
+        QVERIFY(!m_editor->ButtonSaveUser->isEnabled());
+    }
+
+    void databaseErrorIsShownAndTheWindowRecovers() {
+        showSearch(false);
+        QCOMPARE(runSql(m_db, "alter table tests rename to tests_away"), QString());
+        m_search->EditSearch->setText("a");
+        QCOMPARE(m_messages->databaseErrors.size(), 1);
+        QVERIFY2(m_messages->databaseErrors[0].contains("no such table"),
+                 qPrintable(m_messages->databaseErrors[0]));
+        QCOMPARE(column(m_search->DBGrid1, "UserID"), QStringList{});
+        QVERIFY(m_search->isVisible());
+        QCOMPARE(runSql(m_db, "alter table tests_away rename to tests"), QString());
+        m_search->EditSearch->setText("an");
+        QCOMPARE(column(m_search->DBGrid1, "First Name"), (QStringList{"Anna", "Joan", "Hanna"}));
+    }
+};
+
+QTEST_MAIN(TestClientWindows)
+#include "test_client_windows.moc"

@@ -1,0 +1,25 @@
+#pragma once
+// Stands in for message boxes in window tests: records what the operator would have seen.
+
+#include "common/message_presenter.h"
+
+#include <QStringList>
+
+namespace kez::testing {
+
+class RecordingPresenter : public MessagePresenter {
+public:
+    struct Notice {
+        QString caption;
+        QString text;
+    };
+    void inform(QWidget*, const QString& caption, const QString& text) override {
+        notices.push_back({caption, text});
+    }
+    void databaseError(QWidget*, const QString& sqliteText) override { databaseErrors << sqliteText; }
+
+    QList<Notice> notices;
+    QStringList databaseErrors;
+};
+
+} // namespace kez::testing
