@@ -15,13 +15,16 @@ constexpr int ChannelMode = 144;
 
 VirtualAthlete::VirtualAthlete(VirtualPanel& panel, const Clock& clock, AthleteProfile profile)
     : panel_(panel), clock_(clock), profile_(std::move(profile)), random_(profile_.seed) {
-    logPosition_ = panel_.lightLogSize(); // reacts to what is lit from now on
+    // Reacts to what is lit from now on, in the report mode the panel is in.
+    logPosition_ = panel_.lightLogSize();
+    mode_ = panel_.reportMode();
 }
 
 VirtualAthlete::VirtualAthlete(VirtualPanel& panel, const Clock& clock, Script script, int holdMs)
     : panel_(panel), clock_(clock), script_(std::move(script)) {
     profile_.holdMs = holdMs;
     logPosition_ = panel_.lightLogSize();
+    mode_ = panel_.reportMode();
 }
 
 VirtualAthlete::~VirtualAthlete() {

@@ -1,0 +1,200 @@
+#include "panel/cusb.h"
+#include "panel/panel_layout.h"
+#include "panel/panel_ops.h"
+#include "sim/virtual_athlete.h"
+#include "sim/virtual_hid_backend.h"
+#include "sim/virtual_panel.h"
+#include "timing/clock.h"
+#include "timing/virtual_clock.h"
+#include "timing/virtual_timer.h"
+
+#include <QTest>
+#include <numeric>
+
+using namespace kez;
+
+namespace {
+
+// A small interval test in virtual time: a step timer lights (1, L) every `interval` ms, a poll
+// timer reads strikes every 10 ms and notes when it saw each one.
+struct IntervalRun {
+    VirtualClock clock;
+    VirtualTimerFactory timers{clock};
+    VirtualPanel panel{clock, VirtualPanelConfig::of(80, 2)};
+    VirtualHidBackend backend;
+    Cusb usb{backend};
+    PanelLayout layout;
+    PanelOps ops{usb, layout};
+    std::unique_ptr<PeriodicTimer> stepTimer = timers.createTimer();
+    std::unique_ptr<PeriodicTimer> pollTimer = timers.createTimer();
+    int step = 0;
+    std::vector<std::pair<int, std::int64_t>> seen; // (channel, poll time)
+
+    IntervalRun(int steps, int interval, bool simultaneous = false) {
+        backend.addPanel(&panel);
+        usb.Open(PanelVendorId, PanelProductId, PanelManufacturer, PanelProduct, nullptr, 2);
+        ops.setPanelConnected(true);
+        layout.buildAdjacentTables(1, 0);
+        ops.resetPanelLink(simultaneous);
+        stepTimer->setHandler([=, this] {
+            if (step == steps) {
+                ops.allLightsOff();
+                stepTimer->setEnabled(false);
+                return;
+            }
+            const int l = step++ % 20 + 1;
+            if (simultaneous) {
+                ops.allLightsOff();
+                ops.lightOnAdjacent(1, l, 0, 255, 0);
+            }
+            ops.lightOn(1, l, 0, 255, 0);
+        });
+        pollTimer->setHandler([=, this] {
+            const int hit = simultaneous ? ops.readDoubleHit() : ops.readHit();
+            if (hit >= 0)
+                seen.emplace_back(hit, clock.nowMs());
+        });
+        stepTimer->setInterval(interval);
+        pollTimer->setInterval(10);
+        stepTimer->setEnabled(true);
+        pollTimer->setEnabled(true);
+    }
+};
+
+} // namespace
+
+class TestVirtualAthlete : public QObject {
+    Q_OBJECT
+private slots:
+    void parseScript_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("length");
+        QTest::newRow("delays and a gap") << "600,500,-,800" << true << 4;
+        QTest::newRow("spaces") << " 5 , - " << true << 2;
+        QTest::newRow("not a number") << "600,x" << false << 0;
+        QTest::newRow("negative") << "600,-5" << false << 0;
+        QTest::newRow("empty item") << "600,,700" << false << 0;
+    }
+    void parseScript() {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(int, length);
+        QString error;
+        const auto script = VirtualAthlete::parseScript(text, &error);
+        QCOMPARE(script.has_value(), valid);
+        QCOMPARE(error.isEmpty(), valid);
+        if (script)
+            QCOMPARE(int(script->size()), length);
+    }
+
+    // The script's delays are the true strike times; each poll sees the strike at most one
+    // poll period after it happened, on the lit channel, once.
+    void scriptedStrikesInVirtualTime() {
+        IntervalRun run(5, 1000);
+        VirtualAthlete athlete(run.panel, run.clock, *VirtualAthlete::parseScript("600,500,-,800,950"));
+        athlete.attach(run.clock);
+        run.clock.advance(6500);
+
+        QCOMPARE(athlete.stepsSeen(), 5);
+        const auto strikes = athlete.strikes();
+        QCOMPARE(strikes.size(), std::size_t(4));
+        const int steps[] = {0, 1, 3, 4};
+        const int delays[] = {600, 500, 800, 950};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(strikes[i].step, steps[i]);
+            QCOMPARE(strikes[i].litMs, std::int64_t(1000 * (steps[i] + 1)));
+            QCOMPARE(strikes[i].pressMs - strikes[i].litMs, std::int64_t(delays[i]));
+            QCOMPARE(strikes[i].channels, std::vector<int>{run.layout.channel(1, steps[i] + 1)});
+        }
+        QCOMPARE(run.seen.size(), std::size_t(4));
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(run.seen[i].first, strikes[i].channels[0]);
+            QVERIFY(run.seen[i].second >= strikes[i].pressMs);
+            QVERIFY(run.seen[i].second < strikes[i].pressMs + 10);
+        }
+    }
+
+    // A delay longer than the step is cancelled by the next light; the end's all-off cancels too.
+    void newLightCancelsAPendingStrike() {
+        IntervalRun run(2, 400);
+        VirtualAthlete athlete(run.panel, run.clock, *VirtualAthlete::parseScript("450,450"));
+        athlete.attach(run.clock);
+        run.clock.advance(2000);
+        QCOMPARE(athlete.stepsSeen(), 2);
+        QVERIFY(athlete.strikes().empty());
+        QVERIFY(run.seen.empty());
+    }
+
+    // Two-light steps are struck together and seen as a double strike.
+    void pairsAreStruckTogether() {
+        IntervalRun run(3, 700, true);
+        VirtualAthlete athlete(run.panel, run.clock, *VirtualAthlete::parseScript("300,300,300"));
+        athlete.attach(run.clock);
+        run.clock.advance(3000);
+        const auto strikes = athlete.strikes();
+        QCOMPARE(strikes.size(), std::size_t(3));
+        QCOMPARE(strikes[0].channels, (std::vector<int>{7, 15})); // (1,1) and its neighbour (1,2)
+        QCOMPARE(run.seen.size(), std::size_t(3));
+    }
+
+    // Drawn reaction times: one seed, one run; the spread and the probabilities show.
+    void drawnReactions() {
+        const auto strikesWith = [](AthleteProfile profile) {
+            IntervalRun run(200, 1000);
+            VirtualAthlete athlete(run.panel, run.clock, profile);
+            athlete.attach(run.clock);
+            run.clock.advance(202000);
+            return athlete.strikes();
+        };
+        AthleteProfile profile;
+        profile.reactionMeanMs = 350;
+        profile.reactionSdMs = 40;
+        profile.seed = 7;
+        const auto a = strikesWith(profile);
+        const auto b = strikesWith(profile);
+        QCOMPARE(a.size(), std::size_t(200));
+        std::vector<std::int64_t> ra, rb;
+        for (const auto& s : a)
+            ra.push_back(s.pressMs - s.litMs);
+        for (const auto& s : b)
+            rb.push_back(s.pressMs - s.litMs);
+        QCOMPARE(ra, rb);
+        const double mean = std::accumulate(ra.begin(), ra.end(), 0.0) / ra.size();
+        QVERIFY2(std::abs(mean - 350) < 15, qPrintable(QString::number(mean)));
+        QVERIFY(*std::max_element(ra.begin(), ra.end()) > *std::min_element(ra.begin(), ra.end()) + 60);
+
+        profile.missProbability = 1;
+        QVERIFY(strikesWith(profile).empty());
+        profile.missProbability = 0;
+        profile.wrongLightProbability = 1;
+        for (const auto& s : strikesWith(profile)) {
+            QVERIFY(s.wrongLight);
+            QCOMPARE(s.channels.size(), std::size_t(1));
+            QVERIFY(s.channels[0] != PanelLayout().channel(1, s.step % 20 + 1) && s.channels[0] < 80);
+        }
+        profile.wrongLightProbability = 0;
+        profile.isNoGo = [](const Rgb& c) { return c.green > 0; }; // every light here is a no-go
+        profile.noGoStrikeProbability = 0;
+        QVERIFY(strikesWith(profile).empty());
+    }
+
+    // In real time the athlete's own thread strikes; the truth is never earlier than the script.
+    void realTime() {
+        SteadyClock clock;
+        VirtualPanel panel(clock, VirtualPanelConfig::of(32, 2));
+        VirtualAthlete athlete(panel, clock, *VirtualAthlete::parseScript("20"), 30);
+        athlete.start();
+        const std::array<std::uint8_t, 9> lightCommand{0, 0, 1, 5, 0, 255, 0, 1, 0};
+        panel.handleSetFeature(lightCommand.data(), lightCommand.size());
+        QTRY_VERIFY_WITH_TIMEOUT(!athlete.strikes().empty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel.isPressed(5), 5000);
+        athlete.stop();
+        const StrikeTruth strike = athlete.strikes().front();
+        QCOMPARE(strike.channels, std::vector<int>{5});
+        QVERIFY(strike.pressMs - strike.litMs >= 20);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVirtualAthlete)
+#include "test_virtual_athlete.moc"
