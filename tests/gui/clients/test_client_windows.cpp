@@ -288,6 +288,32 @@ private slots:
         QVERIFY(!m_editor->ButtonSaveUser->isEnabled());
     }
 
+    void editorTakesInputWhileTheSearchWindowIsModal() {
+        // A stand-in for the bench that opens the search window.
+        QWidget bench;
+        auto* benchField = new QLineEdit(&bench);
+        bench.show();
+        TFormUserBench search(*m_messages, *m_editor, &bench, "client-windows-modal");
+        QVERIFY(search.SetUpDatabase(m_installed->databaseFile()));
+        QString typedInEditor, typedOnBench;
+        QTimer::singleShot(0, &search, [&] {
+            search.ButtonCreateNewUser->click();
+            m_editor->EditFirstName->setFocus();
+            for (char c : {'E', 'v', 'e'})
+                QTest::keyClick(m_editor->windowHandle(), c);
+            typedInEditor = m_editor->EditFirstName->text();
+            benchField->setFocus();
+            QTest::keyClick(bench.windowHandle(), 'x');
+            typedOnBench = benchField->text();
+            search.ButtonCancel->click();
+        });
+        search.exec();
+        QCOMPARE(typedInEditor, QString("Eve"));
+        QCOMPARE(typedOnBench, QString()); // the bench itself is blocked while searching
+        m_editor->close();
+        m_editor->UseConnection(Connection);
+    }
+
     void databaseErrorIsShownAndTheWindowRecovers() {
         showSearch(false);
         QCOMPARE(runSql(m_db, "alter table tests rename to tests_away"), QString());
