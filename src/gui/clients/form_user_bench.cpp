@@ -187,4 +187,12 @@ void TFormUserBench::ButtonCreateNewUserClick() {
     m_editor.OpenClientEditor(std::nullopt);
 }
 
+std::optional<ClientChoice> chooseClient(TFormUserBench& search, bool adminMode) {
+    search.SetAdminMode(adminMode);
+    search.exec();
+    if (!search.SelectionMade())
+        return std::nullopt;
+    return ClientChoice{search.SelectedName(), search.SelectedId()};
+}
+
 } // namespace kez

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -79,5 +80,15 @@ private:
     QString m_selectedName;
     QString m_selectedId;
 };
+
+// What a caller gets back from the search window.
+struct ClientChoice {
+    QString name; // first name, a blank, last name; empty after Clear
+    QString id;   // client id as decimal text; empty after Clear
+};
+
+// Shows `search` modally in client or administrator mode. Returns the choice (empty texts
+// when the operator pressed Clear), or nothing when the window was left without a choice.
+std::optional<ClientChoice> chooseClient(TFormUserBench& search, bool adminMode);
 
 } // namespace kez

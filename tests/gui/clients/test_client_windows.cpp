@@ -135,6 +135,38 @@ private slots:
         QCOMPARE(m_search->SelectedId(), QString());
     }
 
+    void chooseClientReturnsTheChoiceOfOneShowing_data() {
+        QTest::addColumn<bool>("adminMode");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("select") << false << "ButtonSelectUser" << true << "Anna Smith";
+        QTest::newRow("clear") << false << "ButtonClearUser" << true << "";
+        QTest::newRow("exit") << false << "ButtonCancel" << false << "";
+        QTest::newRow("administrator") << true << "ButtonSelectUser" << true << "Hanna Boss";
+    }
+    void chooseClientReturnsTheChoiceOfOneShowing() {
+        QFETCH(bool, adminMode);
+        QFETCH(QString, button);
+        QFETCH(bool, chosen);
+        QFETCH(QString, name);
+        // An earlier selection must not leak into this showing.
+        m_search->show();
+        m_search->ButtonSelectUser->click();
+        QVERIFY(m_search->SelectionMade());
+        m_search->EditSearch->clear();
+        QTimer::singleShot(0, m_search.get(), [&] {
+            m_search->ComboBoxExSortBy->setCurrentText("First Name");
+            m_search->findChild<QPushButton*>(button)->click();
+        });
+        const std::optional<ClientChoice> choice = chooseClient(*m_search, adminMode);
+        QCOMPARE(choice.has_value(), chosen);
+        if (choice) {
+            QCOMPARE(choice->name, name);
+            QCOMPARE(choice->id.isEmpty(), name.isEmpty());
+        }
+    }
+
     void emptyListSelectsAndEditsNothing() {
         showSearch(false);
         m_search->EditSearch->setText("no such person");
