@@ -72,8 +72,8 @@ std::optional<ProtocolRecord> SqlBenchData::readProtocol(const QString& protocol
         return std::nullopt;
     }
     while (lights.next())
-        record.steps.push_back(ProtocolStep{intField(lights, "light_AUX") != 0, intField(lights, "light_Q"),
-                                            intField(lights, "light_L")});
+        record.steps.push_back(ProtocolLight{intField(lights, "light_AUX") != 0, intField(lights, "light_Q"),
+                                             intField(lights, "light_L")});
     return record;
 }
 
@@ -145,8 +145,11 @@ SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSec
         0,
     };
     QSqlQuery insertTest(db);
-    insertTest.prepare(QStringLiteral("insert into tests values(null") + QStringLiteral(", ?").repeated(30) +
-                       QStringLiteral(");"));
+    if (!insertTest.prepare(QStringLiteral("insert into tests values(null") +
+                            QStringLiteral(", ?").repeated(30) + QStringLiteral(");"))) {
+        outcome.error = insertTest.lastError().text();
+        return outcome;
+    }
     for (const QVariant& value : values)
         insertTest.addBindValue(value);
     if (!insertTest.exec()) {
@@ -156,7 +159,10 @@ SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSec
     const int testId = insertTest.lastInsertId().toInt();
 
     QSqlQuery insertResult(db);
-    insertResult.prepare(QStringLiteral("insert into results values(null, ?, ?, ?, ?, ?, ?);"));
+    if (!insertResult.prepare(QStringLiteral("insert into results values(null, ?, ?, ?, ?, ?, ?);"))) {
+        outcome.error = insertResult.lastError().text();
+        return outcome;
+    }
     for (const StepResult& result : test.results) {
         insertResult.addBindValue(testId);
         insertResult.addBindValue(result.noGo ? 1 : 0);

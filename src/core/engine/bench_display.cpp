@@ -227,7 +227,7 @@ void RunEngine::applyProtocolLocked(const QString& protocolId, const std::option
         if (count > 0)
             m_state.rows.assign(static_cast<std::size_t>(count), GridRow{});
         for (int row = 1; row <= count; ++row) {
-            const ProtocolStep& step = record->steps[static_cast<std::size_t>(row - 1)];
+            const ProtocolLight& step = record->steps[static_cast<std::size_t>(row - 1)];
             m_state.rows[row - 1][0] = QString::number(row);
             m_state.rows[row - 1][1] = stepText(step.q, step.l, step.noGo);
             const ParsedStep parsed = parseRow(row);

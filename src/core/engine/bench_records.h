@@ -11,7 +11,7 @@
 
 namespace kez {
 
-struct ProtocolStep {
+struct ProtocolLight {
     bool noGo = false;
     int q = 0;
     int l = 0;
@@ -32,7 +32,7 @@ struct ProtocolRecord {
     qint64 noGoCustom2 = 0;
     int adjacencyX = 0;
     int adjacencyY = 0;
-    std::vector<ProtocolStep> steps; // in step order
+    std::vector<ProtocolLight> steps; // in step order
 };
 
 // One row of `results`.

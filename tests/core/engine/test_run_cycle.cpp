@@ -1,0 +1,299 @@
+// Whole runs in virtual time against the virtual panel, checked on the bench model, the panel's
+// light log, the cues and the finished test handed to the save.
+
+#include "engine_fixture.h"
+
+#include "settings/constants.h"
+
+#include <QtTest>
+
+using namespace kez;
+using namespace kez::testing;
+
+namespace {
+
+QStringList column(const BenchState& state, int index) {
+    QStringList cells;
+    for (const GridRow& row : state.rows)
+        cells << row[index];
+    return cells;
+}
+
+} // namespace
+
+class TestRunCycle : public QObject {
+    Q_OBJECT
+private slots:
+    void selfPacedWorkedExample();
+    void selfPacedLightUsedTwiceTurnsLimeThenAqua();
+    void fixedIntervalWorkedExample();
+    void fixedIntervalPacing();
+    void goNoGoWorkedExample();
+    void randomIntervalCellsAndPacing();
+    void selfPacedTimeOutStillAcceptsTheStrike();
+    void stopStoresNothingAndLeavesTheBenchAsItWas();
+    void simultaneousStepNeedsBothLights();
+    void strikeOnAnotherLightChangesNothing();
+    void panelGetsIntensityScaledColours_data();
+    void panelGetsIntensityScaledColours();
+    void uiThreadIsNeverHeldByTheCountIn();
+};
+
+void TestRunCycle::selfPacedWorkedExample() {
+    EngineFixture f;
+    f.load(protocolOf(0, {"1,1", "1,2", "1,3"}));
+    f.athlete("600,500,800");
+    f.runAndCountIn();
+    QVERIFY(f.state().running);
+    QVERIFY(!f.state().controls.benchEnabled);
+    f.advance(2000);
+
+    const BenchState state = f.state();
+    QCOMPARE(column(state, 2), QStringList({"600", "1100", "1900"}));
+    QCOMPARE(column(state, 3), QStringList({"600", "500", "800"}));
+    QCOMPARE(state.modeValue, QStringLiteral("1900"));
+    QCOMPARE(state.progress, 100);
+    QVERIFY(state.controls.benchEnabled);
+    QVERIFY(!state.running);
+    QCOMPARE(f.completed.size(), std::size_t(1));
+    const CompletedTest& test = f.completed.front();
+    QCOMPARE(test.summary, (TestSummary{500, 633, 800, 1900, 100.0f, 0.0f}));
+    QCOMPARE(test.results.front(), (StepResult{false, 1, 1, 600, 600}));
+    QCOMPARE(f.cues.count(Cue::CountIn), 3);
+    QCOMPARE(f.cues.count(Cue::Go), 1);
+    QCOMPARE(f.cues.count(Cue::CorrectHit), 2); // the last strike ends the test instead
+    QCOMPARE(f.cues.count(Cue::Finished), 1);
+    // The test ends with all lights off.
+    for (const Rgb& light : f.bench.panel().lights())
+        QVERIFY(light.isOff());
+}
+
+void TestRunCycle::selfPacedLightUsedTwiceTurnsLimeThenAqua() {
+    EngineFixture f;
+    f.load(protocolOf(0, {"2,5", "1,1", "2,5"}));
+    f.athlete("400,400,400");
+    f.runAndCountIn();
+    f.advance(450);
+    QCOMPARE(f.state().light(2, 5).fill, LightFill::Lime);
+    QCOMPARE(f.state().light(1, 1).fill, LightFill::Red);
+    f.advance(1000);
+    QCOMPARE(f.state().light(2, 5).fill, LightFill::Aqua);
+    QCOMPARE(f.state().light(1, 1).fill, LightFill::Aqua);
+}
+
+void TestRunCycle::fixedIntervalWorkedExample() {
+    EngineFixture f;
+    f.load(protocolOf(1, {"1,1", "1,2", "2,3", "1,1"}, 1000));
+    f.athlete("300,350,420,-");
+    f.runAndCountIn();
+    f.advance(5 * 1000);
+
+    const BenchState state = f.state();
+    QCOMPARE(column(state, 2), QStringList({"300", "350", "420", "0"}));
+    QCOMPARE(column(state, 3), QStringList({"", "", "", ""}));
+    QCOMPARE(state.hitRatioValue, QStringLiteral("75.00 %"));
+    QCOMPARE(state.modeValue, QStringLiteral("1000"));
+    // (1,1) struck at step 1 and missed at step 4; (1,2) struck only.
+    QCOMPARE(state.light(1, 1).fill, LightFill::Lime);
+    QCOMPARE(state.light(1, 2).fill, LightFill::Aqua);
+    QCOMPARE(f.completed.size(), std::size_t(1));
+    QCOMPARE(f.completed.front().summary, (TestSummary{300, 356, 420, 1070, 75.0f, 0.0f}));
+    QCOMPARE(f.cues.count(Cue::Miss), 1);
+    for (const StepResult& result : f.completed.front().results)
+        QCOMPARE(result.time2, 0);
+}
+
+void TestRunCycle::fixedIntervalPacing() {
+    // 450 ms x 10 steps: step 1 lit 450 ms after the count-in, each lit 450 ms, the test ends at
+    // the tick after step 10, struck or not.
+    EngineFixture f;
+    f.load(protocolOf(1, {"1,1", "1,2", "1,3", "1,4", "1,5", "2,1", "2,2", "2,3", "2,4", "2,5"}, 450));
+    const std::int64_t runAt = f.clock().nowMs();
+    f.runAndCountIn();
+    f.advance(450 * 11 - 1);
+    QVERIFY(f.completed.empty());
+    f.advance(1);
+    QCOMPARE(f.completed.size(), std::size_t(1));
+
+    const auto lit = f.lightsLit();
+    QCOMPARE(lit.size(), std::size_t(10));
+    for (std::size_t step = 0; step < lit.size(); ++step)
+        QCOMPARE(lit[step].ms, runAt + CountInMs + 450 * static_cast<std::int64_t>(step + 1));
+    QCOMPARE(f.state().hitRatioValue, QStringLiteral("0.00 %"));
+    QCOMPARE(f.state().light(2, 5).fill, LightFill::Yellow);
+}
+
+void TestRunCycle::goNoGoWorkedExample() {
+    EngineFixture f;
+    // Eight go and two no-go steps; six go steps and one no-go step struck.
+    f.load(protocolOf(6, {"1,1", "1,2", "N1,3", "1,4", "1,5", "2,1", "N2,2", "2,3", "2,4", "2,5"}, 800));
+    f.athlete("300,300,300,300,300,-,-,300,-,300");
+    f.runAndCountIn();
+    f.advance(800 * 11);
+
+    QCOMPARE(f.completed.size(), std::size_t(1));
+    const CompletedTest& test = f.completed.front();
+    QCOMPARE(test.summary.goHits, 75.0f);
+    QCOMPARE(test.summary.noGoHits, 50.0f);
+    QCOMPARE(f.state().hitRatioValue, QStringLiteral("75.00 %"));
+    QCOMPARE(f.state().missRatioValue, QStringLiteral("50.00 %"));
+    QCOMPARE(f.cues.count(Cue::IncorrectHit), 1); // the struck no-go step
+    QCOMPARE(f.cues.count(Cue::Miss), 2);         // the two go steps left alone; no-go silence
+    QCOMPARE(f.cues.count(Cue::CorrectHit), 6);
+    int noGoResults = 0;
+    for (const StepResult& result : test.results)
+        noGoResults += result.noGo ? 1 : 0;
+    QCOMPARE(noGoResults, 2);
+    // The no-go steps were lit in the no-go colour (green at full intensity).
+    const auto lit = f.lightsLit();
+    QCOMPARE(lit[2].colour, (Rgb{0, 255, 0}));
+    QCOMPARE(lit[0].colour, (Rgb{255, 0, 0}));
+}
+
+void TestRunCycle::randomIntervalCellsAndPacing() {
+    EngineFixture f;
+    f.load(protocolOf(2, {"1,1", "1,2", "1,3", "1,4", "1,5", "2,1", "2,2", "2,3"}, 450, 400, 500));
+    QCOMPARE(f.state().header2, OTimeHeader);
+    QCOMPARE(f.state().modeValue, RandomText);
+    f.athlete("250,250,250,250,250,250,250,250");
+    const std::int64_t runAt = f.clock().nowMs();
+    f.runAndCountIn();
+    f.advance(8 * 500 + 500);
+    QCOMPARE(f.completed.size(), std::size_t(1));
+
+    const BenchState state = f.state();
+    const auto lit = f.lightsLit();
+    QCOMPARE(lit.size(), std::size_t(8));
+    for (int step = 0; step < 8; ++step) {
+        const int oTime = state.rows[step][2].toInt();
+        QVERIFY2(oTime >= 400 && oTime <= 500 && oTime % 10 == 0, qPrintable(state.rows[step][2]));
+        QCOMPARE(state.rows[step][3], QStringLiteral("250"));
+        // Each step stays lit for the interval in its O-Time cell.
+        if (step + 1 < 8)
+            QCOMPARE(lit[step + 1].ms - lit[step].ms, std::int64_t(oTime));
+    }
+    // The first step waits the interval drawn at Run.
+    QCOMPARE(lit[0].ms - (runAt + CountInMs), std::int64_t(state.rows[0][2].toInt()));
+    QCOMPARE(f.completed.front().results[3].time1, state.rows[3][2].toInt());
+    QCOMPARE(f.completed.front().results[3].time2, 250);
+}
+
+void TestRunCycle::selfPacedTimeOutStillAcceptsTheStrike() {
+    EngineFixture f;
+    f.load(protocolOf(0, {"1,1", "1,2"}));
+    f.athlete("601000,500");
+    f.runAndCountIn();
+    f.advance(600000);
+    QCOMPARE(f.state().modeValue, TimeOutText);
+    QVERIFY(f.completed.empty());
+    f.advance(2000);
+    QCOMPARE(f.completed.size(), std::size_t(1));
+    QCOMPARE(f.state().rows[0][2], QStringLiteral("601000"));
+    QCOMPARE(f.state().modeValue, QStringLiteral("601500"));
+}
+
+void TestRunCycle::stopStoresNothingAndLeavesTheBenchAsItWas() {
+    EngineFixture f;
+    f.load(protocolOf(1, {"1,1", "1,2", "1,3", "1,4"}, 500));
+    f.athlete("200,200,200,200");
+    f.runAndCountIn();
+    f.advance(1600); // steps 1 and 2 done, step 3 lit and not yet struck
+    f.engine().stop();
+    f.advance(5000);
+
+    QVERIFY(f.completed.empty());
+    const BenchState state = f.state();
+    QCOMPARE(column(state, 2), QStringList({"200", "200", "", ""}));
+    QVERIFY(state.controls.benchEnabled);
+    QVERIFY(!state.running);
+    // The lit light stays on the panel.
+    const int channel = f.bench.layout().channel(1, 3);
+    QVERIFY(!f.bench.panel().lights()[channel].isOff());
+    // Stop again and a new Run both work.
+    f.engine().stop();
+    QVERIFY(!f.engine().run());
+    f.advance(CountInMs + 500 * 5);
+    QCOMPARE(f.completed.size(), std::size_t(1));
+}
+
+void TestRunCycle::simultaneousStepNeedsBothLights() {
+    EngineFixture f;
+    f.load(protocolOf(4, {"1,1", "1,2", "1,3"}, 600));
+    f.runAndCountIn();
+    f.advance(600 + 100); // step 1 lit; strike its light only
+    const int first = f.bench.layout().channel(1, 1);
+    const int adjacent = f.bench.layout().channel(1, 2); // offset (1, 0)
+    QVERIFY(!f.bench.panel().lights()[adjacent].isOff());
+    f.bench.panel().press(first);
+    f.advance(100);
+    f.bench.panel().releaseAll();
+    f.advance(100);
+    QCOMPARE(f.cues.count(Cue::CorrectHit), 0);
+    // Step 2: both lights together.
+    f.advance(400);
+    f.bench.panel().press(f.bench.layout().channel(1, 2));
+    f.bench.panel().press(f.bench.layout().channel(1, 3));
+    f.advance(100);
+    f.bench.panel().releaseAll();
+    f.advance(1200);
+    QCOMPARE(f.completed.size(), std::size_t(1));
+    QCOMPARE(f.completed.front().results[0].time1, 0);
+    QVERIFY(f.completed.front().results[1].time1 > 0);
+    QCOMPARE(f.cues.count(Cue::CorrectHit), 1);
+}
+
+void TestRunCycle::strikeOnAnotherLightChangesNothing() {
+    EngineFixture f;
+    f.load(protocolOf(1, {"1,1", "1,2"}, 500));
+    f.runAndCountIn();
+    f.advance(600);
+    f.bench.panel().press(f.bench.layout().channel(3, 3));
+    f.advance(50);
+    f.bench.panel().releaseAll();
+    f.advance(1000);
+    QCOMPARE(f.completed.size(), std::size_t(1));
+    QCOMPARE(f.completed.front().results[0].time1, 0);
+    QCOMPARE(f.cues.count(Cue::CorrectHit), 0);
+    QCOMPARE(f.cues.count(Cue::IncorrectHit), 0);
+}
+
+void TestRunCycle::panelGetsIntensityScaledColours_data() {
+    QTest::addColumn<bool>("optimiseColour");
+    QTest::addColumn<int>("intensity");
+    QTest::addColumn<int>("expectedRed");
+    QTest::newRow("brightness profile, intensity 5") << false << 5 << 127;
+    QTest::newRow("colour-accuracy profile, intensity 5") << true << 5 << 67;
+    QTest::newRow("colour-accuracy profile, full") << true << 10 << 134;
+}
+
+void TestRunCycle::panelGetsIntensityScaledColours() {
+    QFETCH(bool, optimiseColour);
+    QFETCH(int, intensity);
+    QFETCH(int, expectedRed);
+    HeadlessBenchOptions options;
+    options.settings.optimiseColour = optimiseColour;
+    EngineFixture f(options);
+    ProtocolRecord protocol = protocolOf(0, {"1,1"});
+    protocol.intensity = intensity;
+    f.load(protocol);
+    f.runAndCountIn();
+    QCOMPARE(f.lightsLit().back().colour, (Rgb{static_cast<std::uint8_t>(expectedRed), 0, 0}));
+}
+
+void TestRunCycle::uiThreadIsNeverHeldByTheCountIn() {
+    // Run returns at once: the count-in runs on the timer, and Stop during it ends the test.
+    EngineFixture f;
+    f.load(protocolOf(0, {"1,1"}));
+    const std::int64_t before = f.clock().nowMs();
+    QVERIFY(!f.engine().run());
+    QCOMPARE(f.clock().nowMs(), before);
+    QCOMPARE(f.cues.count(Cue::CountIn), 1);
+    f.advance(1500);
+    f.engine().stop();
+    f.advance(5000);
+    QCOMPARE(f.cues.count(Cue::Go), 0);
+    QVERIFY(f.lightsLit().empty());
+}
+
+QTEST_GUILESS_MAIN(TestRunCycle)
+#include "test_run_cycle.moc"

@@ -1,0 +1,228 @@
+// Saving finished tests into an installed database: the tests row, one results row per step,
+// one transaction, bound text, and the order of two benches' saves. Also loading a built-in
+// protocol and the Administrator from it.
+
+#include "engine_fixture.h"
+#include "saving_database.h"
+
+#include "data/database.h"
+#include "engine/save_coordinator.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+using namespace kez;
+using namespace kez::testing;
+
+namespace {
+
+const QString Connection = QStringLiteral("engine-saving");
+
+int countRows(const QString& sql) {
+    QSqlQuery query(QSqlDatabase::database(Connection));
+    if (!query.exec(sql) || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+} // namespace
+
+class TestTestSaving : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void goNoGoTestIsStoredWhole();
+    void storedTimesFollowTheMode_data();
+    void storedTimesFollowTheMode();
+    void failedSaveStoresNothing();
+    void secondBenchSavesAfterTheFirst();
+    void builtInProtocolAndAdministratorLoad();
+
+private:
+    // Runs a protocol on a bench in virtual time that saves into the installed database.
+    std::optional<int> runAndSave(const ProtocolRecord& protocol, const QString& script,
+                                  const QString& comment);
+
+    SavingDatabase m_database;
+};
+
+void TestTestSaving::initTestCase() {
+    QVERIFY2(m_database.isValid(), qPrintable(m_database.error()));
+    QString error;
+    QVERIFY2(openDatabase(Connection, m_database.databaseFile(), &error).isOpen(), qPrintable(error));
+}
+
+void TestTestSaving::cleanupTestCase() {
+    closeDatabase(Connection);
+}
+
+std::optional<int> TestTestSaving::runAndSave(const ProtocolRecord& protocol, const QString& script,
+                                              const QString& comment) {
+    EngineFixture f;
+    SqlBenchData sql(Connection);
+    SaveCoordinator saver([&sql](const CompletedTest& test) { return sql.saveTest(test, 1700000000); }, 1);
+    QObject::connect(&f.engine(), &RunEngine::testCompleted, &saver, &SaveCoordinator::requestSave);
+    std::optional<int> savedId;
+    QObject::connect(&saver, &SaveCoordinator::testSaved,
+                     [&](int id, const CompletedTest&) { savedId = id; });
+    f.load(protocol);
+    f.engine().setAdministrator(QStringLiteral("1"), QStringLiteral("KEZ Administrator"));
+    f.engine().setComment(comment);
+    f.athlete(script);
+    f.runAndCountIn();
+    f.advance(20000);
+    return savedId;
+}
+
+void TestTestSaving::goNoGoTestIsStoredWhole() {
+    const QString comment = QStringLiteral("Tom's 100% effort; 'quoted' %_ \\ 测试");
+    const auto id = runAndSave(
+        protocolOf(6, {"1,1", "1,2", "N1,3", "1,4", "1,5", "2,1", "N2,2", "2,3", "2,4", "2,5"}, 800),
+        QStringLiteral("300,300,300,300,300,-,-,300,-,300"), comment);
+    QVERIFY(id);
+    QCOMPARE(*id, countRows(QStringLiteral("select max(test_UNID) from tests")));
+
+    QSqlQuery query(QSqlDatabase::database(Connection));
+    QVERIFY(query.exec(QStringLiteral("select * from tests where test_UNID = %1").arg(*id)));
+    QVERIFY(query.next());
+    const QSqlRecord record = query.record();
+    QCOMPARE(record.count(), 31);
+    const QVariantList expected = {*id,      0,        7,    1,    0,  1700000000, 6,        comment,
+                                   800,      400,      500,  10,   0,  16777215,   16777215, 1,
+                                   16777215, 16777215, 1,    0,    10, 300,        300,      300,
+                                   1800,     0.0,      75.0, 50.0, 0,  1,          0};
+    for (int column = 0; column < 31; ++column)
+        QVERIFY2(query.value(column) == expected[column],
+                 qPrintable(QStringLiteral("%1: %2 instead of %3")
+                                .arg(record.fieldName(column), query.value(column).toString(),
+                                     expected[column].toString())));
+
+    QCOMPARE(countRows(QStringLiteral("select count(*) from results where test_UNID = %1").arg(*id)), 10);
+    QCOMPARE(
+        countRows(
+            QStringLiteral("select count(*) from results where test_UNID = %1 and result_AUX = 1").arg(*id)),
+        2);
+    QVERIFY(query.exec(
+        QStringLiteral("select result_AUX, result_Q, result_L, result_TIME1, result_TIME2 from results where "
+                       "test_UNID = %1 order by result_UNID")
+            .arg(*id)));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(3).toInt(), 300);
+    QVERIFY(query.next() && query.next());
+    QCOMPARE(query.value(0).toInt(), 1); // step 3 is the no-go step
+    QCOMPARE(query.value(1).toInt(), 1);
+    QCOMPARE(query.value(2).toInt(), 3);
+    QCOMPARE(query.value(3).toInt(), 300); // struck anyway
+    // A protocol id comparison stays numeric.
+    QCOMPARE(
+        countRows(
+            QStringLiteral("select count(*) from tests where test_UNID = %1 and protocol_UNID < 2").arg(*id)),
+        1);
+}
+
+void TestTestSaving::storedTimesFollowTheMode_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QList<int>>("time1");
+    QTest::addColumn<QList<int>>("time2");
+    QTest::newRow("self-paced: running time and step time")
+        << 0 << "600,500,800" << QList<int>{600, 1100, 1900} << QList<int>{600, 500, 800};
+    QTest::newRow("fixed interval: reaction time and 0")
+        << 1 << "300,-,420" << QList<int>{300, 0, 420} << QList<int>{0, 0, 0};
+}
+
+void TestTestSaving::storedTimesFollowTheMode() {
+    QFETCH(int, mode);
+    QFETCH(QString, script);
+    QFETCH(QList<int>, time1);
+    QFETCH(QList<int>, time2);
+    const auto id = runAndSave(protocolOf(mode, {"1,1", "1,2", "1,3"}, 1000), script, QString());
+    QVERIFY(id);
+    QSqlQuery query(QSqlDatabase::database(Connection));
+    QVERIFY(query.exec(
+        QStringLiteral(
+            "select result_TIME1, result_TIME2 from results where test_UNID = %1 order by result_UNID")
+            .arg(*id)));
+    QList<int> stored1;
+    QList<int> stored2;
+    while (query.next()) {
+        stored1 << query.value(0).toInt();
+        stored2 << query.value(1).toInt();
+    }
+    QCOMPARE(stored1, time1);
+    QCOMPARE(stored2, time2);
+}
+
+void TestTestSaving::failedSaveStoresNothing() {
+    QSqlDatabase db = QSqlDatabase::database(Connection);
+    const int testsBefore = countRows(QStringLiteral("select count(*) from tests"));
+    QSqlQuery query(db);
+    QVERIFY(query.exec(QStringLiteral("alter table results rename to results_away")));
+
+    EngineFixture f;
+    SqlBenchData sql(Connection);
+    SaveCoordinator saver([&sql](const CompletedTest& test) { return sql.saveTest(test, 1700000000); }, 1);
+    QObject::connect(&f.engine(), &RunEngine::testCompleted, &saver, &SaveCoordinator::requestSave);
+    std::vector<BenchMessage> failures;
+    QObject::connect(&saver, &SaveCoordinator::saveFailed,
+                     [&](const BenchMessage& message) { failures.push_back(message); });
+    int peerCommands = 0;
+    QObject::connect(&saver, &SaveCoordinator::peerCommand, [&](int, int) { ++peerCommands; });
+    f.load(protocolOf(0, {"1,1", "1,2"}));
+    f.athlete("300,300");
+    f.runAndCountIn();
+    f.advance(2000);
+
+    QVERIFY(query.exec(QStringLiteral("alter table results_away rename to results")));
+    QCOMPARE(failures.size(), std::size_t(1));
+    QVERIFY2(failures.front().text.contains(QStringLiteral("results")), qPrintable(failures.front().text));
+    QCOMPARE(countRows(QStringLiteral("select count(*) from tests")), testsBefore);
+    QCOMPARE(peerCommands, 0);
+    QVERIFY(f.state().controls.benchEnabled); // the bench stays usable
+}
+
+void TestTestSaving::secondBenchSavesAfterTheFirst() {
+    std::vector<QString> order;
+    auto recorder = [&order](const QString& bench) {
+        return [&order, bench](const CompletedTest&) {
+            order.push_back(bench);
+            return SaveOutcome{true, static_cast<int>(order.size()), QString()};
+        };
+    };
+    SaveCoordinator first(recorder(QStringLiteral("first")), 1);
+    SaveCoordinator second(recorder(QStringLiteral("second")), 2);
+    QObject::connect(&first, &SaveCoordinator::peerCommand, [&second](int code, int value) {
+        if (code == 8)
+            second.peerSaved(value);
+    });
+    // The second bench finishes first and waits.
+    second.requestSave(CompletedTest{});
+    QVERIFY(second.waitingForPeer());
+    QVERIFY(order.empty());
+    first.requestSave(CompletedTest{});
+    QCOMPARE(order, (std::vector<QString>{QStringLiteral("first"), QStringLiteral("second")}));
+    QVERIFY(!second.waitingForPeer());
+    // A later first-bench save does not save the second bench's old test again.
+    first.requestSave(CompletedTest{});
+    QCOMPARE(order.size(), std::size_t(3));
+}
+
+void TestTestSaving::builtInProtocolAndAdministratorLoad() {
+    SqlBenchData sql(Connection);
+    QString error;
+    const auto protocol = sql.readProtocol(QStringLiteral("1"), &error);
+    QVERIFY2(protocol, qPrintable(error));
+    QVERIFY(!protocol->name.isEmpty());
+    QCOMPARE(protocol->mode, 0);
+    QCOMPARE(protocol->steps.size(), std::size_t(10));
+    QVERIFY(!sql.readProtocol(QStringLiteral("99999"), &error));
+    QVERIFY(!sql.readProtocol(QStringLiteral("1; drop table tests"), &error));
+    const auto admin = sql.readClientName(QStringLiteral("1"), &error);
+    QVERIFY(admin);
+    QVERIFY(admin->contains(QLatin1Char(' ')));
+}
+
+QTEST_GUILESS_MAIN(TestTestSaving)
+#include "test_test_saving.moc"
