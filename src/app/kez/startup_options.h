@@ -1,0 +1,21 @@
+#pragma once
+// The trainer's command line, read in one place.
+
+#include <QString>
+#include <QStringList>
+
+namespace kez {
+
+struct StartupOptions {
+    // --virtual-panel=<description>: run on simulated panels instead of USB hardware.
+    QString virtualPanel;
+    // The first plain argument: the pairing text a first bench gives the second bench it starts.
+    QString peerArgument;
+    // Set when the command line could not be read; says what was wrong.
+    QString error;
+};
+
+// `arguments` as QCoreApplication::arguments() gives them (the program first).
+StartupOptions parseStartupOptions(const QStringList& arguments);
+
+} // namespace kez

@@ -1,0 +1,376 @@
+#include "bench/test_bench.h"
+
+#include "bench/administrator_lookup.h"
+#include "bench/desktop_opener.h"
+#include "bench/help_links.h"
+#include "bench/light_shape.h"
+#include "bench/up_down.h"
+#include "common/message_presenter.h"
+#include "data/database.h"
+#include "dialogs/about_box.h"
+#include "settings/constants.h"
+#include "settings/settings_file.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+
+namespace kez {
+
+namespace {
+
+const QString FirstBenchCaptionSuffix = QStringLiteral(" - 测试面板");
+const QString DatabaseMissingText =
+    QStringLiteral("KEZ数据库文件不存在。 请安装数据库并重试。 点击OK后，此应用程序将关闭！");
+const QString DatabaseMissingCaption = QStringLiteral("数据库文件不存在！");
+
+// The window's own colour, a darker grey than the controls on it.
+const QColor BenchBackground(160, 160, 160);
+
+} // namespace
+
+TFormTestBench::TFormTestBench(TestBenchDependencies deps, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_deps(std::move(deps)),
+      m_connectionName(QStringLiteral("test-bench-%1").arg(reinterpret_cast<quintptr>(this), 0, 16)) {
+    setObjectName(QStringLiteral("FormTestBench"));
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    client->setFixedSize(ClientWidth, ClientHeight);
+    client->setAutoFillBackground(true);
+    QPalette background = client->palette();
+    background.setColor(QPalette::Window, BenchBackground);
+    client->setPalette(background);
+    setCentralWidget(client);
+
+    buildMenus();
+    buildTopRow(client);
+    buildIdentityPanel(client);
+    buildProtocolPanel(client);
+    buildModifiersPanel(client);
+    buildLightPanel(client);
+    buildLegend(client);
+    buildGridPanel(client);
+    buildTimers();
+
+    SaveDialogExcel = new QFileDialog(this);
+    SaveDialogExcel->setObjectName(QStringLiteral("SaveDialogExcel"));
+    SaveDialogExcel->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialogExcel->setDefaultSuffix(QStringLiteral("csv"));
+    SaveDialogExcel->setNameFilter(QStringLiteral("CSV Files  (*.csv)"));
+    SaveDialogExcel->selectFile(QStringLiteral("Test1.csv"));
+    ColorDialog = new QColorDialog(this);
+    ColorDialog->setObjectName(QStringLiteral("ColorDialog"));
+    FormAbout = new TFormAbout(this);
+
+    FormCreate();
+    connectHandlers();
+
+    // The window keeps the size of its client area plus the menu bar.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+TFormTestBench::~TFormTestBench() {
+    closeDatabase(m_connectionName);
+}
+
+QSqlDatabase TFormTestBench::database() const {
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+void TFormTestBench::buildTimers() {
+    auto makeTimer = [this](const char* name, int intervalMs, void (TFormTestBench::*handler)()) {
+        auto* timer = new QTimer(this);
+        timer->setObjectName(QString::fromLatin1(name));
+        timer->setInterval(intervalMs);
+        connect(timer, &QTimer::timeout, this, handler);
+        return timer;
+    };
+    TestModeTimer = makeTimer("TestModeTimer", 10000, &TFormTestBench::TestModeTimerTimer);
+    ReactiveTestTimer = makeTimer("ReactiveTestTimer", 10000, &TFormTestBench::ReactiveTestTimerTimer);
+    Test2Timer = makeTimer("Test2Timer", 500, &TFormTestBench::Test2TimerTimer);
+    TemporyTimer = makeTimer("TemporyTimer", 1000, &TFormTestBench::TemporyTimerTimer);
+    USBPoll = makeTimer("USBPoll", 10, &TFormTestBench::PollPanel);
+    USBPoll->setTimerType(Qt::PreciseTimer);
+    TimerUSBDetect = makeTimer("TimerUSBDetect", 1000, &TFormTestBench::TimerUSBDetectTimer);
+    TimerDBCommit = makeTimer("TimerDBCommit", 50, &TFormTestBench::TimerDBCommitTimer);
+}
+
+void TFormTestBench::connectHandlers() {
+    auto onAction = [this](QAction* action, void (TFormTestBench::*handler)()) {
+        connect(action, &QAction::triggered, this, handler);
+    };
+    onAction(MenuExit, &TFormTestBench::MenuExitClick);
+    onAction(UserCreate, &TFormTestBench::UserCreateClick);
+    onAction(AdminSearch, &TFormTestBench::AdminSearchClick);
+    onAction(Clear, &TFormTestBench::ClearClick);
+    onAction(UserSearch, &TFormTestBench::UserSearchClick);
+    onAction(MenuDesignBench1, &TFormTestBench::MenuDesignBench1Click);
+    onAction(MenuPresetSearch, &TFormTestBench::MenuPresetSearchClick);
+    onAction(MenuProtocolSearch, &TFormTestBench::MenuProtocolSearchClick);
+    onAction(MenuShuffle, &TFormTestBench::MenuShuffleClick);
+    onAction(MenuTestingProgram, &TFormTestBench::MenuTestingProgramClick);
+    onAction(MenuRun, &TFormTestBench::MenuRunClick);
+    onAction(MenuStop, &TFormTestBench::MenuStopClick);
+    onAction(Progress1, &TFormTestBench::Progress1Click);
+    onAction(MenuResultsSearch, &TFormTestBench::MenuResultsSearchClick);
+    onAction(MenuClear, &TFormTestBench::MenuClearClick);
+    onAction(MenuClearAll, &TFormTestBench::MenuClearAllClick);
+    onAction(MenuSecondPanel, &TFormTestBench::MenuSecondPanelClick);
+    onAction(mnSettings, &TFormTestBench::mnSettingsClick);
+    onAction(mnMuteSounds, &TFormTestBench::mnMuteSoundsClick);
+    onAction(MenuAbout, &TFormTestBench::MenuAboutClick);
+    onAction(CheckForUpdates1, &TFormTestBench::CheckForUpdates1Click);
+    onAction(Contact, &TFormTestBench::ContactClick);
+    onAction(Website, &TFormTestBench::WebsiteClick);
+    onAction(UserManual1, &TFormTestBench::UserManual1Click);
+
+    auto onClick = [this](QAbstractButton* button, void (TFormTestBench::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this, handler);
+    };
+    onClick(ButtonRun, &TFormTestBench::MenuRunClick);
+    onClick(ButtonStop, &TFormTestBench::MenuStopClick);
+    onClick(ButtonShuffle, &TFormTestBench::MenuShuffleClick);
+    onClick(ButtonResults, &TFormTestBench::MenuResultsSearchClick);
+    onClick(ButtonAdministrator, &TFormTestBench::AdminSearchClick);
+    onClick(ButtonUser, &TFormTestBench::UserSearchClick);
+    onClick(ButtonDesignBench, &TFormTestBench::MenuDesignBench1Click);
+    onClick(ButtonPresetSearch, &TFormTestBench::MenuPresetSearchClick);
+    onClick(ButtonProtocol, &TFormTestBench::MenuProtocolSearchClick);
+    onClick(btTesting, &TFormTestBench::MenuTestingProgramClick);
+    onClick(CheckBoxProtocolMod, &TFormTestBench::CheckBoxProtocolModClick);
+
+    // After FormCreate has chosen mode 0, so only later changes reach the handler.
+    connect(ComboBoxExMode, &QComboBox::currentIndexChanged, this, &TFormTestBench::ComboBoxExModeChange);
+    for (LightShape* shape : OffsetShapes) {
+        if (shape->objectName() != QLatin1String("Shape22"))
+            connect(shape, &LightShape::mousePressed, this, &TFormTestBench::Shape10MouseDown);
+    }
+}
+
+void TFormTestBench::FormCreate() {
+    // Numbers are written with '.' whatever the desktop's language.
+    QLocale::setDefault(QLocale::c());
+
+    // A second bench sets itself up from its command line here, once bench pairing exists.
+    setUpAsFirstBench();
+
+    for (auto& section : LightShapes) {
+        for (LightShape* shape : section)
+            shape->setFillColour(palette().color(QPalette::Button));
+    }
+
+    LabelNumLightsValue->setText(ZeroText);
+    LabelModeValue->setText(NoResultText);
+    LabelMode->setText(ProactiveLabel);
+    for (QWidget* hidden :
+         {static_cast<QWidget*>(LabelHitRatio), static_cast<QWidget*>(LabelHitRatioValue),
+          static_cast<QWidget*>(GroupBoxGoColor), static_cast<QWidget*>(GroupBoxNGColor),
+          static_cast<QWidget*>(GroupBoxSecondTarget), static_cast<QWidget*>(GroupBoxFixedTimeInterval),
+          static_cast<QWidget*>(GroupBoxRandomTimeInterval)})
+        hidden->hide();
+
+    // Mode 0: single lights, self-paced.
+    ComboBoxExMode->setCurrentIndex(0);
+
+    GridTestData->setRowCount(1);
+    GridTestData->setHorizontalHeaderLabels({NumberHeader, QLHeader, RTimeHeader, DTimeHeader});
+    GridTestData->setItem(0, 0, new QTableWidgetItem(QStringLiteral("1")));
+    for (int column = 1; column < 4; ++column)
+        GridTestData->setItem(0, column, new QTableWidgetItem(QString()));
+    GridTestData->show();
+
+    EditName->clear();
+    EditUID->clear();
+    EditProtocolName->clear();
+
+    SetChineseCaptions();
+}
+
+void TFormTestBench::setUpAsFirstBench() {
+    if (const QScreen* desktop = screen()) {
+        QRect frame(QPoint(0, 0), sizeHint());
+        frame.moveCenter(desktop->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    BenchNumber = 1;
+    AdminSearch->setVisible(true);
+    ButtonAdministrator->setVisible(true);
+    MenuSecondPanel->setVisible(true);
+    MenuSecondPanel->setEnabled(false);
+    Progress1->setVisible(true);
+    PeerLinked = false;
+    setWindowTitle(VersionText + FirstBenchCaptionSuffix);
+}
+
+bool TFormTestBench::FormShow() {
+    if (m_showRan)
+        return m_started;
+    m_showRan = true;
+
+    const QString databaseFile = m_deps.root.databaseFile();
+    if (!QFileInfo(databaseFile).isFile()) {
+        m_deps.messages.inform(this, DatabaseMissingCaption, DatabaseMissingText);
+        emit quitRequested();
+        return false;
+    }
+
+    QString error;
+    if (!openDatabase(m_connectionName, databaseFile, &error).isOpen()) {
+        m_deps.messages.databaseError(this, error);
+    }
+
+    SettingsRecord& settings = m_deps.settings;
+    settings = SettingsFile(m_deps.root.settingsFile()).loadOrDefault();
+    mnMuteSounds->setChecked(settings.MuteSounds != 0);
+
+    // The panel layout, the colours and intensity, the adjacent-light offset and the sound
+    // cues are set up here by their own parts of the bench.
+
+    UpDownIBL->setValue(settings.StartFixedInterval);
+    UpDownIBLFrom->setValue(settings.StartRandomMin);
+    UpDownIBLTo->setValue(settings.StartRandomMax);
+
+    CheckBoxProtocolMod->setChecked(false);
+    for (QGroupBox* box : {GroupBoxMode, GroupBoxFixedTimeInterval, GroupBoxRandomTimeInterval,
+                           GroupBoxGoColor, GroupBoxNGColor, GroupBoxSecondTarget, GroupBoxLightIntensity})
+        box->setEnabled(false);
+
+    TimerUSBDetect->start();
+    LoadAdministrator(QString::number(settings.AdminClientId));
+    CsvSeparator = settings.csvSeparator();
+
+    m_started = true;
+    return true;
+}
+
+void TFormTestBench::LoadAdministrator(const QString& clientId) {
+    const ClientNameLookup lookup = lookUpClientName(database(), clientId);
+    EditAdminID->setText(clientId);
+    EditAdmin->setText(lookup.name);
+    if (!lookup.error.isEmpty()) {
+        m_deps.messages.databaseError(this, lookup.error);
+    }
+}
+
+void TFormTestBench::showEvent(QShowEvent* event) {
+    if (!m_showRan)
+        FormShow();
+    QMainWindow::showEvent(event);
+}
+
+void TFormTestBench::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TFormTestBench::FormClose() {
+    if (!m_started)
+        return;
+    m_started = false;
+    // The panel's lights go off here once the panel link exists.
+    for (QTimer* timer :
+         {TestModeTimer, ReactiveTestTimer, Test2Timer, TemporyTimer, USBPoll, TimerUSBDetect, TimerDBCommit})
+        timer->stop();
+    if (BenchNumber == 1) {
+        const SettingsFile file(m_deps.root.settingsFile());
+        if (!file.write(m_deps.settings)) {
+            m_deps.messages.inform(this, QStringLiteral("设置文件"),
+                                   QStringLiteral("设置无法保存到 %1。\n本次更改的设置在下次启动时不可用。")
+                                       .arg(QDir::toNativeSeparators(file.path())));
+        }
+    }
+}
+
+void TFormTestBench::MenuExitClick() {
+    close();
+}
+
+void TFormTestBench::mnMuteSoundsClick() {
+    // The menu item toggles its own check mark; the record follows it.
+    m_deps.settings.MuteSounds = mnMuteSounds->isChecked() ? 1 : 0;
+}
+
+void TFormTestBench::MenuAboutClick() {
+    FormAbout->exec();
+}
+
+void TFormTestBench::openPage(const QString& url) {
+    if (!m_deps.desktop.open(QUrl(url)))
+        m_deps.messages.inform(this, VersionText, QStringLiteral("无法打开网页 %1。").arg(url));
+}
+
+void TFormTestBench::CheckForUpdates1Click() {
+    openPage(DownloadsPageUrl);
+}
+void TFormTestBench::ContactClick() {
+    openPage(ContactPageUrl);
+}
+void TFormTestBench::WebsiteClick() {
+    openPage(HomePageUrl);
+}
+
+void TFormTestBench::UserManual1Click() {
+    const QString path = QDir(m_deps.workingFolder).absoluteFilePath(UserManualFile);
+    const QString shown = QDir::toNativeSeparators(path);
+    const QString caption = QStringLiteral("用户手册");
+    if (!QFileInfo(path).isFile()) {
+        m_deps.messages.inform(this, caption, QStringLiteral("用户手册未安装。找不到文件：\n%1").arg(shown));
+        return;
+    }
+    if (!m_deps.desktop.open(QUrl::fromLocalFile(path)))
+        m_deps.messages.inform(this, caption, QStringLiteral("无法打开用户手册：\n%1").arg(shown));
+}
+
+// Handlers whose behaviour comes with the engine, the panel link and the other windows.
+void TFormTestBench::UserCreateClick() {}
+void TFormTestBench::AdminSearchClick() {}
+void TFormTestBench::ClearClick() {}
+void TFormTestBench::UserSearchClick() {}
+void TFormTestBench::MenuDesignBench1Click() {}
+void TFormTestBench::MenuPresetSearchClick() {}
+void TFormTestBench::MenuProtocolSearchClick() {}
+void TFormTestBench::MenuShuffleClick() {}
+void TFormTestBench::MenuTestingProgramClick() {}
+void TFormTestBench::MenuRunClick() {}
+void TFormTestBench::MenuStopClick() {}
+void TFormTestBench::Progress1Click() {}
+void TFormTestBench::MenuResultsSearchClick() {}
+void TFormTestBench::MenuClearClick() {}
+void TFormTestBench::MenuClearAllClick() {}
+void TFormTestBench::MenuSecondPanelClick() {}
+void TFormTestBench::mnSettingsClick() {}
+void TFormTestBench::ComboBoxExModeChange(int) {}
+void TFormTestBench::CheckBoxProtocolModClick() {}
+void TFormTestBench::Shape10MouseDown(LightShape*) {}
+void TFormTestBench::TestModeTimerTimer() {}
+void TFormTestBench::ReactiveTestTimerTimer() {}
+void TFormTestBench::Test2TimerTimer() {}
+void TFormTestBench::TemporyTimerTimer() {}
+void TFormTestBench::PollPanel() {}
+void TFormTestBench::TimerUSBDetectTimer() {}
+void TFormTestBench::TimerDBCommitTimer() {}
+
+} // namespace kez

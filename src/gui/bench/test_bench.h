@@ -1,0 +1,335 @@
+#pragma once
+// The trainer's main window: the test bench. Every named control is a public member with the
+// same objectName, so the code that gives them behaviour (engine, panel detection, client and
+// protocol windows) and the tests reach them by name. The window itself only builds them,
+// brings the program up (FormShow) and takes it down (FormClose).
+
+#include "settings/root_folder.h"
+#include "settings/settings_record.h"
+
+#include <QMainWindow>
+#include <QSqlDatabase>
+#include <array>
+
+class QAction;
+class QColorDialog;
+class QComboBox;
+class QFileDialog;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QCheckBox;
+class QRadioButton;
+class QSlider;
+class QTableWidget;
+class QTimer;
+class QToolButton;
+
+namespace kez {
+
+class DesktopOpener;
+class LightShape;
+class MessagePresenter;
+class TFormAbout;
+class UpDown;
+
+// What the bench needs from the program that creates it.
+struct TestBenchDependencies {
+    // The settings record: filled by FormShow, changed while the program runs, written by
+    // FormClose of the first bench.
+    SettingsRecord& settings;
+    // Where the database and the settings file are.
+    RootFolder root;
+    MessagePresenter& messages;
+    DesktopOpener& desktop;
+    // The folder the user manual's relative path starts from (the working folder).
+    QString workingFolder;
+};
+
+class TFormTestBench : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static constexpr int ClientWidth = 784;
+    static constexpr int ClientHeight = 599;
+
+    explicit TFormTestBench(TestBenchDependencies deps, QWidget* parent = nullptr);
+    ~TFormTestBench() override;
+
+    // The start-up steps that need the database and the settings. Runs once, before the window
+    // is first shown (showing the window runs it when nobody did). False when the program
+    // must end: the operator has been told why and quitRequested has been emitted.
+    bool FormShow();
+    bool hasStarted() const { return m_started; }
+
+    // Puts the administrator `clientId` (decimal text) on the bench: id and name.
+    void LoadAdministrator(const QString& clientId);
+
+    // The shape of light (Q, L), Q 1..4, L 1..20.
+    LightShape* lightShape(int q, int l) const { return LightShapes[q - 1][l - 1]; }
+
+    // The bench's database connection (open once FormShow has succeeded).
+    QSqlDatabase database() const;
+    QString databaseConnectionName() const { return m_connectionName; }
+
+    SettingsRecord& settings() { return m_deps.settings; }
+    const RootFolder& root() const { return m_deps.root; }
+    MessagePresenter& messages() { return m_deps.messages; }
+
+    // Bench pairing: 1 for the first bench. Only the first bench exists so far.
+    int BenchNumber = 1;
+    bool PeerLinked = false;
+    // ", " or "; " from the settings.
+    QString CsvSeparator;
+
+    // Menus and their items.
+    QMenu* MenuFile = nullptr;
+    QAction* MenuExit = nullptr;
+    QMenu* MenuUser = nullptr;
+    QAction* UserCreate = nullptr;
+    QAction* AdminSearch = nullptr;
+    QAction* Clear = nullptr;
+    QAction* UserSearch = nullptr;
+    QMenu* MenuProtocol = nullptr;
+    QAction* MenuDesignBench1 = nullptr;
+    QAction* MenuPresetSearch = nullptr;
+    QAction* MenuProtocolSearch = nullptr;
+    QAction* MenuShuffle = nullptr;
+    QAction* MenuTestingProgram = nullptr;
+    QMenu* MenuTest = nullptr;
+    QAction* MenuRun = nullptr;
+    QAction* MenuStop = nullptr;
+    QMenu* MenuResults = nullptr;
+    QAction* Progress1 = nullptr;
+    QAction* MenuResultsSearch = nullptr;
+    QMenu* MenuWorkspace = nullptr;
+    QAction* MenuClear = nullptr;
+    QAction* MenuClearAll = nullptr;
+    QAction* MenuSecondPanel = nullptr;
+    QMenu* MenuOptions = nullptr;
+    QAction* mnSettings = nullptr;
+    QAction* mnMuteSounds = nullptr;
+    QMenu* MenuHelp = nullptr;
+    QAction* MenuAbout = nullptr;
+    QAction* CheckForUpdates1 = nullptr;
+    QAction* Contact = nullptr;
+    QAction* Website = nullptr;
+    QAction* UserManual1 = nullptr;
+
+    // Top row: logo and the four large buttons.
+    QFrame* PanelActiveLogo = nullptr;
+    QToolButton* ButtonRun = nullptr;
+    QToolButton* ButtonStop = nullptr;
+    QToolButton* ButtonShuffle = nullptr;
+    QToolButton* ButtonResults = nullptr;
+
+    // Administrator, client and comments.
+    QFrame* PanelIdentity = nullptr;
+    QLabel* LabelAdmin = nullptr;
+    QPushButton* ButtonAdministrator = nullptr;
+    QLineEdit* EditAdmin = nullptr;
+    QLineEdit* EditAdminID = nullptr;
+    QLabel* LabelUserName = nullptr;
+    QPushButton* ButtonUser = nullptr;
+    QLineEdit* EditName = nullptr;
+    QLineEdit* EditUID = nullptr;
+    QLabel* LabelComments = nullptr;
+    QPlainTextEdit* MemoTestComments = nullptr;
+
+    // Where the protocol comes from.
+    QFrame* PanelProtocol = nullptr;
+    QGroupBox* GroupProtocolSource = nullptr;
+    QPushButton* ButtonDesignBench = nullptr;
+    QPushButton* ButtonPresetSearch = nullptr;
+    QPushButton* ButtonProtocol = nullptr;
+    QPushButton* btTesting = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* EditProtocolName = nullptr;
+    QLineEdit* EditPID = nullptr;
+
+    // The test's settings: mode, intervals, colours, adjacent light, intensity.
+    QFrame* PanelModifiers = nullptr;
+    QCheckBox* CheckBoxProtocolMod = nullptr;
+    QGroupBox* GroupBoxMode = nullptr;
+    QComboBox* ComboBoxExMode = nullptr;
+    QGroupBox* GroupBoxFixedTimeInterval = nullptr;
+    QLineEdit* MaskEditIBL = nullptr;
+    UpDown* UpDownIBL = nullptr;
+    QGroupBox* GroupBoxRandomTimeInterval = nullptr;
+    QLabel* LabelTIMin = nullptr;
+    QLineEdit* MaskEditIBLFrom = nullptr;
+    UpDown* UpDownIBLFrom = nullptr;
+    QLabel* LabelTIMax = nullptr;
+    QLineEdit* MaskEditIBLTo = nullptr;
+    UpDown* UpDownIBLTo = nullptr;
+
+    QGroupBox* GroupBoxGoColor = nullptr;
+    QRadioButton* RadioButtonRed = nullptr;
+    QRadioButton* RadioButtonGreen = nullptr;
+    QRadioButton* RadioButtonBlue = nullptr;
+    QRadioButton* RadioButtonUserColor1 = nullptr;
+    QRadioButton* RadioButtonUserColor2 = nullptr;
+    LightShape* PanelGoRed = nullptr;
+    LightShape* PanelGoGreen = nullptr;
+    LightShape* PanelGoBlue = nullptr;
+    LightShape* CustomColor1 = nullptr;
+    LightShape* CustomColor2 = nullptr;
+    QPushButton* ColorPick1 = nullptr;
+    QPushButton* ColorPick2 = nullptr;
+
+    QGroupBox* GroupBoxNGColor = nullptr;
+    QRadioButton* RadioButtonNGRed = nullptr;
+    QRadioButton* RadioButtonNGGreen = nullptr;
+    QRadioButton* RadioButtonNGBlue = nullptr;
+    QRadioButton* RadioButtonNGUserColor1 = nullptr;
+    QRadioButton* RadioButtonNGUserColor2 = nullptr;
+    LightShape* PanelNGRed = nullptr;
+    LightShape* PanelNGGreen = nullptr;
+    LightShape* PanelNGBlue = nullptr;
+    LightShape* NGCustomColor1 = nullptr;
+    LightShape* NGCustomColor2 = nullptr;
+    QPushButton* ColorPickNG1 = nullptr;
+    QPushButton* ColorPickNG2 = nullptr;
+
+    QGroupBox* GroupBoxSecondTarget = nullptr;
+    // Shape10 .. Shape34 in rows of five from the top left; the centre (Shape22) is the origin.
+    std::array<LightShape*, 25> OffsetShapes{};
+    QLabel* LabelCoordinateOffset = nullptr;
+    QLabel* OffsetValue = nullptr;
+
+    QGroupBox* GroupBoxLightIntensity = nullptr;
+    QSlider* TrackBarIntensity = nullptr;
+
+    // Legend of the light looks.
+    QFrame* PanelLegend = nullptr;
+    QGroupBox* GroupLegend = nullptr;
+    LightShape* ShapeLegendActive = nullptr;
+    LightShape* ShapeLegenedSelected = nullptr;
+    LightShape* ShapeLegendHit = nullptr;
+    LightShape* ShapeLegendMiss = nullptr;
+    LightShape* ShapeLegendNG = nullptr;
+    QLabel* LabelActive = nullptr;
+    QLabel* LabelSelected = nullptr;
+    QLabel* LabelHit = nullptr;
+    QLabel* LabelLegendMiss = nullptr;
+    QLabel* LabelLegendNG = nullptr;
+
+    // The picture of the panel: LightShapes[Q-1][L-1] is LED<Q-1><L-1>.
+    QFrame* PanelTest = nullptr;
+    QGroupBox* GroupLightPanel = nullptr;
+    std::array<std::array<LightShape*, 20>, 4> LightShapes{};
+
+    QLabel* PanelUSBStatus = nullptr;
+
+    // Sequence, progress and summary. GridTestData's header row is the table's header; data
+    // row r of the sequence (1..N) is table row r - 1.
+    QFrame* PanelGrid = nullptr;
+    QLabel* Label2 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QTableWidget* GridTestData = nullptr;
+    QGroupBox* GroupBoxDataSummary = nullptr;
+    QLabel* LabelMode = nullptr;
+    QLabel* LabelModeValue = nullptr;
+    QLabel* LabelHitRatio = nullptr;
+    QLabel* LabelHitRatioValue = nullptr;
+    QLabel* LabelMissRatio = nullptr;
+    QLabel* LabelMissRatioValue = nullptr;
+    QLabel* LabelNumLights = nullptr;
+    QLabel* LabelNumLightsValue = nullptr;
+
+    // Window timers, all stopped until something starts them.
+    QTimer* TestModeTimer = nullptr;
+    QTimer* ReactiveTestTimer = nullptr;
+    QTimer* Test2Timer = nullptr;
+    QTimer* TemporyTimer = nullptr;
+    QTimer* USBPoll = nullptr;
+    QTimer* TimerUSBDetect = nullptr;
+    QTimer* TimerDBCommit = nullptr;
+
+    QFileDialog* SaveDialogExcel = nullptr;
+    QColorDialog* ColorDialog = nullptr;
+    TFormAbout* FormAbout = nullptr;
+
+signals:
+    // The program must end (FormShow found no database).
+    void quitRequested();
+
+public slots:
+    // Menu and button handlers.
+    void MenuExitClick();
+    void UserCreateClick();
+    void AdminSearchClick();
+    void ClearClick();
+    void UserSearchClick();
+    void MenuDesignBench1Click();
+    void MenuPresetSearchClick();
+    void MenuProtocolSearchClick();
+    void MenuShuffleClick();
+    void MenuTestingProgramClick();
+    void MenuRunClick();
+    void MenuStopClick();
+    void Progress1Click();
+    void MenuResultsSearchClick();
+    void MenuClearClick();
+    void MenuClearAllClick();
+    void MenuSecondPanelClick();
+    void mnSettingsClick();
+    void mnMuteSoundsClick();
+    void MenuAboutClick();
+    void CheckForUpdates1Click();
+    void ContactClick();
+    void WebsiteClick();
+    void UserManual1Click();
+
+    // Controls of the modifier panel.
+    void ComboBoxExModeChange(int index);
+    void CheckBoxProtocolModClick();
+    void Shape10MouseDown(kez::LightShape* shape);
+
+    // Timer handlers.
+    void TestModeTimerTimer();
+    void ReactiveTestTimerTimer();
+    void Test2TimerTimer();
+    void TemporyTimerTimer();
+    void PollPanel();
+    void TimerUSBDetectTimer();
+    void TimerDBCommitTimer();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Building the window, one area at a time (each in its own file).
+    void buildMenus();
+    void buildTopRow(QWidget* client);
+    void buildIdentityPanel(QWidget* client);
+    void buildProtocolPanel(QWidget* client);
+    void buildModifiersPanel(QWidget* client);
+    void buildGoColourBox(QWidget* panel);
+    void buildNoGoColourBox(QWidget* panel);
+    void buildSecondTargetBox(QWidget* panel);
+    void buildLightPanel(QWidget* client);
+    void buildLegend(QWidget* client);
+    void buildGridPanel(QWidget* client);
+    void buildTimers();
+    void connectHandlers();
+
+    void FormCreate();
+    void setUpAsFirstBench();
+    void SetChineseCaptions();
+    void FormClose();
+    void openPage(const QString& url);
+
+    TestBenchDependencies m_deps;
+    QString m_connectionName;
+    bool m_started = false;
+    bool m_showRan = false;
+};
+
+} // namespace kez

@@ -1,0 +1,511 @@
+#include "bench/light_shape.h"
+#include "bench/up_down.h"
+#include "bench_rig.h"
+#include "dialogs/about_box.h"
+#include "installed_database.h"
+#include "settings/settings_file.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace kez;
+using namespace kez::testing;
+
+namespace {
+
+// The text a control shows, whatever kind of control it is.
+QString captionOf(const QObject* object) {
+    if (auto* action = qobject_cast<const QAction*>(object))
+        return action->text();
+    if (auto* menu = qobject_cast<const QMenu*>(object))
+        return menu->title();
+    if (auto* button = qobject_cast<const QAbstractButton*>(object))
+        return button->text();
+    if (auto* label = qobject_cast<const QLabel*>(object))
+        return label->text();
+    if (auto* group = qobject_cast<const QGroupBox*>(object))
+        return group->title();
+    if (auto* edit = qobject_cast<const QLineEdit*>(object))
+        return edit->text();
+    return QStringLiteral("<no caption>");
+}
+
+bool visibleOnBench(const QObject* object, const QWidget* bench) {
+    if (auto* action = qobject_cast<const QAction*>(object))
+        return action->isVisible();
+    if (auto* menu = qobject_cast<const QMenu*>(object))
+        return menu->menuAction()->isVisible();
+    return qobject_cast<const QWidget*>(object)->isVisibleTo(bench);
+}
+
+bool enabledOnBench(const QObject* object) {
+    if (auto* action = qobject_cast<const QAction*>(object))
+        return action->isEnabled();
+    if (auto* menu = qobject_cast<const QMenu*>(object))
+        return menu->menuAction()->isEnabled();
+    return qobject_cast<const QWidget*>(object)->isEnabled();
+}
+
+const QString DatabaseMissingText =
+    QStringLiteral("KEZ数据库文件不存在。 请安装数据库并重试。 点击OK后，此应用程序将关闭！");
+const QString DatabaseMissingCaption = QStringLiteral("数据库文件不存在！");
+
+// Adds a client and returns its id.
+int addClient(const QString& databaseFile, const QString& first, const QString& last) {
+    int id = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+        db.setDatabaseName(databaseFile);
+        if (db.open()) {
+            QSqlQuery insert(db);
+            insert.prepare(
+                QStringLiteral("insert into clients (client_FIRSTNAME, client_LASTNAME, objective_UNID) "
+                               "values (?, ?, 1)"));
+            insert.addBindValue(first);
+            insert.addBindValue(last);
+            if (insert.exec())
+                id = insert.lastInsertId().toInt();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+    return id;
+}
+
+} // namespace
+
+class TestTestBench : public QObject {
+    Q_OBJECT
+
+private slots:
+    void captionsAndStatesAtCreation_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<bool>("enabled");
+        auto row = [](const char* name, const QString& caption, bool visible = true, bool enabled = true) {
+            QTest::newRow(name) << QString::fromLatin1(name) << caption << visible << enabled;
+        };
+        // Menus and their items.
+        row("MenuFile", "文件");
+        row("MenuExit", "退出");
+        row("MenuUser", "用户");
+        row("UserCreate", "添加新用户");
+        row("AdminSearch", "搜寻管理员");
+        row("Clear", "清除用户记录");
+        row("UserSearch", "搜寻用户");
+        row("MenuProtocol", "训练计划");
+        row("MenuDesignBench1", "编程面板");
+        row("MenuPresetSearch", "预设");
+        row("MenuProtocolSearch", "搜寻");
+        row("MenuShuffle", "随机", true, false);
+        row("MenuTestingProgram", "测试程序");
+        row("MenuTest", "训练");
+        row("MenuRun", "开始训练");
+        row("MenuStop", "结束训练");
+        row("MenuResults", "训练结果");
+        row("Progress1", "训练进程报告");
+        row("MenuResultsSearch", "搜寻");
+        row("MenuWorkspace", "控制台");
+        row("MenuClear", "清除训练结果");
+        row("MenuClearAll", "清除训练");
+        row("MenuSecondPanel", "开启副控制台", true, false);
+        row("MenuOptions", "选项");
+        row("mnSettings", "设置");
+        row("mnMuteSounds", "静音");
+        row("MenuHelp", "帮助");
+        row("MenuAbout", "关于");
+        row("CheckForUpdates1", "Check For Updates", false, false); // a hidden action reports itself disabled
+        row("Contact", "联系我们 ");
+        row("Website", "KEZ主页");
+        row("UserManual1", "用户手册");
+        // Controls.
+        row("ButtonRun", "开始");
+        row("ButtonStop", "结束");
+        row("ButtonShuffle", "随机", true, false);
+        row("ButtonResults", "结果");
+        row("ButtonAdministrator", "管理员搜寻");
+        row("ButtonUser", "用户搜寻");
+        row("LabelAdmin", "管理员");
+        row("LabelUserName", "用户");
+        row("LabelComments", "训练评论");
+        row("GroupLegend", "说明");
+        row("LabelHit", "击");
+        row("LabelLegendMiss", "错过");
+        row("LabelSelected", "使用");
+        row("LabelLegendNG", "规避");
+        row("LabelActive", "发光");
+        row("GroupProtocolSource", "训练计划编程");
+        row("ButtonDesignBench", "编程面板");
+        row("ButtonPresetSearch", "预设");
+        row("ButtonProtocol", "搜寻");
+        row("btTesting", "测试程序");
+        row("Label1", "训练计划");
+        row("CheckBoxProtocolMod", "编辑训练计划");
+        row("GroupBoxMode", "训练模式选择");
+        row("GroupBoxFixedTimeInterval", "光点时间设置", false);
+        row("GroupBoxRandomTimeInterval", "随机间隔范围 - ms", false);
+        row("LabelTIMin", "最小", false);
+        row("LabelTIMax", "最大", false);
+        row("GroupBoxGoColor", "目标颜色", false);
+        row("ColorPick1", "更改G1", false);
+        row("ColorPick2", "更改G2", false);
+        row("GroupBoxNGColor", "非目标颜色", false);
+        row("ColorPickNG1", "更改N1", false);
+        row("ColorPickNG2", "更改N2", false);
+        row("GroupBoxSecondTarget", "光点对设置", false);
+        row("GroupBoxLightIntensity", "光点量度");
+        row("Label2", "进展");
+        row("GroupBoxDataSummary", "概要");
+        row("LabelNumLights", "灯的数量");
+        // Start values of the summary and the identity fields.
+        row("LabelNumLightsValue", "0");
+        row("LabelModeValue", "没有结果");
+        row("LabelMode", "Proactive:");
+        row("LabelHitRatio", "Hits/Lights:", false);
+        row("LabelHitRatioValue", "", false);
+        row("LabelMissRatio", "No-Go Hits:", false);
+        row("LabelMissRatioValue", "", false);
+        row("EditName", "");
+        row("EditUID", "", false);
+        row("EditAdminID", "", false);
+        row("EditPID", "", false);
+        row("EditProtocolName", "");
+    }
+
+    void captionsAndStatesAtCreation() {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(bool, visible);
+        QFETCH(bool, enabled);
+        QTemporaryDir root;
+        BenchRig rig{RootFolder(root.path())};
+        const QList<QObject*> found = rig.bench->findChildren<QObject*>(name);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(captionOf(found.first()), caption);
+        QCOMPARE(visibleOnBench(found.first(), rig.bench.get()), visible);
+        QCOMPARE(enabledOnBench(found.first()), enabled);
+    }
+
+    void windowShapeTitleAndShortcuts() {
+        QTemporaryDir root;
+        BenchRig rig{RootFolder(root.path())};
+        TFormTestBench& bench = *rig.bench;
+        QCOMPARE(bench.windowTitle(), QStringLiteral("KEZ Professional v1.04 - 测试面板"));
+        QCOMPARE(bench.BenchNumber, 1);
+        bench.show();
+        QCOMPARE(bench.centralWidget()->size(), QSize(784, 599));
+        QCOMPARE(bench.minimumSize(), bench.maximumSize());
+        QCOMPARE(bench.MenuRun->shortcut(), QKeySequence(Qt::Key_F9));
+        QCOMPARE(bench.MenuStop->shortcut(), QKeySequence(Qt::Key_F10));
+        // The random box's labels sit where the caption table puts them.
+        QCOMPARE(bench.LabelTIMin->x(), 16);
+        QCOMPARE(bench.LabelTIMax->x(), 112);
+        bench.hide();
+    }
+
+    void timersExistStopped_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("intervalMs");
+        QTest::newRow("TestModeTimer") << "TestModeTimer" << 10000;
+        QTest::newRow("ReactiveTestTimer") << "ReactiveTestTimer" << 10000;
+        QTest::newRow("Test2Timer") << "Test2Timer" << 500;
+        QTest::newRow("TemporyTimer") << "TemporyTimer" << 1000;
+        QTest::newRow("USBPoll") << "USBPoll" << 10;
+        QTest::newRow("TimerUSBDetect") << "TimerUSBDetect" << 1000;
+        QTest::newRow("TimerDBCommit") << "TimerDBCommit" << 50;
+    }
+
+    void timersExistStopped() {
+        QFETCH(QString, name);
+        QFETCH(int, intervalMs);
+        QTemporaryDir root;
+        BenchRig rig{RootFolder(root.path())};
+        auto* timer = rig.bench->findChild<QTimer*>(name);
+        QVERIFY(timer);
+        QCOMPARE(timer->interval(), intervalMs);
+        QVERIFY(!timer->isActive());
+    }
+
+    void modifierControlsStartAsDesigned() {
+        QTemporaryDir root;
+        BenchRig rig{RootFolder(root.path())};
+        TFormTestBench& bench = *rig.bench;
+
+        const QStringList modes = {"Proactive",
+                                   "Reactive",
+                                   "Reactive Random Time Interval",
+                                   "Proactive Simultaneous Lights",
+                                   "Reactive Simultaneous Lights",
+                                   "Reactive Random Simultaneous",
+                                   "Reactive Go No-Go",
+                                   "Reactive Random Go No-Go"};
+        QStringList shown;
+        for (int i = 0; i < bench.ComboBoxExMode->count(); ++i)
+            shown << bench.ComboBoxExMode->itemText(i);
+        QCOMPARE(shown, modes);
+        QCOMPARE(bench.ComboBoxExMode->currentIndex(), 0);
+
+        for (UpDown* arrows : {bench.UpDownIBL, bench.UpDownIBLFrom, bench.UpDownIBLTo}) {
+            QCOMPARE(arrows->minimum(), 100);
+            QCOMPARE(arrows->maximum(), 9990);
+            QCOMPARE(arrows->singleStep(), 10);
+            QVERIFY(!arrows->wrapping());
+        }
+        QCOMPARE(bench.MaskEditIBL->text(), QStringLiteral("450"));
+        QCOMPARE(bench.MaskEditIBLFrom->text(), QStringLiteral("400"));
+        QCOMPARE(bench.MaskEditIBLTo->text(), QStringLiteral("500"));
+        // The arrows step the number shown in their edit, and stop at the range's ends.
+        bench.UpDownIBL->stepBy(3);
+        QCOMPARE(bench.MaskEditIBL->text(), QStringLiteral("480"));
+        bench.UpDownIBLTo->setValue(9990);
+        bench.UpDownIBLTo->stepBy(1);
+        QCOMPARE(bench.MaskEditIBLTo->text(), QStringLiteral("9990"));
+
+        QCOMPARE(bench.TrackBarIntensity->minimum(), 1);
+        QCOMPARE(bench.TrackBarIntensity->maximum(), 10);
+        QCOMPARE(bench.TrackBarIntensity->value(), 10);
+
+        QVERIFY(bench.RadioButtonRed->isChecked());
+        QVERIFY(bench.RadioButtonNGGreen->isChecked());
+        QVERIFY(!bench.RadioButtonNGRed->isEnabled());
+        for (LightShape* custom :
+             {bench.CustomColor1, bench.CustomColor2, bench.NGCustomColor1, bench.NGCustomColor2})
+            QCOMPARE(custom->fillColour(), QColor(Qt::white));
+        QVERIFY(bench.RadioButtonUserColor1->text().isEmpty());
+
+        // The offset picker: hints from "-2, -2" to "2, 2", the origin in the middle.
+        QCOMPARE(bench.findChild<LightShape*>("Shape10")->toolTip(), QStringLiteral("-2, -2"));
+        QCOMPARE(bench.findChild<LightShape*>("Shape22")->toolTip(), QStringLiteral("Origin"));
+        QCOMPARE(bench.findChild<LightShape*>("Shape23")->toolTip(), QStringLiteral("1, 0"));
+        QCOMPARE(bench.findChild<LightShape*>("Shape34")->toolTip(), QStringLiteral("2, 2"));
+        QCOMPARE(bench.ShapeLegendNG->pattern(), LightShape::Pattern::DiagonalCross);
+    }
+
+    void eightyLightShapesByName() {
+        QTemporaryDir root;
+        BenchRig rig{RootFolder(root.path())};
+        TFormTestBench& bench = *rig.bench;
+        QCOMPARE(bench.GroupLightPanel->findChildren<LightShape*>().size(), 80);
+        QSet<qint64> places;
+        for (int q = 1; q <= 4; ++q) {
+            for (int l = 1; l <= 20; ++l) {
+                const QString name = QStringLiteral("LED%1%2").arg(q - 1).arg(l - 1);
+                auto* shape = bench.findChild<LightShape*>(name);
+                QVERIFY2(shape, qPrintable(name));
+                QCOMPARE(bench.lightShape(q, l), shape);
+                QCOMPARE(shape->toolTip(), QStringLiteral("%1,%2").arg(q).arg(l));
+                QCOMPARE(shape->size(), QSize(24, 32));
+                QVERIFY(shape->isVisibleTo(&bench));
+                places.insert(qint64(shape->x()) << 32 | shape->y());
+            }
+        }
+        QCOMPARE(places.size(), 80);
+        // Sections side by side: (1, 5) left of (2, 1), (1, 16) above (3, 1).
+        QVERIFY(bench.lightShape(1, 5)->x() < bench.lightShape(2, 1)->x());
+        QVERIFY(bench.lightShape(1, 16)->y() < bench.lightShape(3, 1)->y());
+    }
+
+    void gridStartsWithHeaderAndOneEmptyRow() {
+        QTemporaryDir root;
+        BenchRig rig{RootFolder(root.path())};
+        QTableWidget* grid = rig.bench->GridTestData;
+        QCOMPARE(grid->columnCount(), 4);
+        QCOMPARE(grid->rowCount(), 1);
+        const QStringList headers = {"编号", "(Q,L)", "R-Time", "D-Time"};
+        const int widths[] = {30, 35, 57, 55};
+        for (int column = 0; column < 4; ++column) {
+            QCOMPARE(grid->horizontalHeaderItem(column)->text(), headers[column]);
+            QCOMPARE(grid->columnWidth(column), widths[column]);
+        }
+        QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("1"));
+        for (int column = 1; column < 4; ++column)
+            QVERIFY(grid->item(0, column)->text().isEmpty());
+        QCOMPARE(grid->rowHeight(0), 16);
+        QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    }
+
+    void missingDatabaseShowsOnlyTheMessageAndQuits() {
+        QTemporaryDir root;
+        BenchRig rig{RootFolder(root.path())};
+        QSignalSpy quit(rig.bench.get(), &TFormTestBench::quitRequested);
+
+        QVERIFY(!rig.bench->FormShow());
+
+        QCOMPARE(rig.messages.messages.size(), 1);
+        QCOMPARE(rig.messages.messages[0].caption, DatabaseMissingCaption);
+        QCOMPARE(rig.messages.messages[0].text, DatabaseMissingText);
+        QCOMPARE(quit.size(), 1);
+        // Nothing else was started: no detection, no connection, no settings, no administrator.
+        QVERIFY(!rig.bench->TimerUSBDetect->isActive());
+        QVERIFY(!QSqlDatabase::contains(rig.bench->databaseConnectionName()));
+        QVERIFY(!QFile::exists(RootFolder(root.path()).settingsFile()));
+        QVERIFY(rig.bench->EditAdmin->text().isEmpty());
+        // Showing the window afterwards does not run the start-up again, and closing it
+        // writes no settings.
+        rig.bench->show();
+        rig.bench->close();
+        QCOMPARE(rig.messages.messages.size(), 1);
+        QVERIFY(!QFile::exists(RootFolder(root.path()).settingsFile()));
+    }
+
+    void startUpTakesTheSettingsFile() {
+        InstalledDatabase installed;
+        QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+        const int adminId =
+            addClient(installed.databaseFile(), QStringLiteral("Anna"), QStringLiteral("O'Berg"));
+        QVERIFY(adminId > 1);
+        SettingsRecord stored;
+        stored.MuteSounds = 1;
+        stored.StartFixedInterval = 700;
+        stored.StartRandomMin = 300;
+        stored.StartRandomMax = 2000;
+        stored.AdminClientId = adminId;
+        stored.CsvSemicolon = 1;
+        QVERIFY(SettingsFile(installed.root().settingsFile()).write(stored));
+
+        BenchRig rig{installed.root()};
+        TFormTestBench& bench = *rig.bench;
+        QVERIFY(bench.FormShow());
+
+        QVERIFY(rig.messages.messages.isEmpty());
+        QVERIFY(rig.messages.databaseErrors.isEmpty());
+        QVERIFY(rig.settings == stored);
+        QVERIFY(bench.mnMuteSounds->isChecked());
+        QCOMPARE(bench.MaskEditIBL->text(), QStringLiteral("700"));
+        QCOMPARE(bench.MaskEditIBLFrom->text(), QStringLiteral("300"));
+        QCOMPARE(bench.MaskEditIBLTo->text(), QStringLiteral("2000"));
+        QCOMPARE(bench.EditAdminID->text(), QString::number(adminId));
+        QCOMPARE(bench.EditAdmin->text(), QStringLiteral("Anna O'Berg"));
+        QCOMPARE(bench.CsvSeparator, QStringLiteral("; "));
+        QVERIFY(bench.database().isOpen());
+        QVERIFY(bench.TimerUSBDetect->isActive());
+        QVERIFY(!bench.CheckBoxProtocolMod->isChecked());
+        for (QGroupBox* box : {bench.GroupBoxMode, bench.GroupBoxFixedTimeInterval,
+                               bench.GroupBoxRandomTimeInterval, bench.GroupBoxGoColor, bench.GroupBoxNGColor,
+                               bench.GroupBoxSecondTarget, bench.GroupBoxLightIntensity})
+            QVERIFY2(!box->isEnabled(), qPrintable(box->objectName()));
+    }
+
+    void startUpWithoutSettingsUsesAndWritesDefaults() {
+        InstalledDatabase installed;
+        QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+        BenchRig rig{installed.root()};
+        rig.settings.MuteSounds = 1; // overwritten by the defaults
+        QVERIFY(rig.bench->FormShow());
+
+        QVERIFY(rig.settings == SettingsRecord{});
+        QFile file(installed.root().settingsFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), SettingsRecord{}.toBytes());
+        QVERIFY(!rig.bench->mnMuteSounds->isChecked());
+        QCOMPARE(rig.bench->EditAdminID->text(), QStringLiteral("1"));
+        QCOMPARE(rig.bench->EditAdmin->text(), QStringLiteral("System Administrator"));
+        QCOMPARE(rig.bench->CsvSeparator, QStringLiteral(", "));
+    }
+
+    void closingTheFirstBenchWritesTheSettings() {
+        InstalledDatabase installed;
+        QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+        BenchRig rig{installed.root()};
+        QVERIFY(rig.bench->FormShow());
+
+        rig.bench->mnMuteSounds->trigger();
+        QCOMPARE(rig.settings.MuteSounds, 1);
+        rig.bench->mnMuteSounds->trigger();
+        QCOMPARE(rig.settings.MuteSounds, 0);
+        rig.bench->mnMuteSounds->trigger();
+        rig.settings.AdminClientId = 9;
+        // Nothing is written before the close.
+        SettingsRecord onDisk;
+        QVERIFY(SettingsFile(installed.root().settingsFile()).read(onDisk));
+        QCOMPARE(onDisk.MuteSounds, 0);
+
+        rig.bench->show();
+        rig.bench->MenuExit->trigger();
+        QVERIFY(!rig.bench->isVisible());
+        QVERIFY(SettingsFile(installed.root().settingsFile()).read(onDisk));
+        QCOMPARE(onDisk.MuteSounds, 1);
+        QCOMPARE(onDisk.AdminClientId, 9);
+        QVERIFY(!rig.bench->TimerUSBDetect->isActive());
+    }
+
+    void helpEntriesOpenThePagesAndTheManual() {
+        QTemporaryDir root;
+        QTemporaryDir working;
+        BenchRig rig{RootFolder(root.path()), working.path()};
+        TFormTestBench& bench = *rig.bench;
+
+        bench.Website->trigger();
+        bench.Contact->trigger();
+        QCOMPARE(rig.desktop.opened.size(), 2);
+        QCOMPARE(rig.desktop.opened[0].host(), QStringLiteral("kez-trainer.example"));
+        QVERIFY(rig.desktop.opened[1] != rig.desktop.opened[0]);
+
+        // No manual installed: the operator is told which file is missing; nothing opens.
+        bench.UserManual1->trigger();
+        QCOMPARE(rig.desktop.opened.size(), 2);
+        QCOMPARE(rig.messages.messages.size(), 1);
+        const QString manual =
+            QDir(working.path())
+                .absoluteFilePath(QStringLiteral("manual/KEZ Professional User Manual v104cs.pdf"));
+        QVERIFY(rig.messages.messages[0].text.contains(QDir::toNativeSeparators(manual)));
+        QVERIFY(rig.messages.messages[0].text.contains(QStringLiteral("未安装")));
+
+        // Installed: it is handed to the desktop.
+        QVERIFY(QDir(working.path()).mkpath(QStringLiteral("manual")));
+        QFile pdf(manual);
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+        pdf.close();
+        bench.UserManual1->trigger();
+        QCOMPARE(rig.desktop.opened.size(), 3);
+        QCOMPARE(rig.desktop.opened[2], QUrl::fromLocalFile(manual));
+
+        // A desktop that cannot open a page says so instead of doing nothing.
+        rig.desktop.succeeds = false;
+        bench.Website->trigger();
+        QCOMPARE(rig.messages.messages.size(), 2);
+        QVERIFY(rig.messages.messages[1].text.contains(QStringLiteral("kez-trainer.example")));
+    }
+
+    void aboutOpensTheAboutBoxModally() {
+        QTemporaryDir root;
+        BenchRig rig{RootFolder(root.path())};
+        QString seenTitle;
+        QTimer::singleShot(0, [&seenTitle] {
+            if (auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget())) {
+                seenTitle = about->windowTitle();
+                about->ButtonOK->click();
+                return;
+            }
+            // Whatever else is modal must not block the test.
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* dialog = qobject_cast<QDialog*>(window))
+                    dialog->reject();
+            }
+        });
+        rig.bench->MenuAbout->trigger();
+        QCOMPARE(seenTitle, QStringLiteral("关于 KEZ"));
+    }
+};
+
+QTEST_MAIN(TestTestBench)
+#include "test_test_bench.moc"
