@@ -37,6 +37,10 @@ inline QString feedGrid(QTableView& grid, QSqlQueryModel& model, const QSqlDatab
         model.clear();
         return error;
     }
+    // Read every row now: a statement left half-read keeps SQLite's read lock on the file,
+    // and the other connections (the bench's test save, a second bench) could not commit.
+    while (model.canFetchMore())
+        model.fetchMore();
     if (model.rowCount() > 0)
         grid.setCurrentIndex(model.index(0, 0));
     return {};

@@ -346,6 +346,27 @@ private slots:
         m_editor->UseConnection(Connection);
     }
 
+    void aLongListDoesNotLockOutOtherWriters() {
+        QCOMPARE(runSql(m_db, "begin"), QString());
+        for (int i = 0; i < 600; ++i)
+            addClient(m_db, QString("Many%1").arg(i), "Client");
+        QCOMPARE(runSql(m_db, "commit"), QString());
+        showSearch(false);
+        m_search->EditSearch->clear();
+        QCOMPARE(m_search->DBGrid1->model()->rowCount(), 605);
+
+        // Another connection (the bench saving a test) must be able to commit meanwhile.
+        QSqlDatabase writer = QSqlDatabase::addDatabase("QSQLITE", "other-writer");
+        writer.setDatabaseName(m_installed->databaseFile());
+        writer.setConnectOptions("QSQLITE_BUSY_TIMEOUT=200");
+        QVERIFY(writer.open());
+        QCOMPARE(runSql(writer, "begin immediate"), QString());
+        QCOMPARE(addTests(writer, m_anna, 1), QString());
+        QCOMPARE(runSql(writer, "commit"), QString());
+        writer = QSqlDatabase();
+        QSqlDatabase::removeDatabase("other-writer");
+    }
+
     void databaseErrorIsShownAndTheWindowRecovers() {
         showSearch(false);
         QCOMPARE(runSql(m_db, "alter table tests rename to tests_away"), QString());
