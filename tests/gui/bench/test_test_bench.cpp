@@ -276,6 +276,12 @@ private slots:
         // The arrows step the number shown in their edit, and stop at the range's ends.
         bench.UpDownIBL->stepBy(3);
         QCOMPARE(bench.MaskEditIBL->text(), QStringLiteral("480"));
+        // Typing moves the arrows too, so the next step starts from the typed number.
+        bench.MaskEditIBLFrom->selectAll();
+        QTest::keyClicks(bench.MaskEditIBLFrom, QStringLiteral("730"));
+        QCOMPARE(bench.UpDownIBLFrom->value(), 730);
+        bench.UpDownIBLFrom->stepBy(-1);
+        QCOMPARE(bench.MaskEditIBLFrom->text(), QStringLiteral("720"));
         bench.UpDownIBLTo->setValue(9990);
         bench.UpDownIBLTo->stepBy(1);
         QCOMPARE(bench.MaskEditIBLTo->text(), QStringLiteral("9990"));
