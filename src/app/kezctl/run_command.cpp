@@ -1,0 +1,257 @@
+// kezctl run: one test, headless, through the bench's own engine on a virtual panel with a
+// virtual athlete, stored like the bench stores it. See RunUsage for the arguments.
+
+#include "run_options.h"
+#include "subcommands.h"
+
+#include "data/database.h"
+#include "data/unix_time.h"
+#include "engine/headless_bench.h"
+#include "engine/save_coordinator.h"
+#include "settings/root_folder.h"
+#include "settings/settings_file.h"
+#include "sim/virtual_athlete.h"
+#include "timing/virtual_clock.h"
+
+#include <QDateTime>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+
+namespace {
+
+using namespace kez;
+
+const QString Connection = QStringLiteral("kezctl-run");
+
+int fail(const QString& message) {
+    standardError() << "kezctl run: " << message << '\n';
+    return 1;
+}
+
+SettingsRecord readSettings(const RootFolder& root) {
+    // The file as it stands, or the defaults; a headless run never writes the settings.
+    SettingsRecord record;
+    SettingsFile(root.settingsFile()).read(record);
+    return record;
+}
+
+void applyOverrides(RunEngine& engine, const RunOverrides& o) {
+    if (!o.any())
+        return;
+    // As with the bench's check box: the run is stored as a modified protocol.
+    engine.setProtocolModification(true);
+    if (o.mode)
+        engine.selectMode(*o.mode);
+    if (o.interval)
+        engine.setFixedIntervalText(QString::number(*o.interval));
+    if (o.randomMin)
+        engine.setRandomMinText(QString::number(*o.randomMin));
+    if (o.randomMax)
+        engine.setRandomMaxText(QString::number(*o.randomMax));
+    if (o.goCustom1)
+        engine.setGoCustomColour(0, colourValueFromStored(*o.goCustom1));
+    if (o.goCustom2)
+        engine.setGoCustomColour(1, colourValueFromStored(*o.goCustom2));
+    if (o.noGoCustom1)
+        engine.setNoGoCustomColour(0, colourValueFromStored(*o.noGoCustom1));
+    if (o.noGoCustom2)
+        engine.setNoGoCustomColour(1, colourValueFromStored(*o.noGoCustom2));
+    if (o.goColour)
+        engine.chooseGoColour(*o.goColour);
+    if (o.noGoColour)
+        engine.chooseNoGoColour(*o.noGoColour);
+    if (o.intensity)
+        engine.setIntensity(*o.intensity);
+    if (o.adjacency)
+        engine.setAdjacency(o.adjacency->first, o.adjacency->second);
+}
+
+// The athlete's own reaction time per step (null for no strike or a strike on another light).
+std::vector<std::optional<int>> trueTimes(const VirtualAthlete& athlete, int steps) {
+    std::vector<std::optional<int>> times(static_cast<std::size_t>(steps));
+    for (const StrikeTruth& strike : athlete.strikes())
+        if (strike.step >= 0 && strike.step < steps && !strike.wrongLight)
+            times[static_cast<std::size_t>(strike.step)] = static_cast<int>(strike.pressMs - strike.litMs);
+    return times;
+}
+
+void printJson(const CompletedTest& test, std::optional<int> testId,
+               const std::vector<std::optional<int>>& truth) {
+    QJsonArray rows;
+    for (std::size_t i = 0; i < test.grid.size(); ++i) {
+        const GridRow& row = test.grid[i];
+        rows.append(QJsonObject{
+            {QStringLiteral("step"), static_cast<int>(i + 1)},
+            {QStringLiteral("light"), row[1]},
+            {QStringLiteral("col2"), row[2]},
+            {QStringLiteral("col3"), row[3]},
+            {QStringLiteral("true_ms"), truth[i] ? QJsonValue(*truth[i]) : QJsonValue(QJsonValue::Null)},
+        });
+    }
+    const QJsonObject summary{
+        {QStringLiteral("min"), test.summary.minimum},
+        {QStringLiteral("ave"), test.summary.average},
+        {QStringLiteral("max"), test.summary.maximum},
+        {QStringLiteral("total"), test.summary.total},
+        {QStringLiteral("gohits"), static_cast<double>(test.summary.goHits)},
+        {QStringLiteral("nogohits"), static_cast<double>(test.summary.noGoHits)},
+    };
+    const QJsonObject out{
+        {QStringLiteral("test_id"), testId ? QJsonValue(*testId) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("rows"), rows},
+        {QStringLiteral("summary"), summary},
+    };
+    standardOutput() << QJsonDocument(out).toJson(QJsonDocument::Compact) << '\n';
+}
+
+void printTable(const CompletedTest& test, const BenchState& state, std::optional<int> testId,
+                const std::vector<std::optional<int>>& truth) {
+    QTextStream& out = standardOutput();
+    out << testMode(test.mode).itemCaption << ", " << test.lightCount << " steps\n";
+    out << QStringLiteral("%1 %2 %3 %4 %5\n")
+               .arg(QStringLiteral("step"), 4)
+               .arg(QStringLiteral("(Q,L)"), 6)
+               .arg(state.header2, 7)
+               .arg(state.header3, 7)
+               .arg(QStringLiteral("true"), 6);
+    for (std::size_t i = 0; i < test.grid.size(); ++i) {
+        const GridRow& row = test.grid[i];
+        out << QStringLiteral("%1 %2 %3 %4 %5\n")
+                   .arg(i + 1, 4)
+                   .arg(row[1], 6)
+                   .arg(row[2], 7)
+                   .arg(row[3], 7)
+                   .arg(truth[i] ? QString::number(*truth[i]) : QStringLiteral("-"), 6);
+    }
+    out << "min " << test.summary.minimum << "  ave " << test.summary.average << "  max "
+        << test.summary.maximum << "  total " << test.summary.total << "  go hits "
+        << percentText(test.summary.goHits) << "  no-go hits " << percentText(test.summary.noGoHits) << '\n';
+    if (testId)
+        out << "Stored as test " << *testId << '\n';
+    else
+        out << "Not stored (--no-save)\n";
+}
+
+int runCommand(const QStringList& args) {
+    QString error;
+    const std::optional<RunOptions> parsed = parseRunOptions(args, &error);
+    if (!parsed) {
+        standardError() << "kezctl run: " << error << " (kezctl run --help)\n";
+        return 2;
+    }
+    const RunOptions& options = *parsed;
+    if (options.help) {
+        standardOutput() << RunUsage << '\n';
+        return 0;
+    }
+
+    const RootFolder root = RootFolder::fromEnvironment();
+    const SettingsRecord settings = readSettings(root);
+    if (!openDatabase(Connection, root.databaseFile(), &error).isOpen())
+        return fail(error + QStringLiteral(" Install it with kezctl install-db."));
+    struct CloseOnExit {
+        ~CloseOnExit() { closeDatabase(Connection); }
+    } closeOnExit;
+    SqlBenchData data(Connection);
+
+    HeadlessBenchOptions benchOptions;
+    benchOptions.virtualTime = options.virtualTime;
+    benchOptions.panelLights = options.panelLights;
+    benchOptions.landscape32 = settings.Landscape32 != 0;
+    benchOptions.settings = EngineSettings::from(settings);
+    if (options.scanResolution)
+        benchOptions.settings.scanResolutionMs = *options.scanResolution;
+    HeadlessBench bench(benchOptions, data);
+    RunEngine& engine = bench.engine();
+
+    engine.loadAdministrator(options.adminId.value_or(QString::number(settings.AdminClientId)));
+    engine.loadProtocol(options.protocolId);
+    if (bench.model().snapshot().protocolName.isEmpty())
+        return fail(QStringLiteral("there is no protocol with id %1.").arg(options.protocolId));
+    if (!engine.loadClient(options.clientId))
+        return fail(QStringLiteral("there is no client with id %1.").arg(options.clientId));
+    if (options.comment)
+        engine.setComment(*options.comment);
+    applyOverrides(engine, options.overrides);
+
+    const BenchState before = bench.model().snapshot();
+    const int steps = before.lightCount();
+    std::unique_ptr<VirtualAthlete> athlete;
+    if (options.script) {
+        athlete = std::make_unique<VirtualAthlete>(bench.panel(), bench.clock(), *options.script);
+    } else {
+        AthleteProfile profile = options.profile;
+        if (testMode(before.modeIndex).lightKind == LightKind::GoNoGo) {
+            const RgbColour noGo = before.colours.noGoColour();
+            profile.isNoGo = [noGo](const Rgb& colour) {
+                return colour.red == noGo.red && colour.green == noGo.green && colour.blue == noGo.blue;
+            };
+        }
+        athlete = std::make_unique<VirtualAthlete>(bench.panel(), bench.clock(), profile);
+    }
+
+    SaveCoordinator saver(
+        [&data](const CompletedTest& test) {
+            return data.saveTest(test, ToUnixSeconds(QDateTime::currentDateTime()));
+        },
+        1);
+    std::optional<CompletedTest> completed;
+    std::optional<int> testId;
+    QString saveError;
+    QObject::connect(&saver, &SaveCoordinator::testSaved, [&](int id, const CompletedTest&) { testId = id; });
+    QObject::connect(&saver, &SaveCoordinator::saveFailed,
+                     [&](const BenchMessage& message) { saveError = message.text; });
+    QEventLoop loop;
+    QObject::connect(&engine, &RunEngine::testCompleted, &loop, [&](const CompletedTest& test) {
+        if (options.save)
+            saver.requestSave(test);
+        completed = test;
+        loop.quit();
+    });
+
+    // Long enough for the count-in and every step, struck late or not at all.
+    std::int64_t limitMs = 3000 + static_cast<std::int64_t>(steps) * 12000 + 5000;
+    if (options.script)
+        for (const auto& delay : *options.script)
+            limitMs += delay.value_or(0);
+
+    if (options.virtualTime)
+        athlete->attach(*bench.virtualClock());
+    else
+        athlete->start();
+    if (const auto refusal = engine.run())
+        return fail(refusal->text);
+    if (options.virtualTime) {
+        bench.virtualClock()->advanceUntil([&] { return completed.has_value(); }, limitMs);
+    } else if (!completed) {
+        QTimer::singleShot(static_cast<int>(limitMs), &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (options.virtualTime)
+        athlete->detach();
+    else
+        athlete->stop();
+    if (!completed) {
+        engine.stop();
+        return fail(QStringLiteral("the test did not finish within %1 s (a self-paced step left unstruck?); "
+                                   "nothing was stored.")
+                        .arg(limitMs / 1000));
+    }
+    if (options.save && !testId)
+        return fail(saveError.simplified());
+
+    const auto truth = trueTimes(*athlete, static_cast<int>(completed->grid.size()));
+    if (options.json)
+        printJson(*completed, testId, truth);
+    else
+        printTable(*completed, bench.model().snapshot(), testId, truth);
+    return 0;
+}
+
+} // namespace
+
+KEZ_SUBCOMMAND("run", "run one test headless on a virtual panel with a virtual athlete and store it",
+               runCommand);
