@@ -9,16 +9,16 @@ namespace kez::testing {
 
 class RecordingPresenter : public MessagePresenter {
 public:
-    struct Notice {
+    struct Message {
         QString caption;
         QString text;
     };
     void inform(QWidget*, const QString& caption, const QString& text) override {
-        notices.push_back({caption, text});
+        messages.append({caption, text});
     }
     void databaseError(QWidget*, const QString& sqliteText) override { databaseErrors << sqliteText; }
 
-    QList<Notice> notices;
+    QList<Message> messages;
     QStringList databaseErrors;
 };
 

@@ -242,9 +242,9 @@ private slots:
         m_editor->EditLastName->setText(last);
         m_editor->ComboBoxObjective->setCurrentIndex(objective);
         m_editor->ButtonSaveUser->click();
-        QCOMPARE(m_messages->notices.size(), 1);
-        QCOMPARE(m_messages->notices[0].caption, caption);
-        QVERIFY(m_messages->notices[0].text.contains("Is required to add a new user,  please"));
+        QCOMPARE(m_messages->messages.size(), 1);
+        QCOMPARE(m_messages->messages[0].caption, caption);
+        QVERIFY(m_messages->messages[0].text.contains("Is required to add a new user,  please"));
         QCOMPARE(clientCount(), before);
         QVERIFY(m_editor->isVisible());
     }
