@@ -1,0 +1,250 @@
+// kezctl run end to end: headless tests on the virtual panel with a scripted or drawn athlete,
+// the printed rows checked against the rows stored in the database.
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+const QString Connection = QStringLiteral("e2e");
+
+struct Outcome {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Outcome kezctl(const QStringList& args, int timeoutMs = 60000) {
+    QProcess process;
+    process.start(QStringLiteral(KEZCTL_PATH), args);
+    Outcome outcome;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        outcome.err = "timed out";
+        return outcome;
+    }
+    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    outcome.out = process.readAllStandardOutput();
+    outcome.err = process.readAllStandardError();
+    return outcome;
+}
+
+QVariant scalar(const QString& sql) {
+    QSqlQuery query(QSqlDatabase::database(Connection));
+    if (!query.exec(sql) || !query.next())
+        return QVariant();
+    return query.value(0);
+}
+
+} // namespace
+
+class TestKezctlRun : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void scriptedRunIsStoredAsPrinted();
+    void drawnGoNoGoRunIsStoredAsPrinted();
+    void overridesAndNoSave();
+    void realTimersRunTheSameTest();
+    void badArgumentsGiveOneLine_data();
+    void badArgumentsGiveOneLine();
+
+private:
+    // Checks the stored results rows against the printed rows; returns the test id.
+    int checkStoredRows(const QJsonObject& printed);
+};
+
+void TestKezctlRun::initTestCase() {
+    const QString root = qEnvironmentVariable("KEZ_ROOT");
+    QVERIFY(!root.isEmpty());
+    QDir(root).removeRecursively();
+    QVERIFY(QDir().mkpath(root));
+    const Outcome installed = kezctl({QStringLiteral("install-db")});
+    QVERIFY2(installed.exitCode == 0, installed.err.constData());
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Connection);
+    db.setDatabaseName(root + QStringLiteral("/kez database/kez.db"));
+    QVERIFY(db.open());
+}
+
+void TestKezctlRun::cleanupTestCase() {
+    QSqlDatabase::database(Connection).close();
+    QSqlDatabase::removeDatabase(Connection);
+}
+
+int TestKezctlRun::checkStoredRows(const QJsonObject& printed) {
+    const int testId = printed.value(QStringLiteral("test_id")).toInt();
+    const QJsonArray rows = printed.value(QStringLiteral("rows")).toArray();
+    QSqlQuery query(QSqlDatabase::database(Connection));
+    query.exec(
+        QStringLiteral("select result_AUX, result_Q, result_L, result_TIME1, result_TIME2 from results "
+                       "where test_UNID = %1 order by result_UNID")
+            .arg(testId));
+    int index = 0;
+    while (query.next()) {
+        const QJsonObject row = rows.at(index++).toObject();
+        const QString light = (query.value(0).toInt() ? QStringLiteral("N") : QString()) +
+                              query.value(1).toString() + QLatin1Char(',') + query.value(2).toString();
+        [&] {
+            QCOMPARE(light, row.value(QStringLiteral("light")).toString());
+            const QString col2 = row.value(QStringLiteral("col2")).toString();
+            const QString col3 = row.value(QStringLiteral("col3")).toString();
+            QCOMPARE(query.value(3).toInt(), col2.isEmpty() ? 0 : col2.toInt());
+            QCOMPARE(query.value(4).toInt(), col3.isEmpty() ? 0 : col3.toInt());
+        }();
+    }
+    [&] { QCOMPARE(index, static_cast<int>(rows.size())); }();
+    return testId;
+}
+
+void TestKezctlRun::scriptedRunIsStoredAsPrinted() {
+    const QString comment = QStringLiteral("O'Brien at 100% – \"fresh\"");
+    const Outcome run =
+        kezctl({"run", "--protocol", "1", "--client", "1", "--virtual-time", "--json", "--athlete",
+                "script=600,500,800,400,400,400,400,400,400,400", "--comment", comment});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QJsonObject printed = QJsonDocument::fromJson(run.out).object();
+    const QJsonArray rows = printed.value(QStringLiteral("rows")).toArray();
+    QCOMPARE(rows.size(), 10);
+    QCOMPARE(rows.at(0).toObject().value(QStringLiteral("col2")).toString(), QStringLiteral("600"));
+    QCOMPARE(rows.at(2).toObject().value(QStringLiteral("col2")).toString(), QStringLiteral("1900"));
+    QCOMPARE(rows.at(2).toObject().value(QStringLiteral("col3")).toString(), QStringLiteral("800"));
+    QCOMPARE(rows.at(2).toObject().value(QStringLiteral("true_ms")).toInt(), 800);
+    const QJsonObject summary = printed.value(QStringLiteral("summary")).toObject();
+    QCOMPARE(summary.value(QStringLiteral("min")).toInt(), 400);
+    QCOMPARE(summary.value(QStringLiteral("max")).toInt(), 800);
+    QCOMPARE(summary.value(QStringLiteral("total")).toInt(), 4700);
+    QCOMPARE(summary.value(QStringLiteral("gohits")).toDouble(), 100.0);
+
+    const int testId = checkStoredRows(printed);
+    QVERIFY(testId > 0);
+    const QString where = QStringLiteral(" from tests where test_UNID = %1").arg(testId);
+    QCOMPARE(scalar(QStringLiteral("select test_COMMENT") + where).toString(), comment);
+    QCOMPARE(scalar(QStringLiteral("select client_UNID") + where).toInt(), 1);
+    QCOMPARE(scalar(QStringLiteral("select protocol_UNID") + where).toInt(), 1);
+    QCOMPARE(scalar(QStringLiteral("select test_TYPE") + where).toInt(), 0);
+    QCOMPARE(scalar(QStringLiteral("select test_LIGHT_COUNT") + where).toInt(), 10);
+    QCOMPARE(scalar(QStringLiteral("select test_RT_TOTAL") + where).toInt(), 4700);
+    QCOMPARE(scalar(QStringLiteral("select test_PROTOCOL_MOD") + where).toInt(), 0);
+    QCOMPARE(scalar(QStringLiteral("select test_SPARE_INT") + where).toInt(),
+             1); // administrator from settings
+}
+
+void TestKezctlRun::drawnGoNoGoRunIsStoredAsPrinted() {
+    const Outcome run = kezctl({"run", "--protocol", "39", "--client", "1", "--virtual-time", "--json",
+                                "--athlete", "rt=320,sd=40,miss=0.1,nogo=0.5,seed=7", "--scan", "5"});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QJsonObject printed = QJsonDocument::fromJson(run.out).object();
+    const int testId = checkStoredRows(printed);
+    const QJsonArray rows = printed.value(QStringLiteral("rows")).toArray();
+    QCOMPARE(rows.size(), 20);
+    QCOMPARE(scalar(QStringLiteral("select count(*) from results where result_AUX = 1 and test_UNID = %1")
+                        .arg(testId))
+                 .toInt(),
+             6);
+    // Every recorded strike lies within one poll period after the athlete's own time.
+    for (const QJsonValue& value : rows) {
+        const QJsonObject row = value.toObject();
+        const QJsonValue truth = row.value(QStringLiteral("true_ms"));
+        const int recorded = row.value(QStringLiteral("col2")).toString().toInt();
+        if (truth.isNull()) {
+            QCOMPARE(recorded, 0);
+            continue;
+        }
+        QVERIFY2(recorded >= truth.toInt() && recorded <= truth.toInt() + 5,
+                 qPrintable(QStringLiteral("%1 recorded for %2").arg(recorded).arg(truth.toInt())));
+    }
+    const QJsonObject summary = printed.value(QStringLiteral("summary")).toObject();
+    QCOMPARE(scalar(QStringLiteral("select test_RT_GOHITS from tests where test_UNID = %1").arg(testId))
+                 .toDouble(),
+             summary.value(QStringLiteral("gohits")).toDouble());
+    QCOMPARE(scalar(QStringLiteral("select test_RT_NOGOHITS from tests where test_UNID = %1").arg(testId))
+                 .toDouble(),
+             summary.value(QStringLiteral("nogohits")).toDouble());
+}
+
+void TestKezctlRun::overridesAndNoSave() {
+    const int testsBefore = scalar(QStringLiteral("select count(*) from tests")).toInt();
+    Outcome run =
+        kezctl({"run", "--protocol", "8", "--client", "1", "--virtual-time", "--json", "--no-save", "--mode",
+                "2", "--random-min", "400", "--random-max", "500", "--athlete", "rt=250,sd=0"});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QJsonObject printed = QJsonDocument::fromJson(run.out).object();
+    QVERIFY(printed.value(QStringLiteral("test_id")).isNull());
+    QCOMPARE(scalar(QStringLiteral("select count(*) from tests")).toInt(), testsBefore);
+    for (const QJsonValue& value : printed.value(QStringLiteral("rows")).toArray()) {
+        const int oTime = value.toObject().value(QStringLiteral("col2")).toString().toInt();
+        QVERIFY(oTime >= 400 && oTime <= 500 && oTime % 10 == 0);
+        QCOMPARE(value.toObject().value(QStringLiteral("col3")).toString(), QStringLiteral("250"));
+    }
+
+    // Overrides mark the stored test as a modified protocol.
+    run =
+        kezctl({"run", "--protocol", "8", "--client", "1", "--virtual-time", "--json", "--interval", "600",
+                "--intensity", "5", "--go-colour", "2", "--athlete", "script=200,-,200,-,200,-,200,-,200,-"});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    printed = QJsonDocument::fromJson(run.out).object();
+    const int testId = checkStoredRows(printed);
+    const QString where = QStringLiteral(" from tests where test_UNID = %1").arg(testId);
+    QCOMPARE(scalar(QStringLiteral("select test_PROTOCOL_MOD") + where).toInt(), 1);
+    QCOMPARE(scalar(QStringLiteral("select test_INTERVAL") + where).toInt(), 600);
+    QCOMPARE(scalar(QStringLiteral("select test_INTENSITY") + where).toInt(), 5);
+    QCOMPARE(scalar(QStringLiteral("select test_GO_COLOUR") + where).toInt(), 2);
+    QCOMPARE(scalar(QStringLiteral("select test_RT_GOHITS") + where).toDouble(), 50.0);
+}
+
+void TestKezctlRun::realTimersRunTheSameTest() {
+    const Outcome run = kezctl({"run", "--protocol", "8", "--client", "1", "--json", "--interval", "200",
+                                "--athlete", "script=120,120,-,120,120,120,120,120,120,120"});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QJsonObject printed = QJsonDocument::fromJson(run.out).object();
+    checkStoredRows(printed);
+    const QJsonArray rows = printed.value(QStringLiteral("rows")).toArray();
+    QCOMPARE(rows.size(), 10);
+    QCOMPARE(rows.at(2).toObject().value(QStringLiteral("col2")).toString(), QStringLiteral("0"));
+    QVERIFY(rows.at(0).toObject().value(QStringLiteral("col2")).toString().toInt() >= 120);
+}
+
+void TestKezctlRun::badArgumentsGiveOneLine_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("mentions");
+    QTest::newRow("no client") << QStringList{"run", "--protocol", "1"} << "--client";
+    QTest::newRow("unknown option") << QStringList{"run", "--protocol", "1", "--client", "1", "--fast"}
+                                    << "--fast";
+    QTest::newRow("mode out of range")
+        << QStringList{"run", "--protocol", "1", "--client", "1", "--mode", "8"} << "--mode";
+    QTest::newRow("bad athlete") << QStringList{"run", "--protocol", "1",      "--client",
+                                                "1",   "--athlete",  "rt=fast"}
+                                 << "rt=fast";
+    QTest::newRow("bad script") << QStringList{"run", "--protocol", "1",         "--client",
+                                               "1",   "--athlete",  "script=1,x"}
+                                << "script";
+    QTest::newRow("missing protocol")
+        << QStringList{"run", "--protocol", "9999", "--client", "1", "--virtual-time"} << "9999";
+    QTest::newRow("missing client") << QStringList{"run",      "--protocol", "1",
+                                                   "--client", "9999",       "--virtual-time"}
+                                    << "9999";
+}
+
+void TestKezctlRun::badArgumentsGiveOneLine() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, mentions);
+    const int testsBefore = scalar(QStringLiteral("select count(*) from tests")).toInt();
+    const Outcome run = kezctl(args);
+    QVERIFY(run.exitCode > 0);
+    const QString err = QString::fromUtf8(run.err).trimmed();
+    QVERIFY2(!err.contains(QLatin1Char('\n')), qPrintable(err));
+    QVERIFY2(err.contains(mentions), qPrintable(err));
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(scalar(QStringLiteral("select count(*) from tests")).toInt(), testsBefore);
+}
+
+QTEST_GUILESS_MAIN(TestKezctlRun)
+#include "test_kezctl_run.moc"
