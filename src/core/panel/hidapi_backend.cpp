@@ -43,17 +43,23 @@ public:
     bool product(std::u16string& out) override { return queryString(hid_get_product_string, out); }
     bool manufacturer(std::u16string& out) override { return queryString(hid_get_manufacturer_string, out); }
 
+    // hidapi keeps a per-device error text that two failing calls at once would both replace,
+    // so the calls on one device take turns (each is one short control transfer).
     bool getFeature(std::uint8_t* buffer, std::size_t length) override {
+        std::lock_guard lock(mutex_);
         const int got = hid_get_feature_report(handle_, buffer, length);
         return got >= 0 && static_cast<std::size_t>(got) >= length;
     }
     bool setFeature(const std::uint8_t* buffer, std::size_t length) override {
+        std::lock_guard lock(mutex_);
         return hid_send_feature_report(handle_, buffer, length) == static_cast<int>(length);
     }
     bool write(const std::uint8_t* buffer, std::size_t length) override {
+        std::lock_guard lock(mutex_);
         return hid_write(handle_, buffer, length) == static_cast<int>(length);
     }
     bool read(std::uint8_t* buffer, std::size_t& length) override {
+        std::lock_guard lock(mutex_);
         const int got = hid_read_timeout(handle_, buffer, length, 1000);
         if (got < 0)
             return false;
@@ -63,6 +69,7 @@ public:
 
 private:
     bool queryString(int (*query)(hid_device*, wchar_t*, size_t), std::u16string& out) {
+        std::lock_guard lock(mutex_);
         wchar_t text[StringUnits] = {};
         if (query(handle_, text, StringUnits) != 0)
             return false;
@@ -71,6 +78,7 @@ private:
         return true;
     }
 
+    std::mutex mutex_;
     hid_device* handle_;
     std::uint16_t vendorId_;
     std::uint16_t productId_;
