@@ -99,6 +99,12 @@ void VirtualPanel::fillReport(std::uint8_t* report) const {
         report[5 + 2 * slot] = mask;
         ++slot;
     }
+    // Two lights held in the same group are two strikes: report that group in both slots, so a
+    // two-light strike within one column still reaches the double-strike check.
+    if (slot == 1 && (report[5] & (report[5] - 1)) != 0) {
+        report[6] = report[4];
+        report[7] = report[5];
+    }
 }
 
 bool VirtualPanel::handleGetFeature(std::uint8_t* data, std::size_t length) {
