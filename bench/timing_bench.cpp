@@ -137,7 +137,7 @@ struct Measured {
     bool finished = false;
 };
 
-Measured measure(int scanMs, bool busy, int steps, int intervalMs, int reactionMs) {
+Measured measure(int scanMs, bool busy, int steps, int intervalMs, int reactionMs, bool withAthlete) {
     SteadyClock clock;
     PreciseTimerFactory timers;
     SilentCuePlayer cues;
@@ -184,11 +184,13 @@ Measured measure(int scanMs, bool busy, int steps, int intervalMs, int reactionM
         loop.quit();
     });
     CpuLoad load(busy);
-    athlete.start();
+    if (withAthlete)
+        athlete.start();
     engine.run(); // the second bench's start: no count-in
     QTimer::singleShot(steps * intervalMs + 5000, &loop, &QEventLoop::quit);
     loop.exec();
-    athlete.stop();
+    if (withAthlete)
+        athlete.stop();
     if (!completed)
         return measured;
     measured.finished = true;
@@ -220,27 +222,32 @@ int timingBench(const QStringList& args) {
     int steps = 40;
     int intervalMs = 250;
     int reactionMs = 137;
-    for (int i = 0; i + 1 < args.size(); i += 2) {
+    bool withAthlete = true;
+    QStringList rest = args;
+    if (rest.removeAll(QStringLiteral("--no-athlete")) > 0)
+        withAthlete = false; // pacing alone: nothing else touches the panel
+    for (int i = 0; i + 1 < rest.size(); i += 2) {
         bool ok = false;
-        const int value = args[i + 1].toInt(&ok);
+        const int value = rest[i + 1].toInt(&ok);
         if (!ok || value <= 0) {
-            standardError() << "kez-bench timing: " << args[i] << " takes a positive whole number\n";
+            standardError() << "kez-bench timing: " << rest[i] << " takes a positive whole number\n";
             return 2;
         }
-        if (args[i] == QLatin1String("--steps"))
+        if (rest[i] == QLatin1String("--steps"))
             steps = value;
-        else if (args[i] == QLatin1String("--interval"))
+        else if (rest[i] == QLatin1String("--interval"))
             intervalMs = value;
-        else if (args[i] == QLatin1String("--reaction"))
+        else if (rest[i] == QLatin1String("--reaction"))
             reactionMs = value;
         else {
-            standardError() << "kez-bench timing: unknown argument " << args[i]
-                            << " (--steps N --interval MS --reaction MS)\n";
+            standardError() << "kez-bench timing: unknown argument " << rest[i]
+                            << " (--steps N --interval MS --reaction MS --no-athlete)\n";
             return 2;
         }
     }
-    if (args.size() % 2 != 0) {
-        standardError() << "usage: kez-bench timing [--steps N] [--interval MS] [--reaction MS]\n";
+    if (rest.size() % 2 != 0) {
+        standardError()
+            << "usage: kez-bench timing [--steps N] [--interval MS] [--reaction MS] [--no-athlete]\n";
         return 2;
     }
     QTextStream& out = standardOutput();
@@ -258,7 +265,7 @@ int timingBench(const QStringList& args) {
                .arg(QStringLiteral("max"), 5);
     for (int scan : {1, 10}) {
         for (bool busy : {false, true}) {
-            const Measured m = measure(scan, busy, steps, intervalMs, reactionMs);
+            const Measured m = measure(scan, busy, steps, intervalMs, reactionMs, withAthlete);
             if (!m.finished) {
                 out << QStringLiteral("%1 %2 | the test did not finish\n")
                            .arg(scan, 4)
@@ -267,15 +274,18 @@ int timingBench(const QStringList& args) {
             }
             const Stats pace = statsOf(m.pacing);
             const Stats strike = statsOf(m.strike);
+            const auto strikeCell = [&m](double value, int width) {
+                return m.strike.empty() ? QStringLiteral("-").rightJustified(width)
+                                        : QString::number(value, 'f', 0).rightJustified(width);
+            };
             out << QStringLiteral("%1 %2 | %3 %4 %5 | %6 %7 %8\n")
                        .arg(scan, 4)
                        .arg(busy ? QStringLiteral("busy") : QStringLiteral("idle"), 5)
                        .arg(pace.median, 9, 'f', 3)
                        .arg(pace.p99, 6, 'f', 3)
                        .arg(pace.max, 6, 'f', 3)
-                       .arg(strike.median, 10, 'f', 0)
-                       .arg(strike.p99, 5, 'f', 0)
-                       .arg(strike.max, 5, 'f', 0);
+                       .arg(strikeCell(strike.median, 10), strikeCell(strike.p99, 5),
+                            strikeCell(strike.max, 5));
             out.flush();
         }
     }

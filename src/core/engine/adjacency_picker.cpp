@@ -40,6 +40,11 @@ int adjacencyCircleOf(const AdjacencyOffset& offset) {
     return (offset.dy + 2) * 5 + (offset.dx + 2);
 }
 
+int filledAdjacencyCircle(const AdjacencyOffset& offset) {
+    const int circle = adjacencyCircleOf(offset);
+    return circle == CentreCircle ? -1 : circle;
+}
+
 bool isOuterRingCircle(int circle) {
     const AdjacencyOffset offset = adjacencyOffsetOfCircle(circle);
     return std::abs(offset.dx) == 2 || std::abs(offset.dy) == 2;

@@ -22,6 +22,8 @@ QString adjacencyHint(int circle);
 AdjacencyOffset adjacencyOffsetOfCircle(int circle);
 // Picker circle 0..24 of an offset, or -1 outside -2..2.
 int adjacencyCircleOf(const AdjacencyOffset& offset);
+// The circle filled black for an offset: none (-1) for (0, 0), whose circle is the origin.
+int filledAdjacencyCircle(const AdjacencyOffset& offset);
 // Whether circle 0..24 lies in the outer ring (an offset of +-2), which the 32-light layouts hide.
 bool isOuterRingCircle(int circle);
 

@@ -110,7 +110,7 @@ void RunEngine::stopLocked() {
     sendToPeer(4, 0);
     m_pollTimer->setEnabled(false);
     m_state.controls.panelDetectionEnabled = true;
-    setBenchEnabled(true);
+    setBenchEnabledLocked(true);
     m_stepTimer->setEnabled(false);
     m_countInTimer->setEnabled(false);
     m_afterCountIn = nullptr;
@@ -128,7 +128,7 @@ void RunEngine::startTest(std::function<void()> afterCountIn) {
     m_noGoHitCount = 0;
     m_currentLightHit = false;
     m_firstTickPending = false;
-    setBenchEnabled(false);
+    setBenchEnabledLocked(false);
     clearResultsLocked();
     m_state.running = true;
     m_afterCountIn = std::move(afterCountIn);
@@ -414,7 +414,7 @@ void RunEngine::endRunCommon() {
     m_panel.allLightsOff();
     m_stepTimer->setEnabled(false);
     m_pollTimer->setEnabled(false);
-    setBenchEnabled(true);
+    setBenchEnabledLocked(true);
     m_phase = Phase::Idle;
     m_state.running = false;
     markChanged(BenchAspect::Summary | BenchAspect::Controls);

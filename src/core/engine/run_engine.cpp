@@ -160,6 +160,11 @@ void RunEngine::resetProgramFields() {
 }
 
 void RunEngine::setBenchEnabled(bool on) {
+    Turn turn(*this);
+    setBenchEnabledLocked(on);
+}
+
+void RunEngine::setBenchEnabledLocked(bool on) {
     m_state.controls.benchEnabled = on;
     m_state.controls.shuffleEnabled = on && m_lightCount > 1;
     markChanged(BenchAspect::Controls);

@@ -69,6 +69,10 @@ public:
     // Stop (F10): always available; stores nothing.
     void stop();
 
+    // SetBenchEnabled: enables or disables the bench's panels and menus together (Shuffle only
+    // when switching on with more than one step). Run and Stop stay enabled throughout.
+    void setBenchEnabled(bool on);
+
     // --- the Test Bench menu ---
     void clearResults();
     void clearResultsAndProtocol();
@@ -167,7 +171,7 @@ private:
     void endRunCommon();
     void requestSave();
     void stopLocked();
-    void setBenchEnabled(bool on);
+    void setBenchEnabledLocked(bool on);
     void clearResultsLocked();
     void clearResultsAndProtocolLocked();
     void applyProtocolLocked(const QString& protocolId, const std::optional<ProtocolRecord>& record);

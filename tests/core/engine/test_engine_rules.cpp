@@ -202,6 +202,8 @@ void TestEngineRules::adjacencyHints() {
     QVERIFY(!parseAdjacencyHint(QStringLiteral("Origin")));
     QVERIFY(!parseAdjacencyHint(QStringLiteral("1,2")));
     QCOMPARE(adjacencyOffsetText(AdjacencyOffset{1, 0}), QStringLiteral("X:1, Y:0"));
+    QCOMPARE(filledAdjacencyCircle(AdjacencyOffset{0, 0}), -1);
+    QCOMPARE(filledAdjacencyCircle(AdjacencyOffset{1, 0}), 13);
     QVERIFY(isOuterRingCircle(0));
     QVERIFY(!isOuterRingCircle(6));
 }
