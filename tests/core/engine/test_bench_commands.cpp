@@ -26,6 +26,7 @@ private slots:
     void uncheckingProtocolModificationRestoresTheProtocol();
     void adjacencyPickerAndPairs();
     void administratorAtStartUp();
+    void thirtyTwoLightLayout();
 };
 
 void TestBenchCommands::runPreconditions_data() {
@@ -300,6 +301,27 @@ void TestBenchCommands::administratorAtStartUp() {
     f.engine().loadAdministrator(QStringLiteral("55"));
     QCOMPARE(f.state().adminId, QStringLiteral("55"));
     QCOMPARE(f.state().adminName, QStringLiteral(" "));
+}
+
+void TestBenchCommands::thirtyTwoLightLayout() {
+    HeadlessBenchOptions options;
+    options.panelLights = 32;
+    options.landscape32 = true;
+    EngineFixture f(options);
+    BenchState state = f.state();
+    QVERIFY(state.light(2, 16).visible);
+    QVERIFY(!state.light(3, 1).visible);
+    QVERIFY(!state.light(1, 17).visible);
+    QVERIFY(!state.controls.adjacencyOuterRingVisible);
+    // A run on it stores the landscape panel type, and its steps reach the 32-light channels.
+    f.load(protocolOf(1, {"1,1", "2,16"}, 300));
+    f.athlete("150,150");
+    f.runAndCountIn();
+    f.advance(1000);
+    QCOMPARE(f.completed.size(), std::size_t(1));
+    QCOMPARE(f.completed.front().panelType, 2);
+    QCOMPARE(f.completed.front().results[1].time1, 150);
+    QCOMPARE(f.lightsLit().back().channel, f.bench.layout().channel(2, 16));
 }
 
 QTEST_GUILESS_MAIN(TestBenchCommands)
