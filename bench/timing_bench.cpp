@@ -251,8 +251,12 @@ int timingBench(const QStringList& args) {
         return 2;
     }
     QTextStream& out = standardOutput();
-    out << "Fixed-interval test, " << steps << " steps of " << intervalMs << " ms, athlete strikes "
-        << reactionMs << ".." << reactionMs + 22 << " ms after each light; real timers, virtual panel.\n";
+    out << "Fixed-interval test, " << steps << " steps of " << intervalMs << " ms, ";
+    if (withAthlete)
+        out << "athlete strikes " << reactionMs << ".." << reactionMs + 22 << " ms after each light";
+    else
+        out << "no athlete (pacing alone)";
+    out << "; real timers, virtual panel.\n";
     out << "pacing = |lit duration - interval|, strike = recorded R-Time - athlete's own time (ms)\n\n";
     out << QStringLiteral("%1 %2 | %3 %4 %5 | %6 %7 %8\n")
                .arg(QStringLiteral("scan"), 4)
