@@ -14,6 +14,7 @@ namespace {
 
 constexpr int CountInBeats = 3;
 constexpr int SelfPacedTimeOutMs = 600000;
+constexpr int MinimumIntervalMs = 10;
 
 const BenchMessage EmptyRandomRangeMessage{QStringLiteral("请输入不同的范围"), QStringLiteral("随机范围!")};
 
@@ -66,11 +67,15 @@ std::optional<BenchMessage> RunEngine::checkRunPreconditions() const {
 }
 
 std::optional<BenchMessage> RunEngine::checkIntervalTexts() const {
-    // All three are stored with the test, so all three must be whole numbers of ms.
+    // All three are stored with the test, so all three must be whole numbers of ms; a step
+    // interval below 10 ms would draw or set a zero period, and a zero period never ticks.
     for (const QString* text : {&m_state.fixedIntervalText, &m_state.randomMinText, &m_state.randomMaxText}) {
-        if (!integerOf(*text))
+        const std::optional<int> value = integerOf(*text);
+        if (!value || *value < MinimumIntervalMs)
             return BenchMessage{
-                QStringLiteral("时间间隔“%1”不是整数。请输入以毫秒为单位的整数，然后再运行测试。").arg(*text),
+                QStringLiteral("时间间隔“%1”无效。请输入至少为%2的整数（毫秒），然后再运行测试。")
+                    .arg(*text)
+                    .arg(MinimumIntervalMs),
                 QStringLiteral("时间间隔!")};
     }
     return std::nullopt;

@@ -214,15 +214,22 @@ void TestBenchCommands::intervalThatIsNotANumberIsRefused() {
     EngineFixture f;
     f.load(protocolOf(1, {"1,1", "1,2"}));
     f.engine().setProtocolModification(true);
-    f.engine().setFixedIntervalText(QStringLiteral("45x"));
-    const auto refusal = f.engine().run();
-    QVERIFY(refusal);
-    QCOMPARE(refusal->caption, QStringLiteral("时间间隔!"));
-    QVERIFY(refusal->text.contains(QStringLiteral("45x")));
-    QVERIFY(f.state().controls.benchEnabled);
+    for (const QString& bad : {QStringLiteral("45x"), QStringLiteral(""), QStringLiteral("0")}) {
+        f.engine().setFixedIntervalText(bad);
+        const auto refusal = f.engine().run();
+        QVERIFY(refusal);
+        QCOMPARE(refusal->caption, QStringLiteral("时间间隔!"));
+        QVERIFY(refusal->text.contains(QStringLiteral("“") + bad + QStringLiteral("”")));
+        QVERIFY(f.state().controls.benchEnabled);
+        QVERIFY(!f.state().running);
+    }
+    // The random range is checked too: it is stored with every test.
+    f.engine().setFixedIntervalText(QStringLiteral("450"));
+    f.engine().setRandomMaxText(QStringLiteral("5oo"));
+    QVERIFY(f.engine().run());
     f.engine().stop(); // always available
     QVERIFY(f.state().controls.benchEnabled);
-    f.engine().setFixedIntervalText(QStringLiteral("450"));
+    f.engine().setRandomMaxText(QStringLiteral("500"));
     QVERIFY(!f.engine().run());
     f.advance(CountInMs + 450 * 3);
     QCOMPARE(f.completed.size(), std::size_t(1));
