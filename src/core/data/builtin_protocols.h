@@ -19,14 +19,13 @@
 //
 // Lines starting with '#' and blank lines are ignored.
 
+#include "settings/panel_type.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
 
 namespace kez {
-
-// Panel type codes as stored in protocol_PANEL_TYPE and test_PANEL_TYPE.
-enum PanelTypeCode { PanelType80 = 0, PanelType32Portrait = 1, PanelType32Landscape = 2 };
 
 // Whether (q, l) is a light of the panel type: Q 1..4 and L 1..20 on the 80-light panel,
 // Q 1..2 and L 1..16 on either 32-light panel.

@@ -7,6 +7,8 @@
 // Tables are indexed 1-based like the lights ([Q][L], Q 1..4, L 1..20; [x][y] 0-based cells).
 // Entries outside the layout on the bench keep what an earlier layout left there.
 
+#include "settings/panel_type.h"
+
 #include <QString>
 #include <array>
 
@@ -15,9 +17,6 @@ namespace kez {
 struct SettingsRecord;
 
 enum class LayoutKind { Layout80, Layout32Portrait, Layout32Landscape };
-
-// Panel type code as stored with tests and protocols.
-enum PanelTypeCode : int { PanelType80 = 0, PanelType32Portrait = 1, PanelType32Landscape = 2 };
 
 // Where the bench draws one light: a 24 x 32 circle inside GroupLightPanel (313 x 249).
 struct LightShape {
