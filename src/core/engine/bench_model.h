@@ -3,6 +3,7 @@
 // tick and strike; the window reacts to `changed` (queued when the engine ran on a timer
 // thread) and reads a snapshot. Safe to read from any thread.
 
+#include "timing/realtime_thread.h"
 #include "bench_state.h"
 
 #include <QFlags>
@@ -52,7 +53,7 @@ signals:
     void messageRequested(const kez::BenchMessage& message);
 
 private:
-    mutable std::mutex m_mutex; // guards m_state
+    mutable PriorityInheritingMutex m_mutex; // guards m_state
     BenchState m_state;
     std::uint64_t m_sequence = 0;
 };

@@ -19,7 +19,7 @@ public:
 
 private:
     RunEngine& m_engine;
-    std::unique_lock<std::mutex> m_lock;
+    std::unique_lock<PriorityInheritingMutex> m_lock;
 };
 
 } // namespace kez

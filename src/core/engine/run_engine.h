@@ -11,6 +11,7 @@
 // and the real timers are brought in line (see TimerSwitch). Nothing in a turn touches a
 // widget, the database or a file; the count-in runs on a timer, never as a sleep.
 
+#include "timing/realtime_thread.h"
 #include "bench_data.h"
 #include "bench_model.h"
 #include "random_source.h"
@@ -203,7 +204,7 @@ private:
     EngineSettings m_settings;
     const int m_benchNumber;
 
-    std::mutex m_mutex; // the engine lock: everything below
+    PriorityInheritingMutex m_mutex; // the engine lock: everything below
 
     BenchState m_state;
     BenchAspects m_changed;

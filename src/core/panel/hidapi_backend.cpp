@@ -1,5 +1,6 @@
 // hidapi (hidraw) back end of the panel link.
 
+#include "timing/realtime_thread.h"
 #include "hid_backend.h"
 
 #include <hidapi/hidapi.h>
@@ -78,7 +79,7 @@ private:
         return true;
     }
 
-    std::mutex mutex_;
+    PriorityInheritingMutex mutex_;
     hid_device* handle_;
     std::uint16_t vendorId_;
     std::uint16_t productId_;

@@ -1,5 +1,6 @@
 #include "virtual_athlete.h"
 
+#include "timing/realtime_thread.h"
 #include "timing/virtual_clock.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 namespace kez {
 
 namespace {
+constexpr int AthleteThreadPriority = 30;
 constexpr int ChannelAllOff = 96;
 constexpr int ChannelMode = 144;
 } // namespace
@@ -71,6 +73,10 @@ void VirtualAthlete::start() {
     if (running_.exchange(true))
         return;
     thread_ = std::thread([this] {
+        // The athlete stands for the world outside the computer: it must not be starved by
+        // other load, or it holds the panel's lock while the bench's real-time timers wait on
+        // it. Just below the timers' priority, where the process may.
+        raiseCurrentThreadToRealtime(AthleteThreadPriority);
         auto next = std::chrono::steady_clock::now();
         while (running_.load()) {
             update();

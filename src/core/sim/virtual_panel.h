@@ -15,6 +15,7 @@
 // Thread safe: the engine's threads, the athlete and the window may all call it. changed() is
 // emitted (without locks held) on the calling thread after the lights or presses change.
 
+#include "timing/realtime_thread.h"
 #include "timing/clock.h"
 
 #include <QObject>
@@ -117,7 +118,7 @@ private:
 
     const Clock& clock_;
     const VirtualPanelConfig config_;
-    mutable std::mutex mutex_;
+    mutable PriorityInheritingMutex mutex_;
     std::array<Rgb, MaxLights> lights_{};
     std::array<bool, MaxLights> pressed_{};
     int mode_ = 0;

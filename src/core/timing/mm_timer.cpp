@@ -1,5 +1,7 @@
 #include "mm_timer.h"
 
+#include "realtime_thread.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -30,17 +32,6 @@ void sleepUntilNs(std::int64_t deadlineNs) {
     ts.tv_nsec = static_cast<long>(deadlineNs % 1000000000);
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
     }
-}
-
-// SCHED_FIFO where the process may have it (root, or an rtprio limit); silently normal
-// otherwise, with the finest timer slack so plain sleeps end as close to the deadline as the
-// kernel allows.
-bool raiseTickThread() {
-    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-    sched_param param{};
-    param.sched_priority =
-        std::clamp(RealtimePriority, sched_get_priority_min(SCHED_FIFO), sched_get_priority_max(SCHED_FIFO));
-    return pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
 }
 
 } // namespace
@@ -143,7 +134,7 @@ void TMMTimer::startEventLocked() {
 }
 
 void TMMTimer::run() {
-    realtime_.store(raiseTickThread());
+    realtime_.store(raiseCurrentThreadToRealtime(RealtimePriority));
     std::unique_lock lock(mutex_);
     for (;;) {
         if (stopping_)
