@@ -4,6 +4,7 @@
 #include "common/message_presenter.h"
 
 #include <QStringList>
+#include <functional>
 
 namespace kez::testing {
 
@@ -15,11 +16,15 @@ public:
     };
     void inform(QWidget*, const QString& caption, const QString& text) override {
         messages.append({caption, text});
+        if (whenShown)
+            whenShown(messages.last());
     }
     void databaseError(QWidget*, const QString& sqliteText) override { databaseErrors << sqliteText; }
 
     QList<Message> messages;
     QStringList databaseErrors;
+    // Runs while the box would be open (a test looks at the program's state then).
+    std::function<void(const Message&)> whenShown;
 };
 
 } // namespace kez::testing

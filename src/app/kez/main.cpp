@@ -1,8 +1,10 @@
 // The trainer: brings up the test bench and runs until it is closed.
 
+#include "bench/bench_station.h"
 #include "bench/desktop_opener.h"
 #include "bench/test_bench.h"
 #include "common/message_presenter.h"
+#include "panel/virtual_panel_window.h"
 #include "settings/root_folder.h"
 #include "settings/settings_record.h"
 #include "startup_options.h"
@@ -20,19 +22,41 @@ int main(int argc, char* argv[]) {
         QTextStream(stderr) << "kez: " << options.error << '\n';
         return 2;
     }
-    // options.virtualPanel and options.peerArgument are taken up by the panel link and the
-    // bench pairing; until then the trainer runs as a first bench on the USB panel.
+    // options.peerArgument is taken up by the bench pairing; until then the trainer runs as a
+    // first bench.
 
     kez::SettingsRecord settings;
     kez::MessageBoxPresenter messages;
     kez::SystemDesktopOpener desktop;
-    kez::TFormTestBench bench(
-        {settings, kez::RootFolder::fromEnvironment(), messages, desktop, QDir::currentPath()});
+    const kez::RootFolder root = kez::RootFolder::fromEnvironment();
+
+    kez::BenchStationOptions stationOptions;
+    stationOptions.virtualPanel = options.virtualPanel;
+    QString error;
+    const std::unique_ptr<kez::BenchStation> station =
+        kez::BenchStation::create(settings, root, messages, stationOptions, &error);
+    if (!station) {
+        QTextStream(stderr) << "kez: --virtual-panel=" << options.virtualPanel.value_or(QString()) << ": "
+                            << error << '\n';
+        return 2;
+    }
+
+    kez::TFormTestBench bench({settings, root, messages, desktop, QDir::currentPath(), *station});
     // Without a database the operator has been told so; nothing else is started.
     if (!bench.FormShow())
         return 0;
     QObject::connect(&bench, &kez::TFormTestBench::quitRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     bench.show();
+
+    // The simulated panels stand beside the bench, to be struck with the mouse.
+    std::unique_ptr<kez::VirtualPanelWindow> panelWindow;
+    if (!station->virtualPanels().empty()) {
+        panelWindow = std::make_unique<kez::VirtualPanelWindow>(station->virtualPanels());
+        // Closing the bench ends the program, also with this window still open.
+        panelWindow->setAttribute(Qt::WA_QuitOnClose, false);
+        panelWindow->move(bench.frameGeometry().right() + 8, bench.frameGeometry().top());
+        panelWindow->show();
+    }
     return app.exec();
 }

@@ -9,8 +9,11 @@ StartupOptions parseStartupOptions(const QStringList& arguments) {
         const QString& argument = arguments[i];
         if (argument.startsWith(virtualPanelOption)) {
             options.virtualPanel = argument.mid(virtualPanelOption.size());
+        } else if (argument == QLatin1String("--virtual-panel")) {
+            options.virtualPanel = QStringLiteral("80");
         } else if (argument.startsWith(QLatin1String("--"))) {
-            options.error = QStringLiteral("unknown option %1 (known: --virtual-panel=...)").arg(argument);
+            options.error =
+                QStringLiteral("unknown option %1 (known: --virtual-panel[=80|32|80,80])").arg(argument);
             return options;
         } else if (options.peerArgument.isEmpty()) {
             options.peerArgument = argument;

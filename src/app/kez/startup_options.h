@@ -3,12 +3,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace kez {
 
 struct StartupOptions {
-    // --virtual-panel=<description>: run on simulated panels instead of USB hardware.
-    QString virtualPanel;
+    // --virtual-panel[=<description>]: run on simulated panels instead of USB hardware ("80"
+    // when no description is given).
+    std::optional<QString> virtualPanel;
     // The first plain argument: the pairing text a first bench gives the second bench it starts.
     QString peerArgument;
     // Set when the command line could not be read; says what was wrong.

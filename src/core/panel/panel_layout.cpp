@@ -60,7 +60,7 @@ GridCell PanelLayout::cellOf(int q, int l) const {
 }
 
 void PanelLayout::place(int q, int l, int left, int top) {
-    LightShape& s = shapes_[q - 1][l - 1];
+    LightPlace& s = shapes_[q - 1][l - 1];
     s.left = left;
     s.top = top;
     s.hint = QStringLiteral("%1,%2").arg(q).arg(l);
@@ -76,7 +76,7 @@ void PanelLayout::place(int q, int l, int left, int top) {
 void PanelLayout::buildLayout80() {
     kind_ = LayoutKind::Layout80;
     for (auto& section : shapes_)
-        for (LightShape& s : section)
+        for (LightPlace& s : section)
             s.visible = false;
     programProtocolIds_ = {1, 2, 3, 8, 9, 10};
     for (int q = 1; q <= 4; ++q) {
@@ -93,7 +93,7 @@ void PanelLayout::buildLayout80() {
 void PanelLayout::buildLayout32Portrait(bool rotate180) {
     kind_ = LayoutKind::Layout32Portrait;
     for (auto& section : shapes_)
-        for (LightShape& s : section)
+        for (LightPlace& s : section)
             s.visible = false;
     programProtocolIds_ = {57, 58, 59, 60, 61, 62};
     for (int q = 1; q <= 2; ++q) {
@@ -110,7 +110,7 @@ void PanelLayout::buildLayout32Portrait(bool rotate180) {
 void PanelLayout::buildLayout32Landscape(bool rotate180) {
     kind_ = LayoutKind::Layout32Landscape;
     for (auto& section : shapes_)
-        for (LightShape& s : section)
+        for (LightPlace& s : section)
             s.visible = false;
     programProtocolIds_ = {81, 82, 83, 84, 85, 86};
     for (int q = 1; q <= 2; ++q) {
@@ -175,8 +175,8 @@ bool PanelLayout::lightOfChannel(int channel, int& q, int& l) const {
     return false;
 }
 
-const LightShape& PanelLayout::shape(int q, int l) const {
-    static const LightShape none;
+const LightPlace& PanelLayout::shape(int q, int l) const {
+    static const LightPlace none;
     return validLight(q, l) ? shapes_[q - 1][l - 1] : none;
 }
 

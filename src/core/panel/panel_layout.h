@@ -19,7 +19,7 @@ struct SettingsRecord;
 enum class LayoutKind { Layout80, Layout32Portrait, Layout32Landscape };
 
 // Where the bench draws one light: a 24 x 32 circle inside GroupLightPanel (313 x 249).
-struct LightShape {
+struct LightPlace {
     int left = 0;
     int top = 0;
     QString hint; // "Q,L"
@@ -76,7 +76,7 @@ public:
     bool lightOfChannel(int channel, int& q, int& l) const;
 
     // Shape of light (Q, L) = shape LED<Q-1><L-1>; all 80 are listed, the unused ones hidden.
-    const LightShape& shape(int q, int l) const;
+    const LightPlace& shape(int q, int l) const;
     static QString shapeName(int q, int l) { return QStringLiteral("LED%1%2").arg(q - 1).arg(l - 1); }
 
     // Protocol ids of the testing programs for this layout.
@@ -101,7 +101,7 @@ private:
     CellTable gridQ_{};
     CellTable gridL_{};
     std::array<int, 6> programProtocolIds_{};
-    std::array<std::array<LightShape, MaxLightsPerSection>, MaxSections> shapes_{};
+    std::array<std::array<LightPlace, MaxLightsPerSection>, MaxSections> shapes_{};
 };
 
 // The panel type to store with a test or protocol: the connected panel's type when a panel

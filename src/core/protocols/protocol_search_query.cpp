@@ -30,7 +30,7 @@ BoundStatement buildProtocolSearchQuery(const ProtocolSearchRequest& request) {
     }
     // The list ends in -1 so that it is never empty: no mode ticked lists nothing.
     statement.sql += QStringLiteral("protocols.protocol_TYPE in(");
-    for (int code = 0; code < TestModeCount; ++code) {
+    for (int code = 0; code < SearchModeCount; ++code) {
         if (request.typeFilter[code])
             statement.sql += QString::number(code) + QLatin1Char(',');
     }

@@ -8,7 +8,7 @@
 
 namespace kez {
 
-constexpr int TestModeCount = 8;
+inline constexpr int SearchModeCount = 8; // the eight test modes, one search box each
 
 // The test modes' display names, index = mode code 0..7.
 QStringList testModeNames();
@@ -16,7 +16,7 @@ QStringList testModeNames();
 struct ProtocolSearchRequest {
     int panelType = 0;  // the bench's panel type code: 0 KEZ80, 1 KEZ32P, 2 KEZ32L
     QString nameFilter; // part of the protocol name, taken literally
-    std::array<bool, TestModeCount> typeFilter{true, true, true, true, true, true, true, true};
+    std::array<bool, SearchModeCount> typeFilter{true, true, true, true, true, true, true, true};
 };
 
 // The user's own protocols (never presets) of the panel type whose mode is ticked in

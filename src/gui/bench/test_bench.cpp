@@ -1,13 +1,23 @@
 #include "bench/test_bench.h"
 
-#include "bench/administrator_lookup.h"
+#include "audio/cue_sounds.h"
+#include "bench/bench_controls.h"
+#include "bench/bench_station.h"
+#include "bench/bench_view.h"
 #include "bench/desktop_opener.h"
 #include "bench/help_links.h"
 #include "bench/light_shape.h"
 #include "bench/up_down.h"
+#include "clients/form_user_bench.h"
+#include "clients/form_user_edit.h"
 #include "common/message_presenter.h"
 #include "data/database.h"
 #include "dialogs/about_box.h"
+#include "engine/run_engine.h"
+#include "engine/save_coordinator.h"
+#include "panel/panel_ops.h"
+#include "protocols/form_select_preset.h"
+#include "protocols/form_select_protocol.h"
 #include "settings/constants.h"
 #include "settings/settings_file.h"
 
@@ -52,8 +62,7 @@ TFormTestBench::TFormTestBench(TestBenchDependencies deps, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_deps(std::move(deps)),
-      m_connectionName(QStringLiteral("test-bench-%1").arg(reinterpret_cast<quintptr>(this), 0, 16)) {
+      m_deps(std::move(deps)), m_connectionName(m_deps.station.connectionName()) {
     setObjectName(QStringLiteral("FormTestBench"));
 
     auto* client = new QWidget(this);
@@ -87,6 +96,7 @@ TFormTestBench::TFormTestBench(TestBenchDependencies deps, QWidget* parent)
 
     FormCreate();
     connectHandlers();
+    connectStation();
 
     // The window keeps the size of its client area plus the menu bar.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -245,34 +255,39 @@ bool TFormTestBench::FormShow() {
     SettingsRecord& settings = m_deps.settings;
     settings = SettingsFile(m_deps.root.settingsFile()).loadOrDefault();
     mnMuteSounds->setChecked(settings.MuteSounds != 0);
+    // From here on the window shows the engine's state.
+    m_viewLive = true;
+    BenchStation& station = m_deps.station;
+    RunEngine& engine = station.engine();
+    station.start();
 
-    // The panel layout, the colours and intensity, the adjacent-light offset and the sound
-    // cues are set up here by their own parts of the bench.
+    selectInitialLayout();
+    engine.setAdjacency(1, 0);
 
     UpDownIBL->setValue(settings.StartFixedInterval);
     UpDownIBLFrom->setValue(settings.StartRandomMin);
     UpDownIBLTo->setValue(settings.StartRandomMax);
+    engine.setFixedIntervalText(MaskEditIBL->text());
+    engine.setRandomMinText(MaskEditIBLFrom->text());
+    engine.setRandomMaxText(MaskEditIBLTo->text());
 
-    CheckBoxProtocolMod->setChecked(false);
-    for (QGroupBox* box : {GroupBoxMode, GroupBoxFixedTimeInterval, GroupBoxRandomTimeInterval,
-                           GroupBoxGoColor, GroupBoxNGColor, GroupBoxSecondTarget, GroupBoxLightIntensity})
-        box->setEnabled(false);
-
-    TimerUSBDetect->start();
-    LoadAdministrator(QString::number(settings.AdminClientId));
+    engine.setProtocolModification(false);
+    engine.loadAdministrator(QString::number(settings.AdminClientId));
     CsvSeparator = settings.csvSeparator();
+    renderBench(*this, station.model().snapshot(), BenchAspects(0xFF), {m_detectionAllowsTesting});
 
     m_started = true;
+    syncDetectionTimer();
+
+    // Without a sound device the operator is told once; the bench works on in silence.
+    const QString soundMessage = station.startSounds();
+    if (!soundMessage.isEmpty())
+        m_deps.messages.inform(this, SoundDeviceErrorCaption, soundMessage);
     return true;
 }
 
 void TFormTestBench::LoadAdministrator(const QString& clientId) {
-    const ClientNameLookup lookup = lookUpClientName(database(), clientId);
-    EditAdminID->setText(clientId);
-    EditAdmin->setText(lookup.name);
-    if (!lookup.error.isEmpty()) {
-        m_deps.messages.databaseError(this, lookup.error);
-    }
+    m_deps.station.engine().loadAdministrator(clientId);
 }
 
 void TFormTestBench::showEvent(QShowEvent* event) {
@@ -290,7 +305,8 @@ void TFormTestBench::FormClose() {
     if (!m_started)
         return;
     m_started = false;
-    // The panel's lights go off here once the panel link exists.
+    m_deps.station.engine().stop();
+    m_deps.station.ops().allLightsOff();
     for (QTimer* timer :
          {TestModeTimer, ReactiveTestTimer, Test2Timer, TemporyTimer, USBPoll, TimerUSBDetect, TimerDBCommit})
         timer->stop();
@@ -344,33 +360,20 @@ void TFormTestBench::UserManual1Click() {
         m_deps.messages.inform(this, caption, QStringLiteral("无法打开用户手册：\n%1").arg(shown));
 }
 
-// Handlers whose behaviour comes with the engine, the panel link and the other windows.
-void TFormTestBench::UserCreateClick() {}
-void TFormTestBench::AdminSearchClick() {}
-void TFormTestBench::ClearClick() {}
-void TFormTestBench::UserSearchClick() {}
+// Handlers whose behaviour comes with the design bench, the testing program, the results and
+// settings windows and the second bench.
 void TFormTestBench::MenuDesignBench1Click() {}
-void TFormTestBench::MenuPresetSearchClick() {}
-void TFormTestBench::MenuProtocolSearchClick() {}
-void TFormTestBench::MenuShuffleClick() {}
 void TFormTestBench::MenuTestingProgramClick() {}
-void TFormTestBench::MenuRunClick() {}
-void TFormTestBench::MenuStopClick() {}
 void TFormTestBench::Progress1Click() {}
 void TFormTestBench::MenuResultsSearchClick() {}
-void TFormTestBench::MenuClearClick() {}
-void TFormTestBench::MenuClearAllClick() {}
 void TFormTestBench::MenuSecondPanelClick() {}
 void TFormTestBench::mnSettingsClick() {}
-void TFormTestBench::ComboBoxExModeChange(int) {}
-void TFormTestBench::CheckBoxProtocolModClick() {}
-void TFormTestBench::Shape10MouseDown(LightShape*) {}
+// The engine runs the test on its own precise timers; these window timers stay unused.
 void TFormTestBench::TestModeTimerTimer() {}
 void TFormTestBench::ReactiveTestTimerTimer() {}
 void TFormTestBench::Test2TimerTimer() {}
 void TFormTestBench::TemporyTimerTimer() {}
 void TFormTestBench::PollPanel() {}
-void TFormTestBench::TimerUSBDetectTimer() {}
 void TFormTestBench::TimerDBCommitTimer() {}
 
 } // namespace kez

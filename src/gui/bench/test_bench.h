@@ -4,6 +4,7 @@
 // protocol windows) and the tests reach them by name. The window itself only builds them,
 // brings the program up (FormShow) and takes it down (FormClose).
 
+#include "engine/bench_model.h"
 #include "settings/root_folder.h"
 #include "settings/settings_record.h"
 
@@ -32,8 +33,10 @@ class QToolButton;
 
 namespace kez {
 
+class BenchStation;
 class DesktopOpener;
 class LightShape;
+struct DetectionPass;
 class MessagePresenter;
 class TFormAbout;
 class UpDown;
@@ -49,6 +52,8 @@ struct TestBenchDependencies {
     DesktopOpener& desktop;
     // The folder the user manual's relative path starts from (the working folder).
     QString workingFolder;
+    // The engine, panel link, sounds and the client and protocol windows the bench drives.
+    BenchStation& station;
 };
 
 class TFormTestBench : public QMainWindow {
@@ -69,6 +74,8 @@ public:
 
     // Puts the administrator `clientId` (decimal text) on the bench: id and name.
     void LoadAdministrator(const QString& clientId);
+
+    BenchStation& station() { return m_deps.station; }
 
     // The shape of light (Q, L), Q 1..4, L 1..20.
     LightShape* lightShape(int q, int l) const { return LightShapes[q - 1][l - 1]; }
@@ -300,6 +307,11 @@ public slots:
     void TimerUSBDetectTimer();
     void TimerDBCommitTimer();
 
+private slots:
+    // The engine's state changed: repaint what it touched.
+    void renderModel(kez::BenchAspects aspects);
+    void showBenchMessage(const kez::BenchMessage& message);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -325,11 +337,22 @@ private:
     void SetChineseCaptions();
     void FormClose();
     void openPage(const QString& url);
+    void connectStation();
+    // Panel detection (test_bench_panel.cpp).
+    void applyDetectionPass(const DetectionPass& pass);
+    void placeLightShapes();
+    void selectInitialLayout();
+    // TimerUSBDetect runs between tests only, never while the test-mode message is open.
+    void syncDetectionTimer();
 
     TestBenchDependencies m_deps;
     QString m_connectionName;
     bool m_started = false;
     bool m_showRan = false;
+    bool m_viewLive = false;              // the engine's state is shown from now on
+    bool m_detectionAllowsTesting = true; // the last detection pass's verdict
+    bool m_testModeBoxOpen = false;
+    int m_appliedPollMs = -1;
 };
 
 } // namespace kez

@@ -36,7 +36,7 @@ public:
 
     std::optional<int> ChosenProtocolId() const { return m_chosen; }
     // One flag per mode code, mirroring the eight mode boxes.
-    std::array<bool, TestModeCount> TypeFilter{};
+    std::array<bool, SearchModeCount> TypeFilter{};
 
     void RunProtocolSearch();
 

@@ -179,7 +179,7 @@ private slots:
             int shown = 0;
             for (int q = 1; q <= 4; ++q) {
                 for (int l = 1; l <= 20; ++l) {
-                    const LightShape& shape = layout.shape(q, l);
+                    const LightPlace& shape = layout.shape(q, l);
                     const bool inLayout = q <= layout.sections() && l <= layout.lightsPerSection();
                     QCOMPARE(shape.visible, inLayout);
                     if (shape.visible) {

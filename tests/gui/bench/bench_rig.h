@@ -1,34 +1,20 @@
 #pragma once
-// A test bench window with recording stand-ins for the operator's message boxes and the
-// desktop, over a given root folder.
+// A test bench window over a given root folder, built like the program builds it but on a
+// virtual 80-light panel with silent cues, and with recording stand-ins for the operator's
+// message boxes and the desktop.
 
+#include "bench/bench_station.h"
 #include "bench/desktop_opener.h"
 #include "bench/test_bench.h"
-#include "common/message_presenter.h"
+#include "recording_presenter.h"
 #include "settings/root_folder.h"
 #include "settings/settings_record.h"
 
 #include <QList>
-#include <QStringList>
 #include <QUrl>
 #include <memory>
 
 namespace kez::testing {
-
-class RecordingPresenter : public MessagePresenter {
-public:
-    struct Message {
-        QString caption;
-        QString text;
-    };
-    void inform(QWidget*, const QString& caption, const QString& text) override {
-        messages.append({caption, text});
-    }
-    void databaseError(QWidget*, const QString& sqliteText) override { databaseErrors.append(sqliteText); }
-
-    QList<Message> messages;
-    QStringList databaseErrors;
-};
 
 class RecordingOpener : public DesktopOpener {
 public:
@@ -40,14 +26,25 @@ public:
     bool succeeds = true;
 };
 
+inline BenchStationOptions silentVirtualPanel(const QString& panels = QStringLiteral("80")) {
+    BenchStationOptions options;
+    options.virtualPanel = panels;
+    options.sound = false;
+    return options;
+}
+
 struct BenchRig {
-    explicit BenchRig(const RootFolder& root, const QString& workingFolder = QString())
-        : bench(std::make_unique<TFormTestBench>(
-              TestBenchDependencies{settings, root, messages, desktop, workingFolder})) {}
+    explicit BenchRig(const RootFolder& root, const QString& workingFolder = QString(),
+                      const BenchStationOptions& options = silentVirtualPanel())
+        : station(BenchStation::create(settings, root, messages, options, nullptr)),
+          bench(std::make_unique<TFormTestBench>(
+              TestBenchDependencies{settings, root, messages, desktop, workingFolder, *station})) {}
+    ~BenchRig() { bench.reset(); }
 
     SettingsRecord settings;
     RecordingPresenter messages;
     RecordingOpener desktop;
+    std::unique_ptr<BenchStation> station;
     std::unique_ptr<TFormTestBench> bench;
 };
 

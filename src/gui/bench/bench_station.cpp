@@ -1,0 +1,154 @@
+#include "bench/bench_station.h"
+
+#include "audio/audio_output.h"
+#include "audio/bench_cue_player.h"
+#include "audio/cue.h"
+#include "audio/cue_sounds.h"
+#include "audio/sound_player.h"
+#include "clients/form_user_bench.h"
+#include "clients/form_user_edit.h"
+#include "data/unix_time.h"
+#include "engine/bench_data.h"
+#include "engine/bench_model.h"
+#include "engine/run_engine.h"
+#include "engine/save_coordinator.h"
+#include "panel/cusb.h"
+#include "panel/hid_backend.h"
+#include "panel/panel_detector.h"
+#include "panel/panel_layout.h"
+#include "panel/panel_ops.h"
+#include "protocols/form_select_preset.h"
+#include "protocols/form_select_protocol.h"
+#include "settings/settings_record.h"
+#include "sim/virtual_rig.h"
+#include "timing/clock.h"
+#include "timing/mm_timer.h"
+
+#include <QDateTime>
+#include <atomic>
+
+namespace kez {
+
+struct BenchStation::Parts {
+    SteadyClock clock;
+    PreciseTimerFactory timers;
+    std::optional<VirtualRig> rig;
+    std::unique_ptr<HidBackend> hidapi;
+    CSoundPlayer soundPlayer;
+
+    HidBackend& backend() { return rig ? static_cast<HidBackend&>(*rig->backend) : *hidapi; }
+};
+
+namespace {
+
+QString nextConnectionName() {
+    static std::atomic<int> counter{0};
+    return QStringLiteral("kez_bench_%1").arg(++counter);
+}
+
+} // namespace
+
+std::unique_ptr<BenchStation> BenchStation::create(SettingsRecord& settings, const RootFolder& root,
+                                                   MessagePresenter& messages,
+                                                   const BenchStationOptions& options, QString* error) {
+    std::unique_ptr<BenchStation> station(new BenchStation(settings, root, messages, options));
+    if (options.virtualPanel) {
+        QString why;
+        station->m_parts->rig = CreateVirtualRig(*options.virtualPanel, station->m_parts->clock, &why);
+        if (!station->m_parts->rig) {
+            if (error)
+                *error = why;
+            return nullptr;
+        }
+    } else {
+        station->m_parts->hidapi = createHidapiBackend();
+    }
+    BenchStation& s = *station;
+    s.m_usb = std::make_unique<Cusb>(s.m_parts->backend());
+    s.m_layout = std::make_unique<PanelLayout>();
+    s.m_layout->selectBenchLayout(false, false, settings);
+    s.m_ops = std::make_unique<PanelOps>(*s.m_usb, *s.m_layout);
+    s.m_detector = std::make_unique<PanelDetector>(*s.m_usb, *s.m_ops, *s.m_layout);
+    if (options.sound)
+        s.m_cues = std::make_unique<BenchCuePlayer>(s.m_parts->soundPlayer, settings, 1);
+    else
+        s.m_cues = std::make_unique<SilentCuePlayer>();
+    s.m_data = std::make_unique<SqlBenchData>(s.m_connectionName);
+    s.m_model = std::make_unique<BenchModel>();
+    s.m_engine =
+        std::make_unique<RunEngine>(EngineDependencies{*s.m_ops, *s.m_layout, *s.m_cues, s.m_parts->clock,
+                                                       s.m_parts->timers, *s.m_data, *s.m_model},
+                                    EngineSettings::from(settings), 1);
+    SqlBenchData* data = s.m_data.get();
+    s.m_saves = std::make_unique<SaveCoordinator>(
+        [data](const CompletedTest& test) {
+            return data->saveTest(test, ToUnixSeconds(QDateTime::currentDateTime()));
+        },
+        1);
+    QObject::connect(s.m_engine.get(), &RunEngine::testCompleted, s.m_saves.get(),
+                     &SaveCoordinator::requestSave);
+
+    s.m_userEdit = std::make_unique<TFormUserEdit>(messages);
+    s.m_userSearch = std::make_unique<TFormUserBench>(messages, *s.m_userEdit, nullptr,
+                                                      s.m_connectionName + QStringLiteral("_clients"));
+    auto panelType = [station = station.get()] { return station->benchPanelType(); };
+    s.m_protocolSearch = std::make_unique<TFormSelectProtocol>(
+        messages, root.databaseFile(), panelType, nullptr, s.m_connectionName + QStringLiteral("_protocols"));
+    s.m_presetSearch = std::make_unique<TFormSelectPreset>(messages, root.databaseFile(), panelType, nullptr,
+                                                           s.m_connectionName + QStringLiteral("_presets"));
+    return station;
+}
+
+BenchStation::BenchStation(SettingsRecord& settings, const RootFolder& root, MessagePresenter&,
+                           const BenchStationOptions& options)
+    : m_settings(settings), m_root(root), m_connectionName(nextConnectionName()),
+      m_soundWanted(options.sound), m_soundDevice(options.soundDevice), m_parts(std::make_unique<Parts>()) {}
+
+BenchStation::~BenchStation() {
+    // The windows first (they hold database connections), then the engine's timers stop before
+    // the panel link and the cue player they use go away.
+    m_presetSearch.reset();
+    m_protocolSearch.reset();
+    m_userSearch.reset();
+    m_userEdit.reset();
+    m_saves.reset();
+    m_engine.reset();
+    m_cues.reset();
+    m_detector.reset();
+    m_ops.reset();
+    m_usb.reset();
+}
+
+void BenchStation::start() {
+    m_engine->applySettings(EngineSettings::from(m_settings));
+    m_userSearch->SetUpDatabase(m_root.databaseFile());
+    m_userEdit->LoadObjectives();
+}
+
+QString BenchStation::startSounds() {
+    if (!m_soundWanted)
+        return {};
+    DefaultDeviceOpener defaultDevice;
+    AudioDeviceOpener& opener = m_soundDevice ? *m_soundDevice : defaultDevice;
+    return startCueSounds(m_parts->soundPlayer, opener).deviceMessage;
+}
+
+int BenchStation::benchPanelType() const {
+    const PanelConnection& panel = m_detector->lastPanel();
+    return BenchPanelType(m_usb->connected(), panel.panelIs32, m_layout->benchIs32(),
+                          m_settings.Landscape32 != 0);
+}
+
+const Clock& BenchStation::clock() const {
+    return m_parts->clock;
+}
+
+std::vector<VirtualPanel*> BenchStation::virtualPanels() const {
+    std::vector<VirtualPanel*> panels;
+    if (m_parts->rig)
+        for (const auto& panel : m_parts->rig->panels)
+            panels.push_back(panel.get());
+    return panels;
+}
+
+} // namespace kez

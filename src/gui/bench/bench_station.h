@@ -1,0 +1,114 @@
+#pragma once
+// Everything one test bench works with, built once by the program and handed to the bench
+// window: the clock and timers, the panel link (USB or virtual panels), the layout, panel
+// operations and detection, the sounds, the database access, the run engine with its model
+// and save, and the client and protocol windows. Tests build the same station on a virtual
+// panel with silent cues.
+
+#include "settings/root_folder.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kez {
+
+class AudioDeviceOpener;
+class BenchModel;
+class Clock;
+class CuePlayer;
+class Cusb;
+class MessagePresenter;
+class PanelDetector;
+class PanelLayout;
+class PanelOps;
+class RunEngine;
+class SaveCoordinator;
+class SqlBenchData;
+class TFormSelectPreset;
+class TFormSelectProtocol;
+class TFormUserBench;
+class TFormUserEdit;
+class VirtualPanel;
+struct SettingsRecord;
+
+struct BenchStationOptions {
+    // The --virtual-panel value ("80", "32", "80,80"); nothing: the USB panel through hidapi.
+    std::optional<QString> virtualPanel;
+    // Where the cues sound. Null: the system's default device. Ignored without sound.
+    AudioDeviceOpener* soundDevice = nullptr;
+    // False: every cue is silent and no sound device is opened (window tests).
+    bool sound = true;
+};
+
+class BenchStation {
+public:
+    // Builds the station. Null, with the reason in *error, when the virtual panel description
+    // cannot be read. `settings` is the bench's live record; it must outlive the station.
+    static std::unique_ptr<BenchStation> create(SettingsRecord& settings, const RootFolder& root,
+                                                MessagePresenter& messages,
+                                                const BenchStationOptions& options, QString* error);
+    ~BenchStation();
+    BenchStation(const BenchStation&) = delete;
+    BenchStation& operator=(const BenchStation&) = delete;
+
+    // The database connection the bench window opens and the engine reads through.
+    const QString& connectionName() const { return m_connectionName; }
+
+    // Once the database file was found and the settings were read: the settings reach the
+    // engine, the client windows open their connection and read the objectives.
+    void start();
+    // Opens the sound device and loads the cues. Returns the message the operator must see
+    // when there is no usable sound device (empty otherwise); the bench works on silently.
+    QString startSounds();
+
+    // The panel type of the bench as stored with tests and searched by the protocol windows.
+    int benchPanelType() const;
+
+    const Clock& clock() const;
+    Cusb& usb() { return *m_usb; }
+    PanelLayout& layout() { return *m_layout; }
+    PanelOps& ops() { return *m_ops; }
+    PanelDetector& detector() { return *m_detector; }
+    SqlBenchData& data() { return *m_data; }
+    BenchModel& model() { return *m_model; }
+    RunEngine& engine() { return *m_engine; }
+    SaveCoordinator& saves() { return *m_saves; }
+    TFormUserEdit& userEdit() { return *m_userEdit; }
+    TFormUserBench& userSearch() { return *m_userSearch; }
+    TFormSelectProtocol& protocolSearch() { return *m_protocolSearch; }
+    TFormSelectPreset& presetSearch() { return *m_presetSearch; }
+    // The simulated panels (empty on USB hardware).
+    std::vector<VirtualPanel*> virtualPanels() const;
+
+private:
+    struct Parts;
+    BenchStation(SettingsRecord& settings, const RootFolder& root, MessagePresenter& messages,
+                 const BenchStationOptions& options);
+
+    SettingsRecord& m_settings;
+    RootFolder m_root;
+    QString m_connectionName;
+    bool m_soundWanted = true;
+    AudioDeviceOpener* m_soundDevice = nullptr;
+
+    // In construction order; destroyed in reverse, so the engine stops before the panel link,
+    // the cue player before the sound player, and Cusb before the back end it uses.
+    std::unique_ptr<Parts> m_parts; // clock, timers, back end or virtual rig, sound player
+    std::unique_ptr<Cusb> m_usb;
+    std::unique_ptr<PanelLayout> m_layout;
+    std::unique_ptr<PanelOps> m_ops;
+    std::unique_ptr<PanelDetector> m_detector;
+    std::unique_ptr<CuePlayer> m_cues;
+    std::unique_ptr<SqlBenchData> m_data;
+    std::unique_ptr<BenchModel> m_model;
+    std::unique_ptr<RunEngine> m_engine;
+    std::unique_ptr<SaveCoordinator> m_saves;
+    std::unique_ptr<TFormUserEdit> m_userEdit;
+    std::unique_ptr<TFormUserBench> m_userSearch;
+    std::unique_ptr<TFormSelectProtocol> m_protocolSearch;
+    std::unique_ptr<TFormSelectPreset> m_presetSearch;
+};
+
+} // namespace kez

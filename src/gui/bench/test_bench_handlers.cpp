@@ -1,0 +1,136 @@
+// The bench's commands: the engine's state in the window, the Test and Test Bench menus, the
+// modifier panel, and the client and protocol windows.
+
+#include "bench/bench_controls.h"
+#include "bench/bench_station.h"
+#include "bench/bench_view.h"
+#include "bench/light_shape.h"
+#include "bench/test_bench.h"
+#include "clients/form_user_bench.h"
+#include "clients/form_user_edit.h"
+#include "common/message_presenter.h"
+#include "engine/run_engine.h"
+#include "engine/save_coordinator.h"
+#include "protocols/form_select_preset.h"
+#include "protocols/form_select_protocol.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QTimer>
+
+namespace kez {
+
+void TFormTestBench::connectStation() {
+    BenchStation& station = m_deps.station;
+    connect(&station.model(), &BenchModel::changed, this, &TFormTestBench::renderModel);
+    connect(&station.model(), &BenchModel::messageRequested, this, &TFormTestBench::showBenchMessage);
+    connect(&station.saves(), &SaveCoordinator::saveFailed, this, &TFormTestBench::showBenchMessage);
+    connect(&station.engine(), &RunEngine::administratorChanged, this, [this](const QString& clientId) {
+        if (!clientId.isEmpty())
+            m_deps.settings.AdminClientId = clientId.toInt();
+    });
+    connectBenchControls(*this, station.engine());
+}
+
+void TFormTestBench::renderModel(BenchAspects aspects) {
+    if (!m_viewLive)
+        return;
+    renderBench(*this, m_deps.station.model().snapshot(), aspects, {m_detectionAllowsTesting});
+    if (aspects & BenchAspect::Controls)
+        syncDetectionTimer();
+}
+
+void TFormTestBench::showBenchMessage(const BenchMessage& message) {
+    m_deps.messages.inform(this, message.caption, message.text);
+}
+
+void TFormTestBench::syncDetectionTimer() {
+    const BenchState state = m_deps.station.model().snapshot();
+    const bool wanted =
+        m_started && !m_testModeBoxOpen && state.controls.panelDetectionEnabled && !state.running;
+    if (wanted && !TimerUSBDetect->isActive())
+        TimerUSBDetect->start();
+    else if (!wanted)
+        TimerUSBDetect->stop();
+}
+
+void TFormTestBench::MenuRunClick() {
+    // No detection pass may touch the panel link while a test runs.
+    TimerUSBDetect->stop();
+    // A refused run announces its message through the model.
+    m_deps.station.engine().run();
+    syncDetectionTimer();
+}
+
+void TFormTestBench::MenuStopClick() {
+    m_deps.station.engine().stop();
+    syncDetectionTimer();
+}
+
+void TFormTestBench::MenuShuffleClick() {
+    m_deps.station.engine().shuffle();
+}
+
+void TFormTestBench::MenuClearClick() {
+    m_deps.station.engine().clearResults();
+}
+
+void TFormTestBench::MenuClearAllClick() {
+    m_deps.station.engine().clearResultsAndProtocol();
+}
+
+void TFormTestBench::ComboBoxExModeChange(int index) {
+    m_deps.station.engine().selectMode(index);
+}
+
+void TFormTestBench::CheckBoxProtocolModClick() {
+    m_deps.station.engine().setProtocolModification(CheckBoxProtocolMod->isChecked());
+}
+
+void TFormTestBench::Shape10MouseDown(LightShape* shape) {
+    if (GroupBoxSecondTarget->isEnabled())
+        m_deps.station.engine().pickAdjacency(shape->toolTip());
+}
+
+void TFormTestBench::UserSearchClick() {
+    if (auto client = chooseClient(m_deps.station.userSearch(), false))
+        m_deps.station.engine().setClient(client->id, client->name);
+}
+
+void TFormTestBench::ClearClick() {
+    m_deps.station.engine().clearClient();
+}
+
+void TFormTestBench::UserCreateClick() {
+    // The editor is a window of its own, not modal over the bench.
+    m_deps.station.userEdit().OpenClientEditor(std::nullopt);
+}
+
+void TFormTestBench::AdminSearchClick() {
+    // The settings follow through administratorChanged.
+    if (auto admin = chooseClient(m_deps.station.userSearch(), true))
+        m_deps.station.engine().setAdministrator(admin->id, admin->name);
+}
+
+namespace {
+
+template <typename Window> void loadChosenProtocol(Window& window, RunEngine& engine) {
+    window.exec();
+    if (const std::optional<int> id = window.ChosenProtocolId()) {
+        engine.loadProtocol(QString::number(*id));
+        // A protocol chosen by hand leaves any testing-program batch.
+        engine.setBatchId(0);
+    }
+}
+
+} // namespace
+
+void TFormTestBench::MenuProtocolSearchClick() {
+    loadChosenProtocol(m_deps.station.protocolSearch(), m_deps.station.engine());
+}
+
+void TFormTestBench::MenuPresetSearchClick() {
+    loadChosenProtocol(m_deps.station.presetSearch(), m_deps.station.engine());
+}
+
+} // namespace kez

@@ -1,0 +1,273 @@
+// The bench window wired to its station: a test run with the mouse on the Virtual Panel
+// window, the client, administrator and protocol windows, panel detection and the sound device.
+
+#include "audio/audio_output.h"
+#include "audio/cue_sounds.h"
+#include "bench/light_shape.h"
+#include "bench_rig.h"
+#include "clients/form_user_bench.h"
+#include "engine/run_engine.h"
+#include "installed_database.h"
+#include "panel/virtual_panel_view.h"
+#include "panel/virtual_panel_window.h"
+#include "protocols/form_select_protocol.h"
+#include "sim/virtual_panel.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace kez;
+using namespace kez::testing;
+
+namespace {
+
+const QString Connected80 = QStringLiteral("KEZ 80 连接的 ID:1");
+const QString NotConnected = QStringLiteral("KEZ 未连接");
+
+// Runs `sql` on the database file through a connection of its own.
+QVariant queryValue(const QString& databaseFile, const QString& sql) {
+    QVariant value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        db.setDatabaseName(databaseFile);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(sql) && query.next())
+                value = query.value(0);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    return value;
+}
+
+// The channel lit on the panel, or -1.
+int litChannel(const VirtualPanel& panel) {
+    const auto lights = panel.lights();
+    for (int channel = 0; channel < panel.lightCount(); ++channel)
+        if (!lights[channel].isOff())
+            return channel;
+    return -1;
+}
+
+// Selects the grid row whose first column reads `id` and presses the window's select button.
+// Runs from inside the window's exec().
+void chooseRowById(QTableView* grid, QPushButton* select, const QString& id) {
+    QAbstractItemModel* model = grid->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, 0).data().toString() == id) {
+            grid->selectRow(row);
+            select->click();
+            return;
+        }
+    }
+    QWidget* window = grid->window();
+    window->close(); // the test fails on the missing choice
+}
+
+class FailingDevice : public AudioDeviceOpener {
+public:
+    ALCdevice* openDevice() override { return nullptr; }
+};
+
+} // namespace
+
+class TestBenchWiring : public QObject {
+    Q_OBJECT
+
+private slots:
+    void runsAProtocolStruckWithTheMouseAndStoresIt() {
+        InstalledDatabase installed;
+        QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+        BenchRig rig{installed.root()};
+        TFormTestBench& bench = *rig.bench;
+        QVERIFY(bench.FormShow());
+        RunEngine& engine = rig.station->engine();
+        VirtualPanel& panel = *rig.station->virtualPanels().at(0);
+        VirtualPanelWindow panelWindow(rig.station->virtualPanels());
+        panelWindow.show();
+        bench.show();
+
+        // The panel is found at the first pass; its strike poll is the settings' period.
+        bench.TimerUSBDetectTimer();
+        QCOMPARE(bench.PanelUSBStatus->text(), Connected80);
+
+        // Protocol 1: ten self-paced lights over the whole panel.
+        engine.loadProtocol(QStringLiteral("1"));
+        engine.setClient(QStringLiteral("1"), QStringLiteral("System Administrator"));
+        QTRY_COMPARE_WITH_TIMEOUT(bench.GridTestData->rowCount(), 10, 2000);
+        QCOMPARE(bench.EditPID->text(), QStringLiteral("1"));
+        const QString firstLight = bench.GridTestData->item(0, 1)->text();
+        QVERIFY(!firstLight.isEmpty());
+
+        bench.ButtonRun->click();
+        QVERIFY(rig.messages.messages.isEmpty());
+        QVERIFY(!bench.TimerUSBDetect->isActive());
+        QVERIFY(!bench.PanelProtocol->isEnabled());
+
+        VirtualPanelView* view = panelWindow.view(0);
+        int struck = 0;
+        for (int step = 0; step < 10; ++step) {
+            // The count-in comes first (four one-second beats), then one light at a time.
+            QTRY_VERIFY_WITH_TIMEOUT(litChannel(panel) >= 0 && !panel.isPressed(litChannel(panel)), 7000);
+            const QPoint at = view->lightRect(litChannel(panel)).center();
+            QTest::mousePress(view, Qt::LeftButton, {}, at);
+            QTRY_VERIFY_WITH_TIMEOUT(!bench.GridTestData->item(step, 2)->text().isEmpty(), 2000);
+            QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+            // A hand is off the panel for a moment between strikes; the panel reads each
+            // new press only after it has seen the release.
+            QTest::qWait(60);
+            ++struck;
+            if (step == 0) {
+                // The struck light shows as hit on the bench picture.
+                const QStringList ql = firstLight.split(QLatin1Char(','));
+                LightShape* shape = bench.lightShape(ql.value(0).toInt(), ql.value(1).toInt());
+                QVERIFY(shape);
+                QTRY_VERIFY_WITH_TIMEOUT(shape->fillColour() != bench.palette().color(QPalette::Button),
+                                         2000);
+            }
+        }
+        QCOMPARE(struck, 10);
+
+        // The end of the test: the bench comes back, detection resumes, the test is stored.
+        QTRY_VERIFY_WITH_TIMEOUT(bench.PanelProtocol->isEnabled(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(bench.TimerUSBDetect->isActive(), 1000);
+        QCOMPARE(bench.ProgressBar1->value(), 100);
+        for (int row = 0; row < 10; ++row)
+            QVERIFY2(!bench.GridTestData->item(row, 3)->text().isEmpty(), qPrintable(QString::number(row)));
+        const QString file = installed.databaseFile();
+        QTRY_COMPARE_WITH_TIMEOUT(queryValue(file, "select count(*) from tests").toInt(), 1, 2000);
+        QCOMPARE(queryValue(file, "select protocol_UNID from tests").toInt(), 1);
+        QCOMPARE(queryValue(file, "select count(*) from results where test_UNID = "
+                                  "(select test_UNID from tests)")
+                     .toInt(),
+                 10);
+        QCOMPARE(queryValue(file, "select count(*) from results where result_TIME1 > 0").toInt(), 10);
+        QVERIFY(rig.messages.messages.isEmpty());
+    }
+
+    void protocolWindowLoadsTheChoiceAndTheClientWindowsSetIdentity() {
+        InstalledDatabase installed;
+        QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+        BenchRig rig{installed.root()};
+        TFormTestBench& bench = *rig.bench;
+        QVERIFY(bench.FormShow());
+
+        TFormSelectProtocol& search = rig.station->protocolSearch();
+        QTimer::singleShot(0, &search, [&] { chooseRowById(search.DBGrid1, search.ButtonSelect, "1"); });
+        bench.ButtonProtocol->click();
+        QCOMPARE(bench.EditPID->text(), QStringLiteral("1"));
+        QCOMPARE(bench.EditProtocolName->text(), QStringLiteral("Testing Program Proactive 10 Lights"));
+        QCOMPARE(bench.GridTestData->rowCount(), 10);
+
+        // A client chosen in the search window, then cleared from the menu.
+        TFormUserBench& clients = rig.station->userSearch();
+        QTimer::singleShot(0, &clients,
+                           [&] { chooseRowById(clients.DBGrid1, clients.ButtonSelectUser, "1"); });
+        bench.ButtonUser->click();
+        QCOMPARE(bench.EditUID->text(), QStringLiteral("1"));
+        QVERIFY(!bench.EditName->text().isEmpty());
+        bench.Clear->trigger();
+        QVERIFY(bench.EditUID->text().isEmpty());
+        QVERIFY(bench.EditName->text().isEmpty());
+
+        // The administrator search sets the bench and the settings' administrator.
+        QSqlDatabase db = bench.database();
+        QSqlQuery insert(db);
+        QVERIFY(insert.exec("insert into clients (client_FIRSTNAME, client_LASTNAME, objective_UNID) "
+                            "values ('Ada', 'Admin', 1)"));
+        const QString adminId = insert.lastInsertId().toString();
+        rig.settings.AdminClientId = 1;
+        QTimer::singleShot(0, &clients,
+                           [&] { chooseRowById(clients.DBGrid1, clients.ButtonSelectUser, adminId); });
+        bench.ButtonAdministrator->click();
+        QCOMPARE(bench.EditAdminID->text(), adminId);
+        QCOMPARE(bench.EditAdmin->text(), QStringLiteral("Ada Admin"));
+        QCOMPARE(rig.settings.AdminClientId, adminId.toInt());
+        QVERIFY(rig.messages.messages.isEmpty());
+    }
+
+    void detectionFollowsThePanel() {
+        InstalledDatabase installed;
+        QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+        BenchRig rig{installed.root()};
+        TFormTestBench& bench = *rig.bench;
+        QVERIFY(bench.FormShow());
+        VirtualPanelWindow panelWindow(rig.station->virtualPanels());
+
+        bench.TimerUSBDetectTimer();
+        QCOMPARE(bench.PanelUSBStatus->text(), Connected80);
+        // Pulled out in the Virtual Panel window: the next pass says so.
+        panelWindow.findChild<QCheckBox*>("CheckBoxPlugged1")->click();
+        bench.TimerUSBDetectTimer();
+        QCOMPARE(bench.PanelUSBStatus->text(), NotConnected);
+        panelWindow.findChild<QCheckBox*>("CheckBoxPlugged1")->click();
+        bench.TimerUSBDetectTimer();
+        QCOMPARE(bench.PanelUSBStatus->text(), Connected80);
+
+        // The test-mode switch: the message, with detection held while it is open.
+        bool detectionWhileOpen = true;
+        rig.messages.whenShown = [&](const RecordingPresenter::Message&) {
+            detectionWhileOpen = bench.TimerUSBDetect->isActive();
+        };
+        panelWindow.findChild<QCheckBox*>("CheckBoxTestMode1")->click();
+        bench.TimerUSBDetectTimer();
+        QCOMPARE(rig.messages.messages.size(), 1);
+        QCOMPARE(rig.messages.messages[0].caption, QStringLiteral("KEZ面板在测试模式！"));
+        QVERIFY(!detectionWhileOpen);
+        QVERIFY(bench.TimerUSBDetect->isActive());
+    }
+
+    void aThirtyTwoLightPanelSwitchesTheLayout() {
+        InstalledDatabase installed;
+        QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+        BenchRig rig{installed.root(), QString(), silentVirtualPanel(QStringLiteral("32"))};
+        TFormTestBench& bench = *rig.bench;
+        QVERIFY(bench.FormShow());
+        bench.show();
+        QVERIFY(bench.lightShape(4, 20)->isVisible());
+
+        bench.TimerUSBDetectTimer();
+        QCOMPARE(bench.PanelUSBStatus->text(), QStringLiteral("KEZ 32 连接的 ID:1"));
+        QTRY_VERIFY_WITH_TIMEOUT(!bench.lightShape(4, 20)->isVisible(), 1000);
+        int shown = 0;
+        for (int q = 1; q <= 4; ++q)
+            for (int l = 1; l <= 20; ++l)
+                shown += bench.lightShape(q, l)->isVisible() ? 1 : 0;
+        QCOMPARE(shown, 32);
+        // The adjacency picker's outer ring is gone with the 80-light layout.
+        QVERIFY(!bench.OffsetShapes[0]->isVisibleTo(&bench));
+    }
+
+    void noSoundDeviceIsToldOnceAndTheBenchWorksOn() {
+        InstalledDatabase installed;
+        QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+        FailingDevice device;
+        BenchStationOptions options = silentVirtualPanel();
+        options.sound = true;
+        options.soundDevice = &device;
+        BenchRig rig{installed.root(), QString(), options};
+        QVERIFY(rig.bench->FormShow());
+
+        QCOMPARE(rig.messages.messages.size(), 1);
+        QCOMPARE(rig.messages.messages[0].caption, SoundDeviceErrorCaption);
+        QCOMPARE(rig.messages.messages[0].text, SoundDeviceErrorText);
+        // The bench is up: the administrator is on it and detection runs.
+        QCOMPARE(rig.bench->EditAdminID->text(), QStringLiteral("1"));
+        QVERIFY(rig.bench->TimerUSBDetect->isActive());
+    }
+};
+
+QTEST_MAIN(TestBenchWiring)
+#include "test_bench_wiring.moc"
