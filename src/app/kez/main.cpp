@@ -11,7 +11,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <QTextStream>
+#include <algorithm>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -36,8 +38,7 @@ int main(int argc, char* argv[]) {
     const std::unique_ptr<kez::BenchStation> station =
         kez::BenchStation::create(settings, root, messages, stationOptions, &error);
     if (!station) {
-        QTextStream(stderr) << "kez: --virtual-panel=" << options.virtualPanel.value_or(QString()) << ": "
-                            << error << '\n';
+        QTextStream(stderr) << "kez: " << error << '\n';
         return 2;
     }
 
@@ -55,7 +56,13 @@ int main(int argc, char* argv[]) {
         panelWindow = std::make_unique<kez::VirtualPanelWindow>(station->virtualPanels());
         // Closing the bench ends the program, also with this window still open.
         panelWindow->setAttribute(Qt::WA_QuitOnClose, false);
-        panelWindow->move(bench.frameGeometry().right() + 8, bench.frameGeometry().top());
+        // The pair is centred on the screen together, the panel to the right of the bench.
+        panelWindow->adjustSize();
+        const QRect screen = bench.screen()->availableGeometry();
+        const int width = bench.frameGeometry().width() + 8 + panelWindow->frameGeometry().width();
+        const int left = screen.left() + std::max(0, (screen.width() - width) / 2);
+        bench.move(left, bench.y());
+        panelWindow->move(left + bench.frameGeometry().width() + 8, bench.y());
         panelWindow->show();
     }
     return app.exec();

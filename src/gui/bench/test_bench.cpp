@@ -280,9 +280,13 @@ bool TFormTestBench::FormShow() {
     syncDetectionTimer();
 
     // Without a sound device the operator is told once; the bench works on in silence.
+    // The box comes once the bench is on the screen, so the operator sees what it is about.
     const QString soundMessage = station.startSounds();
     if (!soundMessage.isEmpty())
-        m_deps.messages.inform(this, SoundDeviceErrorCaption, soundMessage);
+        QMetaObject::invokeMethod(
+            this,
+            [this, soundMessage] { m_deps.messages.inform(this, SoundDeviceErrorCaption, soundMessage); },
+            Qt::QueuedConnection);
     return true;
 }
 

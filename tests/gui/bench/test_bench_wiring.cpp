@@ -259,7 +259,10 @@ private slots:
         options.soundDevice = &device;
         BenchRig rig{installed.root(), QString(), options};
         QVERIFY(rig.bench->FormShow());
+        rig.bench->show();
 
+        QTRY_COMPARE_WITH_TIMEOUT(rig.messages.messages.size(), 1, 1000);
+        QTest::qWait(50);
         QCOMPARE(rig.messages.messages.size(), 1);
         QCOMPARE(rig.messages.messages[0].caption, SoundDeviceErrorCaption);
         QCOMPARE(rig.messages.messages[0].text, SoundDeviceErrorText);

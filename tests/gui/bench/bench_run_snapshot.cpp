@@ -1,0 +1,106 @@
+// Draws the bench on a virtual 80-light panel with a protocol loaded, mid-run and at the end,
+// and the Virtual Panel window mid-run, into PNG files in a folder. Run under a display, e.g.
+//   xvfb-run -a -s '-screen 0 1600x1000x24' bench_run_snapshot OUTPUT_FOLDER [PROTOCOL_ID]
+// Not a test: it is for looking at the real rendering of a test in progress.
+
+#include "bench_rig.h"
+#include "engine/run_engine.h"
+#include "installed_database.h"
+#include "panel/virtual_panel_view.h"
+#include "panel/virtual_panel_window.h"
+#include "sim/virtual_panel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <QToolButton>
+
+namespace {
+
+void waitFor(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < timeoutMs)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+int litChannel(const kez::VirtualPanel& panel) {
+    const auto lights = panel.lights();
+    for (int channel = 0; channel < panel.lightCount(); ++channel)
+        if (!lights[channel].isOff())
+            return channel;
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments().mid(1);
+    if (args.isEmpty()) {
+        QTextStream(stderr) << "usage: bench_run_snapshot OUTPUT_FOLDER [PROTOCOL_ID]\n";
+        return 2;
+    }
+    const QDir out(args[0]);
+    const QString protocolId = args.value(1, QStringLiteral("4"));
+    kez::testing::InstalledDatabase installed;
+    if (!installed.isValid()) {
+        QTextStream(stderr) << installed.error() << '\n';
+        return 1;
+    }
+    kez::testing::BenchRig rig{installed.root()};
+    kez::TFormTestBench& bench = *rig.bench;
+    if (!bench.FormShow())
+        return 1;
+    kez::VirtualPanel& panel = *rig.station->virtualPanels().at(0);
+    kez::VirtualPanelWindow panelWindow(rig.station->virtualPanels());
+    bench.show();
+    panelWindow.show();
+    bench.TimerUSBDetectTimer();
+
+    kez::RunEngine& engine = rig.station->engine();
+    engine.loadProtocol(protocolId);
+    engine.setClient(QStringLiteral("1"), QStringLiteral("System Administrator"));
+    QApplication::processEvents();
+    bool saved = bench.grab().save(out.filePath("loaded.png"));
+
+    bench.ButtonRun->click();
+    kez::VirtualPanelView* view = panelWindow.view(0);
+    int struck = 0;
+    auto strike = [&] {
+        waitFor([&] { return litChannel(panel) >= 0; }, 7000);
+        const int channel = litChannel(panel);
+        if (channel < 0)
+            return;
+        panel.press(channel);
+        waitFor([] { return false; }, 80);
+        panel.release(channel);
+        waitFor([] { return false; }, 80);
+        ++struck;
+    };
+    for (int i = 0; i < 5; ++i)
+        strike();
+    // Hold the next light down so the picture shows a light being struck.
+    waitFor([&] { return litChannel(panel) >= 0; }, 3000);
+    view->update();
+    QApplication::processEvents();
+    saved = bench.grab().save(out.filePath("midrun.png")) && saved;
+    saved = panelWindow.grab().save(out.filePath("panel.png")) && saved;
+    bench.ButtonStop->click();
+    waitFor([] { return false; }, 200);
+    saved = bench.grab().save(out.filePath("stopped.png")) && saved;
+
+    // The modifier panel opened: a go/no-go random mode, then a simultaneous fixed mode.
+    bench.CheckBoxProtocolMod->click();
+    bench.ComboBoxExMode->setCurrentIndex(7);
+    waitFor([] { return false; }, 100);
+    saved = bench.grab().save(out.filePath("gonogo.png")) && saved;
+    bench.ComboBoxExMode->setCurrentIndex(4);
+    waitFor([] { return false; }, 100);
+    saved = bench.grab().save(out.filePath("simultaneous.png")) && saved;
+    QTextStream(stdout) << "struck " << struck << '\n';
+    return saved ? 0 : 1;
+}
