@@ -54,6 +54,13 @@ void renderGrid(TFormTestBench& bench, const BenchState& state) {
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < 4; ++column)
             setCell(grid, row, column, state.rows[row][column]);
+    // During a test the row being played stays in view.
+    if (state.running) {
+        int current = 0;
+        while (current + 1 < rows && !state.rows[current][2].isEmpty())
+            ++current;
+        grid->scrollToItem(grid->item(current, 0));
+    }
     for (int column : {2, 3}) {
         const QString& header = column == 2 ? state.header2 : state.header3;
         if (QTableWidgetItem* item = grid->horizontalHeaderItem(column); item && item->text() != header)

@@ -322,6 +322,8 @@ void TFormTestBench::FormClose() {
                                        .arg(QDir::toNativeSeparators(file.path())));
         }
     }
+    // The program ends with its bench, whatever other windows are still open.
+    emit quitRequested();
 }
 
 void TFormTestBench::MenuExitClick() {

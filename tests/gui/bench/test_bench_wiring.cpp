@@ -13,13 +13,18 @@
 #include "protocols/form_select_protocol.h"
 #include "sim/virtual_panel.h"
 
+#include "bench/up_down.h"
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTableWidget>
@@ -154,6 +159,77 @@ private slots:
                      .toInt(),
                  10);
         QCOMPARE(queryValue(file, "select count(*) from results where result_TIME1 > 0").toInt(), 10);
+        QVERIFY(rig.messages.messages.isEmpty());
+    }
+
+    void closingMidTestStopsItAndPutsTheLightsOut() {
+        InstalledDatabase installed;
+        QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+        BenchRig rig{installed.root()};
+        TFormTestBench& bench = *rig.bench;
+        QVERIFY(bench.FormShow());
+        bench.show();
+        QSignalSpy quit(&bench, &TFormTestBench::quitRequested);
+        VirtualPanel& panel = *rig.station->virtualPanels().at(0);
+        bench.TimerUSBDetectTimer();
+        rig.station->engine().loadProtocol(QStringLiteral("1"));
+        rig.station->engine().setClient(QStringLiteral("1"), QStringLiteral("System Administrator"));
+        bench.MenuRun->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(litChannel(panel) >= 0, 7000);
+
+        bench.close();
+        QCOMPARE(litChannel(panel), -1);
+        QVERIFY(!rig.station->model().snapshot().running);
+        QCOMPARE(quit.size(), 1);
+        QTest::qWait(100);
+        QCOMPARE(litChannel(panel), -1);
+        QCOMPARE(queryValue(installed.databaseFile(), "select count(*) from tests").toInt(), 0);
+    }
+
+    void modifierControlsChangeTheBenchOnlyWhenModificationIsOn() {
+        InstalledDatabase installed;
+        QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+        BenchRig rig{installed.root()};
+        TFormTestBench& bench = *rig.bench;
+        QVERIFY(bench.FormShow());
+        bench.show();
+        RunEngine& engine = rig.station->engine();
+        engine.loadProtocol(QStringLiteral("1"));
+        QVERIFY(!bench.GroupBoxMode->isEnabled());
+
+        QTest::mouseClick(bench.CheckBoxProtocolMod, Qt::LeftButton, {}, QPoint(8, 10));
+        QVERIFY(bench.CheckBoxProtocolMod->isChecked());
+        QVERIFY(bench.GroupBoxMode->isEnabled());
+
+        // A fixed-interval mode shows its interval box; typed text reaches the engine.
+        bench.ComboBoxExMode->setCurrentIndex(1);
+        QVERIFY(bench.GroupBoxFixedTimeInterval->isVisibleTo(&bench));
+        bench.MaskEditIBL->selectAll();
+        QTest::keyClicks(bench.MaskEditIBL, "650");
+        QCOMPARE(rig.station->model().snapshot().fixedIntervalText, QStringLiteral("650"));
+        bench.UpDownIBL->stepUp();
+        QCOMPARE(rig.station->model().snapshot().fixedIntervalText,
+                 QString::number(650 + bench.UpDownIBL->singleStep()));
+
+        // Go green: the no-go green button is no longer offered.
+        bench.RadioButtonGreen->click();
+        QVERIFY(bench.RadioButtonGreen->isChecked());
+        QVERIFY(!bench.RadioButtonNGGreen->isEnabled());
+        bench.TrackBarIntensity->setValue(3);
+        QCOMPARE(bench.GroupBoxLightIntensity->title(), QStringLiteral("光点量度 30%"));
+
+        // A simultaneous mode: the picker sets the adjacent light.
+        bench.ComboBoxExMode->setCurrentIndex(4);
+        LightShape* below = bench.findChild<LightShape*>("Shape27"); // "0, 1"
+        QTest::mouseClick(below, Qt::LeftButton, {}, QPoint(7, 7));
+        QCOMPARE(bench.OffsetValue->text(), QStringLiteral("X:0, Y:1"));
+        QCOMPARE(below->fillColour(), QColor(Qt::black));
+
+        // Unchecking brings the protocol's own settings back.
+        QTest::mouseClick(bench.CheckBoxProtocolMod, Qt::LeftButton, {}, QPoint(8, 10));
+        QCOMPARE(bench.ComboBoxExMode->currentIndex(), 0);
+        QVERIFY(bench.RadioButtonRed->isChecked());
+        QVERIFY(!bench.GroupBoxMode->isEnabled());
         QVERIFY(rig.messages.messages.isEmpty());
     }
 
