@@ -233,6 +233,34 @@ private slots:
         QVERIFY(rig.messages.messages.isEmpty());
     }
 
+    void aRefusedRunAndAFailedSaveAreEachShownOnce() {
+        InstalledDatabase installed;
+        QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+        BenchRig rig{installed.root()};
+        TFormTestBench& bench = *rig.bench;
+        QVERIFY(bench.FormShow());
+
+        bench.ButtonRun->click();
+        QTest::qWait(20);
+        QCOMPARE(rig.messages.messages.size(), 1);
+        QCOMPARE(rig.messages.messages[0].caption, QStringLiteral("没有用户选择，没有选择协议！"));
+        QVERIFY(bench.TimerUSBDetect->isActive());
+        QVERIFY(bench.PanelProtocol->isEnabled());
+
+        // A test that cannot be written: the operator reads SQLite's reason.
+        QSqlQuery drop(bench.database());
+        QVERIFY(drop.exec("drop table results"));
+        CompletedTest test;
+        test.clientId = QStringLiteral("1");
+        test.protocolId = QStringLiteral("1");
+        test.results.push_back(StepResult{false, 1, 1, 500, 500});
+        emit rig.station->engine().testCompleted(test);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.messages.messages.size(), 2, 1000);
+        QVERIFY2(rig.messages.messages[1].text.contains(QStringLiteral("results")),
+                 qPrintable(rig.messages.messages[1].text));
+        QCOMPARE(queryValue(installed.databaseFile(), "select count(*) from tests").toInt(), 0);
+    }
+
     void protocolWindowLoadsTheChoiceAndTheClientWindowsSetIdentity() {
         InstalledDatabase installed;
         QVERIFY2(installed.isValid(), qPrintable(installed.error()));
