@@ -10,20 +10,14 @@ namespace {
 
 const std::array<TestMode, TestModeCount>& modeTable() {
     static const std::array<TestMode, TestModeCount> table = {{
-        {0, QStringLiteral("Proactive"), LightKind::Single, TimingKind::SelfPaced, ProactiveLabel},
-        {1, QStringLiteral("Reactive"), LightKind::Single, TimingKind::FixedInterval, ReactiveLabel},
-        {2, QStringLiteral("Reactive Random Time Interval"), LightKind::Single, TimingKind::RandomInterval,
-         ReactiveRandomLabel},
-        {3, QStringLiteral("Proactive Simultaneous Lights"), LightKind::Simultaneous, TimingKind::SelfPaced,
-         ProactiveSimultaneousLabel},
-        {4, QStringLiteral("Reactive Simultaneous Lights"), LightKind::Simultaneous,
-         TimingKind::FixedInterval, ReactiveSimultaneousLabel},
-        {5, QStringLiteral("Reactive Random Simultaneous"), LightKind::Simultaneous,
-         TimingKind::RandomInterval, ReactiveRandSimulLabel},
-        {6, QStringLiteral("Reactive Go No-Go"), LightKind::GoNoGo, TimingKind::FixedInterval,
-         ReactiveGoNoGoLabel},
-        {7, QStringLiteral("Reactive Random Go No-Go"), LightKind::GoNoGo, TimingKind::RandomInterval,
-         ReactiveRandGoNoGoLabel},
+        {0, TestModeNames[0], LightKind::Single, TimingKind::SelfPaced, ProactiveLabel},
+        {1, TestModeNames[1], LightKind::Single, TimingKind::FixedInterval, ReactiveLabel},
+        {2, TestModeNames[2], LightKind::Single, TimingKind::RandomInterval, ReactiveRandomLabel},
+        {3, TestModeNames[3], LightKind::Simultaneous, TimingKind::SelfPaced, ProactiveSimultaneousLabel},
+        {4, TestModeNames[4], LightKind::Simultaneous, TimingKind::FixedInterval, ReactiveSimultaneousLabel},
+        {5, TestModeNames[5], LightKind::Simultaneous, TimingKind::RandomInterval, ReactiveRandSimulLabel},
+        {6, TestModeNames[6], LightKind::GoNoGo, TimingKind::FixedInterval, ReactiveGoNoGoLabel},
+        {7, TestModeNames[7], LightKind::GoNoGo, TimingKind::RandomInterval, ReactiveRandGoNoGoLabel},
     }};
     return table;
 }

@@ -1,19 +1,9 @@
 #include "protocols/protocol_search_query.h"
 
 #include "data/like_pattern.h"
+#include "settings/constants.h"
 
 namespace kez {
-
-QStringList testModeNames() {
-    return {QStringLiteral("Proactive"),
-            QStringLiteral("Reactive"),
-            QStringLiteral("Reactive Random Time Interval"),
-            QStringLiteral("Proactive Simultaneous Lights"),
-            QStringLiteral("Reactive Simultaneous Lights"),
-            QStringLiteral("Reactive Random Simultaneous"),
-            QStringLiteral("Reactive Go No-Go"),
-            QStringLiteral("Reactive Random Go No-Go")};
-}
 
 BoundStatement buildProtocolSearchQuery(const ProtocolSearchRequest& request) {
     BoundStatement statement;
@@ -39,7 +29,7 @@ BoundStatement buildProtocolSearchQuery(const ProtocolSearchRequest& request) {
 }
 
 QStringList presetModeEntries() {
-    return QStringList{QStringLiteral("All Protocols")} + testModeNames();
+    return QStringList{QStringLiteral("All Protocols")} + TestModeNames;
 }
 
 BoundStatement buildPresetSearchQuery(int panelType, int modeEntry) {

@@ -10,9 +10,6 @@ namespace kez {
 
 inline constexpr int SearchModeCount = 8; // the eight test modes, one search box each
 
-// The test modes' display names, index = mode code 0..7.
-QStringList testModeNames();
-
 struct ProtocolSearchRequest {
     int panelType = 0;  // the bench's panel type code: 0 KEZ80, 1 KEZ32P, 2 KEZ32L
     QString nameFilter; // part of the protocol name, taken literally

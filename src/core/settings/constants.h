@@ -4,6 +4,7 @@
 // (see root_folder.h), so "c:\kez database\kez.db" becomes <root>/kez database/kez.db.
 
 #include <QString>
+#include <QStringList>
 
 namespace kez {
 
@@ -33,6 +34,19 @@ inline const QString ReactiveRandSimulLabel = QStringLiteral("Reactive Rand Simu
 inline const QString RandomText = QStringLiteral("随机");
 inline const QString ZeroPercentText = QStringLiteral("0 %");
 inline const QString PercentSuffix = QStringLiteral(" %");
+// The eight test modes' display names; the index is the mode code stored with every test and
+// protocol (and the item index of the bench's mode box).
+inline const QStringList TestModeNames = {
+    QStringLiteral("Proactive"),
+    QStringLiteral("Reactive"),
+    QStringLiteral("Reactive Random Time Interval"),
+    QStringLiteral("Proactive Simultaneous Lights"),
+    QStringLiteral("Reactive Simultaneous Lights"),
+    QStringLiteral("Reactive Random Simultaneous"),
+    QStringLiteral("Reactive Go No-Go"),
+    QStringLiteral("Reactive Random Go No-Go"),
+};
+
 inline const QString ExportTestResultCaption = QStringLiteral("Export Test Result as CSV");
 inline const QString ExportTableCaption = QStringLiteral("Export Table as CSV");
 

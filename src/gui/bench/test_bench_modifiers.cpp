@@ -5,6 +5,7 @@
 #include "bench/light_shape.h"
 #include "bench/test_bench.h"
 #include "bench/up_down.h"
+#include "settings/constants.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,18 +23,6 @@ using building::panel;
 using building::place;
 
 namespace {
-
-// The item index is the mode's code, stored with every test and protocol.
-const QStringList ModeCaptions = {
-    QStringLiteral("Proactive"),
-    QStringLiteral("Reactive"),
-    QStringLiteral("Reactive Random Time Interval"),
-    QStringLiteral("Proactive Simultaneous Lights"),
-    QStringLiteral("Reactive Simultaneous Lights"),
-    QStringLiteral("Reactive Random Simultaneous"),
-    QStringLiteral("Reactive Go No-Go"),
-    QStringLiteral("Reactive Random Go No-Go"),
-};
 
 constexpr int IntervalMinimum = 100;
 constexpr int IntervalMaximum = 9990;
@@ -113,7 +102,7 @@ void TFormTestBench::buildModifiersPanel(QWidget* client) {
     GroupBoxMode =
         place(new QGroupBox(QStringLiteral("Test Mode"), PanelModifiers), "GroupBoxMode", 3, 24, 248, 50);
     ComboBoxExMode = place(new QComboBox(GroupBoxMode), "ComboBoxExMode", 8, 19, 232, 24);
-    ComboBoxExMode->addItems(ModeCaptions);
+    ComboBoxExMode->addItems(TestModeNames);
 
     // The fixed and the random interval boxes share one place; the mode shows one of them.
     GroupBoxFixedTimeInterval = place(new QGroupBox(QStringLiteral("Time Interval - ms"), PanelModifiers),
