@@ -4,6 +4,7 @@
 #include "clients/client_store.h"
 #include "clients/form_user_edit.h"
 #include "common/message_presenter.h"
+#include "common/named_widget.h"
 #include "common/query_grid.h"
 #include "data/database.h"
 
@@ -20,15 +21,6 @@
 #include <QVBoxLayout>
 
 namespace kez {
-
-namespace {
-
-template <typename W> W* named(W* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-} // namespace
 
 TFormUserBench::TFormUserBench(MessagePresenter& messages, TFormUserEdit& editor, QWidget* parent,
                                const QString& connectionName)

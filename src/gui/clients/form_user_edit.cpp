@@ -4,6 +4,7 @@
 #include "clients/client_validation.h"
 #include "clients/country_names.h"
 #include "common/message_presenter.h"
+#include "common/named_widget.h"
 #include "data/unix_time.h"
 
 #include <QComboBox>
@@ -22,11 +23,6 @@
 namespace kez {
 
 namespace {
-
-template <typename W> W* named(W* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QLabel* label(const char* name, const QString& caption) {
     return named(new QLabel(caption), name);

@@ -1,6 +1,7 @@
 #include "protocols/form_select_preset.h"
 
 #include "common/message_presenter.h"
+#include "common/named_widget.h"
 #include "common/query_grid.h"
 #include "data/database.h"
 #include "protocols/protocol_grid.h"
@@ -16,15 +17,6 @@
 #include <QVBoxLayout>
 
 namespace kez {
-
-namespace {
-
-template <typename W> W* named(W* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-} // namespace
 
 TFormSelectPreset::TFormSelectPreset(MessagePresenter& messages, QString databaseFile,
                                      std::function<int()> benchPanelType, QWidget* parent,

@@ -1,6 +1,7 @@
 #include "protocols/form_select_protocol.h"
 
 #include "common/message_presenter.h"
+#include "common/named_widget.h"
 #include "common/query_grid.h"
 #include "data/database.h"
 #include "protocols/protocol_grid.h"
@@ -19,11 +20,6 @@
 namespace kez {
 
 namespace {
-
-template <typename W> W* named(W* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 // A mode box carries its mode code as its tag.
 QCheckBox* modeBox(const char* name, const char* caption, int modeCode) {
