@@ -3,7 +3,7 @@
 // protocol and the Administrator from it.
 
 #include "engine_fixture.h"
-#include "saving_database.h"
+#include "installed_database.h"
 
 #include "data/database.h"
 #include "engine/save_coordinator.h"
@@ -45,7 +45,7 @@ private:
     std::optional<int> runAndSave(const ProtocolRecord& protocol, const QString& script,
                                   const QString& comment);
 
-    SavingDatabase m_database;
+    InstalledDatabase m_database;
 };
 
 void TestTestSaving::initTestCase() {
