@@ -202,8 +202,11 @@ void RunEngine::setProtocolModification(bool checked) {
 }
 
 void RunEngine::loadAdministrator(const QString& clientId) {
-    const std::optional<QString> name = m_data.readClientName(clientId, nullptr);
+    QString error;
+    const std::optional<QString> name = m_data.readClientName(clientId, &error);
     Turn turn(*this);
+    if (!error.isEmpty())
+        announce(BenchMessage{QStringLiteral("管理员无法加载：") + error, QStringLiteral("数据库错误")});
     m_state.adminId = clientId;
     // A missing row leaves the name as the single blank between two empty names.
     m_state.adminName = name.value_or(QStringLiteral(" "));

@@ -22,12 +22,19 @@ class MemoryBenchData final : public BenchData {
 public:
     std::map<QString, ProtocolRecord> protocols;
     std::map<QString, QString> clientNames;
+    // When set, reading a client fails with this database text.
+    QString clientReadError;
 
     std::optional<ProtocolRecord> readProtocol(const QString& id, QString*) override {
         const auto found = protocols.find(id);
         return found == protocols.end() ? std::nullopt : std::optional<ProtocolRecord>(found->second);
     }
-    std::optional<QString> readClientName(const QString& id, QString*) override {
+    std::optional<QString> readClientName(const QString& id, QString* error) override {
+        if (!clientReadError.isEmpty()) {
+            if (error)
+                *error = clientReadError;
+            return std::nullopt;
+        }
         const auto found = clientNames.find(id);
         return found == clientNames.end() ? std::nullopt : std::optional<QString>(found->second);
     }

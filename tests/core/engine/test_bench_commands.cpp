@@ -308,6 +308,14 @@ void TestBenchCommands::administratorAtStartUp() {
     f.engine().loadAdministrator(QStringLiteral("55"));
     QCOMPARE(f.state().adminId, QStringLiteral("55"));
     QCOMPARE(f.state().adminName, QStringLiteral(" "));
+    QVERIFY(f.messages.empty()); // a missing row is not an error
+
+    // A database that cannot be read is: the operator sees SQLite's text.
+    f.data.clientReadError = QStringLiteral("database disk image is malformed");
+    f.engine().loadAdministrator(QStringLiteral("1"));
+    QCOMPARE(f.messages.size(), std::size_t(1));
+    QVERIFY(f.messages.front().text.contains(QStringLiteral("database disk image is malformed")));
+    QCOMPARE(f.state().adminId, QStringLiteral("1"));
 }
 
 void TestBenchCommands::thirtyTwoLightLayout() {
