@@ -3,12 +3,14 @@
 # trainer. Without a light panel plugged in, it runs on a virtual 80-light panel.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/build.sh
+./scripts/install-deps.sh
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: the trainer needs a desktop. Start it under Xvfb with: xvfb-run -a -s '-screen 0 1280x1024x24' $0" >&2
   exit 1
 fi
+
+./scripts/build.sh
 
 ./build/src/app/kezctl/kezctl install-db --if-missing
 
