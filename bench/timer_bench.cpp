@@ -100,7 +100,9 @@ Lateness measureQTimer(int intervalMs, int ticks) {
 QString row(const QString& timer, int intervalMs, bool busy, Lateness lateness) {
     auto& v = lateness.us;
     std::sort(v.begin(), v.end());
-    const auto pick = [&](double q) { return v[std::min(v.size() - 1, std::size_t(q * (v.size() - 1) + 0.5))]; };
+    const auto pick = [&](double q) {
+        return v[std::min(v.size() - 1, std::size_t(q * (v.size() - 1) + 0.5))];
+    };
     return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
         .arg(timer, -22)
         .arg(intervalMs, 6)
@@ -134,10 +136,12 @@ int runTimerBench(const QStringList&) {
     for (const Case c : {Case{10, 300}, Case{450, 30}}) {
         for (bool busy : {false, true}) {
             BusyCores load(busy);
-            out << row(QStringLiteral("TMMTimer"), c.intervalMs, busy, measureMMTimer(c.intervalMs, c.ticks, &realtime))
+            out << row(QStringLiteral("TMMTimer"), c.intervalMs, busy,
+                       measureMMTimer(c.intervalMs, c.ticks, &realtime))
                 << "\n";
             out.flush();
-            out << row(QStringLiteral("QTimer PreciseTimer"), c.intervalMs, busy, measureQTimer(c.intervalMs, c.ticks))
+            out << row(QStringLiteral("QTimer PreciseTimer"), c.intervalMs, busy,
+                       measureQTimer(c.intervalMs, c.ticks))
                 << "\n";
             out.flush();
         }
@@ -149,4 +153,5 @@ int runTimerBench(const QStringList&) {
 
 } // namespace
 
-KEZ_SUBCOMMAND("timer", "tick lateness of the pacing timer (TMMTimer) and of a QTimer, idle and busy", runTimerBench);
+KEZ_SUBCOMMAND("timer", "tick lateness of the pacing timer (TMMTimer) and of a QTimer, idle and busy",
+               runTimerBench);

@@ -19,7 +19,8 @@ struct Subcommand {
 std::map<QString, Subcommand>& subcommands();
 
 struct SubcommandRegistration {
-    SubcommandRegistration(const char* name, const char* summary, std::function<int(const QStringList&)> run) {
+    SubcommandRegistration(const char* name, const char* summary,
+                           std::function<int(const QStringList&)> run) {
         subcommands()[QString::fromUtf8(name)] = Subcommand{QString::fromUtf8(summary), std::move(run)};
     }
 };
@@ -35,4 +36,5 @@ QTextStream& standardError();
 #define KEZ_SUBCOMMAND_CAT2(a, b) a##b
 #define KEZ_SUBCOMMAND_CAT(a, b) KEZ_SUBCOMMAND_CAT2(a, b)
 #define KEZ_SUBCOMMAND(name, summary, function)                                                              \
-    static const ::kez::SubcommandRegistration KEZ_SUBCOMMAND_CAT(kezSubcommand_, __LINE__)(name, summary, function)
+    static const ::kez::SubcommandRegistration KEZ_SUBCOMMAND_CAT(kezSubcommand_, __LINE__)(name, summary,   \
+                                                                                            function)

@@ -3,8 +3,8 @@
 // tick and strike; the window reacts to `changed` (queued when the engine ran on a timer
 // thread) and reads a snapshot. Safe to read from any thread.
 
-#include "timing/realtime_thread.h"
 #include "bench_state.h"
+#include "timing/realtime_thread.h"
 
 #include <QFlags>
 #include <QObject>

@@ -11,13 +11,13 @@
 // and the real timers are brought in line (see TimerSwitch). Nothing in a turn touches a
 // widget, the database or a file; the count-in runs on a timer, never as a sleep.
 
-#include "timing/realtime_thread.h"
 #include "bench_data.h"
 #include "bench_model.h"
 #include "random_source.h"
 #include "step_text.h"
 #include "test_mode.h"
 #include "timer_switch.h"
+#include "timing/realtime_thread.h"
 
 #include <QObject>
 #include <array>

@@ -1,7 +1,7 @@
 // hidapi (hidraw) back end of the panel link.
 
-#include "timing/realtime_thread.h"
 #include "hid_backend.h"
+#include "timing/realtime_thread.h"
 
 #include <hidapi/hidapi.h>
 

@@ -17,8 +17,14 @@ RootFolder RootFolder::fromEnvironment() {
     return RootFolder(QDir(data).filePath(QStringLiteral("kez-trainer")));
 }
 
-QString RootFolder::databaseFile() const { return QDir(m_path).filePath(DatabaseFileRelative); }
-QString RootFolder::settingsFile() const { return QDir(m_path).filePath(SettingsFileRelative); }
-QString RootFolder::testResultsFolder() const { return QDir(m_path).filePath(TestResultsFolderRelative); }
+QString RootFolder::databaseFile() const {
+    return QDir(m_path).filePath(DatabaseFileRelative);
+}
+QString RootFolder::settingsFile() const {
+    return QDir(m_path).filePath(SettingsFileRelative);
+}
+QString RootFolder::testResultsFolder() const {
+    return QDir(m_path).filePath(TestResultsFolderRelative);
+}
 
 } // namespace kez

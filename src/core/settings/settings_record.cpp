@@ -8,8 +8,12 @@ namespace kez {
 
 namespace {
 // The fields in file order; the struct declares them in the same order without padding.
-const std::int32_t* fields(const SettingsRecord& r) { return &r.MuteSounds; }
-std::int32_t* fields(SettingsRecord& r) { return &r.MuteSounds; }
+const std::int32_t* fields(const SettingsRecord& r) {
+    return &r.MuteSounds;
+}
+std::int32_t* fields(SettingsRecord& r) {
+    return &r.MuteSounds;
+}
 } // namespace
 
 QByteArray SettingsRecord::toBytes() const {

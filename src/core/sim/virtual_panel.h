@@ -15,8 +15,8 @@
 // Thread safe: the engine's threads, the athlete and the window may all call it. changed() is
 // emitted (without locks held) on the calling thread after the lights or presses change.
 
-#include "timing/realtime_thread.h"
 #include "timing/clock.h"
+#include "timing/realtime_thread.h"
 
 #include <QObject>
 #include <array>

@@ -16,7 +16,7 @@ QByteArray fieldBytes(const QList<qint32>& values) {
     return bytes;
 }
 
-const QList<qint32> DefaultFields = {0, 1, 1, 1, 0, 1, 1, 0, 0, 0, 1, 1, 10, 450, 400,
+const QList<qint32> DefaultFields = {0,   1, 1, 1, 0, 1, 1, 0, 0, 0, 1,  1,  10, 450, 400,
                                      500, 1, 0, 1, 1, 1, 0, 0, 0, 1, 75, 75, 75, 20};
 } // namespace
 
