@@ -72,25 +72,25 @@ private:
         Device(FakeHidBackend& owner, int index) : owner_(owner), index_(index) { ++owner_.openCount; }
         ~Device() override { --owner_.openCount; }
         bool attributes(std::uint16_t& vid, std::uint16_t& pid) override {
-            vid = spec().vendorId;
-            pid = spec().productId;
+            vid = device().vendorId;
+            pid = device().productId;
             return true;
         }
-        bool serialNumber(std::u16string& out) override { return text("serial", spec().serial, out); }
-        bool product(std::u16string& out) override { return text("product", spec().product, out); }
+        bool serialNumber(std::u16string& out) override { return text("serial", device().serial, out); }
+        bool product(std::u16string& out) override { return text("product", device().product, out); }
         bool manufacturer(std::u16string& out) override {
-            return text("manufacturer", spec().manufacturer, out);
+            return text("manufacturer", device().manufacturer, out);
         }
         bool getFeature(std::uint8_t* buffer, std::size_t length) override {
             owner_.note("get", index_);
             std::optional<Report9> report;
             {
                 std::lock_guard lock(owner_.mutex_);
-                if (!spec().queued.empty()) {
-                    report = spec().queued.front();
-                    spec().queued.pop_front();
+                if (!device().queued.empty()) {
+                    report = device().queued.front();
+                    device().queued.pop_front();
                 } else {
-                    report = spec().standing;
+                    report = device().standing;
                 }
             }
             if (!report || length != 9)
@@ -99,7 +99,7 @@ private:
             return true;
         }
         bool setFeature(const std::uint8_t* buffer, std::size_t length) override {
-            if (spec().sendFails || length != 9)
+            if (device().sendFails || length != 9)
                 return false;
             Report9 r{};
             std::memcpy(r.data(), buffer, 9);
@@ -111,7 +111,7 @@ private:
         bool read(std::uint8_t*, std::size_t&) override { return false; }
 
     private:
-        FakeDeviceSpec& spec() { return owner_.devices[index_]; }
+        FakeDeviceSpec& device() { return owner_.devices[index_]; }
         bool text(const char* what, const std::optional<std::u16string>& value, std::u16string& out) {
             owner_.note(what, index_);
             if (!value)
