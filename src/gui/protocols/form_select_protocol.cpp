@@ -1,10 +1,6 @@
 #include "protocols/form_select_protocol.h"
 
-#include "common/message_presenter.h"
 #include "common/named_widget.h"
-#include "common/query_grid.h"
-#include "data/database.h"
-#include "protocols/protocol_grid.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -12,8 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
-#include <QSqlQueryModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -42,11 +36,8 @@ QGroupBox* group(const char* name, const QString& caption, std::initializer_list
 TFormSelectProtocol::TFormSelectProtocol(MessagePresenter& messages, QString databaseFile,
                                          std::function<int()> benchPanelType, QWidget* parent,
                                          const QString& connectionName)
-    : QDialog(parent), m_messages(messages), m_databaseFile(std::move(databaseFile)),
-      m_benchPanelType(std::move(benchPanelType)), m_connectionName(connectionName),
-      m_model(new QSqlQueryModel(this)) {
+    : ProtocolChooser(messages, std::move(databaseFile), std::move(benchPanelType), connectionName, parent) {
     setObjectName(QStringLiteral("FormSelectProtocol"));
-    setModal(true);
     buildControls();
 
     connect(Edit1, &QLineEdit::textChanged, this, &TFormSelectProtocol::RunProtocolSearch);
@@ -54,14 +45,6 @@ TFormSelectProtocol::TFormSelectProtocol(MessagePresenter& messages, QString dat
         const int code = box->property("tag").toInt();
         connect(box, &QCheckBox::toggled, this, [this, code](bool checked) { ModeBoxClick(code, checked); });
     }
-    connect(ButtonSelect, &QPushButton::clicked, this, &TFormSelectProtocol::ButtonSelectClick);
-    connect(DBGrid1, &QTableView::doubleClicked, this, &TFormSelectProtocol::ButtonSelectClick);
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-TFormSelectProtocol::~TFormSelectProtocol() {
-    m_model->clear();
-    closeDatabase(m_connectionName);
 }
 
 void TFormSelectProtocol::buildControls() {
@@ -84,10 +67,6 @@ void TFormSelectProtocol::buildControls() {
         {CheckBoxProactiveSimultaneous, CheckBoxReactiveSimultaneous, CheckBoxReactiveRandomSimultaneous});
     GroupBoxGNG =
         group("GroupBoxGNG", QStringLiteral("决策训练"), {CheckBoxReactiveGNG, CheckBoxReactiveRandomGNG});
-    DBGrid1 = named(new QTableView, "DBGrid1");
-    makeReadOnlyRowGrid(*DBGrid1, *m_model);
-    ButtonSelect = named(new QPushButton(QStringLiteral("点击选取计划")), "ButtonSelect");
-    ButtonCancel = named(new QPushButton(QStringLiteral("退出")), "ButtonCancel");
 
     auto* filter = new QHBoxLayout;
     filter->addWidget(Label1);
@@ -119,17 +98,8 @@ QList<QCheckBox*> TFormSelectProtocol::modeBoxes() const {
             CheckBoxReactiveRandomGNG};
 }
 
-void TFormSelectProtocol::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
-
 void TFormSelectProtocol::FormShow() {
-    m_chosen.reset();
-    QString error;
-    if (!openDatabase(m_connectionName, m_databaseFile, &error).isOpen())
-        m_messages.databaseError(this, error);
+    beginShowing();
     // Every mode box is ticked again at each showing; the name text is kept.
     for (QCheckBox* box : modeBoxes()) {
         const QSignalBlocker blocker(box);
@@ -145,23 +115,7 @@ void TFormSelectProtocol::ModeBoxClick(int modeCode, bool checked) {
 }
 
 void TFormSelectProtocol::RunProtocolSearch() {
-    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (!db.isOpen())
-        return; // the failure to connect was already shown
-    const ProtocolSearchRequest request{m_benchPanelType(), Edit1->text(), TypeFilter};
-    const QString error = feedGrid(*DBGrid1, *m_model, db, buildProtocolSearchQuery(request));
-    if (!error.isEmpty())
-        m_messages.databaseError(this, error);
-    fitProtocolColumns(*DBGrid1);
-}
-
-void TFormSelectProtocol::ButtonSelectClick() {
-    const std::optional<int> id = chosenProtocolId(*DBGrid1, *m_model);
-    if (!id)
-        return;
-    m_chosen = id;
-    emit protocolChosen(*id);
-    accept();
+    showResults(buildProtocolSearchQuery(ProtocolSearchRequest{benchPanelType(), Edit1->text(), TypeFilter}));
 }
 
 } // namespace kez

@@ -1,7 +1,7 @@
 #include "data/database.h"
 #include "protocols/form_select_preset.h"
 #include "protocols/form_select_protocol.h"
-#include "protocols/protocol_grid.h"
+#include "protocols/protocol_chooser.h"
 
 #include "client_and_protocol_rows.h"
 #include "installed_database.h"
