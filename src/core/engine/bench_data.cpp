@@ -23,6 +23,17 @@ std::optional<qint64> idOf(const QString& text) {
     return ok ? std::optional<qint64>(id) : std::nullopt;
 }
 
+// Runs a select of one bound id. False, with SQLite's text in *error, when it fails.
+bool selectById(QSqlQuery& query, const QString& sql, qint64 id, QString* error) {
+    query.prepare(sql);
+    query.addBindValue(id);
+    if (query.exec())
+        return true;
+    if (error)
+        *error = query.lastError().text();
+    return false;
+}
+
 int intField(const QSqlQuery& query, const char* name) {
     return query.value(QLatin1String(name)).toInt();
 }
@@ -37,14 +48,8 @@ std::optional<ProtocolRecord> SqlBenchData::readProtocol(const QString& protocol
     if (!id)
         return std::nullopt;
     QSqlQuery query(connection(m_connectionName));
-    query.prepare(QStringLiteral("select * from protocols where protocol_UNID = ?;"));
-    query.addBindValue(*id);
-    if (!query.exec()) {
-        if (error)
-            *error = query.lastError().text();
-        return std::nullopt;
-    }
-    if (!query.next())
+    if (!selectById(query, QStringLiteral("select * from protocols where protocol_UNID = ?;"), *id, error) ||
+        !query.next())
         return std::nullopt;
     ProtocolRecord record;
     record.name = query.value(QStringLiteral("protocol_NAME")).toString();
@@ -64,13 +69,10 @@ std::optional<ProtocolRecord> SqlBenchData::readProtocol(const QString& protocol
     query.finish();
 
     QSqlQuery lights(connection(m_connectionName));
-    lights.prepare(QStringLiteral("select * from lights where protocol_UNID = ? order by light_UNID;"));
-    lights.addBindValue(*id);
-    if (!lights.exec()) {
-        if (error)
-            *error = lights.lastError().text();
+    if (!selectById(lights,
+                    QStringLiteral("select * from lights where protocol_UNID = ? order by light_UNID;"), *id,
+                    error))
         return std::nullopt;
-    }
     while (lights.next())
         record.steps.push_back(ProtocolLight{intField(lights, "light_AUX") != 0, intField(lights, "light_Q"),
                                              intField(lights, "light_L")});
@@ -82,14 +84,8 @@ std::optional<QString> SqlBenchData::readClientName(const QString& clientId, QSt
     if (!id)
         return std::nullopt;
     QSqlQuery query(connection(m_connectionName));
-    query.prepare(QStringLiteral("select * from clients where client_UNID = ?;"));
-    query.addBindValue(*id);
-    if (!query.exec()) {
-        if (error)
-            *error = query.lastError().text();
-        return std::nullopt;
-    }
-    if (!query.next())
+    if (!selectById(query, QStringLiteral("select * from clients where client_UNID = ?;"), *id, error) ||
+        !query.next())
         return std::nullopt;
     return query.value(QStringLiteral("client_FIRSTNAME")).toString() + QLatin1Char(' ') +
            query.value(QStringLiteral("client_LASTNAME")).toString();
