@@ -29,16 +29,42 @@ void SaveCoordinator::commitIfPeerSaved() {
 }
 
 void SaveCoordinator::saveNow(const CompletedTest& test) {
+    // Behind any test whose save failed earlier, so the stored order is the order they were run in.
+    m_unsaved.push_back(test);
+    retryUnsaved();
+}
+
+bool SaveCoordinator::retryUnsaved(bool closing) {
+    QString error;
+    while (!m_unsaved.empty()) {
+        if (!store(m_unsaved.front(), &error)) {
+            announceFailure(error, closing);
+            return false;
+        }
+        m_unsaved.erase(m_unsaved.begin());
+    }
+    return true;
+}
+
+bool SaveCoordinator::store(const CompletedTest& test, QString* error) {
     const SaveOutcome outcome = m_save(test);
     if (!outcome.saved) {
-        emit saveFailed(
-            BenchMessage{QStringLiteral("测试未保存，数据库中没有写入任何内容。\n") + outcome.error,
-                         QStringLiteral("保存测试失败")});
-        return;
+        *error = outcome.error;
+        return false;
     }
     emit testSaved(outcome.testId, test);
     if (m_benchNumber == 1)
         emit peerCommand(8, 1);
+    return true;
+}
+
+void SaveCoordinator::announceFailure(const QString& error, bool closing) {
+    const QString kept =
+        closing ? QStringLiteral("程序关闭后，%1 个未保存的测试将丢失。")
+                : QStringLiteral("未保存的测试（%1 个）仍保留，下次保存测试或关闭程序时将再次尝试保存。");
+    emit saveFailed(BenchMessage{QStringLiteral("测试未保存，数据库中没有写入任何内容。\n") + error +
+                                     QLatin1Char('\n') + kept.arg(m_unsaved.size()),
+                                 QStringLiteral("保存测试失败")});
 }
 
 } // namespace kez

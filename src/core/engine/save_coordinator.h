@@ -6,6 +6,10 @@
 // A second bench holds its finished test until the first bench reports a save, so the first
 // bench's test row always comes first; a first-bench test that was stopped instead keeps the
 // second bench waiting for the next one.
+//
+// A test whose save fails is not dropped: it is kept (in memory) and tried again, oldest first,
+// before the next test is saved and when the bench closes, so a passing fault (a locked or
+// briefly unwritable database) costs no test.
 
 #include "bench_data.h"
 #include "bench_model.h"
@@ -13,6 +17,7 @@
 #include <QObject>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace kez {
 
@@ -24,12 +29,18 @@ public:
     SaveCoordinator(SaveFunction save, int benchNumber, QObject* parent = nullptr);
 
     bool waitingForPeer() const { return m_armed.has_value(); }
+    // Finished tests whose save failed, still to be stored.
+    int unsavedCount() const { return static_cast<int>(m_unsaved.size()); }
 
 public slots:
     // The end of every completed test.
     void requestSave(const kez::CompletedTest& test);
     // Second bench: the first bench's command 8 with its value (1 after each of its saves).
     void peerSaved(int value);
+    // Tries the unsaved tests again, oldest first, stopping at the first that still fails
+    // (which is announced). True when none is left. `closing`: the last try before the program
+    // ends, and the announcement says that what is left is lost.
+    bool retryUnsaved(bool closing = false);
 
 signals:
     void testSaved(int testId, const kez::CompletedTest& test);
@@ -39,12 +50,16 @@ signals:
 
 private:
     void saveNow(const CompletedTest& test);
+    // One attempt; false (nothing announced) when it failed, with the reason in *error.
+    bool store(const CompletedTest& test, QString* error);
+    void announceFailure(const QString& error, bool closing = false);
     void commitIfPeerSaved();
 
     SaveFunction m_save;
     const int m_benchNumber;
     std::optional<CompletedTest> m_armed; // second bench: the test waiting for the first bench
     int m_peerSaved = 0;
+    std::vector<CompletedTest> m_unsaved; // oldest first
 };
 
 } // namespace kez

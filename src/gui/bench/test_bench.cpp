@@ -311,6 +311,8 @@ void TFormTestBench::FormClose() {
     m_started = false;
     m_deps.station.engine().stop();
     m_deps.station.ops().allLightsOff();
+    // A test whose save failed earlier gets one more chance before the program ends.
+    m_deps.station.saves().retryUnsaved(true);
     for (QTimer* timer :
          {TestModeTimer, ReactiveTestTimer, Test2Timer, TemporyTimer, USBPoll, TimerUSBDetect, TimerDBCommit})
         timer->stop();

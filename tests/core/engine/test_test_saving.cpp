@@ -37,6 +37,7 @@ private slots:
     void storedTimesFollowTheMode_data();
     void storedTimesFollowTheMode();
     void failedSaveStoresNothing();
+    void unsavedTestIsTriedAgainAtClose();
     void secondBenchSavesAfterTheFirst();
     void builtInProtocolAndAdministratorLoad();
 
@@ -181,6 +182,44 @@ void TestTestSaving::failedSaveStoresNothing() {
     QCOMPARE(countRows(QStringLiteral("select count(*) from tests")), testsBefore);
     QCOMPARE(peerCommands, 0);
     QVERIFY(f.state().controls.benchEnabled); // the bench stays usable
+
+    // The failed test is kept, and stored ahead of the next one once the database is back.
+    QVERIFY(failures.front().text.contains(QStringLiteral("仍保留")));
+    QCOMPARE(saver.unsavedCount(), 1);
+    std::vector<std::size_t> savedSteps;
+    QObject::connect(&saver, &SaveCoordinator::testSaved,
+                     [&](int, const CompletedTest& test) { savedSteps.push_back(test.results.size()); });
+    f.load(protocolOf(0, {"1,1", "1,2", "1,3"}));
+    f.athlete("300,300,300");
+    f.runAndCountIn();
+    f.advance(2000);
+    QCOMPARE(savedSteps, (std::vector<std::size_t>{2, 3}));
+    QCOMPARE(saver.unsavedCount(), 0);
+    QCOMPARE(countRows(QStringLiteral("select count(*) from tests")), testsBefore + 2);
+    QCOMPARE(peerCommands, 2);
+    QCOMPARE(failures.size(), std::size_t(1));
+}
+
+void TestTestSaving::unsavedTestIsTriedAgainAtClose() {
+    std::vector<bool> outcomes{false, false, true};
+    std::size_t attempt = 0;
+    SaveCoordinator saver(
+        [&](const CompletedTest&) {
+            const bool saved = outcomes[attempt++];
+            return SaveOutcome{saved, saved ? 7 : 0,
+                               saved ? QString() : QStringLiteral("database is locked")};
+        },
+        1);
+    std::vector<BenchMessage> failures;
+    QObject::connect(&saver, &SaveCoordinator::saveFailed,
+                     [&](const BenchMessage& message) { failures.push_back(message); });
+    saver.requestSave(CompletedTest{});
+    QVERIFY(!saver.retryUnsaved(true)); // still locked: the operator is told it will be lost
+    QCOMPARE(failures.size(), std::size_t(2));
+    QVERIFY(failures.back().text.contains(QStringLiteral("将丢失")));
+    QVERIFY(saver.retryUnsaved(true));
+    QCOMPARE(saver.unsavedCount(), 0);
+    QCOMPARE(attempt, std::size_t(3));
 }
 
 void TestTestSaving::secondBenchSavesAfterTheFirst() {
