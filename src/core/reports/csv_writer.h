@@ -1,0 +1,58 @@
+#pragma once
+// The one way the trainer writes CSV files (test exports, the results table, testing program
+// reports): lines end in CR LF, fields are joined by the settings' separator (", " or "; "),
+// values stay unquoted and each stays one field on one line, texts are UTF-8 without a
+// byte-order mark.
+//
+// Quoting cannot help here: the separator carries a blank, and a field that begins with a
+// blank is not read as quoted by CSV readers. So a value is made safe instead: a line break
+// inside it becomes a blank, and the separator's own character becomes the other separator's
+// character (a comma in a comment becomes a semicolon when the separator is the comma).
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace kez {
+
+class CsvLineWriter {
+public:
+    // `separator` is ", " or "; " (SettingsRecord::csvSeparator()).
+    explicit CsvLineWriter(QString separator);
+
+    const QString& separator() const { return m_separator; }
+    // The value as it may stand in one field.
+    QString field(const QString& value) const;
+    // The fields made safe, joined by the separator, ended by CR LF.
+    QString line(const QStringList& values) const;
+
+private:
+    QString m_separator;
+    QChar m_separatorChar;
+    QChar m_replacementChar;
+};
+
+// Collects lines and writes them out as one file.
+class CsvDocument {
+public:
+    explicit CsvDocument(QString separator) : m_writer(std::move(separator)) {}
+
+    const CsvLineWriter& writer() const { return m_writer; }
+    void addLine(const QStringList& values) { m_text += m_writer.line(values); }
+    // A line written as it stands (a heading or an empty line), ended by CR LF.
+    void addRawLine(const QString& text) { m_text += text + QStringLiteral("\r\n"); }
+
+    const QString& text() const { return m_text; }
+    QByteArray bytes() const { return m_text.toUtf8(); }
+
+private:
+    CsvLineWriter m_writer;
+    QString m_text;
+};
+
+// Writes `bytes` to `path` whole or not at all (a temporary file renamed over the target).
+// The folder must exist. On failure returns false with a message that names the file and the
+// cause in *error.
+bool writeFileWhole(const QString& path, const QByteArray& bytes, QString* error);
+
+} // namespace kez
