@@ -153,8 +153,11 @@ int changeSettings(const RootFolder& root, const SettingsFile& file, const QStri
     TrainerLock lock(root);
     if (!lock.tryHold()) {
         standardError() << "kezctl settings: " << lock.failureText()
-                        << ". It writes its own settings when it closes; close the trainer and try again. "
-                           "Nothing was changed.\n";
+                        << (lock.heldElsewhere()
+                                ? QStringLiteral(". It writes its own settings when it closes; "
+                                                 "close the trainer and try again")
+                                : QString())
+                        << ". Nothing was changed.\n";
         return 1;
     }
 

@@ -20,6 +20,8 @@ public:
     // left by a process that has died is taken over) or the folder cannot be written.
     bool tryHold();
     bool held() const { return m_lock.isLocked(); }
+    // The last tryHold failed because a running process holds the lock.
+    bool heldElsewhere() const { return m_lock.error() == QLockFile::LockFailedError; }
     // Why tryHold failed, for the operator.
     QString failureText() const;
 

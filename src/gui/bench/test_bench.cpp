@@ -20,6 +20,7 @@
 #include "protocols/form_select_protocol.h"
 #include "settings/constants.h"
 #include "settings/settings_file.h"
+#include "settings/form_settings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -93,6 +94,7 @@ TFormTestBench::TFormTestBench(TestBenchDependencies deps, QWidget* parent)
     ColorDialog = new QColorDialog(this);
     ColorDialog->setObjectName(QStringLiteral("ColorDialog"));
     FormAbout = new TFormAbout(this);
+    FormSettings = new TFormSettings(m_deps.settings, m_deps.workingFolder, m_deps.messages, this);
 
     FormCreate();
     connectHandlers();
@@ -375,7 +377,6 @@ void TFormTestBench::MenuTestingProgramClick() {}
 void TFormTestBench::Progress1Click() {}
 void TFormTestBench::MenuResultsSearchClick() {}
 void TFormTestBench::MenuSecondPanelClick() {}
-void TFormTestBench::mnSettingsClick() {}
 // The engine runs the test on its own precise timers; these window timers stay unused.
 void TFormTestBench::TestModeTimerTimer() {}
 void TFormTestBench::ReactiveTestTimerTimer() {}
