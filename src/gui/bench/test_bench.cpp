@@ -20,7 +20,6 @@
 #include "protocols/form_select_protocol.h"
 #include "settings/constants.h"
 #include "settings/settings_file.h"
-#include "settings/form_settings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -94,7 +93,6 @@ TFormTestBench::TFormTestBench(TestBenchDependencies deps, QWidget* parent)
     ColorDialog = new QColorDialog(this);
     ColorDialog->setObjectName(QStringLiteral("ColorDialog"));
     FormAbout = new TFormAbout(this);
-    FormSettings = new TFormSettings(m_deps.settings, m_deps.workingFolder, m_deps.messages, this);
 
     FormCreate();
     connectHandlers();

@@ -262,7 +262,7 @@ public:
     QFileDialog* SaveDialogExcel = nullptr;
     QColorDialog* ColorDialog = nullptr;
     TFormAbout* FormAbout = nullptr;
-    TFormSettings* FormSettings = nullptr;
+    TFormSettings* FormSettings = nullptr; // made when Options > Settings is first chosen
 
 signals:
     // The program must end (FormShow found no database).
