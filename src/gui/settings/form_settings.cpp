@@ -60,6 +60,9 @@ void SettingsUpDown::associate(QLineEdit* edit, int divisor) {
         QSignalBlocker block(this);
         setValue(static_cast<int>(std::clamp<double>(position, minimum(), maximum())));
     });
+    // Inches are kept in whole hundredths: once typing ends the edit shows what will be stored.
+    if (divisor != 1)
+        connect(edit, &QLineEdit::editingFinished, this, &SettingsUpDown::showPosition);
 }
 
 void SettingsUpDown::showPosition() {

@@ -236,10 +236,17 @@ private slots:
         d.dialog.EditBottom->clear();
         QTest::keyClicks(d.dialog.EditBottom, QStringLiteral("3"));
         QCOMPARE(d.dialog.UpDownBottom->value(), 100);
+        QTest::keyClick(d.dialog.EditBottom, Qt::Key_Return);
+        QCOMPARE(d.dialog.EditBottom->text(), QStringLiteral("1"));
+        d.dialog.EditRight->setText(QString());
+        QTest::keyClicks(d.dialog.EditRight, QStringLiteral("0.406"));
+        QCOMPARE(d.dialog.UpDownRight->value(), 41);
+        QTest::keyClick(d.dialog.EditRight, Qt::Key_Return);
+        QCOMPARE(d.dialog.EditRight->text(), QStringLiteral("0.41"));
         d.dialog.ButtonApply->click();
         QCOMPARE(record.MarginTop, 30);
         QCOMPARE(record.MarginLeft, 76);
-        QCOMPARE(record.MarginRight, 40);
+        QCOMPARE(record.MarginRight, 41);
         QCOMPARE(record.MarginBottom, 100);
     }
 
