@@ -7,6 +7,7 @@
 #include "panel/virtual_panel_window.h"
 #include "settings/root_folder.h"
 #include "settings/settings_record.h"
+#include "settings/trainer_lock.h"
 #include "startup_options.h"
 
 #include <QApplication>
@@ -31,6 +32,10 @@ int main(int argc, char* argv[]) {
     kez::MessageBoxPresenter messages;
     kez::SystemDesktopOpener desktop;
     const kez::RootFolder root = kez::RootFolder::fromEnvironment();
+    // Held while the trainer runs, so `kezctl settings --set` knows its change would be
+    // overwritten when the trainer writes its record at close. Without it the trainer runs on.
+    kez::TrainerLock runningLock(root);
+    runningLock.tryHold();
 
     kez::BenchStationOptions stationOptions;
     stationOptions.virtualPanel = options.virtualPanel;

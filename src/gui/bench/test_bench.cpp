@@ -375,7 +375,6 @@ void TFormTestBench::MenuTestingProgramClick() {}
 void TFormTestBench::Progress1Click() {}
 void TFormTestBench::MenuResultsSearchClick() {}
 void TFormTestBench::MenuSecondPanelClick() {}
-void TFormTestBench::mnSettingsClick() {}
 // The engine runs the test on its own precise timers; these window timers stay unused.
 void TFormTestBench::TestModeTimerTimer() {}
 void TFormTestBench::ReactiveTestTimerTimer() {}

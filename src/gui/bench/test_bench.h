@@ -39,6 +39,7 @@ class LightShape;
 struct DetectionPass;
 class MessagePresenter;
 class TFormAbout;
+class TFormSettings;
 class UpDown;
 
 // What the bench needs from the program that creates it.
@@ -261,6 +262,7 @@ public:
     QFileDialog* SaveDialogExcel = nullptr;
     QColorDialog* ColorDialog = nullptr;
     TFormAbout* FormAbout = nullptr;
+    TFormSettings* FormSettings = nullptr; // made when Options > Settings is first chosen
 
 signals:
     // The program must end (FormShow found no database).
@@ -344,6 +346,9 @@ private:
     void selectInitialLayout();
     // TimerUSBDetect runs between tests only, never while the test-mode message is open.
     void syncDetectionTimer();
+    // Settings (test_bench_settings.cpp): what Apply changes, at once or when the test ends.
+    void applySettingsToBench();
+    void applySettingsBetweenTests();
 
     TestBenchDependencies m_deps;
     QString m_connectionName;
@@ -353,6 +358,7 @@ private:
     bool m_detectionAllowsTesting = true; // the last detection pass's verdict
     bool m_testModeBoxOpen = false;
     int m_appliedPollMs = -1;
+    QMetaObject::Connection m_settingsAfterTest; // Apply during a test: applied at its end
 };
 
 } // namespace kez

@@ -1,0 +1,205 @@
+// kezctl settings [--root DIR] [--set NAME=VALUE ...]
+// Shows every field of the settings record, or changes fields of the settings file without
+// starting the trainer (an installer or a clinic's administrator preparing a station).
+
+#include "subcommands.h"
+
+#include "data/database.h"
+#include "settings/root_folder.h"
+#include "settings/settings_fields.h"
+#include "settings/settings_file.h"
+#include "settings/trainer_lock.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <vector>
+
+namespace {
+
+using namespace kez;
+
+constexpr const char* Usage = "usage: kezctl settings [--root DIR] [--set NAME=VALUE ...]";
+
+struct Request {
+    QString root;
+    QStringList assignments;
+};
+
+// Parses the arguments; an exit code when the command must stop here.
+std::optional<int> parseArguments(const QStringList& args, Request& request) {
+    bool setting = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            standardOutput() << Usage << '\n';
+            return 0;
+        }
+        if (arg == QLatin1String("--root") || arg.startsWith(QLatin1String("--root="))) {
+            if (arg.startsWith(QLatin1String("--root="))) {
+                request.root = arg.mid(7);
+            } else if (i + 1 < args.size()) {
+                request.root = args[++i];
+            } else {
+                standardError() << "kezctl settings: --root needs a folder\n" << Usage << '\n';
+                return 2;
+            }
+        } else if (arg == QLatin1String("--set")) {
+            setting = true;
+        } else if (arg.startsWith(QLatin1String("--set="))) {
+            setting = true;
+            request.assignments << arg.mid(6);
+        } else if (setting && !arg.startsWith(QLatin1String("--"))) {
+            request.assignments << arg;
+        } else {
+            standardError() << "kezctl settings: unknown argument '" << arg << "'\n" << Usage << '\n';
+            return 2;
+        }
+    }
+    if (setting && request.assignments.isEmpty()) {
+        standardError() << "kezctl settings: --set needs at least one NAME=VALUE\n" << Usage << '\n';
+        return 2;
+    }
+    return std::nullopt;
+}
+
+// Where the record comes from: what the trainer would start with.
+enum class Source { File, MissingFile, WrongSize, Unreadable };
+
+Source readRecord(const SettingsFile& file, SettingsRecord& record) {
+    const QFileInfo info(file.path());
+    if (!info.exists())
+        return Source::MissingFile;
+    if (!file.isValid())
+        return Source::WrongSize;
+    return file.read(record) ? Source::File : Source::Unreadable;
+}
+
+bool clientExists(const QString& databaseFile, std::int32_t clientId, QString* error) {
+    const QString connection = QStringLiteral("kezctl_settings");
+    bool found = false;
+    {
+        QSqlDatabase db = openDatabase(connection, databaseFile, error);
+        if (db.isOpen()) {
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("select count(*) from clients where client_UNID = ?"));
+            query.addBindValue(clientId);
+            if (query.exec() && query.next())
+                found = query.value(0).toInt() > 0;
+            else if (error)
+                *error = query.lastError().text();
+        }
+    }
+    closeDatabase(connection);
+    return found;
+}
+
+int showSettings(const SettingsFile& file) {
+    SettingsRecord record;
+    const QString path = QDir::toNativeSeparators(file.path());
+    switch (readRecord(file, record)) {
+    case Source::File:
+        break;
+    case Source::MissingFile:
+        standardError() << "kezctl settings: " << path
+                        << " does not exist; the trainer starts with these defaults and writes them.\n";
+        break;
+    case Source::WrongSize:
+        standardError() << "kezctl settings: " << path << " is " << QFileInfo(file.path()).size()
+                        << " bytes, not " << SettingsRecord::ByteSize
+                        << "; the trainer replaces it with these defaults.\n";
+        break;
+    case Source::Unreadable:
+        standardError() << "kezctl settings: cannot read " << path << '\n';
+        return 1;
+    }
+    for (const SettingsField& field : settingsFields()) {
+        const std::int32_t value = field.valueIn(record);
+        standardOutput() << field.name << '=' << value << '\n';
+        if (field.settable && !field.inRange(value))
+            standardError() << "kezctl settings: " << field.name << '=' << value << " is out of range "
+                            << field.minimum << ".." << field.maximum << "; the settings window shows "
+                            << field.clamped(value) << ".\n";
+    }
+    return 0;
+}
+
+int changeSettings(const RootFolder& root, const SettingsFile& file, const QStringList& assignments) {
+    // Every value is checked before anything is written: the file changes whole or not at all.
+    std::vector<SettingsValueCheck> changes;
+    for (const QString& text : assignments) {
+        const SettingsValueCheck check = parseSettingsAssignment(text);
+        if (!check.ok()) {
+            standardError() << "kezctl settings: " << describeSettingsProblem(check, text)
+                            << ". Nothing was changed.\n";
+            return 1;
+        }
+        if (check.field->namesClient) {
+            QString error;
+            if (!clientExists(root.databaseFile(), check.value, &error)) {
+                while (error.endsWith(QLatin1Char('.')))
+                    error.chop(1);
+                standardError() << "kezctl settings: " << check.field->name << '=' << check.value << ": "
+                                << (error.isEmpty() ? QStringLiteral("there is no client with this id")
+                                                    : QStringLiteral("cannot check the client: ") + error)
+                                << ". Nothing was changed.\n";
+                return 1;
+            }
+        }
+        changes.push_back(check);
+    }
+
+    TrainerLock lock(root);
+    if (!lock.tryHold()) {
+        standardError() << "kezctl settings: " << lock.failureText()
+                        << (lock.heldElsewhere()
+                                ? QStringLiteral(". It writes its own settings when it closes; "
+                                                 "close the trainer and try again")
+                                : QString())
+                        << ". Nothing was changed.\n";
+        return 1;
+    }
+
+    SettingsRecord record;
+    const QString path = QDir::toNativeSeparators(file.path());
+    switch (readRecord(file, record)) {
+    case Source::File:
+        break;
+    case Source::MissingFile:
+    case Source::WrongSize:
+        // What the trainer would start with anyway.
+        record.setDefaults();
+        standardError() << "kezctl settings: " << path
+                        << " is missing or damaged; starting from the defaults.\n";
+        break;
+    case Source::Unreadable:
+        standardError() << "kezctl settings: cannot read " << path << ". Nothing was changed.\n";
+        return 1;
+    }
+    for (const SettingsValueCheck& change : changes)
+        change.field->setIn(record, change.value);
+    if (!file.write(record)) {
+        standardError() << "kezctl settings: cannot write " << path << ". Nothing was changed.\n";
+        return 1;
+    }
+    for (const SettingsValueCheck& change : changes)
+        standardOutput() << change.field->name << '=' << change.value << '\n';
+    return 0;
+}
+
+int settingsCommand(const QStringList& args) {
+    Request request;
+    if (const std::optional<int> exitCode = parseArguments(args, request))
+        return *exitCode;
+    const RootFolder root = request.root.isEmpty() ? RootFolder::fromEnvironment()
+                                                   : RootFolder(QDir(request.root).absolutePath());
+    const SettingsFile file(root.settingsFile());
+    if (request.assignments.isEmpty())
+        return showSettings(file);
+    return changeSettings(root, file, request.assignments);
+}
+
+} // namespace
+
+KEZ_SUBCOMMAND("settings", "show the settings, or change them with --set NAME=VALUE ...", settingsCommand);

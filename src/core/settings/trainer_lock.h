@@ -1,0 +1,33 @@
+#pragma once
+// Tells whether a trainer runs on a root folder. The trainer writes its own settings record
+// when it closes, so a tool that edits the settings file while it runs would see its change
+// overwritten; the tool asks this lock first.
+
+#include "root_folder.h"
+
+#include <QLockFile>
+#include <QString>
+
+namespace kez {
+
+class TrainerLock {
+public:
+    explicit TrainerLock(const RootFolder& root);
+
+    static QString pathFor(const RootFolder& root);
+
+    // Takes the lock without waiting. False when another running process holds it (a lock
+    // left by a process that has died is taken over) or the folder cannot be written.
+    bool tryHold();
+    bool held() const { return m_lock.isLocked(); }
+    // The last tryHold failed because a running process holds the lock.
+    bool heldElsewhere() const { return m_lock.error() == QLockFile::LockFailedError; }
+    // Why tryHold failed, for the operator.
+    QString failureText() const;
+
+private:
+    QString m_path;
+    QLockFile m_lock;
+};
+
+} // namespace kez

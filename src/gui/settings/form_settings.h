@@ -1,0 +1,164 @@
+#pragma once
+// The settings dialog: every field of the settings record a trainer may change, in four tabs
+// (Data Export, Panel, Printer, Sound) and, when "usbtune.txt" is in the working folder, the
+// hardware tuning group. Apply copies the controls into the record; Exit drops them. The
+// dialog never writes the settings file (the bench does when it closes) and never touches the
+// bench: the bench applies what changed once Apply has closed the dialog.
+
+#include "settings/settings_record.h"
+
+#include <QDialog>
+#include <QSpinBox>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace kez {
+
+class MessagePresenter;
+
+// A pair of arrows whose position is shown in an edit beside them, as `position / divisor`
+// (the margins are kept in hundredths of an inch and shown in inches).
+class SettingsUpDown : public QSpinBox {
+    Q_OBJECT
+public:
+    SettingsUpDown(int minimum, int maximum, QWidget* parent);
+    void associate(QLineEdit* edit, int divisor = 1);
+    // The text the edit shows for `position`: 75 with divisor 100 is "0.75".
+    static QString positionText(int position, int divisor);
+    // Writes the position into the edit (the arrows' click handler).
+    void showPosition();
+
+    QSize sizeHint() const override { return {17, 21}; }
+    QSize minimumSizeHint() const override { return {17, 21}; }
+
+private:
+    QLineEdit* m_edit = nullptr;
+    int m_divisor = 1;
+};
+
+class TFormSettings : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int ClientWidth = 424;
+    static constexpr int ClientHeight = 456;
+    static constexpr QRect LandscapePreview{136, 72, 113, 81};
+    static constexpr QRect PortraitPreview{152, 56, 81, 113};
+
+    // `record` is the program's live settings record; it must outlive the dialog. The tuning
+    // group is offered when `workingFolder` holds "usbtune.txt".
+    TFormSettings(SettingsRecord& record, QString workingFolder, MessagePresenter& messages, QWidget* parent);
+
+    // What opening the dialog does before it is shown: the controls from the record, the first
+    // tab, no pending defaults, the tuning group only with "usbtune.txt".
+    void prepareToOpen();
+    // Record to controls; values out of a control's range are shown clamped.
+    void LoadSettingsControls();
+    // Controls to record, whole or not at all. False (the operator told which field and why,
+    // the record unchanged) when a tuning edit does not hold a whole number in its range.
+    bool StoreSettingsControls();
+
+    // The operator asked for the defaults in this visit; Apply then resets the whole record.
+    bool DefaultsPending = false;
+
+    QPushButton* ButtonApply = nullptr;
+    QPushButton* ButtonCancel = nullptr;
+    QPushButton* ButtonSetDefaults = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+
+    QWidget* TabSheet3 = nullptr;
+    QGroupBox* GroupBoxExport = nullptr;
+    QRadioButton* RadioButtonCSVComma = nullptr;
+    QRadioButton* RadioButtonCSVSemiColon = nullptr;
+    QGroupBox* GroupBoxExportNaming = nullptr;
+    QComboBox* ComboBoxExFileNaming = nullptr;
+
+    QWidget* TabSheet1 = nullptr;
+    QGroupBox* GroupBoxPanelType = nullptr;
+    QRadioButton* RadioButtonJnr = nullptr;
+    QRadioButton* RadioButton80 = nullptr;
+    QGroupBox* GroupBoxPanelOrientataion = nullptr;
+    QRadioButton* RadioButtonLandscape = nullptr;
+    QRadioButton* RadioButtonPortrait = nullptr;
+    QCheckBox* CheckBoxRotate = nullptr;
+    QGroupBox* GroupBoxLightOptimisation = nullptr;
+    QRadioButton* RadioButtonOptimiseBrightness = nullptr;
+    QRadioButton* RadioButtonOptimiseColor = nullptr;
+
+    QWidget* Printer = nullptr;
+    QGroupBox* GroupBoxOrientation = nullptr;
+    QRadioButton* RadioButtonPrintLandscape = nullptr;
+    QRadioButton* RadioButtonPrintPortrait = nullptr;
+    QGroupBox* GroupBoxPrinterMargin = nullptr;
+    QFrame* Shape1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLineEdit* EditTop = nullptr;
+    SettingsUpDown* UpDownTop = nullptr;
+    QLineEdit* EditLeft = nullptr;
+    SettingsUpDown* UpDownLeft = nullptr;
+    QLineEdit* EditRight = nullptr;
+    SettingsUpDown* UpDownRight = nullptr;
+    QLineEdit* EditBottom = nullptr;
+    SettingsUpDown* UpDownBottom = nullptr;
+
+    QWidget* TabSheet2 = nullptr;
+    QGroupBox* GroupBoxSounds = nullptr;
+    QCheckBox* CheckBoxSoundCountIn = nullptr;
+    QCheckBox* CheckBoxSoundCorrectHit = nullptr;
+    QCheckBox* CheckBoxSoundIncorrectHit = nullptr;
+    QCheckBox* CheckBoxSoundMiss = nullptr;
+    QCheckBox* CheckBoxSoundComplete = nullptr;
+    QGroupBox* GroupBoxMultiPlayerSound = nullptr;
+    QCheckBox* CheckBoxSoundSeperate = nullptr;
+    QCheckBox* CheckBoxSoundFrequency = nullptr;
+    QCheckBox* CheckBoxSoundSwap = nullptr;
+
+    QGroupBox* GroupBoxUSBTune = nullptr;
+    QLabel* LabelPreamble = nullptr;
+    QLineEdit* EditPreamble = nullptr;
+    SettingsUpDown* UpDownPreamble = nullptr;
+    QLabel* LabelClock = nullptr;
+    QLineEdit* EditClock = nullptr;
+    SettingsUpDown* UpDownClock = nullptr;
+    QLabel* LabelPoll = nullptr;
+    QLineEdit* EditPoll = nullptr;
+    SettingsUpDown* UpDownPoll = nullptr;
+
+public slots:
+    void ButtonApplyClick();
+    void ButtonCancelClick();
+    void ButtonSetDefaultsClick();
+    void RadioButtonPrintLandscapeClick();
+    void RadioButtonPrintPortraitClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildDataExportTab();
+    void buildPanelTab();
+    void buildPrinterTab();
+    void buildSoundTab();
+    void buildTuningGroup();
+    void FormShow();
+    void SetChineseCaptions();
+    // Sets every control from `record` (the record's own values, or the defaults).
+    void showRecord(const SettingsRecord& record);
+    void showTuningGroup(bool shown);
+
+    SettingsRecord& m_record;
+    QString m_workingFolder;
+    MessagePresenter& m_messages;
+};
+
+} // namespace kez

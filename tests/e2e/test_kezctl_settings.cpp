@@ -1,0 +1,191 @@
+// kezctl settings as an installer runs it: showing the record, changing fields of the file
+// whole or not at all, and refusing while a trainer runs on the same root.
+
+#include "settings/root_folder.h"
+#include "settings/settings_fields.h"
+#include "settings/settings_file.h"
+#include "settings/trainer_lock.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kez;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Outcome kezctl(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(KEZCTL_PATH), args);
+    Outcome outcome;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        outcome.err = QStringLiteral("timed out");
+        return outcome;
+    }
+    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    outcome.out = QString::fromUtf8(process.readAllStandardOutput());
+    outcome.err = QString::fromUtf8(process.readAllStandardError());
+    return outcome;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// What `kezctl settings` prints for `record`.
+QString listing(const SettingsRecord& record) {
+    QString text;
+    for (const SettingsField& field : settingsFields())
+        text += QStringLiteral("%1=%2\n").arg(QLatin1String(field.name)).arg(field.valueIn(record));
+    return text;
+}
+
+// A record whose every field differs from its default.
+SettingsRecord customRecord() {
+    SettingsRecord record;
+    for (const SettingsField& field : settingsFields()) {
+        const std::int32_t value = field.valueIn(record);
+        field.setIn(record, value < field.maximum ? value + 1 : value - 1);
+    }
+    return record;
+}
+
+} // namespace
+
+class TestKezctlSettings : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    QString m_settingsFile;
+
+    QStringList withRoot(QStringList args) const {
+        args.prepend(QStringLiteral("settings"));
+        args << QStringLiteral("--root") << m_root.path();
+        return args;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_root.isValid());
+        m_settingsFile = RootFolder(m_root.path()).settingsFile();
+        // A database, so the administrator's id can be checked against the clients.
+        const Outcome install = kezctl({"install-db", "--root", m_root.path()});
+        QVERIFY2(install.exitCode == 0, qPrintable(install.err));
+    }
+
+    void init() { QFile::remove(m_settingsFile); }
+
+    void showsTheDefaultsForAMissingOrShortFile_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("missing") << QByteArray() << "does not exist";
+        QTest::newRow("115 bytes") << SettingsRecord{}.toBytes().left(115) << "is 115 bytes, not 116";
+    }
+    void showsTheDefaultsForAMissingOrShortFile() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, told);
+        if (!content.isEmpty())
+            writeBytes(m_settingsFile, content);
+        const Outcome shown = kezctl(withRoot({}));
+        QCOMPARE(shown.exitCode, 0);
+        QCOMPARE(shown.out, listing(SettingsRecord{}));
+        QVERIFY2(shown.err.contains(told), qPrintable(shown.err));
+        // Showing never writes.
+        QCOMPARE(fileBytes(m_settingsFile), content.isEmpty() ? QByteArray("<missing>") : content);
+    }
+
+    void showsEveryFieldOfAValidFile() {
+        SettingsRecord record = customRecord();
+        record.ScanResolution = 99; // damaged: shown as stored, with a warning
+        writeBytes(m_settingsFile, record.toBytes());
+        const Outcome shown = kezctl(withRoot({}));
+        QCOMPARE(shown.exitCode, 0);
+        QCOMPARE(shown.out, listing(record));
+        QVERIFY2(shown.err.contains("ScanResolution=99 is out of range 1..20"), qPrintable(shown.err));
+    }
+
+    void setChangesOnlyTheNamedFields() {
+        const SettingsRecord before = customRecord();
+        writeBytes(m_settingsFile, before.toBytes());
+        const Outcome set = kezctl(withRoot({"--set", "ScanResolution=5", "csvsemicolon=0", "AdminClientId=1"}));
+        QVERIFY2(set.exitCode == 0, qPrintable(set.err));
+        SettingsRecord expected = before;
+        expected.ScanResolution = 5;
+        expected.CsvSemicolon = 0;
+        expected.AdminClientId = 1;
+        QCOMPARE(fileBytes(m_settingsFile), expected.toBytes());
+        QCOMPARE(kezctl(withRoot({})).out, listing(expected));
+    }
+
+    void setOnAMissingFileStartsFromTheDefaults() {
+        const Outcome set = kezctl(withRoot({"--set=DefaultPanel32=1"}));
+        QVERIFY2(set.exitCode == 0, qPrintable(set.err));
+        SettingsRecord expected;
+        expected.DefaultPanel32 = 1;
+        QCOMPARE(fileBytes(m_settingsFile), expected.toBytes());
+    }
+
+    void refusedValuesLeaveTheFileAsItWas_data() {
+        QTest::addColumn<QStringList>("assignments");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("unknown name") << QStringList{"Volume=3"} << "no setting named 'Volume'";
+        QTest::newRow("out of range") << QStringList{"PreambleWidth=40"} << "PreambleWidth=40 is out of range";
+        QTest::newRow("not a number") << QStringList{"MarginTop=0.5"} << "MarginTop=0.5 is not a whole number";
+        QTest::newRow("reserved") << QStringList{"Reserved2=1"} << "Reserved2 is reserved";
+        QTest::newRow("no such client") << QStringList{"AdminClientId=999"} << "no client with this id";
+        // The good value before the bad one is not written either.
+        QTest::newRow("all or nothing") << QStringList{"MuteSounds=1", "StartFixedInterval=50"}
+                                        << "StartFixedInterval=50 is out of range";
+    }
+    void refusedValuesLeaveTheFileAsItWas() {
+        QFETCH(QStringList, assignments);
+        QFETCH(QString, told);
+        const QByteArray before = customRecord().toBytes();
+        writeBytes(m_settingsFile, before);
+        const Outcome set = kezctl(withRoot(QStringList{"--set"} + assignments));
+        QCOMPARE(set.exitCode, 1);
+        QVERIFY2(set.err.contains(told) && set.err.contains("Nothing was changed"), qPrintable(set.err));
+        QCOMPARE(fileBytes(m_settingsFile), before);
+    }
+
+    void setIsRefusedWhileATrainerRuns() {
+        const QByteArray before = SettingsRecord{}.toBytes();
+        writeBytes(m_settingsFile, before);
+        {
+            TrainerLock trainer{RootFolder(m_root.path())};
+            QVERIFY(trainer.tryHold());
+            const Outcome set = kezctl(withRoot({"--set", "MuteSounds=1"}));
+            QCOMPARE(set.exitCode, 1);
+            QVERIFY2(set.err.contains("trainer") && set.err.contains("running"), qPrintable(set.err));
+            QCOMPARE(fileBytes(m_settingsFile), before);
+            // Looking is still allowed.
+            QCOMPARE(kezctl(withRoot({})).exitCode, 0);
+        }
+        QCOMPARE(kezctl(withRoot({"--set", "MuteSounds=1"})).exitCode, 0);
+    }
+
+    void badArguments() {
+        QCOMPARE(kezctl(withRoot({"--set"})).exitCode, 2);
+        QCOMPARE(kezctl(withRoot({"--bogus"})).exitCode, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKezctlSettings)
+#include "test_kezctl_settings.moc"
