@@ -280,6 +280,8 @@ void TFormProtocol_Design::SaveToDatabaseClick() {
     }
     m_design.setModified(false);
     m_store->setWindowModality(Qt::NonModal);
+    if (!m_store->isVisible())
+        m_store->move(frameGeometry().topRight() + QPoint(8, 0)); // beside the design bench
     m_store->show();
     m_store->raise();
 }
