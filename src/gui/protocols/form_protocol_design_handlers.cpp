@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -287,11 +288,11 @@ void TFormProtocol_Design::SaveToDatabaseClick() {
 }
 
 void TFormProtocol_Design::saveBeforeGoingOn() {
+    m_design.setModified(false);
     if (m_design.stepCount() == 0) {
-        m_design.setModified(false);
+        SaveToDatabaseClick(); // says the grid is empty
         return;
     }
-    m_design.setModified(false);
     // Modal here, so the design stays as it is until it is stored or the operator gives up.
     m_store->hide();
     m_store->exec();
@@ -345,6 +346,15 @@ void TFormProtocol_Design::ImportProtocolFile() {
     if (header && header->name && m_store->EditProtocolName->text().isEmpty())
         m_store->EditProtocolName->setText(*header->name);
     m_design.setModified(false);
+}
+
+void TFormProtocol_Design::keyPressEvent(QKeyEvent* event) {
+    // Escape closes like Exit, so a modified design is not dropped without the question.
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TFormProtocol_Design::closeEvent(QCloseEvent* event) {

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace kez;
@@ -48,7 +49,7 @@ public:
     std::optional<int> randomCount;
 };
 
-int rowCount(const QSqlDatabase& db, const QString& sql) {
+int scalar(const QSqlDatabase& db, const QString& sql) {
     QSqlQuery query(db);
     return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
 }
@@ -235,6 +236,33 @@ private slots:
         QCOMPARE(m_window->LabelNumberofLightsValue->text(), QStringLiteral("0"));
     }
 
+    void yesStoresTheDesignBeforeItIsDropped() {
+        click(2, 2);
+        m_dialogs.answer = DesignDialogs::Answer::Yes;
+        TFormStoreProtocolInfo* store = m_window->storeDialog();
+        bool modal = false;
+        QTimer::singleShot(0, store, [&] {
+            modal = store->isModal() && store->isVisible();
+            store->EditProtocolName->setText("Kept by Yes");
+            store->ButtonSave->click();
+        });
+        const int before = scalar(m_db, "select count(*) from protocols");
+        m_window->MenuFileNewClick();
+        QVERIFY(modal);
+        QCOMPARE(scalar(m_db, "select count(*) from protocols"), before + 1);
+        QCOMPARE(scalar(m_db, "select light_L from lights order by light_UNID desc limit 1"), 2);
+        QVERIFY(!m_window->isVisible()); // stored: the design bench closed, nothing more happens
+
+        // Escape asks like Exit; No lets the window close.
+        m_window->showFor(PanelType80);
+        m_window->show();
+        click(1, 1);
+        m_dialogs.answer = DesignDialogs::Answer::No;
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QCOMPARE(m_dialogs.questions, 2);
+        QVERIFY(!m_window->isVisible());
+    }
+
     void savingAnEmptyDesignSaysSo() {
         m_window->SaveToDatabaseClick();
         QCOMPARE(m_messages.messages.size(), 1);
@@ -266,12 +294,12 @@ private slots:
                  QStringLiteral("无法将协议保存到没有名称的数据库。 您也可能希望输入协议的说明！"));
         QCOMPARE(m_messages.messages[1].text, QStringLiteral("没有名字就无法将协议保存到数据库！"));
 
-        const int before = rowCount(m_db, "select count(*) from protocols");
+        const int before = scalar(m_db, "select count(*) from protocols");
         store->EditProtocolName->setText("Coach's 100% mix");
         store->ButtonSaveUse->click();
-        QCOMPARE(rowCount(m_db, "select count(*) from protocols"), before + 1);
+        QCOMPARE(scalar(m_db, "select count(*) from protocols"), before + 1);
         QCOMPARE(m_loaded.size(), 1);
-        QCOMPARE(rowCount(m_db, QStringLiteral("select count(*) from lights where protocol_UNID = %1 and "
+        QCOMPARE(scalar(m_db, QStringLiteral("select count(*) from lights where protocol_UNID = %1 and "
                                                "light_AUX = 1 and light_Q = 1 and light_L = 4")
                                     .arg(m_loaded[0])),
                  1);
@@ -286,7 +314,7 @@ private slots:
         QVERIFY(!store->ListBox1->findItems("Coach's 100% mix", Qt::MatchExactly).isEmpty());
         store->ButtonSave->click();
         QCOMPARE(m_loaded.size(), 1);
-        QCOMPARE(rowCount(m_db, "select count(*) from protocols where protocol_NAME = 'Coach''s 100% mix'"),
+        QCOMPARE(scalar(m_db, "select count(*) from protocols where protocol_NAME = 'Coach''s 100% mix'"),
                  2);
     }
 
@@ -298,10 +326,10 @@ private slots:
         QCOMPARE(runSql(m_db, "create trigger refuse_lights before insert on lights "
                               "begin select raise(abort, 'disk full for the test'); end"),
                  QString());
-        const int before = rowCount(m_db, "select count(*) from protocols");
+        const int before = scalar(m_db, "select count(*) from protocols");
         store->ButtonSave->click();
         QCOMPARE(runSql(m_db, "drop trigger refuse_lights"), QString());
-        QCOMPARE(rowCount(m_db, "select count(*) from protocols"), before);
+        QCOMPARE(scalar(m_db, "select count(*) from protocols"), before);
         QCOMPARE(m_messages.databaseErrors.size(), 1);
         QVERIFY(m_messages.databaseErrors[0].contains("disk full for the test"));
         QVERIFY(store->isVisible());
