@@ -7,9 +7,12 @@
 
 #include "protocols/protocol_design.h"
 
+#include <QColor>
 #include <QDialog>
+#include <QPoint>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;

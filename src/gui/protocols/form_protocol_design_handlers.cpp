@@ -80,11 +80,10 @@ void TFormProtocol_Design::connectHandlers() {
             if (!m_rendering)
                 (m_design.*set)(v);
         });
-        connect(edit, &QLineEdit::editingFinished, this, [this, edit, arrows, set] {
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit, set] {
             (m_design.*set)(edit->text().toInt());
             showDesign(); // the edit shows the value held, within the arrows' range
         });
-        Q_UNUSED(arrows);
     };
     interval(MaskEditIBL, UpDownIBL, &ProtocolDesign::setInterval);
     interval(MaskEditIBLFrom, UpDownIBLFrom, &ProtocolDesign::setRandomMin);

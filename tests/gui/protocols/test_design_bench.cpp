@@ -300,8 +300,8 @@ private slots:
         QCOMPARE(scalar(m_db, "select count(*) from protocols"), before + 1);
         QCOMPARE(m_loaded.size(), 1);
         QCOMPARE(scalar(m_db, QStringLiteral("select count(*) from lights where protocol_UNID = %1 and "
-                                               "light_AUX = 1 and light_Q = 1 and light_L = 4")
-                                    .arg(m_loaded[0])),
+                                             "light_AUX = 1 and light_Q = 1 and light_L = 4")
+                                  .arg(m_loaded[0])),
                  1);
         QVERIFY(!store->isVisible());
         QVERIFY(!m_window->isVisible()); // a save closes the design bench too
@@ -314,8 +314,7 @@ private slots:
         QVERIFY(!store->ListBox1->findItems("Coach's 100% mix", Qt::MatchExactly).isEmpty());
         store->ButtonSave->click();
         QCOMPARE(m_loaded.size(), 1);
-        QCOMPARE(scalar(m_db, "select count(*) from protocols where protocol_NAME = 'Coach''s 100% mix'"),
-                 2);
+        QCOMPARE(scalar(m_db, "select count(*) from protocols where protocol_NAME = 'Coach''s 100% mix'"), 2);
     }
 
     void aFailingSaveKeepsTheDialogOpenAndStoresNothing() {
