@@ -112,6 +112,15 @@ private slots:
         // Replace still works on a full grid.
         design.setEditMode(GridEditMode::Replace);
         QVERIFY(!design.pressLight(1, 1, true));
+
+        // An imported file may hold more; clicks still add nothing to it.
+        design.clear();
+        design.loadSteps(QList<ProtocolStep>(1200, ProtocolStep{false, 4, 20}));
+        QCOMPARE(design.stepCount(), 1200);
+        QCOMPARE(design.look(4, 20).useCount, 1200);
+        design.setEditMode(GridEditMode::Append);
+        QVERIFY(design.pressLight(1, 1, true));
+        QCOMPARE(design.stepCount(), 1200);
     }
 
     void colourScaleAndNoGoHatching() {
