@@ -256,6 +256,21 @@ ProtocolParameters ProtocolDesign::parameters() const {
     return p;
 }
 
+void ProtocolDesign::applyParameters(const ProtocolParameters& p) {
+    setMode(p.mode);
+    setInterval(p.interval);
+    setRandomMin(p.randomMin);
+    setRandomMax(p.randomMax);
+    setIntensity(p.intensity);
+    m_colours.setGoCustomColour(0, colourValueFromStored(p.goCustom1));
+    m_colours.setGoCustomColour(1, colourValueFromStored(p.goCustom2));
+    m_colours.setNoGoCustomColour(0, colourValueFromStored(p.noGoCustom1));
+    m_colours.setNoGoCustomColour(1, colourValueFromStored(p.noGoCustom2));
+    m_colours.chooseGo(std::clamp(p.goColour, 0, 4));
+    m_colours.chooseNoGo(std::clamp(p.noGoColour, 0, 4));
+    m_adjacency = AdjacencyOffset{std::clamp(p.adjacencyX, -2, 2), std::clamp(p.adjacencyY, -2, 2)};
+}
+
 DesignedProtocol ProtocolDesign::protocol() const {
     DesignedProtocol protocol;
     static_cast<ProtocolParameters&>(protocol) = parameters();

@@ -122,6 +122,9 @@ public:
     void setAdjacency(const AdjacencyOffset& offset) { m_adjacency = offset; }
     // The mode, intervals, intensity, colours and offset as they are stored.
     ProtocolParameters parameters() const;
+    // Takes over stored settings (a protocol file written by our export carries them). A mode
+    // change into or out of go/no-go empties the design, as choosing it does.
+    void applyParameters(const ProtocolParameters& p);
 
     bool modified() const { return m_modified; }
     void setModified(bool modified) { m_modified = modified; }

@@ -332,13 +332,19 @@ void TFormProtocol_Design::ImportProtocolFile() {
     m_design.clear();
     m_design.setCaption(QStringLiteral("训练计划编程面板: ") + *file);
     const ProtocolFileRead read = readProtocolFile(*file, m_design.panelType());
+    // Settings written by our export come back with the steps; other files leave them as set.
+    const auto header = readProtocolFileHeader(read.contents.description, nullptr);
+    if (header) {
+        ProtocolParameters parameters = m_design.parameters();
+        header->applyTo(parameters);
+        m_design.applyParameters(parameters);
+    }
     m_design.loadSteps(read.contents.steps);
     showDesign();
     if (!read.ok()) {
         m_messages.inform(this, QStringLiteral("有导入KZP计划"), read.error);
         return;
     }
-    const auto header = readProtocolFileHeader(read.contents.description, nullptr);
     const QString description = header ? header->description.join(QLatin1Char('\n'))
                                        : read.contents.description.join(QLatin1Char('\n'));
     m_store->offerDescription(description);

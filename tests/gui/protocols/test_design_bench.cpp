@@ -206,9 +206,27 @@ private slots:
         QCOMPARE(m_window->light(2, 7)->fillColour(), QColor(0, 255, 255));
         QCOMPARE(m_window->light(2, 7)->pattern(), LightShape::Pattern::DiagonalCross);
         QVERIFY(m_window->DBRadioButtonModeNoGo->isChecked());
+        QCOMPARE(m_window->DBComboBoxExMode->currentIndex(), 0); // a plain file sets no mode
         QVERIFY(!m_window->design().modified());
         QCOMPARE(m_window->storeDialog()->MemoDescription->toPlainText(),
                  QStringLiteral("Warm-up set\nfor juniors"));
+    }
+
+    void importOfOurOwnFileBringsItsSettingsBack() {
+        m_dialogs.file =
+            writeFile("shared.kzp", "6\nname: Shared drill\ndescription: from clinic B\nmode: 7\n"
+                                    "random: 300-900\ngo: 1 255 255\n3\n\nN1,1\n2,2\n");
+        m_window->storeDialog()->MemoDescription->clear();
+        m_window->storeDialog()->EditProtocolName->clear();
+        m_window->ImportProtocolFile();
+        QCOMPARE(m_window->LabelNumberofLightsValue->text(), QStringLiteral("2"));
+        QCOMPARE(m_window->DBComboBoxExMode->currentIndex(), 7);
+        QCOMPARE(m_window->MaskEditIBLFrom->text(), QStringLiteral("300"));
+        QCOMPARE(m_window->MaskEditIBLTo->text(), QStringLiteral("900"));
+        QVERIFY(m_window->GoButtons[ChoiceGreen]->isChecked());
+        QVERIFY(!m_window->NoGoButtons[ChoiceGreen]->isEnabled()); // the go colour's twin
+        QCOMPARE(m_window->storeDialog()->EditProtocolName->text(), QStringLiteral("Shared drill"));
+        QCOMPARE(m_window->storeDialog()->MemoDescription->toPlainText(), QStringLiteral("from clinic B"));
     }
 
     void aBadFileKeepsTheStepsReadAndSaysWhere() {
