@@ -19,6 +19,7 @@
 //
 // Lines starting with '#' and blank lines are ignored.
 
+#include "data/protocol_parameters.h"
 #include "settings/panel_type.h"
 
 #include <QList>
@@ -44,24 +45,11 @@ struct ProtocolStep {
 };
 
 // One row of `protocols` with its `lights`, in the order the columns are stored.
-struct BuiltInProtocol {
+struct BuiltInProtocol : ProtocolParameters {
     int id = 0;
     int panelType = 0;
     QString name;
-    int mode = 0;
     QString comment;
-    int interval = 0;
-    int randomMin = 0;
-    int randomMax = 0;
-    int intensity = 0;
-    int goColour = 0;
-    int goCustom1 = 0;
-    int goCustom2 = 0;
-    int noGoColour = 0;
-    int noGoCustom1 = 0;
-    int noGoCustom2 = 0;
-    int adjacencyX = 0;
-    int adjacencyY = 0;
     bool preset = false;
     QList<ProtocolStep> steps;
 };

@@ -1,5 +1,6 @@
 #include "database_installer.h"
 
+#include "data/protocol_parameters.h"
 #include "data/unix_time.h"
 
 #include <QDateTime>
@@ -80,27 +81,9 @@ bool insertProtocols(QSqlDatabase db, const QList<BuiltInProtocol>& protocols, q
         return false;
     }
     for (const BuiltInProtocol& p : protocols) {
-        const QVariantList values = {p.id,
-                                     p.panelType,
-                                     installTime,
-                                     p.name,
-                                     p.mode,
-                                     p.comment,
-                                     p.interval,
-                                     p.randomMin,
-                                     p.randomMax,
-                                     p.intensity,
-                                     p.goColour,
-                                     p.goCustom1,
-                                     p.goCustom2,
-                                     p.noGoColour,
-                                     p.noGoCustom1,
-                                     p.noGoCustom2,
-                                     p.adjacencyX,
-                                     p.adjacencyY,
-                                     int(p.steps.size()),
-                                     p.preset ? 1 : 0,
-                                     0};
+        QVariantList values = {p.id, p.panelType, installTime, p.name, p.mode, p.comment};
+        values += timingAndLookValues(p);
+        values += QVariantList{int(p.steps.size()), p.preset ? 1 : 0, 0};
         for (int i = 0; i < values.size(); ++i)
             protocol.bindValue(i, values[i]);
         if (!protocol.exec()) {

@@ -1,6 +1,7 @@
 #include "bench_data.h"
 
 #include "data/database.h"
+#include "data/protocol_parameters.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -37,9 +38,6 @@ bool selectById(QSqlQuery& query, const QString& sql, qint64 id, QString* error)
 int intField(const QSqlQuery& query, const char* name) {
     return query.value(QLatin1String(name)).toInt();
 }
-qint64 int64Field(const QSqlQuery& query, const char* name) {
-    return query.value(QLatin1String(name)).toLongLong();
-}
 
 } // namespace
 
@@ -53,19 +51,7 @@ std::optional<ProtocolRecord> SqlBenchData::readProtocol(const QString& protocol
         return std::nullopt;
     ProtocolRecord record;
     record.name = query.value(QStringLiteral("protocol_NAME")).toString();
-    record.mode = intField(query, "protocol_TYPE");
-    record.interval = intField(query, "protocol_INTERVAL");
-    record.randomMin = intField(query, "protocol_RAND_MIN");
-    record.randomMax = intField(query, "protocol_RAND_MAX");
-    record.intensity = intField(query, "protocol_INTENSITY");
-    record.goColour = intField(query, "protocol_GO_COLOUR");
-    record.goCustom1 = int64Field(query, "protocol_GO_CUSTOM1");
-    record.goCustom2 = int64Field(query, "protocol_GO_CUSTOM2");
-    record.noGoColour = intField(query, "protocol_NOGO_COLOUR");
-    record.noGoCustom1 = int64Field(query, "protocol_NOGO_CUSTOM1");
-    record.noGoCustom2 = int64Field(query, "protocol_NOGO_CUSTOM2");
-    record.adjacencyX = intField(query, "protocol_ADJACENCY_X");
-    record.adjacencyY = intField(query, "protocol_ADJACENCY_Y");
+    static_cast<ProtocolParameters&>(record) = protocolParametersFrom(query.record());
     query.finish();
 
     QSqlQuery lights(connection(m_connectionName));
@@ -108,26 +94,12 @@ SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSec
         const auto id = idOf(text);
         return id ? QVariant(*id) : QVariant(text);
     };
-    const QVariantList values = {
-        test.batchId,
-        idValue(test.clientId),
-        idValue(test.protocolId),
-        test.panelType,
-        creationSeconds,
-        test.mode,
-        test.comment,
-        test.interval,
-        test.randomMin,
-        test.randomMax,
-        test.intensity,
-        test.goColour,
-        test.goCustom1,
-        test.goCustom2,
-        test.noGoColour,
-        test.noGoCustom1,
-        test.noGoCustom2,
-        test.adjacencyX,
-        test.adjacencyY,
+    QVariantList values = {
+        test.batchId, idValue(test.clientId), idValue(test.protocolId), test.panelType, creationSeconds,
+        test.mode,    test.comment,
+    };
+    values += timingAndLookValues(test);
+    values += QVariantList{
         test.lightCount,
         test.summary.minimum,
         test.summary.average,

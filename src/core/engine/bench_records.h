@@ -3,6 +3,7 @@
 // loads it, and a finished test as the bench hands it to the save.
 
 #include "colour_selection.h"
+#include "data/protocol_parameters.h"
 #include "test_summary.h"
 
 #include <QString>
@@ -17,21 +18,8 @@ struct ProtocolLight {
     int l = 0;
 };
 
-struct ProtocolRecord {
+struct ProtocolRecord : ProtocolParameters {
     QString name;
-    int mode = 0;
-    int interval = 0;
-    int randomMin = 0;
-    int randomMax = 0;
-    int intensity = 0;
-    int goColour = 0;
-    qint64 goCustom1 = 0;
-    qint64 goCustom2 = 0;
-    int noGoColour = 0;
-    qint64 noGoCustom1 = 0;
-    qint64 noGoCustom2 = 0;
-    int adjacencyX = 0;
-    int adjacencyY = 0;
     std::vector<ProtocolLight> steps; // in step order
 };
 
@@ -47,25 +35,12 @@ struct StepResult {
 
 // Everything a finished test stores: the `tests` values in column order (but the id and the
 // creation time, taken when it is written) and one result per step.
-struct CompletedTest {
+struct CompletedTest : ProtocolParameters {
     int batchId = 0;
     QString clientId;
     QString protocolId;
     int panelType = 0;
-    int mode = 0;
     QString comment;
-    int interval = 0;
-    int randomMin = 0;
-    int randomMax = 0;
-    int intensity = 10;
-    int goColour = 0;
-    qint64 goCustom1 = 0;
-    qint64 goCustom2 = 0;
-    int noGoColour = 0;
-    qint64 noGoCustom1 = 0;
-    qint64 noGoCustom2 = 0;
-    int adjacencyX = 0;
-    int adjacencyY = 0;
     int lightCount = 0;
     TestSummary summary;
     bool protocolModified = false;

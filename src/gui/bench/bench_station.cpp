@@ -17,6 +17,8 @@
 #include "panel/panel_detector.h"
 #include "panel/panel_layout.h"
 #include "panel/panel_ops.h"
+#include "protocols/design_dialogs.h"
+#include "protocols/form_protocol_design.h"
 #include "protocols/form_select_preset.h"
 #include "protocols/form_select_protocol.h"
 #include "settings/settings_record.h"
@@ -26,6 +28,7 @@
 
 #include <QDateTime>
 #include <atomic>
+#include <random>
 
 namespace kez {
 
@@ -96,6 +99,11 @@ std::unique_ptr<BenchStation> BenchStation::create(SettingsRecord& settings, con
         messages, root.databaseFile(), panelType, nullptr, s.m_connectionName + QStringLiteral("_protocols"));
     s.m_presetSearch = std::make_unique<TFormSelectPreset>(messages, root.databaseFile(), panelType, nullptr,
                                                            s.m_connectionName + QStringLiteral("_presets"));
+    s.m_designDialogs = std::make_unique<DesignDialogBoxes>();
+    RunEngine* engine = s.m_engine.get();
+    s.m_designBench = new TFormProtocol_Design(
+        messages, *s.m_designDialogs, s.m_connectionName, root.path() + QStringLiteral("/kez3/protocols"),
+        [engine](int id) { engine->loadProtocol(QString::number(id)); }, std::random_device{}());
     return station;
 }
 
@@ -107,6 +115,7 @@ BenchStation::BenchStation(SettingsRecord& settings, const RootFolder& root, Mes
 BenchStation::~BenchStation() {
     // The windows first (they hold database connections), then the engine's timers stop before
     // the panel link and the cue player they use go away.
+    delete m_designBench.data();
     m_presetSearch.reset();
     m_protocolSearch.reset();
     m_userSearch.reset();
@@ -137,6 +146,10 @@ int BenchStation::benchPanelType() const {
     const PanelConnection& panel = m_detector->lastPanel();
     return BenchPanelType(m_usb->connected(), panel.panelIs32, m_layout->benchIs32(),
                           m_settings.Landscape32 != 0);
+}
+
+TFormProtocol_Design& BenchStation::designBench() {
+    return *m_designBench;
 }
 
 const Clock& BenchStation::clock() const {

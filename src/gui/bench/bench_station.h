@@ -7,6 +7,7 @@
 
 #include "settings/root_folder.h"
 
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@ class AudioDeviceOpener;
 class BenchModel;
 class Clock;
 class CuePlayer;
+class DesignDialogBoxes;
 class Cusb;
 class MessagePresenter;
 class PanelDetector;
@@ -26,6 +28,7 @@ class PanelOps;
 class RunEngine;
 class SaveCoordinator;
 class SqlBenchData;
+class TFormProtocol_Design;
 class TFormSelectPreset;
 class TFormSelectProtocol;
 class TFormUserBench;
@@ -79,6 +82,7 @@ public:
     TFormUserBench& userSearch() { return *m_userSearch; }
     TFormSelectProtocol& protocolSearch() { return *m_protocolSearch; }
     TFormSelectPreset& presetSearch() { return *m_presetSearch; }
+    TFormProtocol_Design& designBench();
     // The simulated panels (empty on USB hardware).
     std::vector<VirtualPanel*> virtualPanels() const;
 
@@ -109,6 +113,9 @@ private:
     std::unique_ptr<TFormUserBench> m_userSearch;
     std::unique_ptr<TFormSelectProtocol> m_protocolSearch;
     std::unique_ptr<TFormSelectPreset> m_presetSearch;
+    std::unique_ptr<DesignDialogBoxes> m_designDialogs;
+    // Parented to the bench window once it is opened from there; whoever goes first deletes it.
+    QPointer<TFormProtocol_Design> m_designBench;
 };
 
 } // namespace kez

@@ -1,0 +1,45 @@
+#pragma once
+// Protocol files (.kzp): the plain-text form in which clinics pass protocols around.
+//
+//   line 1          D, one more than the number of description lines
+//   lines 2 .. D    free description text
+//   line D + 1      R, the number of steps plus one
+//   line D + 2      skipped, whatever it holds
+//   then R - 1      steps in run order: "Q,L" for a go step, "NQ,L" for a no-go step
+//
+// Lines end in CR LF or LF; a leading UTF-8 byte-order mark is skipped. The file comes from
+// outside, so every count and step is checked before it is used.
+
+#include "data/builtin_protocols.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace kez {
+
+struct ProtocolFileContents {
+    QStringList description; // the D - 1 description lines
+    QList<ProtocolStep> steps;
+};
+
+struct ProtocolFileRead {
+    ProtocolFileContents contents; // on failure: what was read before the fault
+    // Empty when the file was read whole; else what is wrong, naming the file and the line.
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Reads a protocol file's bytes. `fileName` only names the file in messages. Steps must be
+// lights of `panelType`; the reading stops at the first fault.
+ProtocolFileRead parseProtocolFile(const QByteArray& bytes, int panelType, const QString& fileName);
+
+// Opens and reads the file at `path`.
+ProtocolFileRead readProtocolFile(const QString& path, int panelType);
+
+// The file text for a description and steps, with CR LF line ends. Description lines are
+// written as given, without line breaks inside them.
+QByteArray formatProtocolFile(const QStringList& description, const QList<ProtocolStep>& steps);
+
+} // namespace kez

@@ -1,0 +1,60 @@
+#pragma once
+// A protocol file carries only steps and free description lines. So that a protocol keeps its
+// name, description and parameters on the way from one clinic to another, our export writes
+// them as description lines of the form "key: value", which other readers show as plain text:
+//
+//   name: Warm-up set               the protocol's name
+//   panel: 0                        panel type: 0 80 lights, 1 32 upright, 2 32 on its side
+//   description: for juniors        one line per line of the description
+//   mode: 6                         test mode 0..7
+//   interval: 450                   fixed interval, ms
+//   random: 400-500                 random range, ms
+//   intensity: 10                   1..10
+//   go: 0 16777215 255              colour code 0..4, then the two custom colour values
+//   nogo: 1 65280 -2147483633       the same for no-go (colour values as stored, signed)
+//   adjacency: 1 0                  adjacent-light offset X Y, -2..2
+//
+// Any other description line is free text and becomes part of the description.
+
+#include "data/protocol_parameters.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kez {
+
+struct DesignedProtocol;
+
+// What the description lines of a file say. Parameters missing from the file stay unset.
+struct ProtocolFileHeader {
+    std::optional<QString> name;
+    std::optional<int> panelType;
+    QStringList description; // "description:" lines and free text, in file order
+    std::optional<int> mode;
+    std::optional<int> interval;
+    std::optional<int> randomMin;
+    std::optional<int> randomMax;
+    std::optional<int> intensity;
+    std::optional<int> goColour;
+    std::optional<qint64> goCustom1;
+    std::optional<qint64> goCustom2;
+    std::optional<int> noGoColour;
+    std::optional<qint64> noGoCustom1;
+    std::optional<qint64> noGoCustom2;
+    std::optional<int> adjacencyX;
+    std::optional<int> adjacencyY;
+
+    // Overwrites the parameters the header carries.
+    void applyTo(ProtocolParameters& parameters) const;
+};
+
+// Reads the description lines. A known key with a value that cannot be right (a mode of 9, an
+// interval that is not a number) sets *error to the line (2-based, as in the file) and what is
+// wrong, and returns nothing.
+std::optional<ProtocolFileHeader> readProtocolFileHeader(const QStringList& descriptionLines, QString* error);
+
+// The description lines our export writes for a protocol.
+QStringList protocolFileHeaderLines(const DesignedProtocol& protocol);
+
+} // namespace kez

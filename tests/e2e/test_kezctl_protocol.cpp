@@ -1,0 +1,183 @@
+// kezctl protocol end to end: every built-in protocol goes out as a protocol file and comes
+// back as a new protocol with the same steps and settings; bad input is refused with a message.
+
+#include <QDir>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString Connection = QStringLiteral("e2e-protocol");
+
+struct Outcome {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Outcome kezctl(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(KEZCTL_PATH), args);
+    Outcome outcome;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        outcome.err = "timed out";
+        return outcome;
+    }
+    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    outcome.out = process.readAllStandardOutput();
+    outcome.err = process.readAllStandardError();
+    return outcome;
+}
+
+// A protocol's stored settings (all but id, creation time, name, comment and preset flag)
+// and its steps, as one comparable text.
+QString storedForm(int id) {
+    QSqlQuery row(QSqlDatabase::database(Connection));
+    row.prepare(QStringLiteral("select * from protocols where protocol_UNID = ?"));
+    row.addBindValue(id);
+    if (!row.exec() || !row.next())
+        return QStringLiteral("no protocol %1").arg(id);
+    QStringList fields;
+    for (const char* column :
+         {"protocol_PANEL_TYPE", "protocol_TYPE", "protocol_INTERVAL", "protocol_RAND_MIN",
+          "protocol_RAND_MAX", "protocol_INTENSITY", "protocol_GO_COLOUR", "protocol_GO_CUSTOM1",
+          "protocol_GO_CUSTOM2", "protocol_NOGO_COLOUR", "protocol_NOGO_CUSTOM1", "protocol_NOGO_CUSTOM2",
+          "protocol_ADJACENCY_X", "protocol_ADJACENCY_Y", "protocol_LIGHT_COUNT"})
+        fields << row.value(QLatin1String(column)).toString();
+    QSqlQuery lights(QSqlDatabase::database(Connection));
+    lights.prepare(QStringLiteral("select light_AUX, light_Q, light_L from lights where protocol_UNID = ? "
+                                  "order by light_UNID"));
+    lights.addBindValue(id);
+    if (!lights.exec())
+        return QStringLiteral("no lights");
+    while (lights.next())
+        fields << QStringLiteral("%1:%2,%3")
+                      .arg(lights.value(0).toInt())
+                      .arg(lights.value(1).toInt())
+                      .arg(lights.value(2).toInt());
+    return fields.join(QLatin1Char(' '));
+}
+
+QString text(int id, const char* column) {
+    QSqlQuery row(QSqlDatabase::database(Connection));
+    row.prepare(
+        QStringLiteral("select %1 from protocols where protocol_UNID = ?").arg(QLatin1String(column)));
+    row.addBindValue(id);
+    return row.exec() && row.next() ? row.value(0).toString() : QStringLiteral("<none>");
+}
+
+} // namespace
+
+class TestKezctlProtocol : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_files;
+
+    QString file(const QString& name, const QByteArray& bytes = {}) {
+        const QString path = m_files.filePath(name);
+        if (!bytes.isEmpty()) {
+            QFile out(path);
+            if (out.open(QIODevice::WriteOnly))
+                out.write(bytes);
+        }
+        return path;
+    }
+
+private slots:
+    void initTestCase() {
+        const QString root = qEnvironmentVariable("KEZ_ROOT");
+        QVERIFY(!root.isEmpty());
+        QDir(root).removeRecursively();
+        QVERIFY(QDir().mkpath(root));
+        const Outcome installed = kezctl({QStringLiteral("install-db")});
+        QVERIFY2(installed.exitCode == 0, installed.err.constData());
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Connection);
+        db.setDatabaseName(root + QStringLiteral("/kez database/kez.db"));
+        QVERIFY(db.open());
+    }
+    void cleanupTestCase() {
+        QSqlDatabase::database(Connection).close();
+        QSqlDatabase::removeDatabase(Connection);
+    }
+
+    void everyBuiltInProtocolSurvivesExportAndImport() {
+        const Outcome listed = kezctl({"protocol", "list"});
+        QCOMPARE(listed.exitCode, 0);
+        const QStringList lines = QString::fromUtf8(listed.out).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 104);
+        for (const QString& line : lines) {
+            const QStringList columns = line.split('\t');
+            QCOMPARE(columns.size(), 5);
+            const int id = columns[0].toInt();
+            const QString path = file(QStringLiteral("p%1.kzp").arg(id));
+            const Outcome exported = kezctl({"protocol", "export", QString::number(id), path});
+            QVERIFY2(exported.exitCode == 0, exported.err.constData());
+            const Outcome imported = kezctl({"protocol", "import", path});
+            QVERIFY2(imported.exitCode == 0, qPrintable(QStringLiteral("%1: %2").arg(id).arg(imported.err)));
+            const int newId = imported.out.trimmed().toInt();
+            QVERIFY(newId > 104);
+            QCOMPARE(storedForm(newId), storedForm(id));
+            QCOMPARE(text(newId, "protocol_NAME"), text(id, "protocol_NAME"));
+            QCOMPARE(text(newId, "protocol_COMMENT"), text(id, "protocol_COMMENT"));
+            QCOMPARE(text(newId, "protocol_PRESET"), QStringLiteral("0"));
+        }
+        const Outcome upright = kezctl({"protocol", "list", "--panel", "32p"});
+        for (const QString& line : QString::fromUtf8(upright.out).split('\n', Qt::SkipEmptyParts))
+            QVERIFY2(line.endsWith("\t32p"), qPrintable(line));
+    }
+
+    void commandLineSettingsWinOverTheFile() {
+        const QString path = file("plain.kzp", "2\nfrom another clinic\n4\n\n1,1\n2,2\n4,20\n");
+        const Outcome imported = kezctl({"protocol", "import", path, "--name", "It's 100%", "--mode", "2",
+                                         "--interval", "700", "--adjacency-x", "-1"});
+        QVERIFY2(imported.exitCode == 0, imported.err.constData());
+        const int id = imported.out.trimmed().toInt();
+        QCOMPARE(text(id, "protocol_NAME"), QStringLiteral("It's 100%"));
+        QCOMPARE(text(id, "protocol_COMMENT"), QStringLiteral("from another clinic"));
+        // The design bench's defaults for what neither the file nor the flags say.
+        QCOMPARE(storedForm(id), QStringLiteral("0 2 700 400 500 10 0 -2147483633 -2147483633 1 -2147483633 "
+                                                "-2147483633 -1 0 3 0:1,1 0:2,2 0:4,20"));
+    }
+
+    void refusedInputStoresNothing_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("flags");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no-go steps without a go/no-go mode")
+            << QByteArray("1\n3\n\nN1,1\n2,2\n") << QStringList{"--name", "x"} << "not a Go/No-Go mode";
+        QTest::newRow("no name") << QByteArray("1\n2\n\n1,1\n") << QStringList{} << "needs a name";
+        QTest::newRow("light off the 32 panel")
+            << QByteArray("1\n2\n\n3,1\n") << QStringList{"--name", "x", "--panel", "32l"}
+            << "line 4: light 3,1";
+        QTest::newRow("short file") << QByteArray("1\n5\n\n1,1\n") << QStringList{"--name", "x"}
+                                    << "ends early";
+        QTest::newRow("bad setting line")
+            << QByteArray("2\nmode: 12\n2\n\n1,1\n") << QStringList{"--name", "x"} << "line 2: 'mode: 12'";
+        QTest::newRow("bad flag") << QByteArray("1\n2\n\n1,1\n")
+                                  << QStringList{"--name", "x", "--interval", "fast"}
+                                  << "--interval needs a whole number";
+    }
+    void refusedInputStoresNothing() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, flags);
+        QFETCH(QString, message);
+        QSqlQuery before(QSqlDatabase::database(Connection));
+        QVERIFY(before.exec("select count(*) from protocols") && before.next());
+        const Outcome imported =
+            kezctl(QStringList{"protocol", "import", file(QStringLiteral("bad.kzp"), bytes)} + flags);
+        QVERIFY(imported.exitCode != 0);
+        QVERIFY2(QString::fromUtf8(imported.err).contains(message), imported.err.constData());
+        QSqlQuery after(QSqlDatabase::database(Connection));
+        QVERIFY(after.exec("select count(*) from protocols") && after.next());
+        QCOMPARE(after.value(0).toInt(), before.value(0).toInt());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKezctlProtocol)
+#include "test_kezctl_protocol.moc"

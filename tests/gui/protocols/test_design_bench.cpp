@@ -1,0 +1,372 @@
+#include "bench/light_shape.h"
+#include "data/database.h"
+#include "protocols/design_dialogs.h"
+#include "protocols/form_protocol_design.h"
+#include "protocols/form_random_dialog.h"
+#include "protocols/form_store_protocol_info.h"
+
+#include "client_and_protocol_rows.h"
+#include "installed_database.h"
+#include "recording_presenter.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace kez;
+using namespace kez::testing;
+
+namespace {
+
+// Answers the design bench's questions from a script and records what was asked.
+class ScriptedDialogs : public DesignDialogs {
+public:
+    Answer askSaveChanges(QWidget*) override {
+        ++questions;
+        return answer;
+    }
+    std::optional<QString> chooseProtocolFile(QWidget*, const QString& folder) override {
+        startFolder = folder;
+        return file;
+    }
+    std::optional<QColor> chooseColour(QWidget*, const QColor&) override { return colour; }
+    std::optional<int> askRandomCount(QWidget*) override { return randomCount; }
+
+    Answer answer = Answer::No;
+    int questions = 0;
+    std::optional<QString> file;
+    QString startFolder;
+    std::optional<QColor> colour;
+    std::optional<int> randomCount;
+};
+
+int scalar(const QSqlDatabase& db, const QString& sql) {
+    QSqlQuery query(db);
+    return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
+}
+
+} // namespace
+
+class TestDesignBench : public QObject {
+    Q_OBJECT
+
+    InstalledDatabase m_installed;
+    QSqlDatabase m_db;
+    RecordingPresenter m_messages;
+    ScriptedDialogs m_dialogs;
+    QList<int> m_loaded;
+    std::unique_ptr<TFormProtocol_Design> m_window;
+    QTemporaryDir m_files;
+
+    void click(int q, int l, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(m_window->light(q, l), button);
+    }
+    QString writeFile(const char* name, const QByteArray& bytes) {
+        const QString path = m_files.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return {};
+        return path;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(m_installed.isValid(), qPrintable(m_installed.error()));
+        m_db = openDatabase("design-bench", m_installed.databaseFile());
+        QVERIFY(m_db.isOpen());
+        m_window = std::make_unique<TFormProtocol_Design>(
+            m_messages, m_dialogs, "design-bench", "/root/kez3/protocols", [this](int id) { m_loaded << id; },
+            5);
+    }
+    void init() {
+        m_messages.messages.clear();
+        m_dialogs = ScriptedDialogs{};
+        m_loaded.clear();
+        m_window->showFor(PanelType80);
+        m_window->show();
+    }
+    void cleanupTestCase() {
+        m_window.reset();
+        m_db = QSqlDatabase();
+        closeDatabase("design-bench");
+    }
+
+    void panelArrangementsShowOnlyTheirLights_data() {
+        QTest::addColumn<int>("panel");
+        QTest::addColumn<int>("visibleLights");
+        QTest::addColumn<QPoint>("q2l6"); // column 1, row 1 of section 2 (80) / l6 of 4 x 4
+        QTest::addColumn<bool>("outerRing");
+        QTest::newRow("80 lights") << int(PanelType80) << 80 << QPoint(166, 30) << true;
+        QTest::newRow("32 upright") << int(PanelType32Portrait) << 32 << QPoint(128, 158) << false;
+        QTest::newRow("32 on its side") << int(PanelType32Landscape) << 32 << QPoint(196, 90) << false;
+    }
+    void panelArrangementsShowOnlyTheirLights() {
+        QFETCH(int, panel);
+        QFETCH(int, visibleLights);
+        QFETCH(QPoint, q2l6);
+        QFETCH(bool, outerRing);
+        m_window->showFor(panel);
+        int visible = 0;
+        for (int q = 1; q <= 4; ++q)
+            for (int l = 1; l <= 20; ++l)
+                visible += m_window->light(q, l)->isVisible() ? 1 : 0;
+        QCOMPARE(visible, visibleLights);
+        QCOMPARE(m_window->light(2, 6)->pos(), q2l6);
+        QCOMPARE(m_window->light(2, 6)->toolTip(), QStringLiteral("2,6"));
+        QCOMPARE(m_window->light(3, 1)->isHidden(), panel != PanelType80);
+        QCOMPARE(!m_window->offsetCircle(-2, 1)->isHidden(), outerRing);
+        QVERIFY(!m_window->offsetCircle(-1, 1)->isHidden());
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("训练计划编程面板"));
+    }
+
+    void clickingLightsFillsTheGridPaintsAndShowsTheStatus() {
+        click(2, 5);
+        click(2, 5);
+        click(2, 5);
+        click(1, 1, Qt::RightButton);
+        QCOMPARE(m_window->LabelNumberofLightsValue->text(), QStringLiteral("3"));
+        QCOMPARE(m_window->GridProtocol->rowCount(), 3);
+        QCOMPARE(m_window->GridProtocol->item(2, 1)->text(), QStringLiteral("2,5"));
+        QCOMPARE(m_window->light(2, 5)->fillColour(), QColor(0, 255, 255)); // aqua
+        QCOMPARE(m_window->LEDStatus->text(), QStringLiteral("(1,1)   (0)   LED not used"));
+        click(2, 5, Qt::RightButton);
+        QCOMPARE(m_window->LEDStatus->text(), QStringLiteral("(2,5)   (3)   1,2,3"));
+    }
+
+    void goNoGoStepsAreHatchedAndTheModeChangeClearsThem() {
+        m_window->DBComboBoxExMode->setCurrentIndex(6);
+        QVERIFY(m_window->DBRadioButtonModeNoGo->isEnabled());
+        QVERIFY(!m_window->DBGroupBoxNGColor->isHidden());
+        QVERIFY(m_window->DBGroupBoxSecondTarget->isHidden());
+        m_window->DBRadioButtonModeNoGo->click();
+        click(1, 4);
+        QCOMPARE(m_window->GridProtocol->item(0, 1)->text(), QStringLiteral("N1,4"));
+        QCOMPARE(m_window->light(1, 4)->pattern(), LightShape::Pattern::DiagonalCross);
+        m_window->DBComboBoxExMode->setCurrentIndex(7); // still go/no-go: kept
+        QCOMPARE(m_window->LabelNumberofLightsValue->text(), QStringLiteral("1"));
+        m_window->DBComboBoxExMode->setCurrentIndex(4); // simultaneous: emptied
+        QCOMPARE(m_window->LabelNumberofLightsValue->text(), QStringLiteral("0"));
+        QVERIFY(!m_window->DBRadioButtonModeNoGo->isEnabled());
+        QVERIFY(!m_window->DBGroupBoxSecondTarget->isHidden());
+        QCOMPARE(m_window->light(1, 4)->pattern(), LightShape::Pattern::Solid);
+    }
+
+    void goColourRuleMovesAndDisablesTheNoGoTwin() {
+        m_window->DBComboBoxExMode->setCurrentIndex(6);
+        QVERIFY(!m_window->NoGoButtons[ChoiceRed]->isEnabled());
+        QVERIFY(m_window->NoGoButtons[ChoiceGreen]->isChecked());
+        m_window->GoButtons[ChoiceGreen]->click();
+        QVERIFY(m_window->NoGoButtons[ChoiceBlue]->isChecked());
+        QVERIFY(!m_window->NoGoButtons[ChoiceGreen]->isEnabled());
+        m_window->GoButtons[ChoiceBlue]->click();
+        QVERIFY(m_window->NoGoButtons[ChoiceCustom1]->isChecked());
+        // A disabled no-go swatch does nothing.
+        QTest::mouseClick(m_window->NoGoSwatches[ChoiceBlue], Qt::LeftButton);
+        QVERIFY(m_window->NoGoButtons[ChoiceCustom1]->isChecked());
+        m_dialogs.colour = QColor(200, 100, 50);
+        m_window->DBColorPick1->click();
+        QCOMPARE(m_window->GoSwatches[ChoiceCustom1]->fillColour(), QColor(200, 100, 50));
+        QCOMPARE(m_window->design().parameters().goCustom1, qint64(50 * 65536 + 100 * 256 + 200));
+    }
+
+    void createRandomAndTheFullDesignOnA32Panel() {
+        m_window->showFor(PanelType32Landscape);
+        m_window->DBComboBoxExMode->setCurrentIndex(7);
+        m_dialogs.randomCount = 30;
+        m_window->MenuRandomNewCellsClick();
+        QCOMPARE(m_window->LabelNumberofLightsValue->text(), QStringLiteral("30"));
+        for (int row = 0; row < 30; ++row) {
+            const auto step = ProtocolDesign::parseStepText(m_window->GridProtocol->item(row, 1)->text());
+            QVERIFY(step && step->q <= 2 && step->l <= 16);
+        }
+        m_dialogs.randomCount.reset(); // cancelled: the design stays
+        m_window->MenuRandomNewCellsClick();
+        QCOMPARE(m_window->LabelNumberofLightsValue->text(), QStringLiteral("30"));
+    }
+
+    void importPaintsEveryStepAndOffersTheDescription() {
+        const QString path =
+            writeFile("three.kzp", "3\r\nWarm-up set\r\nfor juniors\r\n5\r\nx\r\nN1,1\r\nN2,7\r\n"
+                                   "N2,7\r\nN2,7\r\n");
+        m_dialogs.file = path;
+        m_window->storeDialog()->MemoDescription->clear();
+        m_window->ImportProtocolFile();
+        QCOMPARE(m_dialogs.startFolder, QStringLiteral("/root/kez3/protocols"));
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("训练计划编程面板: ") + path);
+        QCOMPARE(m_window->LabelNumberofLightsValue->text(), QStringLiteral("4"));
+        QCOMPARE(m_window->light(2, 7)->fillColour(), QColor(0, 255, 255));
+        QCOMPARE(m_window->light(2, 7)->pattern(), LightShape::Pattern::DiagonalCross);
+        QVERIFY(m_window->DBRadioButtonModeNoGo->isChecked());
+        QCOMPARE(m_window->DBComboBoxExMode->currentIndex(), 0); // a plain file sets no mode
+        QVERIFY(!m_window->design().modified());
+        QCOMPARE(m_window->storeDialog()->MemoDescription->toPlainText(),
+                 QStringLiteral("Warm-up set\nfor juniors"));
+    }
+
+    void importOfOurOwnFileBringsItsSettingsBack() {
+        m_dialogs.file =
+            writeFile("shared.kzp", "6\nname: Shared drill\ndescription: from clinic B\nmode: 7\n"
+                                    "random: 300-900\ngo: 1 255 255\n3\n\nN1,1\n2,2\n");
+        m_window->storeDialog()->MemoDescription->clear();
+        m_window->storeDialog()->EditProtocolName->clear();
+        m_window->ImportProtocolFile();
+        QCOMPARE(m_window->LabelNumberofLightsValue->text(), QStringLiteral("2"));
+        QCOMPARE(m_window->DBComboBoxExMode->currentIndex(), 7);
+        QCOMPARE(m_window->MaskEditIBLFrom->text(), QStringLiteral("300"));
+        QCOMPARE(m_window->MaskEditIBLTo->text(), QStringLiteral("900"));
+        QVERIFY(m_window->GoButtons[ChoiceGreen]->isChecked());
+        QVERIFY(!m_window->NoGoButtons[ChoiceGreen]->isEnabled()); // the go colour's twin
+        QCOMPARE(m_window->storeDialog()->EditProtocolName->text(), QStringLiteral("Shared drill"));
+        QCOMPARE(m_window->storeDialog()->MemoDescription->toPlainText(), QStringLiteral("from clinic B"));
+    }
+
+    void aBadFileKeepsTheStepsReadAndSaysWhere() {
+        m_dialogs.file = writeFile("bad.kzp", "1\n4\n\n1,1\n9,9\n1,2\n");
+        m_window->ImportProtocolFile();
+        QCOMPARE(m_messages.messages.size(), 1);
+        QVERIFY2(m_messages.messages[0].text.contains("bad.kzp, line 5: light 9,9"),
+                 qPrintable(m_messages.messages[0].text));
+        QCOMPARE(m_window->LabelNumberofLightsValue->text(), QStringLiteral("1"));
+    }
+
+    void newAndImportAskBeforeDroppingChanges() {
+        click(1, 1);
+        m_dialogs.answer = DesignDialogs::Answer::Cancel;
+        m_window->MenuFileNewClick();
+        QCOMPARE(m_dialogs.questions, 1);
+        QCOMPARE(m_window->LabelNumberofLightsValue->text(), QStringLiteral("1"));
+        // Cancelling the file dialog keeps the design and marks it unmodified.
+        m_dialogs.answer = DesignDialogs::Answer::No;
+        m_window->ImportProtocolFile();
+        QCOMPARE(m_window->LabelNumberofLightsValue->text(), QStringLiteral("1"));
+        QVERIFY(!m_window->design().modified());
+        m_window->MenuFileNewClick();
+        QCOMPARE(m_dialogs.questions, 2); // not modified any more: no question
+        QCOMPARE(m_window->LabelNumberofLightsValue->text(), QStringLiteral("0"));
+    }
+
+    void yesStoresTheDesignBeforeItIsDropped() {
+        click(2, 2);
+        m_dialogs.answer = DesignDialogs::Answer::Yes;
+        TFormStoreProtocolInfo* store = m_window->storeDialog();
+        bool modal = false;
+        QTimer::singleShot(0, store, [&] {
+            modal = store->isModal() && store->isVisible();
+            store->EditProtocolName->setText("Kept by Yes");
+            store->ButtonSave->click();
+        });
+        const int before = scalar(m_db, "select count(*) from protocols");
+        m_window->MenuFileNewClick();
+        QVERIFY(modal);
+        QCOMPARE(scalar(m_db, "select count(*) from protocols"), before + 1);
+        QCOMPARE(scalar(m_db, "select light_L from lights order by light_UNID desc limit 1"), 2);
+        QVERIFY(!m_window->isVisible()); // stored: the design bench closed, nothing more happens
+
+        // Escape asks like Exit; No lets the window close.
+        m_window->showFor(PanelType80);
+        m_window->show();
+        click(1, 1);
+        m_dialogs.answer = DesignDialogs::Answer::No;
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QCOMPARE(m_dialogs.questions, 2);
+        QVERIFY(!m_window->isVisible());
+    }
+
+    void savingAnEmptyDesignSaysSo() {
+        m_window->SaveToDatabaseClick();
+        QCOMPARE(m_messages.messages.size(), 1);
+        QCOMPARE(m_messages.messages[0].caption, QStringLiteral("光顺序网格空！"));
+        QVERIFY(!m_window->storeDialog()->isVisible());
+    }
+
+    void storeDialogNamesAndSaves() {
+        m_window->DBComboBoxExMode->setCurrentIndex(6);
+        m_window->DBRadioButtonModeNoGo->click();
+        click(1, 4);
+        m_window->DBRadioButtonModeGo->click();
+        click(2, 7);
+        click(2, 7);
+        m_window->SaveToDatabaseClick();
+        TFormStoreProtocolInfo* store = m_window->storeDialog();
+        QVERIFY(store->isVisible());
+        QVERIFY(!m_window->design().modified());
+
+        // The empty-name messages: the longer one when the description is empty too.
+        store->EditProtocolName->clear();
+        store->MemoDescription->clear();
+        store->ButtonSave->click();
+        store->MemoDescription->setPlainText("x");
+        store->ButtonSave->click();
+        QCOMPARE(m_messages.messages.size(), 2);
+        QCOMPARE(m_messages.messages[0].caption, QStringLiteral("没有协议名称！"));
+        QCOMPARE(m_messages.messages[0].text,
+                 QStringLiteral("无法将协议保存到没有名称的数据库。 您也可能希望输入协议的说明！"));
+        QCOMPARE(m_messages.messages[1].text, QStringLiteral("没有名字就无法将协议保存到数据库！"));
+
+        const int before = scalar(m_db, "select count(*) from protocols");
+        store->EditProtocolName->setText("Coach's 100% mix");
+        store->ButtonSaveUse->click();
+        QCOMPARE(scalar(m_db, "select count(*) from protocols"), before + 1);
+        QCOMPARE(m_loaded.size(), 1);
+        QCOMPARE(scalar(m_db, QStringLiteral("select count(*) from lights where protocol_UNID = %1 and "
+                                             "light_AUX = 1 and light_Q = 1 and light_L = 4")
+                                  .arg(m_loaded[0])),
+                 1);
+        QVERIFY(!store->isVisible());
+        QVERIFY(!m_window->isVisible()); // a save closes the design bench too
+
+        // Plain Save stores without loading, and the list shows the name stored before.
+        m_window->showFor(PanelType80);
+        m_window->show();
+        click(3, 3);
+        m_window->SaveToDatabaseClick();
+        QVERIFY(!store->ListBox1->findItems("Coach's 100% mix", Qt::MatchExactly).isEmpty());
+        store->ButtonSave->click();
+        QCOMPARE(m_loaded.size(), 1);
+        QCOMPARE(scalar(m_db, "select count(*) from protocols where protocol_NAME = 'Coach''s 100% mix'"), 2);
+    }
+
+    void aFailingSaveKeepsTheDialogOpenAndStoresNothing() {
+        click(1, 1);
+        m_window->SaveToDatabaseClick();
+        TFormStoreProtocolInfo* store = m_window->storeDialog();
+        store->EditProtocolName->setText("Refused");
+        QCOMPARE(runSql(m_db, "create trigger refuse_lights before insert on lights "
+                              "begin select raise(abort, 'disk full for the test'); end"),
+                 QString());
+        const int before = scalar(m_db, "select count(*) from protocols");
+        store->ButtonSave->click();
+        QCOMPARE(runSql(m_db, "drop trigger refuse_lights"), QString());
+        QCOMPARE(scalar(m_db, "select count(*) from protocols"), before);
+        QCOMPARE(m_messages.databaseErrors.size(), 1);
+        QVERIFY(m_messages.databaseErrors[0].contains("disk full for the test"));
+        QVERIFY(store->isVisible());
+        QCOMPARE(m_window->LabelNumberofLightsValue->text(), QStringLiteral("1"));
+        store->ButtonCancel->click();
+    }
+
+    void randomDialogStartsAtOneAndTakesDigitsOnly() {
+        TFormRandomDialog dialog(m_window.get());
+        dialog.show();
+        QCOMPARE(dialog.count(), 1);
+        dialog.EditRandomLEDs->clear();
+        QTest::keyClicks(dialog.EditRandomLEDs, "4a7x9");
+        QCOMPARE(dialog.EditRandomLEDs->text(), QStringLiteral("47"));
+        QCOMPARE(dialog.count(), 47);
+        dialog.hide();
+        dialog.show();
+        QCOMPARE(dialog.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestDesignBench)
+#include "test_design_bench.moc"
