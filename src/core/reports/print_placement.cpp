@@ -77,4 +77,21 @@ bool writePagePdf(const QImage& page, const QString& title, const QString& file,
     return true;
 }
 
+bool writePageFile(const QImage& page, const QString& title, const QString& file,
+                   const SettingsRecord& settings, QString* error) {
+    if (file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        return writePagePdf(page, title, file, settings, error);
+    if (!file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+        if (error)
+            *error = QStringLiteral("%1: the file name must end in .png or .pdf.").arg(file);
+        return false;
+    }
+    if (!page.save(file, "PNG")) {
+        if (error)
+            *error = QStringLiteral("Cannot write %1.").arg(file);
+        return false;
+    }
+    return true;
+}
+
 } // namespace kez

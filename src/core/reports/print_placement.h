@@ -41,4 +41,8 @@ inline constexpr int PageScreenDpi = 96;
 bool writePagePdf(const QImage& page, const QString& title, const QString& file,
                   const SettingsRecord& settings, QString* error = nullptr);
 
+// Writes `page` by the file's suffix: ".png" as the picture itself, ".pdf" as writePagePdf.
+bool writePageFile(const QImage& page, const QString& title, const QString& file,
+                   const SettingsRecord& settings, QString* error = nullptr);
+
 } // namespace kez

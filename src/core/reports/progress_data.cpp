@@ -110,4 +110,18 @@ std::optional<std::vector<ProgressEntry>> readProgressEntries(QSqlDatabase db, q
     return entries;
 }
 
+std::optional<QString> clientName(QSqlDatabase db, qint64 clientId, QString* error) {
+    QSqlQuery query(db);
+    const QString failure = execBound(
+        query, {QStringLiteral(
+                    "select client_FIRSTNAME ||' '|| client_LASTNAME from clients where client_UNID = ?;"),
+                {clientId}});
+    if (!failure.isEmpty()) {
+        if (error)
+            *error = failure;
+        return std::nullopt;
+    }
+    return query.next() ? query.value(0).toString() : QString();
+}
+
 } // namespace kez

@@ -40,4 +40,8 @@ QString progressModeCondition(int filterIndex);
 std::optional<std::vector<ProgressEntry>> readProgressEntries(QSqlDatabase db, qint64 clientId,
                                                               int filterIndex, QString* error = nullptr);
 
+// The client's first name, a blank and the last name; nothing when the statement fails, an
+// empty text when there is no such client.
+std::optional<QString> clientName(QSqlDatabase db, qint64 clientId, QString* error = nullptr);
+
 } // namespace kez
