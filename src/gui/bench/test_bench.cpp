@@ -372,7 +372,6 @@ void TFormTestBench::UserManual1Click() {
 // settings windows and the second bench.
 void TFormTestBench::MenuDesignBench1Click() {}
 void TFormTestBench::MenuTestingProgramClick() {}
-void TFormTestBench::Progress1Click() {}
 void TFormTestBench::MenuResultsSearchClick() {}
 void TFormTestBench::MenuSecondPanelClick() {}
 void TFormTestBench::mnSettingsClick() {}

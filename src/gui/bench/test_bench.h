@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QSqlDatabase>
 #include <array>
+#include <memory>
 
 class QAction;
 class QColorDialog;
@@ -39,6 +40,8 @@ class LightShape;
 struct DetectionPass;
 class MessagePresenter;
 class TFormAbout;
+class TFormProgressReport;
+class ReportPrinter;
 class UpDown;
 
 // What the bench needs from the program that creates it.
@@ -353,6 +356,9 @@ private:
     bool m_detectionAllowsTesting = true; // the last detection pass's verdict
     bool m_testModeBoxOpen = false;
     int m_appliedPollMs = -1;
+    // The progress report of the bench's client, made at first use (test_bench_progress.cpp).
+    TFormProgressReport* m_progressReport = nullptr;
+    std::shared_ptr<ReportPrinter> m_reportPrinter;
 };
 
 } // namespace kez
