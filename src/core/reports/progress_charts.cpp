@@ -30,6 +30,39 @@ float followStep(float s, float target) {
     return s;
 }
 
+// A one-pixel polyline written straight into the picture (Bresenham, end points included). A
+// client with thousands of tests gives hundreds of thousands of one-pixel segments, which this
+// draws many times faster than a painter.
+void plotPolyline(QImage& image, const QPolygon& points, QRgb colour) {
+    const int w = image.width();
+    const int h = image.height();
+    const auto plot = [&](int x, int y) {
+        if (x >= 0 && x < w && y >= 0 && y < h)
+            reinterpret_cast<QRgb*>(image.scanLine(y))[x] = colour;
+    };
+    for (int i = 1; i < points.size(); ++i) {
+        int x0 = points[i - 1].x(), y0 = points[i - 1].y();
+        const int x1 = points[i].x(), y1 = points[i].y();
+        const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+        const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+        int err = dx + dy;
+        while (true) {
+            plot(x0, y0);
+            if (x0 == x1 && y0 == y1)
+                break;
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
+        }
+    }
+}
+
 } // namespace
 
 QString improvementText(int hundredths) {
@@ -136,7 +169,7 @@ QImage renderWaterfall(const std::vector<ProgressEntry>& entries, const QColor& 
     for (int t = 0; t <= 15; t += 5)
         painter.drawLine(20 * t + 4, 90 - 5 * t, 20 * t + 194, 280 - 5 * t);
 
-    painter.setPen(QPen(curveColour, 1));
+    painter.end();
     const float diagonalStep = 180.0f / float(ticked.size());
     int m = 0;
     for (const ProgressEntry* entry : ticked) {
@@ -149,7 +182,7 @@ QImage renderWaterfall(const std::vector<ProgressEntry>& entries, const QColor& 
             curve << QPoint(int(std::trunc(float(i) + 5 + offset)),
                             int(std::trunc(offset + (90 - s) - float(i / 4))));
         }
-        painter.drawPolyline(curve);
+        plotPolyline(image, curve, curveColour.rgb());
         ++m;
     }
     return image;
