@@ -65,6 +65,8 @@ TFormProgressReport::~TFormProgressReport() = default;
 void TFormProgressReport::buildControls() {
     Panel2 = named<QWidget>(QStringLiteral("Panel2"));
     auto* grid = new QGridLayout(Panel2);
+    auto* left = new QVBoxLayout;
+    grid->addLayout(left, 0, 0);
 
     Label1 = label(QStringLiteral("Label1"), QStringLiteral("Client Progress Report:"));
     LabelClient = label(QStringLiteral("LabelClient"));
@@ -74,7 +76,7 @@ void TFormProgressReport::buildControls() {
     auto* title = new QHBoxLayout;
     title->addWidget(Label1);
     title->addWidget(LabelClient, 1);
-    grid->addLayout(title, 0, 0);
+    left->addLayout(title);
 
     LabelNarrowList = label(QStringLiteral("LabelNarrowList"), QStringLiteral("Narrow List By Protocol"));
     ComboBoxExMode = named<QComboBox>(QStringLiteral("ComboBoxExMode"));
@@ -82,7 +84,7 @@ void TFormProgressReport::buildControls() {
     auto* filter = new QHBoxLayout;
     filter->addWidget(LabelNarrowList);
     filter->addWidget(ComboBoxExMode, 1);
-    grid->addLayout(filter, 1, 0);
+    left->addLayout(filter);
 
     ListView1 = named<QTreeWidget>(QStringLiteral("ListView1"));
     ListView1->setRootIsDecorated(false);
@@ -94,13 +96,13 @@ void TFormProgressReport::buildControls() {
     for (int c = 0; c < 7; ++c)
         ListView1->setColumnWidth(c, widths[c]);
     ListView1->setMinimumWidth(470);
-    grid->addWidget(ListView1, 2, 0, 3, 1);
+    left->addWidget(ListView1, 1);
 
     Label16 = label(QStringLiteral("Label16"), QStringLiteral("Comment:"));
     Memo1 = named<QPlainTextEdit>(QStringLiteral("Memo1"));
     Memo1->setFixedHeight(90);
-    grid->addWidget(Label16, 5, 0);
-    grid->addWidget(Memo1, 6, 0);
+    left->addWidget(Label16);
+    left->addWidget(Memo1);
 
     auto* right = new QGridLayout;
     Label4 = label(QStringLiteral("Label4"), QStringLiteral("Test Result Progression"));
@@ -144,7 +146,7 @@ void TFormProgressReport::buildControls() {
     summary->addWidget(LabelLast);
     summary->addWidget(LabelProgress);
     right->addWidget(GroupBox1, 8, 0, 1, 2);
-    grid->addLayout(right, 0, 1, 7, 1);
+    grid->addLayout(right, 0, 1);
 
     ButtonPrint = button(QStringLiteral("ButtonPrint"), QStringLiteral("Print"));
     ButtonChangeUser = button(QStringLiteral("ButtonChangeUser"), QStringLiteral("Client Search"));

@@ -283,6 +283,7 @@ QWidget* TFormViewData::buildChartsPanel() {
     options->addWidget(GroupBox1);
     options->addStretch();
     layout->addLayout(options, 0, 2, 6, 1);
+    layout->setColumnStretch(3, 1); // the axis texts stay under their charts
     return panel;
 }
 
