@@ -1,6 +1,7 @@
 #pragma once
 // The one font every report picture writes with, sized in pixels so that a picture looks the
-// same on any screen and in every export. Chinese text falls back to the installed CJK font.
+// same on any screen and in every export (DejaVu Sans, installed by scripts/install-deps.sh,
+// so the expected pictures of the tests hold). Chinese text falls back to the CJK font.
 
 #include <QFont>
 
