@@ -3,6 +3,8 @@
 #include "analysis/form_progress_report.h"
 #include "analysis/form_view_data.h"
 #include "analysis/report_printer.h"
+#include "clients/form_user_bench.h"
+#include "clients/form_user_edit.h"
 #include "data/database.h"
 #include "installed_database.h"
 #include "recording_presenter.h"
@@ -18,7 +20,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -71,6 +75,7 @@ class TestAnalysisWindows : public QObject {
     InstalledDatabase m_installed;
     QSqlDatabase m_db;
     qint64 m_client = 0;
+    qint64 m_other = 0;
     std::vector<qint64> m_tests; // client (80), other client, client (32 landscape, no hit), client (80)
     RecordingPresenter m_messages;
 
@@ -81,7 +86,8 @@ private slots:
         m_db = openDatabase("windows", m_installed.databaseFile(), &error);
         QVERIFY2(m_db.isOpen(), qPrintable(error));
         m_client = addClient(m_db, "Mia", "Lund");
-        const qint64 other = addClient(m_db, "Ola", "Berg");
+        m_other = addClient(m_db, "Ola", "Berg");
+        const qint64 other = m_other;
         TestRow hit{m_client,
                     0,
                     0,
@@ -283,6 +289,36 @@ private slots:
         report.ShowForClient(m_client, "Mia Lund");
         QCOMPARE(report.ComboBoxExMode->currentIndex(), 0);
         QCOMPARE(report.ChartColour, QColor(0, 128, 0));
+    }
+
+    // "Client Search": a chosen client is listed; leaving the search or clearing changes nothing.
+    void clientSearchChangesTheClient() {
+        TFormUserEdit editor(m_messages);
+        TFormUserBench search(m_messages, editor, nullptr, "windows-search");
+        QVERIFY(search.SetUpDatabase(m_installed.databaseFile()));
+        TFormProgressReport report("windows", m_messages, &search, nullptr);
+        report.ShowForClient(m_client, "Mia Lund");
+
+        QTimer::singleShot(0, &search, [&] { search.close(); });
+        report.ButtonChangeUser->click();
+        QCOMPARE(report.ProgressClientId, m_client);
+        QTimer::singleShot(0, &search, [&] { search.ButtonClearUser->click(); });
+        report.ButtonChangeUser->click();
+        QCOMPARE(report.ProgressClientId, m_client);
+        QCOMPARE(report.LabelClient->text(), QStringLiteral("Mia Lund"));
+
+        QTimer::singleShot(0, &search, [&] {
+            QAbstractItemModel* model = search.DBGrid1->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                if (model->index(row, 0).data().toLongLong() == m_other)
+                    search.DBGrid1->selectRow(row);
+            }
+            search.ButtonSelectUser->click();
+        });
+        report.ButtonChangeUser->click();
+        QCOMPARE(report.LabelClient->text(), QStringLiteral("Ola Berg"));
+        QCOMPARE(report.ListView1->topLevelItemCount(), 1);
+        QCOMPARE(report.LabelFirst->text(), QStringLiteral("首次平均响应时间 300mS"));
     }
 
     // The printer glue: one page, in the settings' orientation.
