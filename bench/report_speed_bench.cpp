@@ -101,14 +101,39 @@ void row(const QString& what, const Timing& t) {
                      << QString::number(t.worst, 'f', 1).rightJustified(9) << '\n';
 }
 
+// kez-bench report-speed [RUNS] [--root DIR --test ID --client ID]: on the synthetic database,
+// or on an existing one (for example the one the results benchmark makes).
 int reportSpeed(const QStringList& args) {
-    const int repeats = args.value(0).toInt() > 0 ? args.value(0).toInt() : 10;
+    int repeats = 10;
+    QString existingRoot;
+    qint64 longTest = 0;
+    qint64 busyClient = 0;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--root") && i + 1 < args.size())
+            existingRoot = args[++i];
+        else if (args[i] == QLatin1String("--test") && i + 1 < args.size())
+            longTest = args[++i].toLongLong();
+        else if (args[i] == QLatin1String("--client") && i + 1 < args.size())
+            busyClient = args[++i].toLongLong();
+        else if (args[i].toInt() > 0)
+            repeats = args[i].toInt();
+        else {
+            standardError() << "usage: kez-bench report-speed [RUNS] [--root DIR --test ID --client ID]\n";
+            return 2;
+        }
+    }
+    if (!existingRoot.isEmpty() && (longTest < 1 || busyClient < 1)) {
+        standardError() << "report-speed: with --root give the --test and the --client to open\n";
+        return 2;
+    }
     QTemporaryDir dir;
-    const RootFolder root(dir.path());
-    const InstallResult installed = installDatabase(root.databaseFile(), ExistingDatabase::Refuse);
-    if (!installed.installed()) {
-        standardError() << "report-speed: " << installed.message << '\n';
-        return 1;
+    const RootFolder root(existingRoot.isEmpty() ? dir.path() : existingRoot);
+    if (existingRoot.isEmpty()) {
+        const InstallResult installed = installDatabase(root.databaseFile(), ExistingDatabase::Refuse);
+        if (!installed.installed()) {
+            standardError() << "report-speed: " << installed.message << '\n';
+            return 1;
+        }
     }
     QString error;
     QSqlDatabase db = openDatabase(QStringLiteral("report-speed"), root.databaseFile(), &error);
@@ -116,16 +141,22 @@ int reportSpeed(const QStringList& args) {
         standardError() << "report-speed: " << error << '\n';
         return 1;
     }
-    std::mt19937 random(13);
-    standardOutput()
-        << "Making the database: one test of 999 steps, a client with 2,000 tests of 20 steps...\n";
-    standardOutput().flush();
-    const qint64 longTest = addTests(db, 1, 1, 999, random);
-    const qint64 busyClient = 2;
-    QSqlQuery(db).exec(QStringLiteral("insert into clients (client_UNID, client_FIRSTNAME, client_LASTNAME, "
-                                      "objective_UNID, client_COUNTRY) values (2, 'Busy', 'Client', 1, 1)"));
-    if (!longTest || !addTests(db, busyClient, 2000, 20, random))
-        return 1;
+    if (!existingRoot.isEmpty()) {
+        standardOutput() << "On " << root.databaseFile() << ": test " << longTest << " and client "
+                         << busyClient << " in place of the synthetic ones named below\n";
+    } else {
+        std::mt19937 random(13);
+        standardOutput()
+            << "Making the database: one test of 999 steps, a client with 2,000 tests of 20 steps...\n";
+        standardOutput().flush();
+        longTest = addTests(db, 1, 1, 999, random);
+        busyClient = 2;
+        QSqlQuery(db).exec(
+            QStringLiteral("insert into clients (client_UNID, client_FIRSTNAME, client_LASTNAME, "
+                           "objective_UNID, client_COUNTRY) values (2, 'Busy', 'Client', 1, 1)"));
+        if (!longTest || !addTests(db, busyClient, 2000, 20, random))
+            return 1;
+    }
 
     standardOutput() << QStringLiteral("%1 runs each").arg(repeats).leftJustified(58)
                      << "  median    worst (ms)\n";
@@ -157,9 +188,11 @@ int reportSpeed(const QStringList& args) {
             progress.ShowForClient(busyClient, QStringLiteral("Busy Client"));
             QApplication::processEvents();
         }));
-    progress.ListView1->topLevelItem(0);
+    if (progress.ListView1->topLevelItemCount() == 0)
+        return 0;
     row("TFormProgressReport: untick a test and redraw", measure(repeats, [&] {
-            QTreeWidgetItem* item = progress.ListView1->topLevelItem(1000);
+            QTreeWidgetItem* item =
+                progress.ListView1->topLevelItem(progress.ListView1->topLevelItemCount() / 2);
             item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
         }));
     return 0;
