@@ -3,10 +3,22 @@
 
 #include "subcommands.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <memory>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The report commands draw text into pictures, which needs fonts and so a GUI application;
+    // they never open a window, so they run offscreen unless told otherwise. The other commands
+    // stay plain console programs.
+    const QByteArray command = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    std::unique_ptr<QCoreApplication> app;
+    if (command == "analysis" || command == "progress") {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("kezctl"));
-    return kez::dispatchSubcommand(QStringLiteral("kezctl"), app.arguments());
+    return kez::dispatchSubcommand(QStringLiteral("kezctl"), app->arguments());
 }

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QSqlDatabase>
 #include <array>
+#include <memory>
 
 class QAction;
 class QColorDialog;
@@ -40,6 +41,8 @@ struct DetectionPass;
 class MessagePresenter;
 class TFormAbout;
 class TFormSettings;
+class TFormProgressReport;
+class ReportPrinter;
 class UpDown;
 
 // What the bench needs from the program that creates it.
@@ -359,6 +362,9 @@ private:
     bool m_testModeBoxOpen = false;
     int m_appliedPollMs = -1;
     QMetaObject::Connection m_settingsAfterTest; // Apply during a test: applied at its end
+    // The progress report of the bench's client, made at first use (test_bench_progress.cpp).
+    TFormProgressReport* m_progressReport = nullptr;
+    std::shared_ptr<ReportPrinter> m_reportPrinter;
 };
 
 } // namespace kez

@@ -1,0 +1,81 @@
+// kezctl analysis --test ID --out FILE.png|FILE.pdf [--statistic average|lowest|highest]
+//                 [--blur] [--no-overlay] [--root DIR]
+// The visual analysis page of a stored test without a window, as the trainer prints it.
+
+#include "report_command_support.h"
+
+#include "reports/report_page.h"
+#include "reports/stored_test.h"
+#include "reports/test_analysis.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: kezctl analysis --test ID --out FILE.png|FILE.pdf [--statistic average|lowest|highest] "
+    "[--blur] [--no-overlay] [--root DIR]";
+
+int usageError(const QString& message) {
+    kez::standardError() << "kezctl analysis: " << message << '\n' << Usage << '\n';
+    return 2;
+}
+
+int analysis(const QStringList& args) {
+    using namespace kez;
+    QString testText, out, statisticText = QStringLiteral("average"), root;
+    AnalysisOptions options;
+    for (int i = 0; i < args.size(); ++i) {
+        bool missing = false;
+        if (takeOption(args, i, QStringLiteral("--test"), &testText, &missing) ||
+            takeOption(args, i, QStringLiteral("--out"), &out, &missing) ||
+            takeOption(args, i, QStringLiteral("--statistic"), &statisticText, &missing) ||
+            takeOption(args, i, QStringLiteral("--root"), &root, &missing)) {
+            if (missing)
+                return usageError(QStringLiteral("%1 needs a value").arg(args[i]));
+        } else if (args[i] == QLatin1String("--blur")) {
+            options.heat.blur = true;
+        } else if (args[i] == QLatin1String("--no-overlay")) {
+            options.heat.overlay = false;
+        } else if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
+            standardOutput() << Usage << '\n';
+            return 0;
+        } else {
+            return usageError(QStringLiteral("unknown argument '%1'").arg(args[i]));
+        }
+    }
+    bool ok = false;
+    const qint64 testId = testText.toLongLong(&ok);
+    if (!ok || testId < 1)
+        return usageError(QStringLiteral("--test needs a test id (a whole number from 1)"));
+    if (!out.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) &&
+        !out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        return usageError(QStringLiteral("--out needs a file name ending in .png or .pdf"));
+    const QStringList statistics{QStringLiteral("average"), QStringLiteral("lowest"),
+                                 QStringLiteral("highest")};
+    const int statistic = statistics.indexOf(statisticText.toLower());
+    if (statistic < 0)
+        return usageError(
+            QStringLiteral("--statistic is average, lowest or highest, not '%1'").arg(statisticText));
+    options.heat.statistic = HeatStatistic(statistic);
+
+    const auto context =
+        openReportContext(QStringLiteral("analysis"), root, QStringLiteral("kezctl-analysis"));
+    if (!context)
+        return 1;
+    QString error;
+    const auto test = StoredTestReader(context->db).read(testId, &error);
+    if (!test) {
+        standardError() << "kezctl analysis: " << error << '\n';
+        return 1;
+    }
+    if (!test->found) {
+        standardError() << "kezctl analysis: there is no test " << testId << " in "
+                        << context->root.databaseFile() << '\n';
+        return 1;
+    }
+    const QImage page = renderAnalysisPage(analyseTest(*test, options), options.heat.statistic);
+    return writeReport(QStringLiteral("analysis"), page, AnalysisPageTitle, out, context->settings);
+}
+
+} // namespace
+
+KEZ_SUBCOMMAND("analysis", "write the visual analysis of a stored test as PNG or PDF", analysis);

@@ -1,0 +1,93 @@
+// kezctl progress --client ID --out FILE.png|FILE.pdf [--mode NAME|INDEX] [--comment TEXT] [--root DIR]
+// A client's progress report without a window, as the trainer prints it: every stored test of
+// the client (narrowed to one mode when asked), tests without a hit left out of the pictures.
+
+#include "report_command_support.h"
+
+#include "reports/progress_data.h"
+#include "reports/report_page.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: kezctl progress --client ID --out FILE.png|FILE.pdf [--mode NAME|INDEX] [--comment TEXT] "
+    "[--root DIR]\n"
+    "  --mode takes a mode filter by name (\"Reactive Go No-Go\", case ignored) or index 0..11:";
+
+int usageError(const QString& message) {
+    kez::standardError() << "kezctl progress: " << message << '\n' << Usage << '\n';
+    return 2;
+}
+
+// The filter index of a name or index; -1 when it names none.
+int modeFilterIndex(const QString& text) {
+    const QStringList& captions = kez::progressModeFilterCaptions();
+    bool isNumber = false;
+    const int index = text.toInt(&isNumber);
+    if (isNumber)
+        return index >= 0 && index < captions.size() ? index : -1;
+    for (int i = 0; i < captions.size(); ++i) {
+        if (captions[i].compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int progress(const QStringList& args) {
+    using namespace kez;
+    QString clientText, out, modeText = QStringLiteral("0"), comment, root;
+    for (int i = 0; i < args.size(); ++i) {
+        bool missing = false;
+        if (takeOption(args, i, QStringLiteral("--client"), &clientText, &missing) ||
+            takeOption(args, i, QStringLiteral("--out"), &out, &missing) ||
+            takeOption(args, i, QStringLiteral("--mode"), &modeText, &missing) ||
+            takeOption(args, i, QStringLiteral("--comment"), &comment, &missing) ||
+            takeOption(args, i, QStringLiteral("--root"), &root, &missing)) {
+            if (missing)
+                return usageError(QStringLiteral("%1 needs a value").arg(args[i]));
+        } else if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
+            standardOutput() << Usage << '\n';
+            for (int m = 0; m < progressModeFilterCaptions().size(); ++m)
+                standardOutput() << "    " << m << "  " << progressModeFilterCaptions()[m] << '\n';
+            return 0;
+        } else {
+            return usageError(QStringLiteral("unknown argument '%1'").arg(args[i]));
+        }
+    }
+    bool ok = false;
+    const qint64 clientId = clientText.toLongLong(&ok);
+    if (!ok || clientId < 1)
+        return usageError(QStringLiteral("--client needs a client id (a whole number from 1)"));
+    if (!out.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) &&
+        !out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        return usageError(QStringLiteral("--out needs a file name ending in .png or .pdf"));
+    const int filter = modeFilterIndex(modeText);
+    if (filter < 0)
+        return usageError(
+            QStringLiteral("no mode filter '%1' (kezctl progress --help lists them)").arg(modeText));
+
+    const auto context =
+        openReportContext(QStringLiteral("progress"), root, QStringLiteral("kezctl-progress"));
+    if (!context)
+        return 1;
+    QString error;
+    const auto name = clientName(context->db, clientId, &error);
+    const auto entries = name ? readProgressEntries(context->db, clientId, filter, &error) : std::nullopt;
+    if (!entries) {
+        standardError() << "kezctl progress: " << error << '\n';
+        return 1;
+    }
+    if (name->isEmpty()) {
+        standardError() << "kezctl progress: there is no client " << clientId << " in "
+                        << context->root.databaseFile() << '\n';
+        return 1;
+    }
+    ProgressReport report = buildProgressReport(*name, *entries, Qt::black, Qt::black);
+    report.comment = comment;
+    return writeReport(QStringLiteral("progress"), renderProgressPage(report), ProgressPageTitle, out,
+                       context->settings);
+}
+
+} // namespace
+
+KEZ_SUBCOMMAND("progress", "write a client's progress report as PNG or PDF", progress);

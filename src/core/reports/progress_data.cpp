@@ -1,0 +1,127 @@
+#include "reports/progress_data.h"
+
+#include "data/bound_statement.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace kez {
+
+QString modalityName(int mode) {
+    static const QStringList names{QStringLiteral("Proactive"),
+                                   QStringLiteral("Reactive"),
+                                   QStringLiteral("Reactive Rand Time"),
+                                   QStringLiteral("Proactive Simul Lights"),
+                                   QStringLiteral("Reactive Simul Lights"),
+                                   QStringLiteral("Reactive Rand Simult"),
+                                   QStringLiteral("Reactive Go No-Go"),
+                                   QStringLiteral("Reactive Rand Go No-Go")};
+    return mode >= 0 && mode < names.size() ? names[mode] : QString();
+}
+
+const QStringList& progressModeFilterCaptions() {
+    static const QStringList captions{QStringLiteral("All Protocol Types"),
+                                      QStringLiteral("Proactive"),
+                                      QStringLiteral("Reactive"),
+                                      QStringLiteral("Reactive Random Time Interval"),
+                                      QStringLiteral("Proactive Simultaneous Lights"),
+                                      QStringLiteral("Reactive Simultaneous Lights"),
+                                      QStringLiteral("Reactive Random Simultaneous"),
+                                      QStringLiteral("Reactive Go No-Go"),
+                                      QStringLiteral("Reactive Random Go No-Go"),
+                                      QStringLiteral("Testing Batch Proactive"),
+                                      QStringLiteral("Testing Batch Reactive"),
+                                      QStringLiteral("Testing Batch All")};
+    return captions;
+}
+
+QString progressModeCondition(int filterIndex) {
+    if (filterIndex >= 1 && filterIndex <= 8)
+        return QStringLiteral("and test_TYPE=%1 ").arg(filterIndex - 1);
+    switch (filterIndex) {
+    case 9:
+        return QStringLiteral("and test_TYPE=0 and tests.batch_UNID>0 ");
+    case 10:
+        return QStringLiteral("and test_TYPE=1 and tests.batch_UNID>0 ");
+    case 11:
+        return QStringLiteral("and test_TYPE<2 and tests.batch_UNID>0 ");
+    default:
+        return {};
+    }
+}
+
+std::optional<std::vector<ProgressEntry>> readProgressEntries(QSqlDatabase db, qint64 clientId,
+                                                              int filterIndex, QString* error) {
+    const QString condition = progressModeCondition(filterIndex);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    QString failure = execBound(
+        query,
+        {QStringLiteral("select datetime(test_CREATION, 'unixepoch') as DateTime, batch_UNID, test_UNID, "
+                        "test_TYPE, test_LIGHT_COUNT, test_RT_AVE, test_RT_MAX, test_RT_MIN from tests "
+                        "where client_UNID = ? ") +
+             condition + QStringLiteral("order by test_UNID;"),
+         {clientId}});
+    if (!failure.isEmpty()) {
+        if (error)
+            *error = failure;
+        return std::nullopt;
+    }
+    std::vector<ProgressEntry> entries;
+    QHash<qint64, int> indexOfTest;
+    while (query.next()) {
+        ProgressEntry entry;
+        entry.dateTime = query.value(0).toString();
+        entry.batchId = query.value(1).toLongLong();
+        entry.testId = query.value(2).toLongLong();
+        entry.mode = query.value(3).toInt();
+        entry.lightCount = query.value(4).toInt();
+        entry.rtAve = query.value(5).toInt();
+        entry.rtMax = query.value(6).toInt();
+        entry.rtMin = query.value(7).toInt();
+        entry.show = query.value(6).toString() != QLatin1String("0");
+        entry.proactive = entry.mode == 0 || entry.mode == 3;
+        indexOfTest.insert(entry.testId, int(entries.size()));
+        entries.push_back(entry);
+    }
+    query.finish();
+
+    // All the client's results in one pass rather than one statement per test.
+    failure =
+        execBound(query, {QStringLiteral("select results.test_UNID, result_AUX, result_TIME1, result_TIME2 "
+                                         "from results join tests on results.test_UNID = tests.test_UNID "
+                                         "where tests.client_UNID = ?;"),
+                          {clientId}});
+    if (!failure.isEmpty()) {
+        if (error)
+            *error = failure;
+        return std::nullopt;
+    }
+    while (query.next()) {
+        const auto found = indexOfTest.constFind(query.value(0).toLongLong());
+        if (found == indexOfTest.constEnd() || query.value(1).toInt() != 0)
+            continue; // a test outside the filter, or a No-Go step
+        ProgressEntry& entry = entries[*found];
+        const int time = entry.proactive ? query.value(3).toInt() : query.value(2).toInt();
+        const int bin = time >> 2;
+        if (bin > 0 && bin < HistogramBins)
+            ++entry.histogram[bin];
+    }
+    return entries;
+}
+
+std::optional<QString> clientName(QSqlDatabase db, qint64 clientId, QString* error) {
+    QSqlQuery query(db);
+    const QString failure = execBound(
+        query, {QStringLiteral(
+                    "select client_FIRSTNAME ||' '|| client_LASTNAME from clients where client_UNID = ?;"),
+                {clientId}});
+    if (!failure.isEmpty()) {
+        if (error)
+            *error = failure;
+        return std::nullopt;
+    }
+    return query.next() ? query.value(0).toString() : QString();
+}
+
+} // namespace kez

@@ -1,0 +1,47 @@
+#pragma once
+// A client's stored tests as the progress report lists them, each with the histogram of its
+// Go strike times, read in two statements however many tests the client has.
+
+#include "reports/analysis_charts.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace kez {
+
+struct ProgressEntry {
+    QString dateTime;
+    qint64 batchId = 0;
+    qint64 testId = 0;
+    int mode = 0;
+    int lightCount = 0;
+    int rtAve = 0;
+    int rtMax = 0;
+    int rtMin = 0;
+    bool show = false; // the tick: tests without any hit start unticked
+    bool proactive = false;
+    // Go strikes (time above 0) counted into 4 ms bins, 0 < bin < 300.
+    std::array<int, HistogramBins> histogram{};
+};
+
+// The list's modality name of a stored mode code ("Proactive", "Reactive", ...).
+QString modalityName(int mode);
+
+// The mode filter: twelve entries, the same as the results list's test mode filter.
+const QStringList& progressModeFilterCaptions();
+// The condition the entry adds to the statement (fixed text, no typed input); empty for 0.
+QString progressModeCondition(int filterIndex);
+
+// Reads the client's tests in the order of testing, narrowed by the mode filter.
+std::optional<std::vector<ProgressEntry>> readProgressEntries(QSqlDatabase db, qint64 clientId,
+                                                              int filterIndex, QString* error = nullptr);
+
+// The client's first name, a blank and the last name; nothing when the statement fails, an
+// empty text when there is no such client.
+std::optional<QString> clientName(QSqlDatabase db, qint64 clientId, QString* error = nullptr);
+
+} // namespace kez

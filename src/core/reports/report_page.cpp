@@ -1,0 +1,196 @@
+#include "reports/report_page.h"
+
+#include "reports/report_font.h"
+
+#include <QPainter>
+
+namespace kez {
+
+namespace {
+
+constexpr int RowHeight = 16;
+const QColor LineGrey(160, 160, 160);
+
+void drawTextAt(QPainter& painter, int x, int y, const QString& text, int width = 400,
+                Qt::Alignment align = Qt::AlignLeft) {
+    painter.drawText(QRect(x, y, width, RowHeight), align | Qt::AlignVCenter, text);
+}
+
+void drawSwatch(QPainter& painter, const QRect& rect, const QColor& colour) {
+    painter.fillRect(rect, colour);
+    painter.setPen(LineGrey);
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    painter.setPen(Qt::black);
+}
+
+// A table with a heading row; rows that do not fit end in a line saying how many are left out.
+void drawTable(QPainter& painter, const QRect& area, const QStringList& headings, const QList<int>& widths,
+               const std::vector<QStringList>& rows) {
+    painter.setPen(LineGrey);
+    painter.drawRect(area.adjusted(0, 0, -1, -1));
+    painter.setPen(Qt::black);
+    const int capacity = area.height() / RowHeight - 1;
+    const auto drawRow = [&](int y, const QStringList& cells, bool bold) {
+        painter.setFont(reportFont(8, bold));
+        int x = area.left() + 3;
+        for (int c = 0; c < headings.size(); ++c) {
+            drawTextAt(painter, x, y, c < cells.size() ? cells[c] : QString(), widths[c] - 4);
+            x += widths[c];
+        }
+    };
+    drawRow(area.top(), headings, true);
+    painter.setPen(LineGrey);
+    painter.drawLine(area.left(), area.top() + RowHeight, area.right(), area.top() + RowHeight);
+    painter.setPen(Qt::black);
+    const int total = int(rows.size());
+    const int shown = total > capacity ? capacity - 1 : total;
+    for (int r = 0; r < shown; ++r)
+        drawRow(area.top() + RowHeight * (r + 1), rows[r], false);
+    if (shown < total)
+        drawRow(area.top() + RowHeight * (shown + 1), {QStringLiteral("… %1 more").arg(total - shown)},
+                false);
+}
+
+void drawCommentBox(QPainter& painter, const QRect& area, const QString& caption, const QString& text) {
+    painter.setFont(reportFont(8, true));
+    drawTextAt(painter, area.left(), area.top() - RowHeight - 2, caption);
+    painter.setPen(LineGrey);
+    painter.drawRect(area.adjusted(0, 0, -1, -1));
+    painter.setPen(Qt::black);
+    painter.setFont(reportFont(8));
+    painter.drawText(area.adjusted(4, 3, -4, -3), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+}
+
+} // namespace
+
+QImage renderAnalysisPage(const TestAnalysis& analysis, HeatStatistic statistic) {
+    QImage page(900, 660, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.setPen(Qt::black);
+    painter.setFont(reportFont(12, true));
+    drawTextAt(painter, 10, 8, analysis.title, 860);
+
+    // Data panel: headings, values and the colour swatches beside them.
+    painter.setFont(reportFont(8));
+    int y = 40;
+    for (const auto& [heading, value] : analysis.panel) {
+        drawTextAt(painter, 10, y, heading, 76);
+        drawTextAt(painter, 90, y, value, 120);
+        std::optional<QColor> swatch;
+        if (heading == QLatin1String("Go Col"))
+            swatch = analysis.swatches.go;
+        else if (heading == QLatin1String("NG Col"))
+            swatch = analysis.swatches.noGo;
+        else if (heading.startsWith(QLatin1String("RGB ")))
+            swatch = analysis.swatches.custom[QStringList{"G1", "G2", "N1", "N2"}.indexOf(heading.mid(4))];
+        if (swatch)
+            drawSwatch(painter, QRect(200, y + 2, 20, RowHeight - 4), *swatch);
+        y += RowHeight;
+    }
+    drawCommentBox(painter, QRect(10, y + 24, 215, 640 - y - 24), QStringLiteral("Comment:"),
+                   analysis.comment);
+
+    drawTable(
+        painter, QRect(236, 40, 210, 600),
+        {QStringLiteral("编号"), QStringLiteral("(Q,L)"), QStringLiteral("Time1"), QStringLiteral("Time2")},
+        {40, 60, 55, 55}, analysis.steps);
+
+    // Heat map with its legend and the statistic shown.
+    painter.setFont(reportFont(9, true));
+    drawTextAt(painter, 460, 20, QStringLiteral("空间热力图"));
+    painter.drawImage(460, 40, analysis.heatImage);
+    const QStringList legendCaptions{QStringLiteral("RT Min"), QString(), QString(), QString(),
+                                     QStringLiteral("RT Max")};
+    painter.setFont(reportFont(8));
+    for (int i = 0; i < 5; ++i) {
+        drawSwatch(painter, QRect(792, 48 + 40 * i, 28, 28), analysis.legend[i]);
+        drawTextAt(painter, 826, 54 + 40 * i, legendCaptions[i], 70);
+    }
+    drawTextAt(painter, 792, 250, heatStatisticCaption(statistic), 100);
+
+    // Reaction time against time, axis texts around it.
+    painter.setFont(reportFont(9, true));
+    drawTextAt(painter, 460, 312, QStringLiteral("反应时长随时间变化图"));
+    painter.drawImage(500, 332, analysis.timeChart);
+    painter.setFont(reportFont(8));
+    drawTextAt(painter, 460, 332, QStringLiteral("Max"), 38);
+    drawTextAt(painter, 460, 332 + ChartHeight - RowHeight, analysis.minimumCaption, 38);
+    drawTextAt(painter, 500, 332 + ChartHeight + 1, QStringLiteral("0"), 30);
+    drawTextAt(painter, 500, 332 + ChartHeight + 1, QStringLiteral("总时间"), ChartWidth, Qt::AlignRight);
+
+    painter.setFont(reportFont(9, true));
+    drawTextAt(painter, 460, 478, QStringLiteral("反应时长频率分布（反应一致性）"));
+    painter.drawImage(500, 498, analysis.distributionChart);
+    painter.setFont(reportFont(8));
+    drawTextAt(painter, 460, 498, QStringLiteral("C"), 38, Qt::AlignRight);
+    drawTextAt(painter, 460, 498 + ChartHeight - RowHeight, QStringLiteral("0"), 38, Qt::AlignRight);
+    drawTextAt(painter, 500, 498 + ChartHeight + 1, QStringLiteral("0ms"), 60);
+    drawTextAt(painter, 500, 498 + ChartHeight + 1, QStringLiteral("1200ms"), ChartWidth, Qt::AlignRight);
+    return page;
+}
+
+ProgressReport buildProgressReport(const QString& clientName, std::vector<ProgressEntry> entries,
+                                   const QColor& chartColour, const QColor& waterfallColour) {
+    ProgressReport report;
+    report.clientName = clientName;
+    report.entries = std::move(entries);
+    report.summary = summarizeProgress(report.entries);
+    report.progression = renderProgression(report.entries, chartColour);
+    report.waterfall = renderWaterfall(report.entries, waterfallColour);
+    return report;
+}
+
+QImage renderProgressPage(const ProgressReport& report) {
+    QImage page(1040, 760, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.setPen(Qt::black);
+    painter.setFont(reportFont(12, true));
+    drawTextAt(painter, 10, 8, QStringLiteral("训练进程报告 ") + report.clientName, 1000);
+
+    std::vector<QStringList> rows;
+    rows.reserve(report.entries.size());
+    for (const ProgressEntry& entry : report.entries)
+        rows.push_back({entry.show ? QStringLiteral("✓") : QString(), entry.dateTime,
+                        QString::number(entry.batchId), QString::number(entry.testId),
+                        modalityName(entry.mode), QString::number(entry.lightCount),
+                        QString::number(entry.rtAve)});
+    drawTable(painter, QRect(10, 40, 481, 560),
+              {QStringLiteral("Show"), QStringLiteral("Date Time"), QStringLiteral("Batch"),
+               QStringLiteral("TestID"), QStringLiteral("Modality"), QStringLiteral("Lights"),
+               QStringLiteral("RtAve")},
+              {39, 119, 40, 44, 119, 40, 60}, rows);
+    drawCommentBox(painter, QRect(10, 630, 481, 120), QStringLiteral("注释"), report.comment);
+
+    const int x = 520;
+    painter.setFont(reportFont(9, true));
+    drawTextAt(painter, x, 20, QStringLiteral("训练结果进程"));
+    painter.drawImage(x, 40, report.progression);
+    painter.setFont(reportFont(8));
+    drawTextAt(painter, x + 4, 42, report.summary.axisTop, 120);
+    drawTextAt(painter, x, 40 + ProgressHeight + 1, QStringLiteral("延首次测试"), 120);
+    drawTextAt(painter, x, 40 + ProgressHeight + 1, QStringLiteral("末次测试"), ProgressWidth,
+               Qt::AlignRight);
+
+    painter.setFont(reportFont(9, true));
+    drawTextAt(painter, x, 248, QStringLiteral("反应时间分布"));
+    painter.drawImage(x, 268, report.waterfall);
+    painter.setFont(reportFont(8));
+    drawTextAt(painter, x + 12, 268 + 30, QStringLiteral("一致性"), 100);
+    drawTextAt(painter, x + 4, 268 + 92, QStringLiteral("延首次测试"), 120);
+    drawTextAt(painter, x + 200, 268 + WaterfallHeight - RowHeight, QStringLiteral("末次测试"), 200);
+
+    painter.setFont(reportFont(9, true));
+    drawTextAt(painter, x, 572, QStringLiteral("进程总结"));
+    painter.setPen(LineGrey);
+    painter.drawRect(x, 590, ProgressWidth - 1, 70);
+    painter.setPen(Qt::black);
+    painter.setFont(reportFont(9));
+    drawTextAt(painter, x + 10, 598, report.summary.first, 480);
+    drawTextAt(painter, x + 10, 618, report.summary.last, 480);
+    drawTextAt(painter, x + 10, 638, report.summary.progress, 480);
+    return page;
+}
+
+} // namespace kez

@@ -1,0 +1,53 @@
+#pragma once
+// Everything the visual analysis of one test shows, worked out from the stored test and the
+// chosen options: the data panel texts and swatches, the step list, the legend, the heat map
+// and the two charts. The window, the printout and the command line all show this.
+
+#include "reports/analysis_charts.h"
+#include "reports/heat_map.h"
+#include "reports/stored_test.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace kez {
+
+struct AnalysisOptions {
+    HeatMapOptions heat;
+    ChartOptions chart;
+};
+
+struct DataPanelSwatches {
+    std::optional<QColor> go;     // beside "Go Col"; nothing for an unknown choice
+    std::optional<QColor> noGo;   // beside "NG Col"
+    std::array<QColor, 4> custom; // beside RGB G1, RGB G2, RGB N1, RGB N2
+};
+
+struct TestAnalysis {
+    StoredTest test;
+    QString title;                              // "可视化分析: " + client
+    std::vector<QPair<QString, QString>> panel; // heading and value, in the panel's order
+    DataPanelSwatches swatches;
+    QString comment;
+    std::vector<QStringList> steps; // 编号, (Q,L), Time1, Time2 per step
+    std::array<QColor, 5> legend;   // Min, MinBlend, Centre, MaxBlend, Max
+    QString minimumCaption;         // the time chart's lower end: "Min" or "  0"
+    HeatMap heatMap;
+    QImage heatImage;
+    QImage timeChart;
+    QImage distributionChart;
+};
+
+// A stored colour value (red in the low byte) as a colour, and as "r:g:b".
+QColor storedColour(qint64 value);
+QString storedColourText(qint64 value);
+
+TestAnalysis analyseTest(const StoredTest& test, const AnalysisOptions& options);
+
+} // namespace kez

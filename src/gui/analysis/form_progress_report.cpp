@@ -1,0 +1,299 @@
+#include "analysis/form_progress_report.h"
+
+#include "analysis/colour_chooser.h"
+#include "analysis/report_printer.h"
+#include "clients/form_user_bench.h"
+#include "common/message_presenter.h"
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace kez {
+
+namespace {
+
+template <typename T> T* named(const QString& name) {
+    T* widget = new T;
+    widget->setObjectName(name);
+    return widget;
+}
+
+QPushButton* button(const QString& name, const QString& caption) {
+    QPushButton* b = named<QPushButton>(name);
+    b->setText(caption);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* label(const QString& name, const QString& caption = QString()) {
+    QLabel* l = named<QLabel>(name);
+    l->setText(caption);
+    return l;
+}
+
+} // namespace
+
+TFormProgressReport::TFormProgressReport(QString connectionName, MessagePresenter& messages,
+                                         TFormUserBench* clientSearch, ReportPrinter* printer,
+                                         ColourChooser* colours, QWidget* parent)
+    : QDialog(parent), m_connectionName(std::move(connectionName)), m_messages(messages),
+      m_clientSearch(clientSearch), m_printer(printer) {
+    setObjectName(QStringLiteral("TFormProgressReport"));
+    ColorDialog1 = new QColorDialog(this);
+    ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
+    if (!colours) {
+        m_ownColours = std::make_unique<DialogColourChooser>(ColorDialog1);
+        colours = m_ownColours.get();
+    }
+    m_colours = colours;
+    buildControls();
+    setRunTimeCaptions();
+}
+
+TFormProgressReport::~TFormProgressReport() = default;
+
+void TFormProgressReport::buildControls() {
+    Panel2 = named<QWidget>(QStringLiteral("Panel2"));
+    auto* grid = new QGridLayout(Panel2);
+    auto* left = new QVBoxLayout;
+    grid->addLayout(left, 0, 0);
+
+    Label1 = label(QStringLiteral("Label1"), QStringLiteral("Client Progress Report:"));
+    LabelClient = label(QStringLiteral("LabelClient"));
+    QFont bold = LabelClient->font();
+    bold.setBold(true);
+    LabelClient->setFont(bold);
+    auto* title = new QHBoxLayout;
+    title->addWidget(Label1);
+    title->addWidget(LabelClient, 1);
+    left->addLayout(title);
+
+    LabelNarrowList = label(QStringLiteral("LabelNarrowList"), QStringLiteral("Narrow List By Protocol"));
+    ComboBoxExMode = named<QComboBox>(QStringLiteral("ComboBoxExMode"));
+    ComboBoxExMode->addItems(progressModeFilterCaptions());
+    auto* filter = new QHBoxLayout;
+    filter->addWidget(LabelNarrowList);
+    filter->addWidget(ComboBoxExMode, 1);
+    left->addLayout(filter);
+
+    ListView1 = named<QTreeWidget>(QStringLiteral("ListView1"));
+    ListView1->setRootIsDecorated(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setHeaderLabels({QStringLiteral("Show"), QStringLiteral("Date Time"), QStringLiteral("Batch"),
+                                QStringLiteral("TestID"), QStringLiteral("Modality"),
+                                QStringLiteral("Lights"), QStringLiteral("RtAve")});
+    const int widths[] = {39, 119, 40, 44, 119, 40, 60};
+    for (int c = 0; c < 7; ++c)
+        ListView1->setColumnWidth(c, widths[c]);
+    ListView1->setMinimumWidth(470);
+    left->addWidget(ListView1, 1);
+
+    Label16 = label(QStringLiteral("Label16"), QStringLiteral("Comment:"));
+    Memo1 = named<QPlainTextEdit>(QStringLiteral("Memo1"));
+    Memo1->setFixedHeight(90);
+    left->addWidget(Label16);
+    left->addWidget(Memo1);
+
+    auto* right = new QGridLayout;
+    Label4 = label(QStringLiteral("Label4"), QStringLiteral("Test Result Progression"));
+    ButtonChartColour = button(QStringLiteral("ButtonChartColour"), QStringLiteral("Set Colour"));
+    right->addWidget(Label4, 0, 0);
+    right->addWidget(ButtonChartColour, 0, 1, Qt::AlignRight);
+    Label2 = label(QStringLiteral("Label2"), QStringLiteral("RTMax"));
+    ImageProgress = named<QLabel>(QStringLiteral("ImageProgress"));
+    ImageProgress->setFixedSize(ProgressWidth, ProgressHeight);
+    right->addWidget(Label2, 1, 0, 1, 2);
+    right->addWidget(ImageProgress, 2, 0, 1, 2);
+    Label5 = label(QStringLiteral("Label5"), QStringLiteral("First"));
+    Label6 = label(QStringLiteral("Label6"), QStringLiteral("Last"));
+    right->addWidget(Label5, 3, 0);
+    right->addWidget(Label6, 3, 1, Qt::AlignRight);
+
+    Label13 = label(QStringLiteral("Label13"), QStringLiteral("Reaction Time Distribution"));
+    Label14 = label(QStringLiteral("Label14"), QStringLiteral("(Consistency) Progression"));
+    ButtonWaterfallColour = button(QStringLiteral("ButtonWaterfallColour"), QStringLiteral("Set Colour"));
+    auto* waterfallTitle = new QHBoxLayout;
+    waterfallTitle->addWidget(Label13);
+    waterfallTitle->addWidget(Label14, 1);
+    right->addLayout(waterfallTitle, 4, 0);
+    right->addWidget(ButtonWaterfallColour, 4, 1, Qt::AlignRight);
+    Label15 = label(QStringLiteral("Label15"), QStringLiteral("Consistency"));
+    right->addWidget(Label15, 5, 0, 1, 2);
+    ImageWaterfall = named<QLabel>(QStringLiteral("ImageWaterfall"));
+    ImageWaterfall->setFixedSize(WaterfallWidth, WaterfallHeight);
+    right->addWidget(ImageWaterfall, 6, 0, 1, 2);
+    Label11 = label(QStringLiteral("Label11"), QStringLiteral("First"));
+    Label12 = label(QStringLiteral("Label12"), QStringLiteral("Last"));
+    right->addWidget(Label11, 7, 0);
+    right->addWidget(Label12, 7, 1, Qt::AlignRight);
+
+    GroupBox1 = named<QGroupBox>(QStringLiteral("GroupBox1"));
+    auto* summary = new QVBoxLayout(GroupBox1);
+    LabelFirst = label(QStringLiteral("LabelFirst"));
+    LabelLast = label(QStringLiteral("LabelLast"));
+    LabelProgress = label(QStringLiteral("LabelProgress"));
+    summary->addWidget(LabelFirst);
+    summary->addWidget(LabelLast);
+    summary->addWidget(LabelProgress);
+    right->addWidget(GroupBox1, 8, 0, 1, 2);
+    grid->addLayout(right, 0, 1);
+
+    ButtonPrint = button(QStringLiteral("ButtonPrint"), QStringLiteral("Print"));
+    ButtonChangeUser = button(QStringLiteral("ButtonChangeUser"), QStringLiteral("Client Search"));
+    ButtonExit = button(QStringLiteral("ButtonExit"), QStringLiteral("Exit"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ButtonPrint);
+    buttons->addWidget(ButtonChangeUser);
+    buttons->addStretch();
+    buttons->addWidget(ButtonExit);
+
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(Panel2);
+    main->addLayout(buttons);
+
+    connect(ComboBoxExMode, &QComboBox::currentIndexChanged, this, [this](int index) {
+        ProgressModeFilter = std::max(index, 0);
+        FillProgressList();
+    });
+    connect(ListView1, &QTreeWidget::itemChanged, this, [this] {
+        if (!m_filling)
+            DrawProgress();
+    });
+    connect(ButtonChartColour, &QPushButton::clicked, this, &TFormProgressReport::ButtonChartColourClick);
+    connect(ButtonWaterfallColour, &QPushButton::clicked, this,
+            &TFormProgressReport::ButtonWaterfallColourClick);
+    connect(ButtonChangeUser, &QPushButton::clicked, this, &TFormProgressReport::ButtonChangeUserClick);
+    connect(ButtonPrint, &QPushButton::clicked, this, &TFormProgressReport::ButtonPrintClick);
+    connect(ButtonExit, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TFormProgressReport::setRunTimeCaptions() {
+    setWindowTitle(QStringLiteral("训练进程报告"));
+    Label1->setText(QStringLiteral("训练进程报告 "));
+    LabelNarrowList->setText(QStringLiteral("按训练计划筛选"));
+    ButtonChartColour->setText(QStringLiteral("设置颜色"));
+    ButtonWaterfallColour->setText(QStringLiteral("设置颜色"));
+    Label5->setText(QStringLiteral("延首次测试"));
+    Label11->setText(QStringLiteral("延首次测试"));
+    Label4->setText(QStringLiteral("训练结果进程"));
+    Label6->setText(QStringLiteral("末次测试"));
+    Label12->setText(QStringLiteral("末次测试"));
+    Label13->setText(QStringLiteral("反应时间分布"));
+    Label14->setText(QString());
+    Label15->setText(QStringLiteral("一致性"));
+    GroupBox1->setTitle(QStringLiteral("进程总结"));
+    Label16->setText(QStringLiteral("注释"));
+    ButtonPrint->setText(QStringLiteral("打印"));
+    ButtonChangeUser->setText(QStringLiteral("用户搜寻"));
+    ButtonExit->setText(QStringLiteral("退出"));
+}
+
+void TFormProgressReport::prepareForClient(qint64 clientId, const QString& clientName) {
+    ProgressClientId = clientId;
+    LabelClient->setText(clientName);
+    setRunTimeCaptions();
+    // Every opening starts from "All Protocol Types" and lists the tests afresh.
+    const QSignalBlocker quiet(ComboBoxExMode);
+    ComboBoxExMode->setCurrentIndex(0);
+    ProgressModeFilter = 0;
+    FillProgressList();
+}
+
+void TFormProgressReport::OpenForClient(qint64 clientId, const QString& clientName) {
+    prepareForClient(clientId, clientName);
+    exec();
+}
+
+void TFormProgressReport::ShowForClient(qint64 clientId, const QString& clientName) {
+    prepareForClient(clientId, clientName);
+    show();
+}
+
+void TFormProgressReport::FillProgressList() {
+    QString error;
+    auto entries = readProgressEntries(QSqlDatabase::database(m_connectionName, false), ProgressClientId,
+                                       ProgressModeFilter, &error);
+    if (!entries) {
+        m_messages.databaseError(this, error);
+        entries.emplace();
+    }
+    m_filling = true;
+    ListView1->setUpdatesEnabled(false);
+    ListView1->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(int(entries->size()));
+    for (const ProgressEntry& entry : *entries) {
+        auto* item = new QTreeWidgetItem(QStringList{
+            QString(), entry.dateTime, QString::number(entry.batchId), QString::number(entry.testId),
+            modalityName(entry.mode), QString::number(entry.lightCount), QString::number(entry.rtAve)});
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, entry.show ? Qt::Checked : Qt::Unchecked);
+        items.append(item);
+    }
+    ListView1->addTopLevelItems(items);
+    ListView1->setUpdatesEnabled(true);
+    m_filling = false;
+    m_report.entries = std::move(*entries);
+    DrawProgress();
+}
+
+void TFormProgressReport::DrawProgress() {
+    std::vector<ProgressEntry> entries = std::move(m_report.entries);
+    for (int i = 0; i < int(entries.size()) && i < ListView1->topLevelItemCount(); ++i)
+        entries[i].show = ListView1->topLevelItem(i)->checkState(0) == Qt::Checked;
+    m_report = buildProgressReport(LabelClient->text(), std::move(entries), ChartColour, WaterfallColour);
+    LabelFirst->setText(m_report.summary.first);
+    LabelLast->setText(m_report.summary.last);
+    LabelProgress->setText(m_report.summary.progress);
+    Label2->setText(m_report.summary.axisTop.isEmpty() ? QStringLiteral("RTMax") : m_report.summary.axisTop);
+    ImageProgress->setPixmap(QPixmap::fromImage(m_report.progression));
+    ImageWaterfall->setPixmap(QPixmap::fromImage(m_report.waterfall));
+}
+
+QImage TFormProgressReport::printedPage() const {
+    ProgressReport report = m_report;
+    report.comment = Memo1->toPlainText();
+    return renderProgressPage(report);
+}
+
+void TFormProgressReport::ButtonChangeUserClick() {
+    if (!m_clientSearch)
+        return;
+    const std::optional<ClientChoice> choice = chooseClient(*m_clientSearch, false);
+    if (!choice || choice->id.isEmpty())
+        return; // closed without a choice, or cleared: nothing changes
+    ProgressClientId = choice->id.toLongLong();
+    LabelClient->setText(choice->name);
+    FillProgressList();
+}
+
+void TFormProgressReport::ButtonChartColourClick() {
+    if (const std::optional<QColor> chosen = m_colours->choose(this, ChartColour)) {
+        ChartColour = *chosen;
+        DrawProgress();
+    }
+}
+
+void TFormProgressReport::ButtonWaterfallColourClick() {
+    if (const std::optional<QColor> chosen = m_colours->choose(this, WaterfallColour)) {
+        WaterfallColour = *chosen;
+        DrawProgress();
+    }
+}
+
+void TFormProgressReport::ButtonPrintClick() {
+    if (m_printer)
+        m_printer->print(this, printedPage(), QString::fromLatin1(ProgressPageTitle));
+}
+
+} // namespace kez

@@ -1,0 +1,108 @@
+#pragma once
+// "Progress Report": how one client's results develop. The client's tests with ticks (tests
+// without a hit start unticked), a mode filter, the progression of the average reaction time
+// with its summary, the waterfall of distributions, colours, another client, a comment for the
+// printout and printing.
+//
+// Use: OpenForClient(id, name) shows it modally. Pictures come from core/reports, the same
+// drawing the printout and kezctl use.
+
+#include "reports/report_page.h"
+
+#include <QDialog>
+#include <QString>
+
+class QColorDialog;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace kez {
+
+class ColourChooser;
+class MessagePresenter;
+class ReportPrinter;
+class TFormUserBench;
+
+class TFormProgressReport : public QDialog {
+    Q_OBJECT
+
+public:
+    // `clientSearch` serves "Client Search"; `printer` and `colours` may be null (nothing is
+    // printed; the window's own colour dialog).
+    TFormProgressReport(QString connectionName, MessagePresenter& messages, TFormUserBench* clientSearch,
+                        ReportPrinter* printer, ColourChooser* colours = nullptr, QWidget* parent = nullptr);
+    ~TFormProgressReport() override;
+
+    // Lists the client's tests and shows the window modally.
+    void OpenForClient(qint64 clientId, const QString& clientName);
+    // The same without waiting: the window is shown modeless (tests, screenshots).
+    void ShowForClient(qint64 clientId, const QString& clientName);
+
+    void FillProgressList();
+    void DrawProgress();
+
+    qint64 ProgressClientId = 0;
+    int ProgressModeFilter = 0; // the entry of ComboBoxExMode whose condition applies
+    QColor ChartColour{Qt::black};
+    QColor WaterfallColour{Qt::black};
+
+    const ProgressReport& report() const { return m_report; }
+    // The page the Print button prints.
+    QImage printedPage() const;
+
+    QWidget* Panel2;
+    QLabel* Label1;
+    QLabel* LabelClient;
+    QLabel* LabelNarrowList;
+    QComboBox* ComboBoxExMode;
+    QTreeWidget* ListView1;
+    QLabel* Label4;
+    QLabel* Label2;
+    QLabel* ImageProgress;
+    QLabel* Label5;
+    QLabel* Label6;
+    QPushButton* ButtonChartColour;
+    QLabel* Label13;
+    QLabel* Label14;
+    QLabel* Label15;
+    QLabel* ImageWaterfall;
+    QLabel* Label11;
+    QLabel* Label12;
+    QPushButton* ButtonWaterfallColour;
+    QGroupBox* GroupBox1;
+    QLabel* LabelFirst;
+    QLabel* LabelLast;
+    QLabel* LabelProgress;
+    QLabel* Label16;
+    QPlainTextEdit* Memo1;
+    QPushButton* ButtonPrint;
+    QPushButton* ButtonChangeUser;
+    QPushButton* ButtonExit;
+    QColorDialog* ColorDialog1;
+
+    void ButtonChangeUserClick();
+    void ButtonChartColourClick();
+    void ButtonWaterfallColourClick();
+    void ButtonPrintClick();
+
+private:
+    void buildControls();
+    void setRunTimeCaptions();
+    void prepareForClient(qint64 clientId, const QString& clientName);
+
+    QString m_connectionName;
+    MessagePresenter& m_messages;
+    TFormUserBench* m_clientSearch;
+    ReportPrinter* m_printer;
+    std::unique_ptr<ColourChooser> m_ownColours;
+    ColourChooser* m_colours;
+    ProgressReport m_report;
+    bool m_filling = false;
+};
+
+} // namespace kez

@@ -1,0 +1,499 @@
+#include "analysis/form_view_data.h"
+
+#include "analysis/colour_chooser.h"
+#include "analysis/colour_swatch.h"
+#include "analysis/report_printer.h"
+#include "common/message_presenter.h"
+#include "reports/report_page.h"
+#include "reports/stored_test.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace kez {
+
+namespace {
+
+template <typename T> T* named(const QString& name, QWidget* parent = nullptr) {
+    T* widget = new T(parent);
+    widget->setObjectName(name);
+    return widget;
+}
+
+QPushButton* button(const QString& name, const QString& caption) {
+    QPushButton* b = named<QPushButton>(name);
+    b->setText(caption);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* picture(const QString& name, QSize size) {
+    QLabel* label = named<QLabel>(name);
+    label->setFixedSize(size);
+    return label;
+}
+
+} // namespace
+
+TFormViewData::TFormViewData(QString connectionName, MessagePresenter& messages, ReportPrinter* printer,
+                             ColourChooser* colours, QWidget* parent)
+    : QDialog(parent), m_connectionName(std::move(connectionName)), m_messages(messages), m_printer(printer) {
+    setObjectName(QStringLiteral("TFormViewData"));
+    setModal(false);
+    ColorDialogHM = named<QColorDialog>(QStringLiteral("ColorDialogHM"), this);
+    if (!colours) {
+        m_ownColours = std::make_unique<DialogColourChooser>(ColorDialogHM);
+        colours = m_ownColours.get();
+    }
+    m_colours = colours;
+    buildControls();
+    setRunTimeCaptions();
+}
+
+TFormViewData::~TFormViewData() = default;
+
+void TFormViewData::buildControls() {
+    PanelGrid = named<QWidget>(QStringLiteral("PanelGrid"), this);
+    auto* grid = new QHBoxLayout(PanelGrid);
+    grid->addWidget(buildDataPanel());
+
+    GridTestData = named<QTableWidget>(QStringLiteral("GridTestData"));
+    GridTestData->setColumnCount(4);
+    GridTestData->verticalHeader()->hide();
+    GridTestData->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridTestData->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridTestData->setFixedWidth(230);
+    GridTestData->verticalHeader()->setDefaultSectionSize(18);
+    for (int c = 0; c < 4; ++c)
+        GridTestData->setColumnWidth(c, c == 1 ? 60 : 52);
+    grid->addWidget(GridTestData);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(buildHeatMapPanel());
+    right->addWidget(buildChartsPanel());
+    grid->addLayout(right);
+
+    ButtonPrint = button(QStringLiteral("ButtonPrint"), QStringLiteral("Print"));
+    ButtonPrevTest = button(QStringLiteral("ButtonPrevTest"), QStringLiteral("Prev Test"));
+    ButtonNextTest = button(QStringLiteral("ButtonNextTest"), QStringLiteral("Next Test"));
+    ButtonPrevFromClint = button(QStringLiteral("ButtonPrevFromClint"), QStringLiteral("Prev By Client"));
+    ButtonNextFromClient = button(QStringLiteral("ButtonNextFromClient"), QStringLiteral("Next By Client"));
+    ButtonCancel = button(QStringLiteral("ButtonCancel"), QStringLiteral("Exit"));
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b :
+         {ButtonPrint, ButtonPrevTest, ButtonNextTest, ButtonPrevFromClint, ButtonNextFromClient})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(ButtonCancel);
+
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(PanelGrid);
+    main->addLayout(buttons);
+
+    connect(ButtonPrint, &QPushButton::clicked, this, &TFormViewData::ButtonPrintClick);
+    connect(ButtonPrevTest, &QPushButton::clicked, this, &TFormViewData::ButtonPrevTestClick);
+    connect(ButtonNextTest, &QPushButton::clicked, this, &TFormViewData::ButtonNextTestClick);
+    connect(ButtonPrevFromClint, &QPushButton::clicked, this, &TFormViewData::ButtonPrevFromClintClick);
+    connect(ButtonNextFromClient, &QPushButton::clicked, this, &TFormViewData::ButtonNextFromClientClick);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::close);
+    connect(ButtonEditMin, &QPushButton::clicked, this, &TFormViewData::ButtonEditMinClick);
+    connect(PanelMin, &ColourSwatch::clicked, this, &TFormViewData::ButtonEditMinClick);
+    connect(PanelCentre, &ColourSwatch::clicked, this, &TFormViewData::ButtonEditMinClick);
+    connect(ButtonEditMax, &QPushButton::clicked, this, &TFormViewData::ButtonEditMaxClick);
+    connect(PanelMax, &ColourSwatch::clicked, this, &TFormViewData::ButtonEditMaxClick);
+    connect(ButtonEditTextColour, &QPushButton::clicked, this, &TFormViewData::ButtonEditTextColourClick);
+    connect(PanelTextColour, &ColourSwatch::clicked, this, &TFormViewData::ButtonEditTextColourClick);
+    connect(ComboBoxExOverlay, &QComboBox::currentIndexChanged, this, &TFormViewData::RedrawAnalysis);
+    for (QAbstractButton* option : std::initializer_list<QAbstractButton*>{
+             CheckBoxBlur, CheckBoxOverlay, RadioButtonMin, RadioButtonZero, RadioButtonRTMax,
+             RadioButtonRTAve, RadioButtonFilterNormal, RadioButtonFilterAggressive})
+        connect(option, &QAbstractButton::toggled, this, [this, option](bool on) {
+            // A radio pair toggles twice; redraw once, for the button that came on.
+            if (on || qobject_cast<QCheckBox*>(option))
+                RedrawAnalysis();
+        });
+}
+
+QWidget* TFormViewData::buildDataPanel() {
+    auto* panel = new QWidget;
+    auto* layout = new QGridLayout(panel);
+    layout->setVerticalSpacing(1);
+    LabelB = named<QLabel>(QStringLiteral("LabelB"));
+    QFont titleFont = LabelB->font();
+    titleFont.setBold(true);
+    titleFont.setPointSize(titleFont.pointSize() + 2);
+    LabelB->setFont(titleFont);
+    layout->addWidget(LabelB, 0, 0, 1, 3);
+    int row = 1;
+    int swatch = 0;
+    const QStringList swatchHeadings{"Go Col", "NG Col", "RGB G1", "RGB G2", "RGB N1", "RGB N2"};
+    for (const QString& heading : dataPanelHeadings()) {
+        QString name = heading;
+        name.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
+        auto* title = named<QLabel>(QStringLiteral("LabelHeading") + name);
+        title->setText(heading);
+        auto* value = named<QLabel>(QStringLiteral("LabelValue") + name);
+        value->setMinimumWidth(120);
+        layout->addWidget(title, row, 0);
+        layout->addWidget(value, row, 1);
+        DataLabels.push_back({title, value});
+        if (swatchHeadings.contains(heading)) {
+            auto* s = new ColourSwatch(QStringLiteral("PanelColour") + name, Qt::white);
+            s->setFixedSize(22, 14);
+            layout->addWidget(s, row, 2);
+            DataSwatches[swatch++] = s;
+        }
+        ++row;
+    }
+    layout->addWidget(new QLabel(QStringLiteral("Comment:")), row++, 0, 1, 3);
+    MemoComment = named<QPlainTextEdit>(QStringLiteral("MemoComment"));
+    MemoComment->setReadOnly(true);
+    MemoComment->setFixedHeight(80);
+    layout->addWidget(MemoComment, row, 0, 1, 3);
+    layout->setRowStretch(row + 1, 1);
+    return panel;
+}
+
+QWidget* TFormViewData::buildHeatMapPanel() {
+    auto* panel = new QWidget;
+    auto* layout = new QGridLayout(panel);
+    Label3 = named<QLabel>(QStringLiteral("Label3"));
+    layout->addWidget(Label3, 0, 0);
+    Image1 = picture(QStringLiteral("Image1"), QSize(HeatMap::Width, HeatMap::Height));
+    layout->addWidget(Image1, 1, 0, 3, 1);
+
+    GroupBoxHeatMap = named<QGroupBox>(QStringLiteral("GroupBoxHeatMap"));
+    auto* legend = new QGridLayout(GroupBoxHeatMap);
+    PanelMin = new ColourSwatch(QStringLiteral("PanelMin"), QColor(0, 255, 0));
+    PanelMinBlend = new ColourSwatch(QStringLiteral("PanelMinBlend"), Qt::white);
+    PanelCentre = new ColourSwatch(QStringLiteral("PanelCentre"), Qt::white);
+    PanelMaxBlend = new ColourSwatch(QStringLiteral("PanelMaxBlend"), Qt::white);
+    PanelMax = new ColourSwatch(QStringLiteral("PanelMax"), QColor(255, 0, 0));
+    PanelTextColour = new ColourSwatch(QStringLiteral("PanelTextColour"), Qt::black);
+    ButtonEditMin = button(QStringLiteral("ButtonEditMin"), QStringLiteral("Edit"));
+    ButtonEditMax = button(QStringLiteral("ButtonEditMax"), QStringLiteral("Edit"));
+    ButtonEditTextColour = button(QStringLiteral("ButtonEditTextColour"), QStringLiteral("Edit"));
+    const std::array<ColourSwatch*, 5> swatches{PanelMin, PanelMinBlend, PanelCentre, PanelMaxBlend,
+                                                PanelMax};
+    for (int i = 0; i < 5; ++i) {
+        swatches[i]->setFixedSize(34, 22);
+        legend->addWidget(swatches[i], i, 0);
+    }
+    legend->addWidget(new QLabel(QStringLiteral("RT Min")), 0, 1);
+    legend->addWidget(ButtonEditMin, 0, 2);
+    legend->addWidget(new QLabel(QStringLiteral("RT Max")), 4, 1);
+    legend->addWidget(ButtonEditMax, 4, 2);
+    PanelTextColour->setFixedSize(34, 22);
+    legend->addWidget(PanelTextColour, 5, 0);
+    legend->addWidget(new QLabel(QStringLiteral("Text")), 5, 1);
+    legend->addWidget(ButtonEditTextColour, 5, 2);
+    CheckBoxBlur = named<QCheckBox>(QStringLiteral("CheckBoxBlur"));
+    legend->addWidget(CheckBoxBlur, 6, 0, 1, 3);
+    layout->addWidget(GroupBoxHeatMap, 1, 1);
+
+    GroupBoxOverlay = named<QGroupBox>(QStringLiteral("GroupBoxOverlay"));
+    auto* overlay = new QVBoxLayout(GroupBoxOverlay);
+    ComboBoxExOverlay = named<QComboBox>(QStringLiteral("ComboBoxExOverlay"));
+    for (HeatStatistic s : {HeatStatistic::Average, HeatStatistic::Lowest, HeatStatistic::Highest})
+        ComboBoxExOverlay->addItem(heatStatisticCaption(s));
+    LabelComboShow = named<QLabel>(QStringLiteral("LabelComboShow"));
+    LabelComboShow->hide();
+    CheckBoxOverlay = named<QCheckBox>(QStringLiteral("CheckBoxOverlay"));
+    CheckBoxOverlay->setChecked(true);
+    overlay->addWidget(ComboBoxExOverlay);
+    overlay->addWidget(LabelComboShow);
+    overlay->addWidget(CheckBoxOverlay);
+    layout->addWidget(GroupBoxOverlay, 2, 1);
+    layout->setRowStretch(3, 1);
+    return panel;
+}
+
+QWidget* TFormViewData::buildChartsPanel() {
+    auto* panel = new QWidget;
+    auto* layout = new QGridLayout(panel);
+    Label2 = named<QLabel>(QStringLiteral("Label2"));
+    Label5 = named<QLabel>(QStringLiteral("Label5"));
+    LabelMinimum = named<QLabel>(QStringLiteral("LabelMinimum"));
+    Label8 = named<QLabel>(QStringLiteral("Label8"));
+    Image2 = picture(QStringLiteral("Image2"), QSize(ChartWidth, ChartHeight));
+    layout->addWidget(Label2, 0, 0, 1, 2);
+    auto* axis = new QVBoxLayout;
+    axis->addWidget(Label5);
+    axis->addStretch();
+    axis->addWidget(LabelMinimum);
+    layout->addLayout(axis, 1, 0);
+    layout->addWidget(Image2, 1, 1);
+    auto* under = new QHBoxLayout;
+    under->addWidget(new QLabel(QStringLiteral("0")));
+    under->addStretch();
+    under->addWidget(Label8);
+    layout->addLayout(under, 2, 1);
+
+    Label4 = named<QLabel>(QStringLiteral("Label4"));
+    Image3 = picture(QStringLiteral("Image3"), QSize(ChartWidth, ChartHeight));
+    layout->addWidget(Label4, 3, 0, 1, 2);
+    auto* axis3 = new QVBoxLayout;
+    axis3->addWidget(new QLabel(QStringLiteral("C")));
+    axis3->addStretch();
+    axis3->addWidget(new QLabel(QStringLiteral("0")));
+    layout->addLayout(axis3, 4, 0);
+    layout->addWidget(Image3, 4, 1);
+    auto* under3 = new QHBoxLayout;
+    under3->addWidget(new QLabel(QStringLiteral("0ms")));
+    under3->addStretch();
+    under3->addWidget(new QLabel(QStringLiteral("1200ms")));
+    layout->addLayout(under3, 5, 1);
+
+    const auto pair = [](const QString& group, QGroupBox** box, const QString& a, QRadioButton** first,
+                         const QString& b, QRadioButton** second) {
+        *box = named<QGroupBox>(group);
+        auto* l = new QVBoxLayout(*box);
+        *first = named<QRadioButton>(a);
+        *second = named<QRadioButton>(b);
+        (*first)->setChecked(true);
+        l->addWidget(*first);
+        l->addWidget(*second);
+    };
+    pair(QStringLiteral("GroupBoxChart"), &GroupBoxChart, QStringLiteral("RadioButtonMin"), &RadioButtonMin,
+         QStringLiteral("RadioButtonZero"), &RadioButtonZero);
+    pair(QStringLiteral("GroupBoxMiss"), &GroupBoxMiss, QStringLiteral("RadioButtonRTMax"), &RadioButtonRTMax,
+         QStringLiteral("RadioButtonRTAve"), &RadioButtonRTAve);
+    pair(QStringLiteral("GroupBox1"), &GroupBox1, QStringLiteral("RadioButtonFilterNormal"),
+         &RadioButtonFilterNormal, QStringLiteral("RadioButtonFilterAggressive"),
+         &RadioButtonFilterAggressive);
+    RadioButtonRTMax->setText(QStringLiteral("RT Max"));
+    RadioButtonRTAve->setText(QStringLiteral("RT Ave"));
+    auto* options = new QVBoxLayout;
+    options->addWidget(GroupBoxChart);
+    options->addWidget(GroupBoxMiss);
+    options->addWidget(GroupBox1);
+    options->addStretch();
+    layout->addLayout(options, 0, 2, 6, 1);
+    layout->setColumnStretch(3, 1); // the axis texts stay under their charts
+    return panel;
+}
+
+void TFormViewData::setRunTimeCaptions() {
+    setWindowTitle(QStringLiteral("可视化分析"));
+    Label3->setText(QStringLiteral("空间热力图"));
+    Label2->setText(QStringLiteral("反应时长随时间变化图"));
+    Label8->setText(QStringLiteral("总时间"));
+    LabelMinimum->setText(QStringLiteral("最低限度"));
+    Label5->setText(QStringLiteral("最大"));
+    Label4->setText(QStringLiteral("反应时长频率分布（反应一致性）"));
+    GroupBoxHeatMap->setTitle(QStringLiteral("空间热力图"));
+    ButtonEditMin->setText(QStringLiteral("更改"));
+    ButtonEditMax->setText(QStringLiteral("更改"));
+    ButtonEditTextColour->setText(QStringLiteral("更改"));
+    CheckBoxBlur->setText(QStringLiteral("模糊"));
+    GroupBoxOverlay->setTitle(QStringLiteral("写作"));
+    CheckBoxOverlay->setText(QStringLiteral("写覆盖"));
+    GroupBoxChart->setTitle(QStringLiteral("图表范围"));
+    RadioButtonMin->setText(QStringLiteral("RT Min"));
+    RadioButtonZero->setText(QStringLiteral("零"));
+    GroupBoxMiss->setTitle(QStringLiteral("将失败解释为"));
+    GroupBox1->setTitle(QStringLiteral("滤波"));
+    RadioButtonFilterNormal->setText(QStringLiteral("正常"));
+    RadioButtonFilterAggressive->setText(QStringLiteral("平滑了"));
+    ButtonPrint->setText(QStringLiteral("打印"));
+    ButtonPrevTest->setText(QStringLiteral("前一个测试"));
+    ButtonNextTest->setText(QStringLiteral("后一个测试"));
+    ButtonPrevFromClint->setText(QStringLiteral("同用户前一测试"));
+    ButtonNextFromClient->setText(QStringLiteral("同用户后一测试"));
+    ButtonCancel->setText(QStringLiteral("退出"));
+}
+
+void TFormViewData::OpenForTest(qint64 testId) {
+    hide();
+    ShownTestId = testId;
+    {
+        const QSignalBlocker quiet(ComboBoxExOverlay); // one redraw, at the show below
+        ComboBoxExOverlay->setCurrentIndex(0);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void TFormViewData::OpenForTestCell(const QString& testIdText) {
+    bool ok = false;
+    const qint64 id = testIdText.trimmed().toLongLong(&ok);
+    if (ok)
+        OpenForTest(id);
+}
+
+void TFormViewData::FollowWindow(QWidget* window) {
+    if (m_followed)
+        m_followed->removeEventFilter(this);
+    m_followed = window;
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool TFormViewData::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_followed && (event->type() == QEvent::Close || event->type() == QEvent::Hide))
+        close();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormViewData::showEvent(QShowEvent* event) {
+    setRunTimeCaptions();
+    RedrawAnalysis();
+    QDialog::showEvent(event);
+}
+
+AnalysisOptions TFormViewData::currentOptions() const {
+    AnalysisOptions options;
+    options.heat.statistic = HeatStatistic(std::max(ComboBoxExOverlay->currentIndex(), 0));
+    options.heat.minColour = PanelMin->colour();
+    options.heat.maxColour = PanelMax->colour();
+    options.heat.textColour = PanelTextColour->colour();
+    options.heat.blur = CheckBoxBlur->isChecked();
+    options.heat.overlay = CheckBoxOverlay->isChecked();
+    options.chart.floor = RadioButtonZero->isChecked() ? ChartFloor::Zero : ChartFloor::RtMin;
+    options.chart.miss = RadioButtonRTAve->isChecked() ? MissValue::RtAve : MissValue::RtMax;
+    options.chart.slewLimit = RadioButtonFilterAggressive->isChecked() ? 2 : 5;
+    return options;
+}
+
+void TFormViewData::RedrawAnalysis() {
+    QString error;
+    std::optional<StoredTest> test =
+        StoredTestReader(QSqlDatabase::database(m_connectionName, false)).read(ShownTestId, &error);
+    if (!test) {
+        m_messages.databaseError(this, error);
+        test = StoredTest{};
+        test->testId = ShownTestId;
+    }
+    m_analysis = analyseTest(*test, currentOptions());
+    ShownClientId = test->integer(QStringLiteral("ClientID"));
+    showAnalysis();
+}
+
+void TFormViewData::showAnalysis() {
+    const std::array<ColourSwatch*, 5> legend{PanelMin, PanelMinBlend, PanelCentre, PanelMaxBlend, PanelMax};
+    for (int i = 0; i < 5; ++i)
+        legend[i]->setColour(m_analysis.legend[i]);
+
+    LabelB->setText(m_analysis.title);
+    for (size_t i = 0; i < DataLabels.size() && i < m_analysis.panel.size(); ++i)
+        DataLabels[i].second->setText(m_analysis.panel[i].second);
+    const DataPanelSwatches& s = m_analysis.swatches;
+    const QColor window = palette().color(QPalette::Window);
+    DataSwatches[0]->setColour(s.go.value_or(window));
+    DataSwatches[1]->setColour(s.noGo.value_or(window));
+    for (int i = 0; i < 4; ++i)
+        DataSwatches[2 + i]->setColour(s.custom[i]);
+    MemoComment->setPlainText(m_analysis.comment);
+
+    GridTestData->setUpdatesEnabled(false);
+    GridTestData->clearContents();
+    GridTestData->setHorizontalHeaderLabels(
+        {QStringLiteral("编号"), QStringLiteral("(Q,L)"), QStringLiteral("Time1"), QStringLiteral("Time2")});
+    // Exactly one row per step; an empty row when the test has none.
+    GridTestData->setRowCount(std::max<int>(int(m_analysis.steps.size()), 1));
+    for (int r = 0; r < int(m_analysis.steps.size()); ++r) {
+        for (int c = 0; c < 4; ++c)
+            GridTestData->setItem(r, c, new QTableWidgetItem(m_analysis.steps[r][c]));
+    }
+    GridTestData->setUpdatesEnabled(true);
+
+    LabelMinimum->setText(m_analysis.minimumCaption);
+    Image1->setPixmap(QPixmap::fromImage(m_analysis.heatImage));
+    Image2->setPixmap(QPixmap::fromImage(m_analysis.timeChart));
+    Image3->setPixmap(QPixmap::fromImage(m_analysis.distributionChart));
+}
+
+QImage TFormViewData::printedPage() const {
+    return renderAnalysisPage(m_analysis, currentOptions().heat.statistic);
+}
+
+void TFormViewData::ButtonPrevTestClick() {
+    if (ShownTestId > 1) {
+        --ShownTestId;
+        RedrawAnalysis();
+    }
+}
+
+void TFormViewData::ButtonNextTestClick() {
+    QString error;
+    const auto last = StoredTestReader(QSqlDatabase::database(m_connectionName, false)).lastTestId(&error);
+    if (!last) {
+        m_messages.databaseError(this, error);
+        return;
+    }
+    LastTestId = *last;
+    if (ShownTestId < LastTestId) {
+        ++ShownTestId;
+        RedrawAnalysis();
+    }
+}
+
+void TFormViewData::ButtonNextFromClientClick() {
+    QString error;
+    const auto next = StoredTestReader(QSqlDatabase::database(m_connectionName, false))
+                          .nextTestOfClient(ShownClientId, ShownTestId, &error);
+    if (!next)
+        m_messages.databaseError(this, error);
+    else if (*next > 0) {
+        ShownTestId = *next;
+        RedrawAnalysis();
+    }
+}
+
+void TFormViewData::ButtonPrevFromClintClick() {
+    QString error;
+    const auto previous = StoredTestReader(QSqlDatabase::database(m_connectionName, false))
+                              .previousTestOfClient(ShownClientId, ShownTestId, &error);
+    if (!previous)
+        m_messages.databaseError(this, error);
+    else if (*previous > 0) {
+        ShownTestId = *previous;
+        RedrawAnalysis();
+    }
+}
+
+void TFormViewData::ButtonPrintClick() {
+    if (!m_printer)
+        return;
+    // The printout names the statistic where the window has its chooser.
+    LabelComboShow->setText(ComboBoxExOverlay->currentText());
+    ComboBoxExOverlay->hide();
+    LabelComboShow->show();
+    m_printer->print(this, printedPage(), QString::fromLatin1(AnalysisPageTitle));
+    LabelComboShow->hide();
+    ComboBoxExOverlay->show();
+}
+
+void TFormViewData::editSwatch(ColourSwatch* swatch) {
+    if (const std::optional<QColor> chosen = m_colours->choose(this, swatch->colour())) {
+        swatch->setColour(*chosen);
+        RedrawAnalysis();
+    }
+}
+
+void TFormViewData::ButtonEditMinClick() {
+    editSwatch(PanelMin);
+}
+void TFormViewData::ButtonEditMaxClick() {
+    editSwatch(PanelMax);
+}
+void TFormViewData::ButtonEditTextColourClick() {
+    editSwatch(PanelTextColour);
+}
+
+} // namespace kez

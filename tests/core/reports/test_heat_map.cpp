@@ -1,0 +1,147 @@
+#include "analysis_fixture.h"
+#include "expected_picture.h"
+#include "reports/heat_map.h"
+
+#include <QtTest>
+
+using namespace kez;
+using namespace kez::testing;
+
+class TestHeatMap : public QObject {
+    Q_OBJECT
+
+private slots:
+    // One light hit at 420 and 380 ms: the statistic decides what it shows.
+    void statisticOfOneLight_data() {
+        QTest::addColumn<int>("statistic");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("average") << int(HeatStatistic::Average) << "400";
+        QTest::newRow("lowest") << int(HeatStatistic::Lowest) << "380";
+        QTest::newRow("highest") << int(HeatStatistic::Highest) << "420";
+    }
+    void statisticOfOneLight() {
+        QFETCH(int, statistic);
+        QFETCH(QString, label);
+        const StoredTest test = makeTest("KEZ80", 380, 400, 420, {{0, 2, 7, 420, 0}, {0, 2, 7, 380, 0}});
+        HeatMapOptions options;
+        options.statistic = HeatStatistic(statistic);
+        const HeatMap map = buildHeatMap(test, options);
+        QVERIFY(map.cell(2, 7).labelShown);
+        QCOMPARE(map.cell(2, 7).label, label);
+        QCOMPARE(map.cell(2, 7).square, QPoint(9 + 30 + 150, 9 + 30));
+        QCOMPARE(map.cell(2, 7).labelPosition(), QPoint(194, 47));
+    }
+
+    // A proactive test is coloured by the release time, and a miss colours nothing.
+    void proactiveTimesAndMisses() {
+        const StoredTest test = makeTest("KEZ80", 100, 150, 200, {{0, 1, 1, 900, 100}, {0, 1, 2, 0, 0}},
+                                         QStringLiteral("Proactive Simultaneous Lights"));
+        const HeatMap map = buildHeatMap(test, {});
+        QCOMPARE(map.cell(1, 1).label, QStringLiteral("100"));
+        QCOMPARE(map.cell(1, 1).colour, QColor(0, 255, 0));
+        QCOMPARE(map.cell(1, 2).colour, QColor(Qt::white));
+        QVERIFY(!map.cell(1, 2).labelShown);
+    }
+
+    // The 32-light layouts show 32 squares where they stand and never write on sections 3 and 4.
+    void layoutsShowTheirLights_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QPoint>("lastSquare"); // of (2, 16) or (4, 20)
+        QTest::newRow("80") << "KEZ80" << 80 << QPoint(9 + 120 + 150, 9 + 90 + 120);
+        QTest::newRow("32 landscape") << "KEZ32L" << 32 << QPoint(160 + 90, 70 + 90);
+        QTest::newRow("32 portrait") << "KEZ32P" << 32 << QPoint(98 + 90, 129 + 90);
+        QTest::newRow("unknown panel is the 80") << "" << 80 << QPoint(9 + 120 + 150, 9 + 90 + 120);
+    }
+    void layoutsShowTheirLights() {
+        QFETCH(QString, panel);
+        QFETCH(int, shown);
+        QFETCH(QPoint, lastSquare);
+        const StoredTest test =
+            makeTest(panel, 300, 350, 400, {{0, 3, 2, 300, 0}, {0, 4, 20, 400, 0}, {0, 2, 16, 350, 0}});
+        const HeatMap map = buildHeatMap(test, {});
+        int count = 0;
+        for (const HeatCell& cell : map.cells)
+            count += cell.shown ? 1 : 0;
+        QCOMPARE(count, shown);
+        QCOMPARE(shown == 80 ? map.cell(4, 20).square : map.cell(2, 16).square, lastSquare);
+        QCOMPARE(map.cell(3, 2).labelShown, shown == 80);
+        QCOMPARE(map.cell(4, 20).labelShown, shown == 80);
+    }
+
+    void overlayOffWritesNothing() {
+        HeatMapOptions options;
+        options.overlay = false;
+        for (const char* panel : {"KEZ80", "KEZ32L", "KEZ32P"}) {
+            const HeatMap map = buildHeatMap(spreadTest(panel), options);
+            for (const HeatCell& cell : map.cells)
+                QVERIFY2(!cell.labelShown, panel);
+        }
+    }
+
+    // The open points of the colour formula: empty range, values outside it, no hit at all.
+    void colourOpenPoints() {
+        const QColor lime(0, 255, 0), red(255, 0, 0);
+        QCOMPARE(heatColour(300, 300, 300, lime, red), lime);
+        QCOMPARE(heatColour(100, 300, 500, lime, red), lime);
+        QCOMPARE(heatColour(900, 300, 500, lime, red), red);
+        QCOMPARE(heatColour(400, 300, 500, lime, red), QColor(127, 127, 0));
+
+        const HeatMap noHit = buildHeatMap(makeTest("KEZ80", 0, 0, 0, {{0, 1, 1, 0, 0}}), {});
+        for (const HeatCell& cell : noHit.cells) {
+            QCOMPARE(cell.colour, QColor(Qt::white));
+            QVERIFY(!cell.labelShown);
+        }
+        const HeatMap flat = buildHeatMap(makeTest("KEZ80", 300, 300, 300, {{0, 1, 1, 300, 0}}), {});
+        QCOMPARE(flat.cell(1, 1).colour, lime);
+    }
+
+    void legendIsHalvedPerChannel() {
+        const auto legend = legendColours(QColor(0, 255, 0), QColor(255, 0, 0));
+        QCOMPARE(legend[2], QColor(127, 127, 0));
+        QCOMPARE(legend[1], QColor(63, 190, 0));
+        QCOMPARE(legend[3], QColor(190, 63, 0));
+        QCOMPARE(legend[4], QColor(255, 0, 0));
+    }
+
+    // The pass writes in place: the second window already sees the first one's result.
+    void blurPassWritesInPlace() {
+        QImage image(6, 5, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        for (int y = 0; y < 5; ++y)
+            image.setPixel(0, y, qRgb(250, 250, 250));
+        blurPass(image);
+        QCOMPARE(qRed(image.pixel(2, 2)), 50);
+        QCOMPARE(qRed(image.pixel(3, 2)), 2);
+        QCOMPARE(qRed(image.pixel(0, 2)), 250); // the border stays
+        QCOMPARE(qRed(image.pixel(4, 2)), 0);
+    }
+
+    void pictures_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<bool>("blur");
+        QTest::addColumn<bool>("overlay");
+        QTest::newRow("heat80_plain") << "KEZ80" << false << false;
+        QTest::newRow("heat80_blur_overlay") << "KEZ80" << true << true;
+        QTest::newRow("heat32L_overlay") << "KEZ32L" << false << true;
+        QTest::newRow("heat32L_blur") << "KEZ32L" << true << false;
+        QTest::newRow("heat32P_overlay") << "KEZ32P" << false << true;
+        QTest::newRow("heat32P_blur") << "KEZ32P" << true << false;
+    }
+    void pictures() {
+        QFETCH(QString, panel);
+        QFETCH(bool, blur);
+        QFETCH(bool, overlay);
+        HeatMapOptions options;
+        options.blur = blur;
+        options.overlay = overlay;
+        const QImage image = renderHeatMap(buildHeatMap(spreadTest(panel), options), options);
+        QCOMPARE(image.size(), QSize(320, 260));
+        const QString problem =
+            compareWithExpected(image, "tests/core/reports/expected", QTest::currentDataTag());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+};
+
+QTEST_MAIN(TestHeatMap)
+#include "test_heat_map.moc"

@@ -1,0 +1,214 @@
+#include "data/database.h"
+#include "expected_picture.h"
+#include "installed_database.h"
+#include "reports/progress_charts.h"
+#include "stored_test_rows.h"
+
+#include <QPainter>
+#include <QtTest>
+#include <numeric>
+
+using namespace kez;
+using namespace kez::testing;
+
+namespace {
+
+ProgressEntry entry(int rtAve, bool show = true) {
+    ProgressEntry e;
+    e.rtAve = rtAve;
+    e.rtMax = rtAve;
+    e.show = show;
+    return e;
+}
+
+int pixelsOfColour(const QImage& image, QRgb colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == colour ? 1 : 0;
+    return count;
+}
+
+const QRgb DropLine = qRgb(207, 207, 207);
+
+} // namespace
+
+class TestProgressReport : public QObject {
+    Q_OBJECT
+
+    InstalledDatabase m_installed;
+    QSqlDatabase m_db;
+    qint64 m_client = 0;
+    qint64 m_reactive = 0;
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(m_installed.isValid(), qPrintable(m_installed.error()));
+        QString error;
+        m_db = openDatabase("progress", m_installed.databaseFile(), &error);
+        QVERIFY2(m_db.isOpen(), qPrintable(error));
+        m_client = addClient(m_db, "Mia", "Lund");
+        const qint64 other = addClient(m_db, "Ola", "Berg");
+        // Proactive: counts time 2; the miss, the No-Go step and 1200 ms stay out.
+        QVERIFY(addStoredTest(
+            m_db, {m_client,
+                   0,
+                   0,
+                   1700000000,
+                   0,
+                   "",
+                   200,
+                   300,
+                   400,
+                   1,
+                   0,
+                   255,
+                   {{0, 1, 1, 999, 200}, {0, 1, 2, 0, 0}, {1, 1, 3, 0, 300}, {0, 1, 4, 0, 1200}}}));
+        QVERIFY(addStoredTest(
+            m_db, {other, 0, 0, 1700000100, 1, "", 100, 100, 100, 1, 0, 255, {{0, 1, 1, 100, 0}}}));
+        m_reactive = addStoredTest(m_db, {m_client,
+                                          3,
+                                          0,
+                                          1700000200,
+                                          1,
+                                          "",
+                                          300,
+                                          350,
+                                          400,
+                                          1,
+                                          0,
+                                          255,
+                                          {{0, 1, 1, 300, 0}, {0, 1, 2, 400, 0}}});
+        QVERIFY(m_reactive);
+        // Without a hit: listed, unticked.
+        QVERIFY(
+            addStoredTest(m_db, {m_client, 0, 0, 1700000300, 6, "", 0, 0, 0, 1, 0, 255, {{0, 1, 1, 0, 0}}}));
+    }
+
+    void listsTheClientsTestsWithTicksAndHistograms() {
+        QString error;
+        const auto entries = readProgressEntries(m_db, m_client, 0, &error);
+        QVERIFY2(entries, qPrintable(error));
+        QCOMPARE(int(entries->size()), 3);
+        const ProgressEntry& proactive = (*entries)[0];
+        QVERIFY(proactive.proactive && proactive.show);
+        QCOMPARE(proactive.dateTime, QStringLiteral("2023-11-14 22:13:20"));
+        QCOMPARE(std::accumulate(proactive.histogram.begin(), proactive.histogram.end(), 0), 1);
+        QCOMPARE(proactive.histogram[50], 1);
+        const ProgressEntry& reactive = (*entries)[1];
+        QCOMPARE(reactive.testId, m_reactive);
+        QCOMPARE(reactive.batchId, qint64(3));
+        QCOMPARE(reactive.histogram[75], 1);
+        QCOMPARE(reactive.histogram[100], 1);
+        QVERIFY(!(*entries)[2].show);
+        QCOMPARE(modalityName((*entries)[2].mode), QStringLiteral("Reactive Go No-Go"));
+    }
+
+    void modeFilterNarrowsTheList_data() {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<int>("count");
+        QTest::newRow("all") << 0 << 3;
+        QTest::newRow("proactive") << 1 << 1;
+        QTest::newRow("reactive") << 2 << 1;
+        QTest::newRow("go no-go") << 7 << 1;
+        QTest::newRow("batch reactive") << 10 << 1;
+        QTest::newRow("batch proactive") << 9 << 0;
+        QTest::newRow("batch all") << 11 << 1;
+    }
+    void modeFilterNarrowsTheList() {
+        QFETCH(int, filter);
+        QFETCH(int, count);
+        QCOMPARE(progressModeFilterCaptions().size(), 12);
+        const auto entries = readProgressEntries(m_db, m_client, filter);
+        QVERIFY(entries);
+        QCOMPARE(int(entries->size()), count);
+    }
+
+    void improvement_data() {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QString>("progress");
+        QTest::newRow("25") << 500 << 400 << QStringLiteral("起色 25%");
+        QTest::newRow("12.5") << 450 << 400 << QStringLiteral("起色 12.5%");
+        QTest::newRow("12.34") << 11234 << 10000 << QStringLiteral("起色 12.34%");
+        QTest::newRow("equal") << 400 << 400 << QString();
+        QTest::newRow("slower") << 400 << 450 << QString();
+        QTest::newRow("zero last") << 400 << 0 << QString();
+    }
+    void improvement() {
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(QString, progress);
+        const ProgressSummary summary = summarizeProgress({entry(first), entry(999, false), entry(last)});
+        QCOMPARE(summary.progress, progress);
+        QCOMPARE(summary.first, QStringLiteral("首次平均响应时间 %1mS").arg(first));
+        QCOMPARE(summary.last, QStringLiteral("最后的平均响应时间 %1mS").arg(last));
+        QCOMPARE(summary.axisTop, QStringLiteral("%1mS").arg(std::max(first, last)));
+    }
+
+    void nothingTickedLeavesTheLabelsBare() {
+        const ProgressSummary summary = summarizeProgress({entry(400, false)});
+        QCOMPARE(summary.first, QStringLiteral("首次平均响应时间"));
+        QCOMPARE(summary.last, QStringLiteral("最后的平均响应时间"));
+        QVERIFY(summary.progress.isEmpty());
+        QVERIFY(summary.axisTop.isEmpty());
+    }
+
+    // One ticked test: a point at x = 0, no drop line, no improvement.
+    void oneTickedTestIsAPoint() {
+        const std::vector<ProgressEntry> entries{entry(500, false), entry(400)};
+        const QImage image = renderProgression(entries, QColor(255, 0, 0));
+        QCOMPARE(pixelsOfColour(image, DropLine), 0);
+        QCOMPARE(pixelsOfColour(image, qRgb(255, 0, 0)), 1);
+        QCOMPARE(image.pixel(0, 0), qRgb(255, 0, 0)); // 400 of 400 is the top
+        QVERIFY(summarizeProgress(entries).progress.isEmpty());
+    }
+
+    // Averages all 0, or nothing ticked: the frame and nothing else.
+    void zeroAveragesDrawOnlyTheFrame() {
+        const QImage frameOnly = renderProgression({}, Qt::black);
+        QCOMPARE(renderProgression({entry(0), entry(0)}, Qt::black), frameOnly);
+        QCOMPARE(pixelsOfColour(frameOnly, qRgb(0, 0, 0)), 0);
+        QCOMPARE(renderWaterfall({entry(0, false)}, Qt::black), renderWaterfall({}, Qt::black));
+    }
+
+    // Unticking a test takes away its point, drop line and curve; the rest spread anew.
+    void pictures_data() {
+        QTest::addColumn<bool>("middleTicked");
+        QTest::newRow("progress_three_ticked") << true;
+        QTest::newRow("progress_middle_unticked") << false;
+    }
+    void pictures() {
+        QFETCH(bool, middleTicked);
+        std::vector<ProgressEntry> entries{entry(500), entry(450, middleTicked), entry(420), entry(400)};
+        for (size_t i = 0; i < entries.size(); ++i) {
+            for (int b = 60; b < 140; ++b)
+                entries[i].histogram[b] = (b % (7 + int(i))) == 0 ? 2 + int(i) : (b % 3 == 0 ? 1 : 0);
+        }
+        const QImage progression = renderProgression(entries, QColor(0, 0, 255));
+        QCOMPARE(pixelsOfColour(progression, DropLine) > 0, true);
+        const QImage waterfall = renderWaterfall(entries, QColor(255, 0, 0));
+        QImage both(ProgressWidth, ProgressHeight + WaterfallHeight + 4, QImage::Format_RGB32);
+        both.fill(Qt::darkGray);
+        {
+            QPainter painter(&both);
+            painter.drawImage(0, 0, progression);
+            painter.drawImage(0, ProgressHeight + 4, waterfall);
+        }
+        const QString problem =
+            compareWithExpected(both, "tests/core/reports/expected", QTest::currentDataTag());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // A client of more than 9999 tests is drawn whole: the last average is the last test's.
+    void moreThan9999Tests() {
+        std::vector<ProgressEntry> entries(10050, entry(500));
+        entries.back().rtAve = 400;
+        QCOMPARE(summarizeProgress(entries).progress, QStringLiteral("起色 25%"));
+        QVERIFY(!renderProgression(entries, Qt::black).isNull());
+        QVERIFY(!renderWaterfall(entries, Qt::black).isNull());
+    }
+};
+
+QTEST_MAIN(TestProgressReport)
+#include "test_progress_report.moc"

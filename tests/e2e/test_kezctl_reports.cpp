@@ -1,0 +1,143 @@
+// kezctl analysis and kezctl progress end to end: the report pages of tests stored in the
+// test's own root folder, written as PNG and PDF without a window.
+
+#include "data/database.h"
+#include "data/database_installer.h"
+#include "settings/root_folder.h"
+#include "stored_test_rows.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QtTest>
+
+using namespace kez;
+using namespace kez::testing;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Outcome kezctl(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(KEZCTL_PATH), args);
+    process.waitForFinished(60000);
+    Outcome outcome;
+    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    outcome.out = QString::fromUtf8(process.readAllStandardOutput());
+    outcome.err = QString::fromUtf8(process.readAllStandardError());
+    return outcome;
+}
+
+int pdfPageCount(const QString& file) {
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return -1;
+    return int(QString::fromLatin1(pdf.readAll()).count(QRegularExpression("/Type\\s*/Page\\b")));
+}
+
+} // namespace
+
+class TestKezctlReports : public QObject {
+    Q_OBJECT
+
+    RootFolder m_root = RootFolder::fromEnvironment();
+    QString m_out;
+    qint64 m_test = 0;
+    qint64 m_client = 0;
+
+private slots:
+    void initTestCase() {
+        QDir(m_root.path()).removeRecursively();
+        QVERIFY(installDatabase(m_root.databaseFile(), ExistingDatabase::Refuse).installed());
+        QString error;
+        QSqlDatabase db = openDatabase("reports", m_root.databaseFile(), &error);
+        QVERIFY2(db.isOpen(), qPrintable(error));
+        m_client = addClient(db, "Mia", "Lund");
+        TestRow row;
+        row.clientId = m_client;
+        row.rtMin = 380;
+        row.rtAve = 400;
+        row.rtMax = 420;
+        row.results = {{0, 1, 1, 380, 0}, {0, 4, 20, 420, 0}};
+        m_test = addStoredTest(db, row);
+        QVERIFY(m_test);
+        row.rtAve = 350;
+        QVERIFY(addStoredTest(db, row));
+        m_out = m_root.path() + "/out";
+        QVERIFY(QDir().mkpath(m_out));
+    }
+
+    void writesPngAndPdf_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QSize>("pngSize");
+        QTest::newRow("analysis png")
+            << QStringList{"analysis", "--test",       "1",    "--statistic", "lowest",
+                           "--blur",   "--no-overlay", "--out"}
+            << QSize(900, 660);
+        QTest::newRow("analysis pdf") << QStringList{"analysis", "--test", "1", "--out"} << QSize();
+        QTest::newRow("progress png")
+            << QStringList{"progress", "--client", "2", "--mode", "reactive", "--out"} << QSize(1040, 760);
+        QTest::newRow("progress pdf")
+            << QStringList{"progress", "--client", "2", "--comment", "Well done", "--out"} << QSize();
+    }
+    void writesPngAndPdf() {
+        QFETCH(QStringList, args);
+        QFETCH(QSize, pngSize);
+        const QString file = m_out + "/" + QString(QTest::currentDataTag()).replace(' ', '_') +
+                             (pngSize.isValid() ? ".png" : ".pdf");
+        const Outcome run = kezctl(args << file);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY(run.out.contains(file));
+        if (pngSize.isValid())
+            QCOMPARE(QImage(file).size(), pngSize);
+        else
+            QCOMPARE(pdfPageCount(file), 1);
+    }
+
+    // The page of the command is the one the trainer prints: the heat map sits on it unchanged.
+    void analysisPageHoldsTheHeatMap() {
+        const QString file = m_out + "/heat.png";
+        QCOMPARE(kezctl({"analysis", "--test", "1", "--out", file}).exitCode, 0);
+        const QImage page = QImage(file).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(page.pixel(460 + 9 + 15, 40 + 9 + 28), qRgb(0, 255, 0));     // (1, 1) at RT Min
+        QCOMPARE(page.pixel(460 + 279 + 28, 40 + 219 + 28), qRgb(255, 0, 0)); // (4, 20) at RT Max
+    }
+
+    void refusesWhatItCannotDo_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("missing test")
+            << QStringList{"analysis", "--test", "99", "--out", "x.png"} << 1 << "there is no test 99";
+        QTest::newRow("missing client")
+            << QStringList{"progress", "--client", "99", "--out", "x.png"} << 1 << "there is no client 99";
+        QTest::newRow("bad statistic")
+            << QStringList{"analysis", "--test", "1", "--statistic", "median", "--out", "x.png"} << 2
+            << "average, lowest or highest";
+        QTest::newRow("bad suffix") << QStringList{"analysis", "--test", "1", "--out", "x.jpg"} << 2
+                                    << ".png or .pdf";
+        QTest::newRow("bad mode") << QStringList{"progress", "--client", "2",    "--mode",
+                                                 "12",       "--out",    "x.png"}
+                                  << 2 << "no mode filter '12'";
+        QTest::newRow("no id") << QStringList{"progress", "--out", "x.png"} << 2
+                               << "--client needs a client id";
+        QTest::newRow("unwritable") << QStringList{"analysis", "--test", "1", "--out", "/nonexistent/x.pdf"}
+                                    << 1 << "/nonexistent/x.pdf";
+    }
+    void refusesWhatItCannotDo() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, says);
+        const Outcome run = kezctl(args);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(says), qPrintable(run.err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKezctlReports)
+#include "test_kezctl_reports.moc"

@@ -1,0 +1,351 @@
+#include "analysis/colour_chooser.h"
+#include "analysis/colour_swatch.h"
+#include "analysis/form_progress_report.h"
+#include "analysis/form_view_data.h"
+#include "analysis/report_printer.h"
+#include "clients/form_user_bench.h"
+#include "clients/form_user_edit.h"
+#include "data/database.h"
+#include "installed_database.h"
+#include "recording_presenter.h"
+#include "reports/report_page.h"
+#include "stored_test_rows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace kez;
+using namespace kez::testing;
+
+namespace {
+
+class RecordingPrinter : public ReportPrinter {
+public:
+    void print(QWidget* parent, const QImage& page, const QString& title) override {
+        parents << parent;
+        pages << page;
+        titles << title;
+        auto* view = qobject_cast<TFormViewData*>(parent);
+        if (view)
+            statisticShown << (view->LabelComboShow->isVisibleTo(view) ? view->LabelComboShow->text()
+                                                                       : QString());
+    }
+    QList<QWidget*> parents;
+    QList<QImage> pages;
+    QStringList titles;
+    QStringList statisticShown;
+};
+
+// Answers the colour dialog: the next colour, or nothing (cancelled).
+class ScriptedColours : public ColourChooser {
+public:
+    std::optional<QColor> choose(QWidget*, const QColor& current) override {
+        asked << current;
+        return next;
+    }
+    std::optional<QColor> next;
+    QList<QColor> asked;
+};
+
+QString valueOf(const TFormViewData& view, const QString& heading) {
+    for (const auto& [title, value] : view.DataLabels) {
+        if (title->text() == heading)
+            return value->text();
+    }
+    return QStringLiteral("<no %1>").arg(heading);
+}
+
+} // namespace
+
+class TestAnalysisWindows : public QObject {
+    Q_OBJECT
+
+    InstalledDatabase m_installed;
+    QSqlDatabase m_db;
+    qint64 m_client = 0;
+    qint64 m_other = 0;
+    std::vector<qint64> m_tests; // client (80), other client, client (32 landscape, no hit), client (80)
+    RecordingPresenter m_messages;
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(m_installed.isValid(), qPrintable(m_installed.error()));
+        QString error;
+        m_db = openDatabase("windows", m_installed.databaseFile(), &error);
+        QVERIFY2(m_db.isOpen(), qPrintable(error));
+        m_client = addClient(m_db, "Mia", "Lund");
+        m_other = addClient(m_db, "Ola", "Berg");
+        const qint64 other = m_other;
+        TestRow hit{m_client,
+                    0,
+                    0,
+                    1700000000,
+                    1,
+                    "first",
+                    380,
+                    400,
+                    420,
+                    1,
+                    0,
+                    255,
+                    {{0, 2, 7, 420, 0}, {0, 2, 7, 380, 0}, {1, 1, 1, 0, 0}}};
+        m_tests.push_back(addStoredTest(m_db, hit));
+        m_tests.push_back(addStoredTest(
+            m_db, {other, 0, 0, 1700000100, 1, "", 300, 300, 300, 1, 0, 255, {{0, 1, 1, 300, 0}}}));
+        m_tests.push_back(
+            addStoredTest(m_db, {m_client, 0, 2, 1700000200, 1, "", 0, 0, 0, 1, 0, 255, {{0, 1, 1, 0, 0}}}));
+        hit.rtAve = 320;
+        m_tests.push_back(addStoredTest(m_db, hit));
+        for (qint64 id : m_tests)
+            QVERIFY(id);
+    }
+
+    void showsTheTest() {
+        TFormViewData view("windows", m_messages, nullptr);
+        view.OpenForTestCell(QString::number(m_tests[0]));
+        QVERIFY(view.isVisible());
+        QCOMPARE(view.windowTitle(), QStringLiteral("可视化分析"));
+        QCOMPARE(view.LabelB->text(), QStringLiteral("可视化分析: Mia Lund"));
+        QCOMPARE(valueOf(view, "RT Max"), QStringLiteral("420"));
+        QCOMPARE(valueOf(view, "RGB G1"), QStringLiteral("255:0:0"));
+        QCOMPARE(valueOf(view, "Panel"), QStringLiteral("KEZ80"));
+        QCOMPARE(view.MemoComment->toPlainText(), QStringLiteral("first"));
+        QCOMPARE(view.DataSwatches[0]->colour(), QColor(0, 255, 0)); // Go Col "Green"
+        QCOMPARE(view.GridTestData->rowCount(), 3);
+        QCOMPARE(view.GridTestData->item(2, 1)->text(), QStringLiteral("N1,1"));
+        QCOMPARE(view.GridTestData->horizontalHeaderItem(0)->text(), QStringLiteral("编号"));
+        QCOMPARE(view.Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+                 view.analysis().heatImage.convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(view.ShownClientId, m_client);
+        QCOMPARE(view.LabelMinimum->text(), QStringLiteral("Min"));
+    }
+
+    void anEmptyTestIdCellDoesNothing() {
+        TFormViewData view("windows", m_messages, nullptr);
+        view.OpenForTestCell(QString());
+        QVERIFY(!view.isVisible());
+    }
+
+    // Every option redraws at once and keeps its state from one test to the next, but each
+    // opening chooses "Average RT" again.
+    void optionsRedraw() {
+        TFormViewData view("windows", m_messages, nullptr);
+        view.OpenForTest(m_tests[0]);
+        const HeatCell& cell = view.analysis().heatMap.cell(2, 7);
+        QCOMPARE(cell.label, QStringLiteral("400"));
+        view.ComboBoxExOverlay->setCurrentIndex(1);
+        QCOMPARE(view.analysis().heatMap.cell(2, 7).label, QStringLiteral("380"));
+        view.CheckBoxOverlay->setChecked(false);
+        QVERIFY(!view.analysis().heatMap.cell(2, 7).labelShown);
+        view.RadioButtonZero->setChecked(true);
+        QCOMPARE(view.LabelMinimum->text(), QStringLiteral("  0"));
+        view.RadioButtonFilterAggressive->setChecked(true);
+        QCOMPARE(view.currentOptions().chart.slewLimit, 2);
+
+        view.OpenForTest(m_tests[3]);
+        QCOMPARE(view.ComboBoxExOverlay->currentIndex(), 0);
+        QVERIFY(!view.CheckBoxOverlay->isChecked());
+        QVERIFY(view.RadioButtonZero->isChecked());
+    }
+
+    void navigation() {
+        TFormViewData view("windows", m_messages, nullptr);
+        view.OpenForTest(1);
+        view.ButtonPrevTest->click();
+        QCOMPARE(view.ShownTestId, qint64(1));
+        view.ButtonNextFromClient->click();
+        QCOMPARE(view.ShownTestId, m_tests[2]); // the other client's test is skipped
+        QCOMPARE(view.analysis().test.cell("Panel"), QStringLiteral("KEZ32L"));
+        view.ButtonNextFromClient->click();
+        QCOMPARE(view.ShownTestId, m_tests[3]);
+        view.ButtonNextFromClient->click();
+        QCOMPARE(view.ShownTestId, m_tests[3]);
+        view.ButtonNextTest->click();
+        QCOMPARE(view.ShownTestId, m_tests[3]); // the newest test
+        QCOMPARE(view.LastTestId, m_tests[3]);
+        view.ButtonPrevFromClint->click();
+        QCOMPARE(view.ShownTestId, m_tests[2]);
+        view.ButtonPrevTest->click();
+        QCOMPARE(view.ShownTestId, m_tests[1]);
+        QCOMPARE(view.LabelB->text(), QStringLiteral("可视化分析: Ola Berg"));
+        QVERIFY(m_messages.messages.isEmpty());
+        QVERIFY(m_messages.databaseErrors.isEmpty());
+    }
+
+    // An id that no longer exists shows an empty test: one empty step row, no values.
+    void aDeletedTestShowsEmpty() {
+        const qint64 gone = addStoredTest(m_db, {m_client, 0, 0, 1700000300, 1, "", 1, 1, 1, 1, 0, 255, {}});
+        QVERIFY(runSql(m_db, "delete from tests where test_UNID = ?", {gone}).isEmpty());
+        TFormViewData view("windows", m_messages, nullptr);
+        view.OpenForTest(gone);
+        QCOMPARE(view.LabelB->text(), QStringLiteral("可视化分析: "));
+        QCOMPARE(view.GridTestData->rowCount(), 1);
+        QCOMPARE(view.GridTestData->item(0, 0), nullptr);
+        QCOMPARE(valueOf(view, "RT Min"), QStringLiteral("0"));
+        view.ButtonNextFromClient->click(); // client 0 has no tests: nothing happens
+        QCOMPARE(view.ShownTestId, gone);
+    }
+
+    void colourEdits() {
+        ScriptedColours colours;
+        TFormViewData view("windows", m_messages, nullptr, &colours);
+        view.OpenForTest(m_tests[0]);
+        colours.next = QColor(0, 0, 255);
+        view.ButtonEditMin->click();
+        QCOMPARE(colours.asked.last(), QColor(0, 255, 0));
+        QCOMPARE(view.PanelMin->colour(), QColor(0, 0, 255));
+        QCOMPARE(view.PanelCentre->colour(), QColor(127, 0, 127));
+        QCOMPARE(view.analysis().heatMap.cell(2, 7).colour, QColor(127, 0, 127));
+        colours.next.reset(); // cancelled: the swatch keeps its colour
+        view.ButtonEditMax->click();
+        QCOMPARE(view.PanelMax->colour(), QColor(255, 0, 0));
+        colours.next = QColor(255, 255, 0);
+        QTest::mouseClick(view.PanelTextColour, Qt::LeftButton);
+        QCOMPARE(view.PanelTextColour->colour(), QColor(255, 255, 0));
+    }
+
+    void printsThePageWithTheStatistic() {
+        RecordingPrinter printer;
+        TFormViewData view("windows", m_messages, &printer);
+        view.OpenForTest(m_tests[0]);
+        view.ComboBoxExOverlay->setCurrentIndex(2);
+        view.ButtonPrint->click();
+        QCOMPARE(printer.titles, QStringList{"KEZ Test Resulat Visual Analysis"});
+        QCOMPARE(printer.parents.first(), &view);
+        QCOMPARE(printer.statisticShown, QStringList{"Highest RT"});
+        QCOMPARE(printer.pages.first(), renderAnalysisPage(view.analysis(), HeatStatistic::Highest));
+        QVERIFY(!view.LabelComboShow->isVisibleTo(&view));
+        QVERIFY(view.ComboBoxExOverlay->isVisibleTo(&view));
+    }
+
+    void closesWithTheResultsWindow() {
+        QWidget results;
+        results.show();
+        TFormViewData view("windows", m_messages, nullptr, nullptr, &results);
+        view.FollowWindow(&results);
+        view.OpenForTest(m_tests[0]);
+        QVERIFY(view.isVisible());
+        QVERIFY(!view.isModal());
+        results.close();
+        QVERIFY(!view.isVisible());
+    }
+
+    void progressListsTicksAndSummary() {
+        RecordingPrinter printer;
+        TFormProgressReport report("windows", m_messages, nullptr, &printer);
+        report.ShowForClient(m_client, "Mia Lund");
+        QCOMPARE(report.windowTitle(), QStringLiteral("训练进程报告"));
+        QCOMPARE(report.ListView1->topLevelItemCount(), 3);
+        QCOMPARE(report.ListView1->topLevelItem(1)->checkState(0), Qt::Unchecked); // no hit
+        QCOMPARE(report.ListView1->topLevelItem(0)->text(4), QStringLiteral("Reactive"));
+        QCOMPARE(report.LabelFirst->text(), QStringLiteral("首次平均响应时间 400mS"));
+        QCOMPARE(report.LabelLast->text(), QStringLiteral("最后的平均响应时间 320mS"));
+        QCOMPARE(report.LabelProgress->text(), QStringLiteral("起色 25%"));
+        QCOMPARE(report.Label2->text(), QStringLiteral("400mS"));
+
+        // Unticking the last ticked test leaves one: no improvement.
+        report.ListView1->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
+        QCOMPARE(report.LabelLast->text(), QStringLiteral("最后的平均响应时间 400mS"));
+        QVERIFY(report.LabelProgress->text().isEmpty());
+
+        report.Memo1->setPlainText("Keep going");
+        report.ButtonPrint->click();
+        QCOMPARE(printer.titles, QStringList{"KEZ Progress Report"});
+        ProgressReport expected = report.report();
+        expected.comment = "Keep going";
+        QCOMPARE(printer.pages.first(), renderProgressPage(expected));
+    }
+
+    void progressModeFilterAndColours() {
+        ScriptedColours colours;
+        TFormProgressReport report("windows", m_messages, nullptr, nullptr, &colours);
+        report.ShowForClient(m_client, "Mia Lund");
+        report.ComboBoxExMode->setCurrentIndex(7); // Reactive Go No-Go
+        QCOMPARE(report.ListView1->topLevelItemCount(), 0);
+        QCOMPARE(report.LabelFirst->text(), QStringLiteral("首次平均响应时间"));
+        report.ComboBoxExMode->setCurrentIndex(2); // Reactive
+        QCOMPARE(report.ListView1->topLevelItemCount(), 3);
+
+        colours.next = QColor(0, 128, 0);
+        report.ButtonChartColour->click();
+        QCOMPARE(report.ChartColour, QColor(0, 128, 0));
+        colours.next.reset();
+        report.ButtonWaterfallColour->click();
+        QCOMPARE(report.WaterfallColour, QColor(Qt::black));
+
+        // Reopening starts from all modes again; colours stay.
+        report.ShowForClient(m_client, "Mia Lund");
+        QCOMPARE(report.ComboBoxExMode->currentIndex(), 0);
+        QCOMPARE(report.ChartColour, QColor(0, 128, 0));
+    }
+
+    // "Client Search": a chosen client is listed; leaving the search or clearing changes nothing.
+    void clientSearchChangesTheClient() {
+        TFormUserEdit editor(m_messages);
+        TFormUserBench search(m_messages, editor, nullptr, "windows-search");
+        QVERIFY(search.SetUpDatabase(m_installed.databaseFile()));
+        TFormProgressReport report("windows", m_messages, &search, nullptr);
+        report.ShowForClient(m_client, "Mia Lund");
+
+        QTimer::singleShot(0, &search, [&] { search.close(); });
+        report.ButtonChangeUser->click();
+        QCOMPARE(report.ProgressClientId, m_client);
+        QTimer::singleShot(0, &search, [&] { search.ButtonClearUser->click(); });
+        report.ButtonChangeUser->click();
+        QCOMPARE(report.ProgressClientId, m_client);
+        QCOMPARE(report.LabelClient->text(), QStringLiteral("Mia Lund"));
+
+        QTimer::singleShot(0, &search, [&] {
+            QAbstractItemModel* model = search.DBGrid1->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                if (model->index(row, 0).data().toLongLong() == m_other)
+                    search.DBGrid1->selectRow(row);
+            }
+            search.ButtonSelectUser->click();
+        });
+        report.ButtonChangeUser->click();
+        QCOMPARE(report.LabelClient->text(), QStringLiteral("Ola Berg"));
+        QCOMPARE(report.ListView1->topLevelItemCount(), 1);
+        QCOMPARE(report.LabelFirst->text(), QStringLiteral("首次平均响应时间 300mS"));
+    }
+
+    // The printer glue: one page, in the settings' orientation.
+    void printsOnePageInTheSettingsOrientation() {
+        QTemporaryDir dir;
+        for (int landscape : {1, 0}) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            const QString file = dir.filePath(QStringLiteral("print%1.pdf").arg(landscape));
+            printer.setOutputFileName(file);
+            SettingsRecord settings;
+            settings.PrintLandscape = landscape;
+            QImage page(900, 660, QImage::Format_RGB32);
+            page.fill(Qt::red);
+            QVERIFY(printPage(printer, page, "KEZ Progress Report", settings, 96, 96));
+            QFile pdf(file);
+            QVERIFY(pdf.open(QIODevice::ReadOnly));
+            const QString text = QString::fromLatin1(pdf.readAll());
+            QCOMPARE(text.count(QRegularExpression("/Type\\s*/Page\\b")), 1);
+            const auto box =
+                QRegularExpression("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)").match(text);
+            QVERIFY(box.hasMatch());
+            QCOMPARE(box.captured(1).toDouble() > box.captured(2).toDouble(), landscape == 1);
+        }
+    }
+};
+
+QTEST_MAIN(TestAnalysisWindows)
+#include "test_analysis_windows.moc"
