@@ -23,6 +23,8 @@
 #include "sim/virtual_rig.h"
 #include "timing/clock.h"
 #include "timing/mm_timer.h"
+#include "timing/realtime_kit.h"
+#include "timing/realtime_priority.h"
 
 #include <QDateTime>
 #include <atomic>
@@ -30,7 +32,17 @@
 namespace kez {
 
 struct BenchStation::Parts {
+    explicit Parts(RealtimePriorityChain* givenChain)
+        : realtimeKit(givenChain ? nullptr : std::make_unique<DBusRealtimeKit>(QDBusConnection::systemBus())),
+          ownChain(givenChain ? nullptr
+                              : std::make_unique<RealtimePriorityChain>(scheduling, realtimeKit.get())),
+          chain(givenChain ? *givenChain : *ownChain), timers(&chain) {}
+
     SteadyClock clock;
+    PosixScheduling scheduling;
+    std::unique_ptr<DBusRealtimeKit> realtimeKit;
+    std::unique_ptr<RealtimePriorityChain> ownChain;
+    RealtimePriorityChain& chain;
     PreciseTimerFactory timers;
     std::optional<VirtualRig> rig;
     std::unique_ptr<HidBackend> hidapi;
@@ -102,7 +114,8 @@ std::unique_ptr<BenchStation> BenchStation::create(SettingsRecord& settings, con
 BenchStation::BenchStation(SettingsRecord& settings, const RootFolder& root, MessagePresenter&,
                            const BenchStationOptions& options)
     : m_settings(settings), m_root(root), m_connectionName(nextConnectionName()),
-      m_soundWanted(options.sound), m_soundDevice(options.soundDevice), m_parts(std::make_unique<Parts>()) {}
+      m_soundWanted(options.sound), m_soundDevice(options.soundDevice),
+      m_parts(std::make_unique<Parts>(options.priorityChain)) {}
 
 BenchStation::~BenchStation() {
     // The windows first (they hold database connections), then the engine's timers stop before
@@ -141,6 +154,14 @@ int BenchStation::benchPanelType() const {
 
 const Clock& BenchStation::clock() const {
     return m_parts->clock;
+}
+
+TimerFactory& BenchStation::timers() {
+    return m_parts->timers;
+}
+
+RealtimePriorityChain& BenchStation::priorityChain() {
+    return m_parts->chain;
 }
 
 std::vector<VirtualPanel*> BenchStation::virtualPanels() const {

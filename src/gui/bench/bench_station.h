@@ -23,9 +23,11 @@ class MessagePresenter;
 class PanelDetector;
 class PanelLayout;
 class PanelOps;
+class RealtimePriorityChain;
 class RunEngine;
 class SaveCoordinator;
 class SqlBenchData;
+class TimerFactory;
 class TFormSelectPreset;
 class TFormSelectProtocol;
 class TFormUserBench;
@@ -40,6 +42,9 @@ struct BenchStationOptions {
     AudioDeviceOpener* soundDevice = nullptr;
     // False: every cue is silent and no sound device is opened (window tests).
     bool sound = true;
+    // How the timer threads get real-time priority. Null: SCHED_FIFO where permitted, else the
+    // RealtimeKit service on the system bus. Must outlive the station.
+    RealtimePriorityChain* priorityChain = nullptr;
 };
 
 class BenchStation {
@@ -67,6 +72,10 @@ public:
     int benchPanelType() const;
 
     const Clock& clock() const;
+    // The precise timers of the bench (the timing check runs its own test on them) and the
+    // chain that gave their threads their priority.
+    TimerFactory& timers();
+    RealtimePriorityChain& priorityChain();
     Cusb& usb() { return *m_usb; }
     PanelLayout& layout() { return *m_layout; }
     PanelOps& ops() { return *m_ops; }

@@ -39,6 +39,7 @@ class LightShape;
 struct DetectionPass;
 class MessagePresenter;
 class TFormAbout;
+class TFormTimingCheck;
 class UpDown;
 
 // What the bench needs from the program that creates it.
@@ -127,6 +128,7 @@ public:
     QAction* Contact = nullptr;
     QAction* Website = nullptr;
     QAction* UserManual1 = nullptr;
+    QAction* MenuTimingCheck = nullptr;
 
     // Top row: logo and the four large buttons.
     QFrame* PanelActiveLogo = nullptr;
@@ -232,6 +234,8 @@ public:
     std::array<std::array<LightShape*, 20>, 4> LightShapes{};
 
     QLabel* PanelUSBStatus = nullptr;
+    // In the status bar, shown only while a timer thread runs without real-time priority.
+    QLabel* TimingNote = nullptr;
 
     // Sequence, progress and summary. GridTestData's header row is the table's header; data
     // row r of the sequence (1..N) is table row r - 1.
@@ -261,6 +265,7 @@ public:
     QFileDialog* SaveDialogExcel = nullptr;
     QColorDialog* ColorDialog = nullptr;
     TFormAbout* FormAbout = nullptr;
+    TFormTimingCheck* FormTimingCheck = nullptr;
 
 signals:
     // The program must end (FormShow found no database).
@@ -292,6 +297,7 @@ public slots:
     void ContactClick();
     void WebsiteClick();
     void UserManual1Click();
+    void MenuTimingCheckClick();
 
     // Controls of the modifier panel.
     void ComboBoxExModeChange(int index);
@@ -329,6 +335,9 @@ private:
     void buildLightPanel(QWidget* client);
     void buildLegend(QWidget* client);
     void buildGridPanel(QWidget* client);
+    // Help > Timing check and the status note on the timer threads' priority.
+    void buildTimingCheck();
+    void updateTimingNote();
     void buildTimers();
     void connectHandlers();
 
