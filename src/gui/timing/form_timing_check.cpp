@@ -47,10 +47,13 @@ TFormTimingCheck::TFormTimingCheck(TimerFactory& timers, QWidget* parent)
     GridTiming->setHorizontalHeaderLabels(ColumnCaptions);
     GridTiming->setVerticalHeaderLabels({QStringLiteral("Quiet"), QStringLiteral("Busy")});
     GridTiming->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridTiming->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    GridTiming->setMinimumWidth(640);
-    GridTiming->setFixedHeight(GridTiming->horizontalHeader()->sizeHint().height() +
-                               2 * GridTiming->verticalHeader()->defaultSectionSize() + 4);
+    GridTiming->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    GridTiming->setSelectionMode(QAbstractItemView::NoSelection);
+    GridTiming->setFocusPolicy(Qt::NoFocus);
+    GridTiming->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    GridTiming->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    GridTiming->setMinimumWidth(660);
+    fitGridHeight();
 
     LabelPriority = new QLabel(this);
     LabelPriority->setObjectName(QStringLiteral("LabelPriority"));
@@ -74,12 +77,19 @@ TFormTimingCheck::TFormTimingCheck(TimerFactory& timers, QWidget* parent)
     buttons->addWidget(ButtonRunCheck);
     buttons->addWidget(ButtonClose);
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     layout->addWidget(LabelIntro);
     layout->addWidget(LabelProgress);
     layout->addWidget(GridTiming);
     layout->addWidget(LabelPriority);
     layout->addWidget(LabelVerdict);
     layout->addLayout(buttons);
+}
+
+void TFormTimingCheck::fitGridHeight() {
+    GridTiming->resizeRowsToContents();
+    GridTiming->setFixedHeight(GridTiming->horizontalHeader()->sizeHint().height() +
+                               GridTiming->verticalHeader()->length() + 2 * GridTiming->frameWidth());
 }
 
 TFormTimingCheck::~TFormTimingCheck() {
@@ -139,6 +149,9 @@ void TFormTimingCheck::showReport(const TimingCheckReport& report) {
     LabelVerdict->setText(report.verdictText);
     ButtonRunCheck->setEnabled(true);
     ButtonClose->setEnabled(true);
+    // The figures and the wrapped texts are longer than the empty window was.
+    fitGridHeight();
+    adjustSize();
     emit checkFinished();
 }
 
