@@ -36,7 +36,10 @@ struct BenchStation::Parts {
         : realtimeKit(givenChain ? nullptr : std::make_unique<DBusRealtimeKit>(QDBusConnection::systemBus())),
           ownChain(givenChain ? nullptr
                               : std::make_unique<RealtimePriorityChain>(scheduling, realtimeKit.get())),
-          chain(givenChain ? *givenChain : *ownChain), timers(&chain) {}
+          chain(givenChain ? *givenChain : *ownChain), timers(&chain),
+          checkChain(givenChain ? nullptr
+                                : std::make_unique<RealtimePriorityChain>(scheduling, realtimeKit.get())),
+          checkTimers(givenChain ? givenChain : checkChain.get()) {}
 
     SteadyClock clock;
     PosixScheduling scheduling;
@@ -44,6 +47,9 @@ struct BenchStation::Parts {
     std::unique_ptr<RealtimePriorityChain> ownChain;
     RealtimePriorityChain& chain;
     PreciseTimerFactory timers;
+    // The timing check's own: a check's threads must not colour the note on the bench's timers.
+    std::unique_ptr<RealtimePriorityChain> checkChain;
+    PreciseTimerFactory checkTimers;
     std::optional<VirtualRig> rig;
     std::unique_ptr<HidBackend> hidapi;
     CSoundPlayer soundPlayer;
@@ -156,8 +162,8 @@ const Clock& BenchStation::clock() const {
     return m_parts->clock;
 }
 
-TimerFactory& BenchStation::timers() {
-    return m_parts->timers;
+TimerFactory& BenchStation::timingCheckTimers() {
+    return m_parts->checkTimers;
 }
 
 RealtimePriorityChain& BenchStation::priorityChain() {

@@ -72,10 +72,11 @@ public:
     int benchPanelType() const;
 
     const Clock& clock() const;
-    // The precise timers of the bench (the timing check runs its own test on them) and the
-    // chain that gave their threads their priority.
-    TimerFactory& timers();
+    // The chain that gave the engine's timer threads their priority.
     RealtimePriorityChain& priorityChain();
+    // Precise timers for the timing check, whose priorities are asked for the same way but kept
+    // apart from the engine's (tests that give their own chain share it).
+    TimerFactory& timingCheckTimers();
     Cusb& usb() { return *m_usb; }
     PanelLayout& layout() { return *m_layout; }
     PanelOps& ops() { return *m_ops; }

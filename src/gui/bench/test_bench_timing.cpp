@@ -18,7 +18,7 @@ void TFormTestBench::buildTimingCheck() {
     MenuTimingCheck = MenuHelp->addAction(QStringLiteral("Timing check"));
     MenuTimingCheck->setObjectName(QStringLiteral("MenuTimingCheck"));
     connect(MenuTimingCheck, &QAction::triggered, this, &TFormTestBench::MenuTimingCheckClick);
-    FormTimingCheck = new TFormTimingCheck(station().timers(), this);
+    FormTimingCheck = new TFormTimingCheck(station().timingCheckTimers(), this);
 
     TimingNote = new QLabel(this);
     TimingNote->setObjectName(QStringLiteral("TimingNote"));
