@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev libhidapi-dev libopenal-dev libopenal1
   fonts-wqy-microhei fonts-dejavu-core
   xvfb xauth
+  dbus-daemon
 )
 
 missing=()

@@ -11,6 +11,8 @@
 #include "settings/root_folder.h"
 #include "settings/settings_file.h"
 #include "sim/virtual_athlete.h"
+#include "timing/realtime_kit.h"
+#include "timing/realtime_priority.h"
 #include "timing/virtual_clock.h"
 
 #include <QDateTime>
@@ -164,6 +166,15 @@ int runCommand(const QStringList& args) {
     benchOptions.settings = EngineSettings::from(settings);
     if (options.scanResolution)
         benchOptions.settings.scanResolutionMs = *options.scanResolution;
+    // Real timers get real-time priority the trainer's way: SCHED_FIFO, else RealtimeKit.
+    PosixScheduling scheduling;
+    std::unique_ptr<DBusRealtimeKit> realtimeKit;
+    std::unique_ptr<RealtimePriorityChain> priorityChain;
+    if (!options.virtualTime) {
+        realtimeKit = std::make_unique<DBusRealtimeKit>(QDBusConnection::systemBus());
+        priorityChain = std::make_unique<RealtimePriorityChain>(scheduling, realtimeKit.get());
+        benchOptions.priorityChain = priorityChain.get();
+    }
     HeadlessBench bench(benchOptions, data);
     RunEngine& engine = bench.engine();
 

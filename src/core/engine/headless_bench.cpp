@@ -21,7 +21,7 @@ HeadlessBench::HeadlessBench(const HeadlessBenchOptions& options, BenchData& dat
     } else {
         m_realClock = std::make_unique<SteadyClock>();
         m_clock = m_realClock.get();
-        m_timers = std::make_unique<PreciseTimerFactory>();
+        m_timers = std::make_unique<PreciseTimerFactory>(options.priorityChain);
     }
     if (!cues) {
         m_silentCues = std::make_unique<SilentCuePlayer>();

@@ -15,6 +15,7 @@ class Cusb;
 class CuePlayer;
 class PanelLayout;
 class PanelOps;
+class RealtimePriorityChain;
 class TimerFactory;
 class VirtualClock;
 class VirtualHidBackend;
@@ -26,6 +27,8 @@ struct HeadlessBenchOptions {
     bool landscape32 = true;
     EngineSettings settings;
     int benchNumber = 1;
+    // Real time: how the timer threads get real-time priority (null: SCHED_FIFO where permitted).
+    RealtimePriorityChain* priorityChain = nullptr;
 };
 
 class HeadlessBench {

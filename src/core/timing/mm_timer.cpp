@@ -38,6 +38,25 @@ void sleepUntilNs(std::int64_t deadlineNs) {
 
 TMMTimer::TMMTimer() = default;
 
+TMMTimer::TMMTimer(RealtimePriorityChain* chain) : chain_(chain) {
+    if (!chain_)
+        return;
+    std::lock_guard lock(mutex_);
+    startThreadLocked();
+}
+
+std::optional<PriorityOutcome> TMMTimer::priorityOutcome() const {
+    std::lock_guard lock(mutex_);
+    return outcome_;
+}
+
+void TMMTimer::startThreadLocked() {
+    if (thread_.joinable())
+        return;
+    thread_ = std::thread([this] { run(); });
+    threadId_ = thread_.get_id();
+}
+
 TMMTimer::~TMMTimer() {
     {
         std::unique_lock lock(mutex_);
@@ -126,16 +145,21 @@ void TMMTimer::startEventLocked() {
     eventId_ = ++lastEventId;
     eventStartNs_ = monotonicNs();
     nextDeadlineNs_ = eventStartNs_ + static_cast<std::int64_t>(interval_) * NsPerMs;
-    if (!thread_.joinable()) {
-        thread_ = std::thread([this] { run(); });
-        threadId_ = thread_.get_id();
-    }
+    startThreadLocked();
     wake_.notify_all();
 }
 
 void TMMTimer::run() {
-    realtime_.store(raiseCurrentThreadToRealtime(RealtimePriority));
+    PriorityOutcome outcome;
+    if (chain_) {
+        outcome = chain_->raiseCurrentThread(RealtimePriority);
+    } else if (raiseCurrentThreadToRealtime(RealtimePriority)) {
+        outcome.route = RealtimeRoute::Direct;
+        outcome.priority = RealtimePriority;
+    }
     std::unique_lock lock(mutex_);
+    realtime_.store(outcome.realtime());
+    outcome_ = outcome;
     for (;;) {
         if (stopping_)
             return;
@@ -178,7 +202,7 @@ void TMMTimer::run() {
 }
 
 std::unique_ptr<PeriodicTimer> PreciseTimerFactory::createTimer() {
-    return std::make_unique<TMMTimer>();
+    return std::make_unique<TMMTimer>(m_chain);
 }
 
 } // namespace kez

@@ -2,7 +2,9 @@
 // TMMTimer: the pacing timer. It delivers a periodic tick with millisecond accuracy on its own
 // thread, from absolute deadlines on CLOCK_MONOTONIC (the last stretch of each wait is a
 // clock_nanosleep to the deadline). Where the process may, the thread runs SCHED_FIFO; where
-// it may not, it runs at normal priority with the finest timer slack.
+// it may not, it runs at normal priority with the finest timer slack. Given a priority chain,
+// the timer starts its thread at once and asks the chain (which may ask the desktop's
+// RealtimeKit service), so the answer is known before the first test starts.
 //
 // The component keeps its classic interface: Interval, Resolution, Enabled, Type, OnMMTimer.
 // Every assignment of Interval, Resolution or Type replaces the running event by a new
@@ -16,6 +18,7 @@
 // progress to finish unless called from the tick itself).
 
 #include "timing/periodic_timer.h"
+#include "timing/realtime_priority.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -23,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace kez {
@@ -34,6 +38,8 @@ public:
     using NotifyEvent = std::function<void(TMMTimer* sender)>;
 
     TMMTimer();
+    // `chain` (may be null: SCHED_FIFO only where permitted) must outlive the timer.
+    explicit TMMTimer(RealtimePriorityChain* chain);
     // Kills the running event and waits for a tick in progress. Not from its own handler.
     ~TMMTimer() override;
     TMMTimer(const TMMTimer&) = delete;
@@ -56,6 +62,8 @@ public:
     std::uint64_t eventId() const;
     // Whether the tick thread got SCHED_FIFO (known once the first event has started).
     bool realtimeScheduling() const { return realtime_.load(); }
+    // How the tick thread's priority turned out; nothing before the thread has asked.
+    std::optional<PriorityOutcome> priorityOutcome() const;
 
     // PeriodicTimer
     void setInterval(int ms) override { SetInterval(ms); }
@@ -68,6 +76,7 @@ private:
     void startEventLocked(); // kills the running event and starts a new one from now
     void waitForTickToFinish(std::unique_lock<std::mutex>& lock);
     void run();
+    void startThreadLocked();
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;     // tells the tick thread that its event changed or ended
@@ -83,6 +92,8 @@ private:
     bool inTick_ = false;
     std::atomic<bool> enabled_{false};
     std::atomic<bool> realtime_{false};
+    RealtimePriorityChain* chain_ = nullptr;
+    std::optional<PriorityOutcome> outcome_;
     std::thread thread_; // started with the first event
     std::thread::id threadId_;
 };
@@ -90,7 +101,12 @@ private:
 // The real timers: TMMTimers for both the step timer and the strike poll.
 class PreciseTimerFactory final : public TimerFactory {
 public:
+    // `chain` may be null: the timers then use SCHED_FIFO only where the process may.
+    explicit PreciseTimerFactory(RealtimePriorityChain* chain = nullptr) : m_chain(chain) {}
     std::unique_ptr<PeriodicTimer> createTimer() override;
+
+private:
+    RealtimePriorityChain* m_chain;
 };
 
 } // namespace kez

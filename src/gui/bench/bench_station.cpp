@@ -25,6 +25,8 @@
 #include "sim/virtual_rig.h"
 #include "timing/clock.h"
 #include "timing/mm_timer.h"
+#include "timing/realtime_kit.h"
+#include "timing/realtime_priority.h"
 
 #include <QDateTime>
 #include <atomic>
@@ -33,8 +35,24 @@
 namespace kez {
 
 struct BenchStation::Parts {
+    explicit Parts(RealtimePriorityChain* givenChain)
+        : realtimeKit(givenChain ? nullptr : std::make_unique<DBusRealtimeKit>(QDBusConnection::systemBus())),
+          ownChain(givenChain ? nullptr
+                              : std::make_unique<RealtimePriorityChain>(scheduling, realtimeKit.get())),
+          chain(givenChain ? *givenChain : *ownChain), timers(&chain),
+          checkChain(givenChain ? nullptr
+                                : std::make_unique<RealtimePriorityChain>(scheduling, realtimeKit.get())),
+          checkTimers(givenChain ? givenChain : checkChain.get()) {}
+
     SteadyClock clock;
+    PosixScheduling scheduling;
+    std::unique_ptr<DBusRealtimeKit> realtimeKit;
+    std::unique_ptr<RealtimePriorityChain> ownChain;
+    RealtimePriorityChain& chain;
     PreciseTimerFactory timers;
+    // The timing check's own: a check's threads must not colour the note on the bench's timers.
+    std::unique_ptr<RealtimePriorityChain> checkChain;
+    PreciseTimerFactory checkTimers;
     std::optional<VirtualRig> rig;
     std::unique_ptr<HidBackend> hidapi;
     CSoundPlayer soundPlayer;
@@ -110,7 +128,8 @@ std::unique_ptr<BenchStation> BenchStation::create(SettingsRecord& settings, con
 BenchStation::BenchStation(SettingsRecord& settings, const RootFolder& root, MessagePresenter&,
                            const BenchStationOptions& options)
     : m_settings(settings), m_root(root), m_connectionName(nextConnectionName()),
-      m_soundWanted(options.sound), m_soundDevice(options.soundDevice), m_parts(std::make_unique<Parts>()) {}
+      m_soundWanted(options.sound), m_soundDevice(options.soundDevice),
+      m_parts(std::make_unique<Parts>(options.priorityChain)) {}
 
 BenchStation::~BenchStation() {
     // The windows first (they hold database connections), then the engine's timers stop before
@@ -154,6 +173,14 @@ TFormProtocol_Design& BenchStation::designBench() {
 
 const Clock& BenchStation::clock() const {
     return m_parts->clock;
+}
+
+TimerFactory& BenchStation::timingCheckTimers() {
+    return m_parts->checkTimers;
+}
+
+RealtimePriorityChain& BenchStation::priorityChain() {
+    return m_parts->chain;
 }
 
 std::vector<VirtualPanel*> BenchStation::virtualPanels() const {

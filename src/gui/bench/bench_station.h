@@ -25,10 +25,12 @@ class MessagePresenter;
 class PanelDetector;
 class PanelLayout;
 class PanelOps;
+class RealtimePriorityChain;
 class RunEngine;
 class SaveCoordinator;
 class SqlBenchData;
 class TFormProtocol_Design;
+class TimerFactory;
 class TFormSelectPreset;
 class TFormSelectProtocol;
 class TFormUserBench;
@@ -43,6 +45,9 @@ struct BenchStationOptions {
     AudioDeviceOpener* soundDevice = nullptr;
     // False: every cue is silent and no sound device is opened (window tests).
     bool sound = true;
+    // How the timer threads get real-time priority. Null: SCHED_FIFO where permitted, else the
+    // RealtimeKit service on the system bus. Must outlive the station.
+    RealtimePriorityChain* priorityChain = nullptr;
 };
 
 class BenchStation {
@@ -70,6 +75,11 @@ public:
     int benchPanelType() const;
 
     const Clock& clock() const;
+    // The chain that gave the engine's timer threads their priority.
+    RealtimePriorityChain& priorityChain();
+    // Precise timers for the timing check, whose priorities are asked for the same way but kept
+    // apart from the engine's (tests that give their own chain share it).
+    TimerFactory& timingCheckTimers();
     Cusb& usb() { return *m_usb; }
     PanelLayout& layout() { return *m_layout; }
     PanelOps& ops() { return *m_ops; }

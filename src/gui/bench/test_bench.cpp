@@ -93,6 +93,7 @@ TFormTestBench::TFormTestBench(TestBenchDependencies deps, QWidget* parent)
     ColorDialog = new QColorDialog(this);
     ColorDialog->setObjectName(QStringLiteral("ColorDialog"));
     FormAbout = new TFormAbout(this);
+    buildTimingCheck();
 
     FormCreate();
     connectHandlers();

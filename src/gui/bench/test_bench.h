@@ -43,6 +43,7 @@ class TFormAbout;
 class TFormSettings;
 class TFormProgressReport;
 class ReportPrinter;
+class TFormTimingCheck;
 class UpDown;
 
 // What the bench needs from the program that creates it.
@@ -131,6 +132,7 @@ public:
     QAction* Contact = nullptr;
     QAction* Website = nullptr;
     QAction* UserManual1 = nullptr;
+    QAction* MenuTimingCheck = nullptr;
 
     // Top row: logo and the four large buttons.
     QFrame* PanelActiveLogo = nullptr;
@@ -236,6 +238,8 @@ public:
     std::array<std::array<LightShape*, 20>, 4> LightShapes{};
 
     QLabel* PanelUSBStatus = nullptr;
+    // In the status bar, shown only while a timer thread runs without real-time priority.
+    QLabel* TimingNote = nullptr;
 
     // Sequence, progress and summary. GridTestData's header row is the table's header; data
     // row r of the sequence (1..N) is table row r - 1.
@@ -266,6 +270,7 @@ public:
     QColorDialog* ColorDialog = nullptr;
     TFormAbout* FormAbout = nullptr;
     TFormSettings* FormSettings = nullptr; // made when Options > Settings is first chosen
+    TFormTimingCheck* FormTimingCheck = nullptr;
 
 signals:
     // The program must end (FormShow found no database).
@@ -297,6 +302,7 @@ public slots:
     void ContactClick();
     void WebsiteClick();
     void UserManual1Click();
+    void MenuTimingCheckClick();
 
     // Controls of the modifier panel.
     void ComboBoxExModeChange(int index);
@@ -334,6 +340,9 @@ private:
     void buildLightPanel(QWidget* client);
     void buildLegend(QWidget* client);
     void buildGridPanel(QWidget* client);
+    // Help > Timing check and the status note on the timer threads' priority.
+    void buildTimingCheck();
+    void updateTimingNote();
     void buildTimers();
     void connectHandlers();
 

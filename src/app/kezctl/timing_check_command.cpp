@@ -1,0 +1,112 @@
+// kezctl timing-check [--json] [--scan MS] [--seconds N]
+// The trainer's timing check without a window: the pacing timer and the strike poll against a
+// virtual panel, quiet and with every core busy, with the priority the timers ran at and a
+// verdict.
+
+#include "subcommands.h"
+
+#include "settings/root_folder.h"
+#include "settings/settings_file.h"
+#include "timing/mm_timer.h"
+#include "timing/realtime_kit.h"
+#include "timing/realtime_priority.h"
+#include "timingcheck/timing_check.h"
+
+#include <QDBusConnection>
+#include <QJsonDocument>
+
+namespace {
+
+using namespace kez;
+
+constexpr const char* Usage =
+    "usage: kezctl timing-check [--json] [--scan MS] [--seconds N]\n"
+    "  --scan MS     strike poll period (default: ScanResolution of the settings)\n"
+    "  --seconds N   length of the whole check, half quiet, half busy (default 10)\n"
+    "exit status 0: timing exact or usable, 3: timing unreliable, 2: bad arguments";
+
+int usageError(const QString& message) {
+    standardError() << "kezctl timing-check: " << message << '\n' << Usage << '\n';
+    return 2;
+}
+
+QString figures(const TimingFigures& f, int decimals) {
+    return QStringLiteral("%1 %2 %3")
+        .arg(f.median, 7, 'f', decimals)
+        .arg(f.p99, 7, 'f', decimals)
+        .arg(f.max, 7, 'f', decimals);
+}
+
+void printTable(const TimingCheckReport& report, QTextStream& out) {
+    out << "Timer threads: "
+        << (report.priority ? report.priority->describe() : QStringLiteral("did not start")) << '\n';
+    if (report.priority && !report.priority->realtime())
+        out << "  (" << report.priority->detail << ")\n";
+    out << "Strike poll every " << report.scanMs << " ms\n\n";
+    out << "        |  pacing error (ms)      |  strike error (ms)\n";
+    out << "load    |  median     p99     max |  median     p99     max\n";
+    for (const TimingCheckRound& round : report.rounds) {
+        out << (round.busy ? "busy    | " : "idle    | ");
+        if (!round.finished) {
+            out << "the test did not finish\n";
+            continue;
+        }
+        out << figures(round.pacingMs, 3) << " | " << figures(round.strikeMs, 0) << '\n';
+    }
+    out << "\nVerdict: " << verdictName(report.verdict) << ". " << report.verdictText << '\n';
+}
+
+int timingCheck(const QStringList& args) {
+    bool json = false;
+    std::optional<int> scan;
+    int seconds = 10;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == QLatin1String("--json")) {
+            json = true;
+        } else if (arg == QLatin1String("--scan") || arg == QLatin1String("--seconds")) {
+            bool ok = false;
+            const int value = i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
+            if (!ok || value <= 0 || value > 600)
+                return usageError(QStringLiteral("%1 takes a whole number from 1 to 600").arg(arg));
+            ++i;
+            if (arg == QLatin1String("--scan"))
+                scan = value;
+            else
+                seconds = value;
+        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            standardOutput() << Usage << '\n';
+            return 0;
+        } else {
+            return usageError(QStringLiteral("unknown argument '%1'").arg(arg));
+        }
+    }
+    if (!scan) {
+        // The poll period the trainer uses: the settings file as it stands, or the default.
+        SettingsRecord settings;
+        SettingsFile(RootFolder::fromEnvironment().settingsFile()).read(settings);
+        scan = std::max(1, static_cast<int>(settings.ScanResolution));
+    }
+    if (!json)
+        standardOutput() << "Timing check: " << seconds << " s on a virtual panel, half quiet, half with "
+                         << "every core busy...\n"
+                         << Qt::flush;
+
+    PosixScheduling scheduling;
+    DBusRealtimeKit service(QDBusConnection::systemBus());
+    RealtimePriorityChain chain(scheduling, &service);
+    PreciseTimerFactory timers(&chain);
+    const TimingCheckReport report = runTimingCheck(TimingCheckOptions{*scan, seconds}, timers);
+
+    if (json)
+        standardOutput() << QJsonDocument(toJson(report)).toJson(QJsonDocument::Indented);
+    else
+        printTable(report, standardOutput());
+    return report.verdict == TimingVerdict::Unreliable ? 3 : 0;
+}
+
+} // namespace
+
+KEZ_SUBCOMMAND("timing-check",
+               "measure the trainer's timing on this machine (pacing and strike error, priority, verdict)",
+               timingCheck);

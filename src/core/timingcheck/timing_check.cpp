@@ -1,0 +1,151 @@
+#include "timing_check.h"
+
+#include <QJsonArray>
+#include <algorithm>
+
+namespace kez {
+
+namespace {
+
+// The check's own test: short steps give many samples in ten seconds; the athlete strikes
+// 40..62 ms after each light and lets go before the next one.
+constexpr int CheckIntervalMs = 100;
+constexpr int CheckReactionMs = 40;
+
+// Exact: what the program promises (a light lit to its interval within half a millisecond,
+// a strike timed within one poll period).
+constexpr double ExactPacingP99Ms = 0.5;
+constexpr double ExactPacingMaxMs = 2.0;
+constexpr double ExactStrikeSlackMs = 1.0;
+// Usable: a few milliseconds, below what a person's reaction times vary by.
+constexpr double UsablePacingP99Ms = 2.0;
+constexpr double UsablePacingMaxMs = 10.0;
+constexpr double UsableStrikeSlackMs = 3.0;
+
+bool within(const TimingCheckRound& round, int scanMs, double pacingP99, double pacingMax,
+            double strikeSlack) {
+    return round.pacingMs.p99 <= pacingP99 && round.pacingMs.max <= pacingMax &&
+           round.strikeMs.p99 <= scanMs + strikeSlack;
+}
+
+QJsonObject figuresJson(const TimingFigures& figures) {
+    return {{QStringLiteral("median"), figures.median},
+            {QStringLiteral("p99"), figures.p99},
+            {QStringLiteral("max"), figures.max}};
+}
+
+} // namespace
+
+QString verdictName(TimingVerdict verdict) {
+    switch (verdict) {
+    case TimingVerdict::Exact:
+        return QStringLiteral("exact");
+    case TimingVerdict::Usable:
+        return QStringLiteral("usable");
+    case TimingVerdict::Unreliable:
+        break;
+    }
+    return QStringLiteral("unreliable");
+}
+
+TimingVerdict judgeTiming(const TimingCheckReport& report) {
+    if (report.rounds.empty())
+        return TimingVerdict::Unreliable;
+    bool exact = true;
+    for (const TimingCheckRound& round : report.rounds) {
+        // A round that did not finish or measured nothing proves nothing.
+        if (!round.finished || round.paced == 0 || round.struck == 0)
+            return TimingVerdict::Unreliable;
+        if (!within(round, report.scanMs, UsablePacingP99Ms, UsablePacingMaxMs, UsableStrikeSlackMs))
+            return TimingVerdict::Unreliable;
+        exact = exact && within(round, report.scanMs, ExactPacingP99Ms, ExactPacingMaxMs, ExactStrikeSlackMs);
+    }
+    return exact ? TimingVerdict::Exact : TimingVerdict::Usable;
+}
+
+QString verdictSentence(TimingVerdict verdict, const std::optional<PriorityOutcome>& priority) {
+    QString sentence;
+    switch (verdict) {
+    case TimingVerdict::Exact:
+        sentence =
+            QStringLiteral("Timing is exact: lights keep their interval and strikes are timed within the "
+                           "poll period, also with the machine busy.");
+        break;
+    case TimingVerdict::Usable:
+        sentence =
+            QStringLiteral("Timing is usable but not exact: with the machine busy, lights or strike times "
+                           "were off by up to a few milliseconds.");
+        break;
+    case TimingVerdict::Unreliable:
+        sentence =
+            QStringLiteral("Timing is not reliable on this machine as it runs now: lights or strike times "
+                           "were late by more than a few milliseconds. Do not compare reaction times "
+                           "measured here with other benches.");
+        break;
+    }
+    if (priority && !priority->realtime())
+        sentence +=
+            QStringLiteral(" The timer threads ran without real-time priority: see \"%1\" in the README.")
+                .arg(QLatin1String(RealtimeReadmeSection));
+    return sentence;
+}
+
+QJsonObject toJson(const TimingCheckReport& report) {
+    QJsonObject priority{{QStringLiteral("realtime"), false},
+                         {QStringLiteral("route"), routeName(RealtimeRoute::None)},
+                         {QStringLiteral("priority"), 0},
+                         {QStringLiteral("detail"), QStringLiteral("the timer threads did not start")}};
+    if (report.priority)
+        priority = {{QStringLiteral("realtime"), report.priority->realtime()},
+                    {QStringLiteral("route"), routeName(report.priority->route)},
+                    {QStringLiteral("priority"), report.priority->priority},
+                    {QStringLiteral("detail"), report.priority->detail}};
+    QJsonArray rounds;
+    for (const TimingCheckRound& round : report.rounds)
+        rounds.append(QJsonObject{
+            {QStringLiteral("load"), round.busy ? QStringLiteral("busy") : QStringLiteral("idle")},
+            {QStringLiteral("finished"), round.finished},
+            {QStringLiteral("paced"), round.paced},
+            {QStringLiteral("struck"), round.struck},
+            {QStringLiteral("pacingMs"), figuresJson(round.pacingMs)},
+            {QStringLiteral("strikeMs"), figuresJson(round.strikeMs)}});
+    return {{QStringLiteral("scanResolutionMs"), report.scanMs},
+            {QStringLiteral("priority"), priority},
+            {QStringLiteral("rounds"), rounds},
+            {QStringLiteral("verdict"), verdictName(report.verdict)},
+            {QStringLiteral("verdictText"), report.verdictText}};
+}
+
+TimingCheckReport runTimingCheck(const TimingCheckOptions& options, TimerFactory& timers,
+                                 const std::function<void(int, bool)>& roundStarting) {
+    TimingCheckReport report;
+    report.scanMs = std::max(options.scanMs, 1);
+    const int steps = std::max(options.seconds * 1000 / 2 / CheckIntervalMs, 5);
+    int index = 0;
+    for (bool busy : {false, true}) {
+        if (roundStarting)
+            roundStarting(index++, busy);
+        TimingRoundOptions roundOptions;
+        roundOptions.scanMs = report.scanMs;
+        roundOptions.busy = busy;
+        roundOptions.steps = steps;
+        roundOptions.intervalMs = CheckIntervalMs;
+        roundOptions.reactionMs = CheckReactionMs;
+        const TimingRound measured = runTimingRound(roundOptions, timers);
+        TimingCheckRound round;
+        round.busy = busy;
+        round.finished = measured.finished;
+        round.paced = static_cast<int>(measured.pacingMs.size());
+        round.struck = static_cast<int>(measured.strikeMs.size());
+        round.pacingMs = figuresOf(measured.pacingMs);
+        round.strikeMs = figuresOf(measured.strikeMs);
+        report.rounds.push_back(round);
+        if (measured.priority)
+            keepWeakest(report.priority, *measured.priority);
+    }
+    report.verdict = judgeTiming(report);
+    report.verdictText = verdictSentence(report.verdict, report.priority);
+    return report;
+}
+
+} // namespace kez

@@ -1,0 +1,69 @@
+#pragma once
+// The trainer's timing check: the pacing timer and the strike poll run a short fixed-interval
+// test against a virtual panel for about ten seconds, half of it on a quiet machine and half
+// with every core kept busy by the check itself. The report holds median, p99 and max of the
+// pacing error and the strike error of each half, the priority the timer threads ran at, and a
+// plain verdict the operator can act on.
+
+#include "timing/realtime_priority.h"
+#include "timingcheck/timing_round.h"
+
+#include <QJsonObject>
+#include <functional>
+
+namespace kez {
+
+class TimerFactory;
+
+// The README section that tells how to give the timers real-time priority.
+inline constexpr const char* RealtimeReadmeSection = "Real-time priority for the timers";
+
+enum class TimingVerdict {
+    Exact,      // pacing p99 <= 0.5 ms and max <= 2 ms, strikes p99 within the poll period + 1 ms
+    Usable,     // within a few milliseconds
+    Unreliable, // late by more, or the check did not finish
+};
+
+// "exact", "usable", "unreliable".
+QString verdictName(TimingVerdict verdict);
+
+struct TimingCheckRound {
+    bool busy = false;
+    bool finished = false;
+    int paced = 0;  // steps whose pacing was measured
+    int struck = 0; // strikes whose timing was measured
+    TimingFigures pacingMs;
+    TimingFigures strikeMs;
+};
+
+struct TimingCheckReport {
+    int scanMs = 1;
+    std::vector<TimingCheckRound> rounds;
+    std::optional<PriorityOutcome> priority; // the weakest of the check's timer threads
+    TimingVerdict verdict = TimingVerdict::Unreliable;
+    QString verdictText;
+};
+
+// The verdict the figures give (rounds and scan period; the priority only adds advice).
+TimingVerdict judgeTiming(const TimingCheckReport& report);
+// The sentence for the operator: the verdict, and what to do when the timers had no real-time
+// priority.
+QString verdictSentence(TimingVerdict verdict, const std::optional<PriorityOutcome>& priority);
+
+// {"scanResolutionMs", "priority": {"realtime", "route", "priority", "detail"},
+//  "rounds": [{"load", "finished", "paced", "struck", "pacingMs": {"median","p99","max"},
+//  "strikeMs": {...}}], "verdict", "verdictText"}
+QJsonObject toJson(const TimingCheckReport& report);
+
+struct TimingCheckOptions {
+    int scanMs = 1;
+    int seconds = 10; // the whole check; half quiet, half loaded
+};
+
+// Runs both halves one after the other (blocks; runs an event loop, so call it from a thread
+// with Qt events: the user-interface thread is kept responsive only by running it elsewhere).
+// `roundStarting(index, busy)` is called before each half.
+TimingCheckReport runTimingCheck(const TimingCheckOptions& options, TimerFactory& timers,
+                                 const std::function<void(int, bool)>& roundStarting = {});
+
+} // namespace kez

@@ -1,0 +1,61 @@
+#pragma once
+// One measured run of the engine with the real timers against a virtual panel: a fixed-interval
+// test whose lights are struck by a scripted virtual athlete, optionally with every core kept
+// busy. Pacing error: how long a step stayed lit minus its interval (stamped in microseconds at
+// the panel operation). Strike error: the recorded R-Time minus the athlete's own reaction time.
+// Used by the timing check (Help, kezctl timing-check) and by kez-bench timing.
+
+#include "timing/realtime_priority.h"
+
+#include <atomic>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace kez {
+
+class TimerFactory;
+
+struct TimingRoundOptions {
+    int scanMs = 1;    // the strike poll's period
+    bool busy = false; // keep every core busy while the test runs
+    int steps = 40;
+    int intervalMs = 250;
+    int reactionMs = 137; // the athlete strikes reactionMs .. reactionMs + 22 after each light
+    bool withAthlete = true;
+};
+
+struct TimingFigures {
+    double median = 0;
+    double p99 = 0;
+    double max = 0;
+};
+
+// Median, 99th percentile and maximum; zeros for no values.
+TimingFigures figuresOf(std::vector<double> values);
+
+struct TimingRound {
+    bool finished = false;        // the test ran to its end within its time
+    std::vector<double> pacingMs; // |lit duration - interval| per step
+    std::vector<double> strikeMs; // recorded - true per struck step
+    // The weakest priority among the engine's timer threads (when the factory made TMMTimers).
+    std::optional<PriorityOutcome> priority;
+};
+
+// Runs one test and waits for it (runs an event loop: call from a thread with Qt events).
+TimingRound runTimingRound(const TimingRoundOptions& options, TimerFactory& timers);
+
+// Keeps every core busy while it lives: the load of an update, a browser or a video call.
+class CpuLoad {
+public:
+    explicit CpuLoad(bool on);
+    ~CpuLoad();
+    CpuLoad(const CpuLoad&) = delete;
+    CpuLoad& operator=(const CpuLoad&) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace kez

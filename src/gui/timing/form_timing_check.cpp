@@ -1,0 +1,164 @@
+#include "timing/form_timing_check.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace kez {
+
+namespace {
+
+const QStringList ColumnCaptions = {
+    QStringLiteral("Pacing median"), QStringLiteral("Pacing p99"), QStringLiteral("Pacing max"),
+    QStringLiteral("Strike median"), QStringLiteral("Strike p99"), QStringLiteral("Strike max"),
+};
+
+QTableWidgetItem* cell(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+} // namespace
+
+TFormTimingCheck::TFormTimingCheck(TimerFactory& timers, QWidget* parent)
+    : QDialog(parent), m_timers(timers) {
+    setObjectName(QStringLiteral("FormTimingCheck"));
+    setWindowTitle(QStringLiteral("Timing check"));
+    setWindowModality(Qt::WindowModal);
+
+    LabelIntro = new QLabel(
+        QStringLiteral(
+            "Runs the pacing timer and the strike poll against a virtual panel for about ten seconds: "
+            "half on a quiet machine, half with every core kept busy by the check itself. Errors in "
+            "milliseconds."),
+        this);
+    LabelIntro->setObjectName(QStringLiteral("LabelIntro"));
+    LabelIntro->setWordWrap(true);
+    LabelProgress = new QLabel(this);
+    LabelProgress->setObjectName(QStringLiteral("LabelProgress"));
+
+    GridTiming = new QTableWidget(2, static_cast<int>(ColumnCaptions.size()), this);
+    GridTiming->setObjectName(QStringLiteral("GridTiming"));
+    GridTiming->setHorizontalHeaderLabels(ColumnCaptions);
+    GridTiming->setVerticalHeaderLabels({QStringLiteral("Quiet"), QStringLiteral("Busy")});
+    GridTiming->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridTiming->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    GridTiming->setSelectionMode(QAbstractItemView::NoSelection);
+    GridTiming->setFocusPolicy(Qt::NoFocus);
+    GridTiming->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    GridTiming->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    GridTiming->setMinimumWidth(660);
+    fitGridHeight();
+
+    LabelPriority = new QLabel(this);
+    LabelPriority->setObjectName(QStringLiteral("LabelPriority"));
+    LabelPriority->setWordWrap(true);
+    LabelVerdict = new QLabel(this);
+    LabelVerdict->setObjectName(QStringLiteral("LabelVerdict"));
+    LabelVerdict->setWordWrap(true);
+    QFont bold = LabelVerdict->font();
+    bold.setBold(true);
+    LabelVerdict->setFont(bold);
+
+    ButtonRunCheck = new QPushButton(QStringLiteral("Run again"), this);
+    ButtonRunCheck->setObjectName(QStringLiteral("ButtonRunCheck"));
+    ButtonClose = new QPushButton(QStringLiteral("Close"), this);
+    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
+    connect(ButtonRunCheck, &QPushButton::clicked, this, [this] { startCheck(m_scanMs); });
+    connect(ButtonClose, &QPushButton::clicked, this, &TFormTimingCheck::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ButtonRunCheck);
+    buttons->addWidget(ButtonClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    layout->addWidget(LabelIntro);
+    layout->addWidget(LabelProgress);
+    layout->addWidget(GridTiming);
+    layout->addWidget(LabelPriority);
+    layout->addWidget(LabelVerdict);
+    layout->addLayout(buttons);
+}
+
+void TFormTimingCheck::fitGridHeight() {
+    GridTiming->resizeRowsToContents();
+    GridTiming->setFixedHeight(GridTiming->horizontalHeader()->sizeHint().height() +
+                               GridTiming->verticalHeader()->length() + 2 * GridTiming->frameWidth());
+}
+
+TFormTimingCheck::~TFormTimingCheck() {
+    if (m_worker) {
+        m_worker->wait();
+        delete m_worker;
+    }
+}
+
+void TFormTimingCheck::startCheck(int scanMs) {
+    if (m_worker)
+        return;
+    m_scanMs = std::max(scanMs, 1);
+    GridTiming->clearContents();
+    LabelPriority->clear();
+    LabelVerdict->clear();
+    ButtonRunCheck->setEnabled(false);
+    ButtonClose->setEnabled(false);
+    const TimingCheckOptions options{m_scanMs, std::max(checkSeconds, 1)};
+    m_worker = QThread::create([this, options] {
+        const TimingCheckReport report = runTimingCheck(options, m_timers, [this](int, bool busy) {
+            const QString text = busy ? QStringLiteral("Measuring with every core busy...")
+                                      : QStringLiteral("Measuring on a quiet machine...");
+            QMetaObject::invokeMethod(
+                this, [this, text] { LabelProgress->setText(text); }, Qt::QueuedConnection);
+        });
+        QMetaObject::invokeMethod(
+            this, [this, report] { showReport(report); }, Qt::QueuedConnection);
+    });
+    m_worker->setObjectName(QStringLiteral("TimingCheck"));
+    m_worker->start();
+}
+
+void TFormTimingCheck::showReport(const TimingCheckReport& report) {
+    m_worker->wait();
+    delete m_worker;
+    m_worker = nullptr;
+    m_report = report;
+    for (int row = 0; row < static_cast<int>(report.rounds.size()) && row < GridTiming->rowCount(); ++row) {
+        const TimingCheckRound& round = report.rounds[static_cast<std::size_t>(row)];
+        if (!round.finished) {
+            GridTiming->setItem(row, 0, cell(QStringLiteral("did not finish")));
+            continue;
+        }
+        const double values[] = {round.pacingMs.median, round.pacingMs.p99, round.pacingMs.max,
+                                 round.strikeMs.median, round.strikeMs.p99, round.strikeMs.max};
+        for (int column = 0; column < 6; ++column)
+            GridTiming->setItem(row, column, cell(QString::number(values[column], 'f', column < 3 ? 3 : 0)));
+    }
+    LabelProgress->setText(QStringLiteral("Strike poll every %1 ms.").arg(report.scanMs));
+    QString priority =
+        QStringLiteral("Timer threads: %1")
+            .arg(report.priority ? report.priority->describe() : QStringLiteral("did not start"));
+    if (report.priority && !report.priority->realtime())
+        priority += QStringLiteral(" (%1)").arg(report.priority->detail);
+    LabelPriority->setText(priority);
+    LabelVerdict->setText(report.verdictText);
+    ButtonRunCheck->setEnabled(true);
+    ButtonClose->setEnabled(true);
+    // The figures and the wrapped texts are longer than the empty window was.
+    fitGridHeight();
+    adjustSize();
+    emit checkFinished();
+}
+
+void TFormTimingCheck::reject() {
+    if (m_worker)
+        return;
+    QDialog::reject();
+}
+
+} // namespace kez

@@ -1,0 +1,95 @@
+// The timing check's verdict from its figures: exact, usable or unreliable at the boundaries,
+// and a round that proves nothing is never called exact.
+
+#include "timingcheck/timing_check.h"
+
+#include <QtTest>
+
+using namespace kez;
+
+Q_DECLARE_METATYPE(kez::TimingVerdict)
+
+namespace {
+
+TimingCheckRound round(double pacingP99, double pacingMax, double strikeP99, bool busy) {
+    TimingCheckRound r;
+    r.busy = busy;
+    r.finished = true;
+    r.paced = 50;
+    r.struck = 50;
+    r.pacingMs = {0.01, pacingP99, pacingMax};
+    r.strikeMs = {0, strikeP99, strikeP99};
+    return r;
+}
+
+} // namespace
+
+class TestTimingVerdict : public QObject {
+    Q_OBJECT
+
+private slots:
+    void verdictFollowsTheWorstRound_data();
+    void verdictFollowsTheWorstRound();
+    void roundsThatProveNothingAreUnreliable();
+    void sentenceAdvisesTheReadmeOnlyWithoutRealtime();
+};
+
+void TestTimingVerdict::verdictFollowsTheWorstRound_data() {
+    QTest::addColumn<int>("scanMs");
+    QTest::addColumn<double>("pacingP99");
+    QTest::addColumn<double>("pacingMax");
+    QTest::addColumn<double>("strikeP99");
+    QTest::addColumn<TimingVerdict>("verdict");
+    QTest::newRow("at the exact limits") << 1 << 0.5 << 2.0 << 2.0 << TimingVerdict::Exact;
+    QTest::newRow("strike within a 10 ms poll + 1") << 10 << 0.1 << 0.2 << 11.0 << TimingVerdict::Exact;
+    QTest::newRow("pacing p99 just over exact") << 1 << 0.6 << 1.0 << 1.0 << TimingVerdict::Usable;
+    QTest::newRow("one late light") << 1 << 0.1 << 2.5 << 1.0 << TimingVerdict::Usable;
+    QTest::newRow("strike 2 ms past the poll") << 10 << 0.1 << 0.2 << 12.0 << TimingVerdict::Usable;
+    QTest::newRow("at the usable limits") << 1 << 2.0 << 10.0 << 4.0 << TimingVerdict::Usable;
+    QTest::newRow("normal priority, busy") << 1 << 3.5 << 4.0 << 1.0 << TimingVerdict::Unreliable;
+    QTest::newRow("a light 108 ms late") << 10 << 1.0 << 108.0 << 10.0 << TimingVerdict::Unreliable;
+    QTest::newRow("strikes late by the poll thread") << 10 << 0.1 << 0.2 << 14.0 << TimingVerdict::Unreliable;
+}
+
+void TestTimingVerdict::verdictFollowsTheWorstRound() {
+    QFETCH(int, scanMs);
+    QFETCH(double, pacingP99);
+    QFETCH(double, pacingMax);
+    QFETCH(double, strikeP99);
+    QFETCH(TimingVerdict, verdict);
+    TimingCheckReport report;
+    report.scanMs = scanMs;
+    // A quiet round within every limit: the busy round decides.
+    report.rounds = {round(0.01, 0.02, 0, false), round(pacingP99, pacingMax, strikeP99, true)};
+    QCOMPARE(judgeTiming(report), verdict);
+    // The order of the rounds does not matter.
+    std::swap(report.rounds[0], report.rounds[1]);
+    QCOMPARE(judgeTiming(report), verdict);
+}
+
+void TestTimingVerdict::roundsThatProveNothingAreUnreliable() {
+    TimingCheckReport report;
+    QCOMPARE(judgeTiming(report), TimingVerdict::Unreliable);
+    report.rounds = {round(0.01, 0.02, 0, false), round(0.01, 0.02, 0, true)};
+    QCOMPARE(judgeTiming(report), TimingVerdict::Exact);
+    report.rounds[1].finished = false;
+    QCOMPARE(judgeTiming(report), TimingVerdict::Unreliable);
+    report.rounds[1].finished = true;
+    report.rounds[1].struck = 0; // no strike was timed: zeros mean nothing
+    QCOMPARE(judgeTiming(report), TimingVerdict::Unreliable);
+}
+
+void TestTimingVerdict::sentenceAdvisesTheReadmeOnlyWithoutRealtime() {
+    PriorityOutcome normal;
+    PriorityOutcome granted;
+    granted.route = RealtimeRoute::Service;
+    granted.priority = 20;
+    const QLatin1String readme(RealtimeReadmeSection);
+    QVERIFY(verdictSentence(TimingVerdict::Usable, normal).contains(readme));
+    QVERIFY(!verdictSentence(TimingVerdict::Usable, granted).contains(readme));
+    QVERIFY(verdictSentence(TimingVerdict::Exact, granted) !=
+            verdictSentence(TimingVerdict::Unreliable, granted));
+}
+
+QTEST_GUILESS_MAIN(TestTimingVerdict)
+#include "test_timing_verdict.moc"

@@ -1,0 +1,130 @@
+// kezctl timing-check end to end: the JSON report has every field, its verdict and exit status
+// follow its own figures, and bad arguments are refused. The figures themselves are measured by
+// kez-bench, not judged here.
+
+#include "timingcheck/timing_check.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+using namespace kez;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Outcome kezctl(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(KEZCTL_PATH), args);
+    Outcome outcome;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return outcome;
+    }
+    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    outcome.out = process.readAllStandardOutput();
+    outcome.err = process.readAllStandardError();
+    return outcome;
+}
+
+bool hasFigures(const QJsonObject& figures) {
+    for (const char* name : {"median", "p99", "max"})
+        if (!figures.value(QLatin1String(name)).isDouble())
+            return false;
+    return true;
+}
+
+TimingFigures figuresFrom(const QJsonObject& figures) {
+    return {figures.value(QLatin1String("median")).toDouble(), figures.value(QLatin1String("p99")).toDouble(),
+            figures.value(QLatin1String("max")).toDouble()};
+}
+
+} // namespace
+
+class TestKezctlTimingCheck : public QObject {
+    Q_OBJECT
+
+private slots:
+    void jsonReportIsCompleteAndItsVerdictFollowsItsFigures();
+    void badArgumentsAreRefused_data();
+    void badArgumentsAreRefused();
+};
+
+void TestKezctlTimingCheck::jsonReportIsCompleteAndItsVerdictFollowsItsFigures() {
+    const Outcome outcome =
+        kezctl({QStringLiteral("timing-check"), QStringLiteral("--json"), QStringLiteral("--scan"),
+                QStringLiteral("5"), QStringLiteral("--seconds"), QStringLiteral("2")});
+    QVERIFY2(outcome.exitCode == 0 || outcome.exitCode == 3, outcome.err.constData());
+    QJsonParseError error;
+    const QJsonObject json = QJsonDocument::fromJson(outcome.out, &error).object();
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString() + outcome.out));
+
+    QCOMPARE(json.value(QLatin1String("scanResolutionMs")).toInt(), 5);
+    const QJsonObject priority = json.value(QLatin1String("priority")).toObject();
+    QVERIFY(priority.value(QLatin1String("realtime")).isBool());
+    const QString route = priority.value(QLatin1String("route")).toString();
+    QVERIFY2(QStringList({"direct", "service", "none"}).contains(route), qPrintable(route));
+    QCOMPARE(priority.value(QLatin1String("realtime")).toBool(), route != QLatin1String("none"));
+    QVERIFY(priority.value(QLatin1String("priority")).isDouble());
+    QVERIFY(priority.value(QLatin1String("detail")).isString());
+
+    TimingCheckReport fromJson;
+    fromJson.scanMs = 5;
+    const QJsonArray rounds = json.value(QLatin1String("rounds")).toArray();
+    QCOMPARE(rounds.size(), 2);
+    QStringList loads;
+    for (const QJsonValue& value : rounds) {
+        const QJsonObject round = value.toObject();
+        loads << round.value(QLatin1String("load")).toString();
+        QVERIFY(round.value(QLatin1String("finished")).toBool());
+        // One second a round: ten steps of 100 ms, each paced.
+        QCOMPARE(round.value(QLatin1String("paced")).toInt(), 10);
+        QVERIFY(round.value(QLatin1String("struck")).toInt() > 0);
+        QVERIFY(hasFigures(round.value(QLatin1String("pacingMs")).toObject()));
+        QVERIFY(hasFigures(round.value(QLatin1String("strikeMs")).toObject()));
+        TimingCheckRound parsed;
+        parsed.finished = true;
+        parsed.paced = round.value(QLatin1String("paced")).toInt();
+        parsed.struck = round.value(QLatin1String("struck")).toInt();
+        parsed.pacingMs = figuresFrom(round.value(QLatin1String("pacingMs")).toObject());
+        parsed.strikeMs = figuresFrom(round.value(QLatin1String("strikeMs")).toObject());
+        fromJson.rounds.push_back(parsed);
+    }
+    QCOMPARE(loads, QStringList({"idle", "busy"}));
+
+    // The verdict is the one its own figures give, and so is the exit status.
+    const TimingVerdict verdict = judgeTiming(fromJson);
+    QCOMPARE(json.value(QLatin1String("verdict")).toString(), verdictName(verdict));
+    QCOMPARE(outcome.exitCode, verdict == TimingVerdict::Unreliable ? 3 : 0);
+    const QString text = json.value(QLatin1String("verdictText")).toString();
+    QCOMPARE(text.contains(QLatin1String(RealtimeReadmeSection)), route == QLatin1String("none"));
+}
+
+void TestKezctlTimingCheck::badArgumentsAreRefused_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("unknown") << QStringList{"--fast"} << "--fast";
+    QTest::newRow("zero poll") << QStringList{"--scan", "0"} << "--scan";
+    QTest::newRow("no seconds") << QStringList{"--seconds"} << "--seconds";
+    QTest::newRow("text") << QStringList{"--seconds", "ten"} << "--seconds";
+}
+
+void TestKezctlTimingCheck::badArgumentsAreRefused() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, named);
+    const Outcome outcome = kezctl(QStringList{QStringLiteral("timing-check")} + args);
+    QCOMPARE(outcome.exitCode, 2);
+    QVERIFY(outcome.out.isEmpty());
+    QVERIFY2(outcome.err.contains(named.toUtf8()), outcome.err.constData());
+}
+
+QTEST_GUILESS_MAIN(TestKezctlTimingCheck)
+#include "test_kezctl_timing_check.moc"
