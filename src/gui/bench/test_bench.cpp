@@ -93,6 +93,7 @@ TFormTestBench::TFormTestBench(TestBenchDependencies deps, QWidget* parent)
     ColorDialog = new QColorDialog(this);
     ColorDialog->setObjectName(QStringLiteral("ColorDialog"));
     FormAbout = new TFormAbout(this);
+    createResultsWindow();
 
     FormCreate();
     connectHandlers();
@@ -373,7 +374,6 @@ void TFormTestBench::UserManual1Click() {
 void TFormTestBench::MenuDesignBench1Click() {}
 void TFormTestBench::MenuTestingProgramClick() {}
 void TFormTestBench::Progress1Click() {}
-void TFormTestBench::MenuResultsSearchClick() {}
 void TFormTestBench::MenuSecondPanelClick() {}
 void TFormTestBench::mnSettingsClick() {}
 // The engine runs the test on its own precise timers; these window timers stay unused.

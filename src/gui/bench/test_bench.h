@@ -39,6 +39,7 @@ class LightShape;
 struct DetectionPass;
 class MessagePresenter;
 class TFormAbout;
+class TFormResultsBench;
 class UpDown;
 
 // What the bench needs from the program that creates it.
@@ -261,6 +262,7 @@ public:
     QFileDialog* SaveDialogExcel = nullptr;
     QColorDialog* ColorDialog = nullptr;
     TFormAbout* FormAbout = nullptr;
+    TFormResultsBench* FormResultsBench = nullptr;
 
 signals:
     // The program must end (FormShow found no database).
@@ -338,6 +340,7 @@ private:
     void FormClose();
     void openPage(const QString& url);
     void connectStation();
+    void createResultsWindow();
     // Panel detection (test_bench_panel.cpp).
     void applyDetectionPass(const DetectionPass& pass);
     void placeLightShapes();

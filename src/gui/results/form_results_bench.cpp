@@ -3,6 +3,7 @@
 #include "common/message_presenter.h"
 #include "common/named_widget.h"
 #include "data/database.h"
+#include "results/export_dialogs.h"
 #include "results/form_edit_text.h"
 #include "results/results_indexes.h"
 #include "results/results_table_model.h"
@@ -40,10 +41,13 @@ QLineEdit* readOnlyEdit(QWidget* parent, const char* name) {
 
 TFormResultsBench::TFormResultsBench(ResultsBenchDependencies deps, QWidget* parent,
                                      const QString& connectionName)
-    : QDialog(parent), m_deps(std::move(deps)), m_connectionName(connectionName),
+    : QDialog(parent), m_deps(std::move(deps)),
+      m_ownDialogs(m_deps.dialogs ? nullptr : std::make_unique<QtExportDialogs>()),
+      m_dialogs(m_deps.dialogs ? *m_deps.dialogs : *m_ownDialogs), m_connectionName(connectionName),
       m_model(new ResultsTableModel(connectionName, this)) {
     setObjectName(QStringLiteral("FormResultsBench"));
     setWindowTitle(QStringLiteral("Results Search"));
+    setWindowModality(Qt::WindowModal);
     buildControls();
     connectControls();
     FormEditText = new TFormEditText(this);

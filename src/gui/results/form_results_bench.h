@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -34,7 +35,8 @@ using ClientChooser = std::function<std::optional<ClientChoice>(bool adminMode)>
 
 struct ResultsBenchDependencies {
     MessagePresenter& messages;
-    ExportDialogs& dialogs;
+    // The save dialog, folder chooser and overwrite question; null: the desktop's own.
+    ExportDialogs* dialogs = nullptr;
     ClientChooser chooseClient;
     // Read at every opening: the CSV separator and the export file naming.
     const SettingsRecord& settings;
@@ -159,6 +161,8 @@ private:
     QSqlDatabase database(QString* error);
 
     ResultsBenchDependencies m_deps;
+    std::unique_ptr<ExportDialogs> m_ownDialogs;
+    ExportDialogs& m_dialogs;
     QString m_connectionName;
     ResultsTableModel* m_model;
     ResultsFilter m_filter;

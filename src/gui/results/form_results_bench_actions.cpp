@@ -84,7 +84,7 @@ bool TFormResultsBench::exportTest(int row, const QString& path) {
     const QByteArray bytes = buildTestFile(
         [this, row](const QString& heading) { return cellOf(row, heading); }, *stored, m_separator);
     // Answering No skips this file; a multi-row export goes on with the next test.
-    if (QFileInfo::exists(path) && !m_deps.dialogs.confirmOverwrite(this, path))
+    if (QFileInfo::exists(path) && !m_dialogs.confirmOverwrite(this, path))
         return true;
     return writeFile(path, bytes);
 }
@@ -100,13 +100,13 @@ void TFormResultsBench::ButtonExportCSVClick() {
     const QString resultsFolder = m_deps.root.testResultsFolder();
     const auto [top, bottom] = selectedRange();
     if (top == bottom) {
-        const std::optional<QString> path = m_deps.dialogs.chooseSaveFile(
+        const std::optional<QString> path = m_dialogs.chooseSaveFile(
             this, ExportTestResultCaption, resultsFolder, fileNameOf(focused) + QStringLiteral(".csv"));
         if (path)
             exportTest(focused, *path);
         return;
     }
-    const std::optional<QString> folder = m_deps.dialogs.chooseFolder(
+    const std::optional<QString> folder = m_dialogs.chooseFolder(
         this, QStringLiteral("Select A Folder To Export Selected Test Results:"), resultsFolder);
     if (!folder)
         return;
@@ -131,11 +131,10 @@ void TFormResultsBench::ButtonExportTableClick() {
         rows.push_back(m_model->rowTexts(row));
     const QByteArray bytes = buildTableFile(m_model->headings(), rows, m_separator);
     const QString folder = QDir(m_deps.root.path()).filePath(TableExportFolderRelative);
-    const std::optional<QString> path =
-        m_deps.dialogs.chooseSaveFile(this, ExportTableCaption, folder, QString());
+    const std::optional<QString> path = m_dialogs.chooseSaveFile(this, ExportTableCaption, folder, QString());
     if (!path)
         return;
-    if (QFileInfo::exists(*path) && !m_deps.dialogs.confirmOverwrite(this, *path))
+    if (QFileInfo::exists(*path) && !m_dialogs.confirmOverwrite(this, *path))
         return;
     writeFile(*path, bytes);
 }
