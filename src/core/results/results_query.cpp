@@ -176,7 +176,9 @@ BoundStatement buildResultsQuery(const ResultsFilter& filter, const SqlDialect& 
     }
     const QString creation = dialect.dateTimeOfSeconds(QStringLiteral("test_CREATION"));
     for (const Column& column : StandardColumns) {
-        sql += QString::fromLatin1(column.expression).arg(creation) + QStringLiteral(" as ") +
+        // Only DateTime's expression is the placeholder; the others hold '%' signs of their own.
+        const QString expression = QString::fromLatin1(column.expression);
+        sql += (expression == QLatin1String("%1") ? creation : expression) + QStringLiteral(" as ") +
                quotedAlias(QString::fromLatin1(column.heading)) + QStringLiteral(", ");
     }
     const int sortEntry =
@@ -217,6 +219,10 @@ BoundStatement buildResultsQuery(const ResultsFilter& filter, const SqlDialect& 
     }
     sql += modeCondition(filter.modeEntry);
     sql += sourceCondition(filter.sourceEntry);
+    if (filter.testId) {
+        sql += QStringLiteral("and tests.test_UNID = ? ");
+        statement.values << *filter.testId;
+    }
     if (filter.createdFrom) {
         sql += QStringLiteral("and tests.test_CREATION >= ? ");
         statement.values << *filter.createdFrom;

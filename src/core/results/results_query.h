@@ -37,6 +37,8 @@ struct ResultsFilter {
     bool descending = false;
     // Only tests stored at or after this time (stored seconds); the command line's --since.
     std::optional<qint64> createdFrom;
+    // Only this test (the command line's export of one test).
+    std::optional<qint64> testId;
 
     bool operator==(const ResultsFilter&) const = default;
 };
