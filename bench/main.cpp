@@ -3,9 +3,12 @@
 
 #include "subcommands.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Window benchmarks render offscreen: nothing is shown, and no display is needed.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     return kez::dispatchSubcommand(QStringLiteral("kez-bench"), app.arguments());
 }
