@@ -78,11 +78,14 @@ Timing measure(TFormResultsBench& window, const std::function<void()>& prepare,
     return {ms[ms.size() / 2], ms.back()};
 }
 
-// Mean milliseconds of a test save (one test row and 20 steps in one transaction, the file
-// synchronised as the trainer's saves are).
-double saveMs(const QString& file, int saves) {
+// Mean milliseconds of a test save (one test row and 20 steps in one transaction). Synced as
+// the trainer's saves are, the disk's flush dominates and varies; unsynced shows what the
+// indexes add in work.
+double saveMs(const QString& file, int saves, bool synced) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (!synced)
+        sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < saves; ++i) {
@@ -110,24 +113,45 @@ double saveMs(const QString& file, int saves) {
 
 int runForSize(std::int64_t tests, int runs) {
     QTemporaryDir dir;
-    const RootFolder root(dir.path());
-    const InstallResult installed = installDatabase(root.databaseFile(), ExistingDatabase::Refuse);
-    if (!installed.installed()) {
-        standardError() << "kez-bench results: " << installed.message << '\n';
-        return 1;
-    }
+    // KEZ_BENCH_KEEP=1 leaves the database behind; KEZ_BENCH_ROOT=<that folder> measures it
+    // again without making a new one.
+    dir.setAutoRemove(!qEnvironmentVariableIsSet("KEZ_BENCH_KEEP"));
+    const QString reuse = qEnvironmentVariable("KEZ_BENCH_ROOT");
+    const RootFolder root(reuse.isEmpty() ? dir.path() : reuse);
     QElapsedTimer timer;
     timer.start();
-    bench::HistoryShape shape;
-    shape.tests = tests;
-    const bench::History history = bench::makeHistory(root.databaseFile(), shape);
+    bench::History history;
+    if (reuse.isEmpty()) {
+        const InstallResult installed = installDatabase(root.databaseFile(), ExistingDatabase::Refuse);
+        if (!installed.installed()) {
+            standardError() << "kez-bench results: " << installed.message << '\n';
+            return 1;
+        }
+        bench::HistoryShape shape;
+        shape.tests = tests;
+        history = bench::makeHistory(root.databaseFile(), shape);
+    } else {
+        history = bench::historyIn(root.databaseFile());
+    }
     if (!history.error.isEmpty()) {
         standardError() << "kez-bench results: " << history.error << '\n';
         return 1;
     }
     const double generateS = timer.nsecsElapsed() / 1e9;
 
-    const double saveWithout = saveMs(root.databaseFile(), 100);
+    if (!reuse.isEmpty()) {
+        // A reused database already has the indexes: drop them to measure the save without.
+        sqlite3* raw = nullptr;
+        sqlite3_open_v2(root.databaseFile().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        for (const QString& statement : resultsIndexStatements()) {
+            const QString name = statement.section(QLatin1Char(' '), 5, 5);
+            sqlite3_exec(raw, ("DROP INDEX IF EXISTS " + name).toUtf8().constData(), nullptr, nullptr,
+                         nullptr);
+        }
+        sqlite3_close(raw);
+    }
+    const double saveWithout = saveMs(root.databaseFile(), 100, true);
+    const double saveWithoutUnsynced = saveMs(root.databaseFile(), 500, false);
     timer.restart();
     {
         QSqlDatabase db = openDatabase(QStringLiteral("bench-indexes"), root.databaseFile());
@@ -135,7 +159,8 @@ int runForSize(std::int64_t tests, int runs) {
     }
     closeDatabase(QStringLiteral("bench-indexes"));
     const double indexS = timer.nsecsElapsed() / 1e9;
-    const double saveWith = saveMs(root.databaseFile(), 100);
+    const double saveWith = saveMs(root.databaseFile(), 100, true);
+    const double saveWithUnsynced = saveMs(root.databaseFile(), 500, false);
 
     PrintingPresenter messages;
     SettingsRecord settings;
@@ -212,6 +237,15 @@ int runForSize(std::int64_t tests, int runs) {
         {"sort by Hits Go% ascending",
          measure(
              window, [&] { reset(); }, [&] { window.ComboBoxExSortBy->setCurrentText("Hits Go%"); }, runs)});
+    // The same statement without the window: what the grid's drawing adds.
+    rows.push_back(
+        {"no filter, rows read only", measure(
+                                          window,
+                                          [&] {
+                                              reset();
+                                              window.model().forgetLastStatement();
+                                          },
+                                          [&] { window.model().refresh(ResultsFilter{}); }, runs)});
     // Scrolling: the next page after 50 pages read.
     reset();
     for (int i = 0; i < 50; ++i)
@@ -239,11 +273,16 @@ int runForSize(std::int64_t tests, int runs) {
     }
     standardOutput()
         << QStringLiteral("memory: resident %1 MB, peak %2 MB\n").arg(rss, 0, 'f', 0).arg(peak, 0, 'f', 0);
-    standardOutput() << QStringLiteral(
-                            "test save (1 test + 20 steps, synced): %1 ms without the 8 sort indexes, "
-                            "%2 ms with them\n")
-                            .arg(saveWithout, 0, 'f', 2)
-                            .arg(saveWith, 0, 'f', 2);
+    standardOutput()
+        << QStringLiteral(
+               "test save (1 test + 20 steps): synced %1 ms without the 8 sort indexes, %2 ms with them; "
+               "unsynced %3 ms without, %4 ms with\n")
+               .arg(saveWithout, 0, 'f', 2)
+               .arg(saveWith, 0, 'f', 2)
+               .arg(saveWithoutUnsynced, 0, 'f', 3)
+               .arg(saveWithUnsynced, 0, 'f', 3);
+    if (!dir.autoRemove() && reuse.isEmpty())
+        standardOutput() << "database kept: " << dir.path() << '\n';
     standardOutput().flush();
     return 0;
 }

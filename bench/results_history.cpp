@@ -167,4 +167,30 @@ History makeHistory(const QString& databaseFile, const HistoryShape& shape) {
     return history;
 }
 
+History historyIn(const QString& databaseFile) {
+    History history;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(databaseFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        history.error = sqliteError(db);
+        sqlite3_close(db);
+        return history;
+    }
+    sqlite3_stmt* query = nullptr;
+    // The busy client has the most tests; the typical one stands in the middle of the others.
+    sqlite3_prepare_v2(db, "select client_UNID from tests group by client_UNID order by count(*) desc", -1,
+                       &query, nullptr);
+    std::vector<qint64> ids;
+    while (sqlite3_step(query) == SQLITE_ROW)
+        ids.push_back(sqlite3_column_int64(query, 0));
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    if (ids.size() < 2) {
+        history.error = QStringLiteral("no history in %1").arg(databaseFile);
+        return history;
+    }
+    history.heavyClientId = ids.front();
+    history.typicalClientId = ids[ids.size() / 2];
+    return history;
+}
+
 } // namespace kez::bench

@@ -24,5 +24,7 @@ struct History {
 
 // Fills the installed database file with the history.
 History makeHistory(const QString& databaseFile, const HistoryShape& shape);
+// The busy and a typical client of a history made earlier.
+History historyIn(const QString& databaseFile);
 
 } // namespace kez::bench

@@ -104,7 +104,45 @@ QString sourceCondition(int entry) {
     return QString::fromLatin1(conditions[entry]);
 }
 
+// The keyword and parameter conditions: both are fields of the client.
+void appendClientFieldConditions(const ResultsFilter& filter, const SqlDialect& dialect,
+                                 BoundStatement& statement) {
+    QString& sql = statement.sql;
+    const bool lookIn = filter.lookInEntry >= 1 && filter.lookInEntry <= int(LookInColumns.size());
+    const bool parameter = filter.parameterEntry == 1 || filter.parameterEntry == 2;
+    if (lookIn && !filter.keyword.isEmpty()) {
+        sql += QStringLiteral("and ") +
+               dialect.containsCondition(QString::fromLatin1(LookInColumns[filter.lookInEntry - 1])) +
+               QLatin1Char(' ');
+        statement.values << SqlDialect::containsPattern(filter.keyword);
+    }
+    if (parameter && !filter.parameterText.isEmpty()) {
+        // Matched on the text of the value: typing 2 for Age finds 2, 12, 20 to 29, 32, ...
+        sql +=
+            QStringLiteral("and ") +
+            dialect.containsCondition(dialect.asText(parameterExpression(filter.parameterEntry, dialect))) +
+            QLatin1Char(' ');
+        statement.values << SqlDialect::containsPattern(filter.parameterText);
+    }
+}
+
 } // namespace
+
+bool narrowsByClientFields(const ResultsFilter& filter) {
+    const bool lookIn = filter.lookInEntry >= 1 && filter.lookInEntry <= int(LookInColumns.size());
+    const bool parameter = filter.parameterEntry == 1 || filter.parameterEntry == 2;
+    return (lookIn && !filter.keyword.isEmpty()) || (parameter && !filter.parameterText.isEmpty());
+}
+
+BoundStatement buildMatchingClientsQuery(const ResultsFilter& filter, const SqlDialect& dialect, int limit) {
+    BoundStatement statement;
+    statement.sql = QStringLiteral(
+        "select clients.client_UNID from clients, objectives, countries where clients.objective_UNID = "
+        "objectives.objective_UNID and clients.client_COUNTRY = countries.country_ID ");
+    appendClientFieldConditions(filter, dialect, statement);
+    statement.sql += QStringLiteral("limit %1;").arg(limit);
+    return statement;
+}
 
 QStringList resultsModeEntries() {
     return QStringList{QStringLiteral("All Protocol Types")} + TestModeNames +
@@ -203,22 +241,18 @@ BoundStatement buildResultsQuery(const ResultsFilter& filter, const SqlDialect& 
         sql += QStringLiteral("and tests.test_SPARE_INT=? ");
         statement.values << filter.adminId.toLongLong();
     }
-    if (lookIn && !filter.keyword.isEmpty()) {
-        sql += QStringLiteral("and ") +
-               dialect.containsCondition(QString::fromLatin1(LookInColumns[filter.lookInEntry - 1])) +
-               QLatin1Char(' ');
-        statement.values << SqlDialect::containsPattern(filter.keyword);
-    }
-    if (parameter && !filter.parameterText.isEmpty()) {
-        // Matched on the text of the value: typing 2 for Age finds 2, 12, 20 to 29, 32, ...
-        sql +=
-            QStringLiteral("and ") +
-            dialect.containsCondition(dialect.asText(parameterExpression(filter.parameterEntry, dialect))) +
-            QLatin1Char(' ');
-        statement.values << SqlDialect::containsPattern(filter.parameterText);
-    }
+    appendClientFieldConditions(filter, dialect, statement);
     sql += modeCondition(filter.modeEntry);
     sql += sourceCondition(filter.sourceEntry);
+    if (filter.clientSet) {
+        // Never an empty list: "in ()" is not valid everywhere, and -1 is no client.
+        sql += QStringLiteral("and tests.client_UNID in (-1");
+        for (qint64 id : *filter.clientSet) {
+            sql += QStringLiteral(", ?");
+            statement.values << id;
+        }
+        sql += QStringLiteral(") ");
+    }
     if (filter.testId) {
         sql += QStringLiteral("and tests.test_UNID = ? ");
         statement.values << *filter.testId;

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <optional>
+#include <vector>
 
 namespace kez {
 
@@ -39,6 +40,10 @@ struct ResultsFilter {
     std::optional<qint64> createdFrom;
     // Only this test (the command line's export of one test).
     std::optional<qint64> testId;
+    // Only the tests of these clients: the clients the keyword and parameter match, found
+    // first when they are few, so that SQLite reads their tests by client instead of walking
+    // the whole history in sort order (see ResultsTableModel).
+    std::optional<std::vector<qint64>> clientSet;
 
     bool operator==(const ResultsFilter&) const = default;
 };
@@ -58,6 +63,12 @@ inline const QString KeysetColumn = QStringLiteral("KeysetValue");
 
 // The next page of rows after `after` (the first page without it); `limit` 0 reads every row.
 // Columns: the extra columns, the 29 standard columns, then KeysetColumn.
+// True when the filter narrows by a client's fields (a typed keyword or parameter).
+bool narrowsByClientFields(const ResultsFilter& filter);
+
+// The ids of the clients whose fields match the keyword and parameter, at most `limit`.
+BoundStatement buildMatchingClientsQuery(const ResultsFilter& filter, const SqlDialect& dialect, int limit);
+
 BoundStatement buildResultsQuery(const ResultsFilter& filter, const SqlDialect& dialect,
                                  const std::optional<ResultsKeyset>& after = std::nullopt, int limit = 0);
 

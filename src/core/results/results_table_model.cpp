@@ -31,19 +31,21 @@ ResultsTableModel::Refresh ResultsTableModel::refresh(const ResultsFilter& filte
         return {};
     m_lastStatement = first;
 
-    ResultsFilter previous = m_filter;
-    m_filter = filter;
-    const QStringList extras = extraResultHeadings(filter);
+    ResultsFilter readFilter = filter;
+    QString error = narrowToMatchingClients(readFilter);
     std::vector<Row> rows;
     bool full = false;
-    const QString error = readPage(first, rows, &full);
+    if (error.isEmpty())
+        error = readPage(buildResultsQuery(readFilter, dialect, std::nullopt, m_pageSize), rows, &full);
     if (!error.isEmpty()) {
         // The grid keeps what it showed; the same statement may be tried again.
-        m_filter = previous;
         m_lastStatement = BoundStatement{};
         return {true, error};
     }
+    const QStringList extras = extraResultHeadings(filter);
     beginResetModel();
+    m_filter = filter;
+    m_readFilter = std::move(readFilter);
     m_extraColumns = int(extras.size());
     m_headings = extras + standardResultHeadings();
     m_rows = std::move(rows);
@@ -57,7 +59,27 @@ BoundStatement ResultsTableModel::nextPageStatement() const {
     std::optional<ResultsKeyset> after;
     if (!m_rows.empty())
         after = ResultsKeyset{m_rows.back().sortValue, m_rows.back().testId};
-    return buildResultsQuery(m_filter, dialect, after, m_pageSize);
+    return buildResultsQuery(m_readFilter, dialect, after, m_pageSize);
+}
+
+QString ResultsTableModel::narrowToMatchingClients(ResultsFilter& filter) const {
+    if (!narrowsByClientFields(filter))
+        return {};
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.isOpen())
+        return QStringLiteral("The database is not open.");
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    const QString error =
+        execBound(query, buildMatchingClientsQuery(filter, SqlDialect::of(db), MaxClientSet + 1));
+    if (!error.isEmpty())
+        return error;
+    std::vector<qint64> ids;
+    while (query.next())
+        ids.push_back(query.value(0).toLongLong());
+    if (int(ids.size()) <= MaxClientSet)
+        filter.clientSet = std::move(ids);
+    return {};
 }
 
 QString ResultsTableModel::readPage(const BoundStatement& statement, std::vector<Row>& rows,

@@ -15,7 +15,12 @@ namespace kez {
 class ResultsTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    static constexpr int DefaultPageSize = 200;
+    // A screen shows some 25 rows; a page of 100 fills it with room to scroll.
+    static constexpr int DefaultPageSize = 100;
+    // Up to this many clients matching a keyword or parameter, their tests are read by client
+    // (and sorted); beyond it matches are dense enough that walking the sort order finds a
+    // page quickly.
+    static constexpr int MaxClientSet = 300;
 
     explicit ResultsTableModel(QString connectionName, QObject* parent = nullptr);
 
@@ -63,10 +68,13 @@ private:
     // Reads one page after the last row read into `rows`. Returns SQLite's text on failure.
     QString readPage(const BoundStatement& statement, std::vector<Row>& rows, bool* pageFull) const;
     BoundStatement nextPageStatement() const;
+    // The filter with the matching clients looked up first when they are few.
+    QString narrowToMatchingClients(ResultsFilter& filter) const;
 
     QString m_connectionName;
     int m_pageSize = DefaultPageSize;
     ResultsFilter m_filter;
+    ResultsFilter m_readFilter; // m_filter with its client set, as the pages are read
     BoundStatement m_lastStatement;
     int m_extraColumns = -1;
     QStringList m_headings;

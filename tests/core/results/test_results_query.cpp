@@ -28,6 +28,18 @@ QStringList testIds(const ResultsFilter& filter, int pageSize = ResultsTableMode
     return ids;
 }
 
+// The same list from one statement without the lookup of matching clients and without pages.
+QStringList testIdsInOneStatement(const ResultsFilter& filter) {
+    QSqlQuery query(QSqlDatabase::database(Connection));
+    const QString error = execBound(query, buildResultsQuery(filter, SqlDialect::sqlite()));
+    if (!error.isEmpty())
+        return {QStringLiteral("ERROR: ") + error};
+    QStringList ids;
+    while (query.next())
+        ids << query.value("TestID").toString();
+    return ids;
+}
+
 } // namespace
 
 class TestResultsQuery : public QObject {
@@ -139,6 +151,8 @@ private slots:
         QCOMPARE(testIds(filter), expected);
         // Read two rows a page: the keyset pages give the same rows in the same order.
         QCOMPARE(testIds(filter, 2), expected);
+        // The matching clients looked up first give what the whole statement gives.
+        QCOMPARE(testIdsInOneStatement(filter), expected);
     }
 
     void pagesStepOverTiesAndMissingSortValues() {
