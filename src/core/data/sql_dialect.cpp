@@ -37,6 +37,10 @@ QString SqlDialect::containsPattern(const QString& typed) {
     return likeContainsPattern(typed);
 }
 
+QStringList SqlDialect::readerTuning() const {
+    return {QStringLiteral("PRAGMA mmap_size=268435456"), QStringLiteral("PRAGMA cache_size=-16384")};
+}
+
 qint64 SqlDialect::lastInsertId(const QSqlQuery& query) const {
     return query.lastInsertId().toLongLong();
 }

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace kez {
@@ -36,6 +37,11 @@ public:
     QString containsCondition(const QString& expr) const;
     // The value to bind for containsCondition: the typed text taken literally.
     static QString containsPattern(const QString& typed);
+
+    // Statements that speed up a connection reading large lists (the results search), run once
+    // after it opens. SQLite: the file mapped into memory and a larger page cache, so a page of
+    // rows scattered over a large file is read without a system call per database page.
+    QStringList readerTuning() const;
 
     // The id of the row the query just inserted (0 when none).
     qint64 lastInsertId(const QSqlQuery& query) const;

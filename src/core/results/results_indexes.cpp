@@ -1,5 +1,7 @@
 #include "results/results_indexes.h"
 
+#include "data/sql_dialect.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -26,6 +28,13 @@ QString ensureResultsIndexes(const QSqlDatabase& db) {
             return query.lastError().text();
     }
     return {};
+}
+
+void tuneForReading(const QSqlDatabase& db) {
+    for (const QString& statement : SqlDialect::of(db).readerTuning()) {
+        QSqlQuery query(db);
+        query.exec(statement);
+    }
 }
 
 } // namespace kez

@@ -17,4 +17,8 @@ QStringList resultsIndexStatements();
 // works, only slower on large databases.
 QString ensureResultsIndexes(const QSqlDatabase& db);
 
+// Tunes a connection that reads the results lists (see SqlDialect::readerTuning). A setting
+// the server refuses only costs speed.
+void tuneForReading(const QSqlDatabase& db);
+
 } // namespace kez

@@ -364,6 +364,7 @@ QSqlDatabase TFormResultsBench::database(QString* error) {
     QSqlDatabase db = openDatabase(m_connectionName, m_deps.root.databaseFile(), error);
     if (db.isOpen() && !m_indexesChecked) {
         m_indexesChecked = true;
+        tuneForReading(db);
         // A read-only file keeps working without them, only slower on a long history.
         ensureResultsIndexes(db);
     }
