@@ -111,6 +111,16 @@ double saveMs(const QString& file, int saves, bool synced) {
     return ms;
 }
 
+void dropSortIndexes(const QString& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    for (const QString& statement : resultsIndexStatements()) {
+        const QString name = statement.section(QLatin1Char(' '), 5, 5);
+        sqlite3_exec(db, ("DROP INDEX IF EXISTS " + name).toUtf8().constData(), nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+}
+
 int runForSize(std::int64_t tests, int runs) {
     QTemporaryDir dir;
     // KEZ_BENCH_KEEP=1 leaves the database behind; KEZ_BENCH_ROOT=<that folder> measures it
@@ -127,11 +137,14 @@ int runForSize(std::int64_t tests, int runs) {
             standardError() << "kez-bench results: " << installed.message << '\n';
             return 1;
         }
+        // Bulk loading first and indexing after is faster, and the save is measured both ways.
+        dropSortIndexes(root.databaseFile());
         bench::HistoryShape shape;
         shape.tests = tests;
         history = bench::makeHistory(root.databaseFile(), shape);
     } else {
         history = bench::historyIn(root.databaseFile());
+        dropSortIndexes(root.databaseFile());
     }
     if (!history.error.isEmpty()) {
         standardError() << "kez-bench results: " << history.error << '\n';
@@ -139,17 +152,6 @@ int runForSize(std::int64_t tests, int runs) {
     }
     const double generateS = timer.nsecsElapsed() / 1e9;
 
-    if (!reuse.isEmpty()) {
-        // A reused database already has the indexes: drop them to measure the save without.
-        sqlite3* raw = nullptr;
-        sqlite3_open_v2(root.databaseFile().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-        for (const QString& statement : resultsIndexStatements()) {
-            const QString name = statement.section(QLatin1Char(' '), 5, 5);
-            sqlite3_exec(raw, ("DROP INDEX IF EXISTS " + name).toUtf8().constData(), nullptr, nullptr,
-                         nullptr);
-        }
-        sqlite3_close(raw);
-    }
     const double saveWithout = saveMs(root.databaseFile(), 100, true);
     const double saveWithoutUnsynced = saveMs(root.databaseFile(), 500, false);
     timer.restart();
