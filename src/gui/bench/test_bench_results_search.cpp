@@ -18,7 +18,11 @@ void TFormTestBench::createResultsWindow() {
         m_deps.root,
         &station.engine(),
     };
-    FormResultsBench = new TFormResultsBench(std::move(deps), this);
+    // A window of its own rather than a child of the bench: it repeats control names of the
+    // bench (EditName, LabelAdmin, ...), and the bench's controls are found by name. Open()
+    // runs it modally over the whole program; it goes when the bench goes.
+    FormResultsBench = new TFormResultsBench(std::move(deps));
+    connect(this, &QObject::destroyed, [window = FormResultsBench] { delete window; });
 }
 
 void TFormTestBench::MenuResultsSearchClick() {

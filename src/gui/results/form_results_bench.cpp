@@ -47,7 +47,6 @@ TFormResultsBench::TFormResultsBench(ResultsBenchDependencies deps, QWidget* par
       m_model(new ResultsTableModel(connectionName, this)) {
     setObjectName(QStringLiteral("FormResultsBench"));
     setWindowTitle(QStringLiteral("Results Search"));
-    setWindowModality(Qt::WindowModal);
     buildControls();
     connectControls();
     FormEditText = new TFormEditText(this);
