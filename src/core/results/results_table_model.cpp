@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace kez {
 
@@ -36,7 +37,8 @@ ResultsTableModel::Refresh ResultsTableModel::refresh(const ResultsFilter& filte
     std::vector<Row> rows;
     bool full = false;
     if (error.isEmpty())
-        error = readPage(buildResultsQuery(readFilter, dialect, std::nullopt, m_pageSize), rows, &full);
+        error = readPage(buildResultsQuery(readFilter, dialect, std::nullopt, m_pageSize), m_pageSize, rows,
+                         &full);
     if (!error.isEmpty()) {
         // The grid keeps what it showed; the same statement may be tried again.
         m_lastStatement = BoundStatement{};
@@ -54,12 +56,32 @@ ResultsTableModel::Refresh ResultsTableModel::refresh(const ResultsFilter& filte
     return {true, {}};
 }
 
-BoundStatement ResultsTableModel::nextPageStatement() const {
+BoundStatement ResultsTableModel::pageStatementAfter(const std::vector<Row>& rows, int limit) const {
     const SqlDialect dialect = SqlDialect::of(QSqlDatabase::database(m_connectionName, false));
     std::optional<ResultsKeyset> after;
-    if (!m_rows.empty())
-        after = ResultsKeyset{m_rows.back().sortValue, m_rows.back().testId};
-    return buildResultsQuery(m_readFilter, dialect, after, m_pageSize);
+    if (!rows.empty())
+        after = ResultsKeyset{rows.back().sortValue, rows.back().testId};
+    return buildResultsQuery(m_readFilter, dialect, after, limit);
+}
+
+QString ResultsTableModel::forEachRow(const std::function<void(const QStringList&)>& visit) const {
+    if (m_extraColumns < 0)
+        return {};
+    std::vector<Row> page;
+    bool full = true;
+    while (full) {
+        std::vector<Row> next;
+        // Larger pages than the grid's: fewer statements for a long export.
+        const int limit = std::max(m_pageSize, 2000);
+        const QString error = readPage(pageStatementAfter(page, limit), limit, next, &full);
+        if (!error.isEmpty())
+            return error;
+        for (const Row& row : next)
+            visit(row.cells);
+        if (!next.empty())
+            page = {std::move(next.back())};
+    }
+    return {};
 }
 
 QString ResultsTableModel::narrowToMatchingClients(ResultsFilter& filter) const {
@@ -82,7 +104,7 @@ QString ResultsTableModel::narrowToMatchingClients(ResultsFilter& filter) const 
     return {};
 }
 
-QString ResultsTableModel::readPage(const BoundStatement& statement, std::vector<Row>& rows,
+QString ResultsTableModel::readPage(const BoundStatement& statement, int limit, std::vector<Row>& rows,
                                     bool* pageFull) const {
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!db.isOpen())
@@ -115,7 +137,7 @@ QString ResultsTableModel::readPage(const BoundStatement& statement, std::vector
         return query.lastError().text();
     // The page is read whole and the statement finished: no read lock outlives it.
     query.finish();
-    *pageFull = read == m_pageSize;
+    *pageFull = read == limit;
     return {};
 }
 
@@ -123,7 +145,7 @@ QString ResultsTableModel::fetchAll() {
     while (!m_complete) {
         std::vector<Row> page;
         bool full = false;
-        const QString error = readPage(nextPageStatement(), page, &full);
+        const QString error = readPage(pageStatementAfter(m_rows, m_pageSize), m_pageSize, page, &full);
         if (!error.isEmpty())
             return error;
         if (!page.empty()) {
@@ -146,7 +168,7 @@ void ResultsTableModel::fetchMore(const QModelIndex& parent) {
         return;
     std::vector<Row> page;
     bool full = false;
-    const QString error = readPage(nextPageStatement(), page, &full);
+    const QString error = readPage(pageStatementAfter(m_rows, m_pageSize), m_pageSize, page, &full);
     if (!error.isEmpty()) {
         // Stop asking: the view would retry on every scroll and show the error each time.
         m_complete = true;

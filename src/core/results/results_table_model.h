@@ -8,6 +8,7 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace kez {
@@ -45,8 +46,11 @@ public:
     QStringList rowTexts(int row) const;
     // True when every row of the statement has been read.
     bool complete() const { return m_complete; }
-    // Reads the remaining pages (Export Table). Returns SQLite's text on failure.
+    // Reads the remaining pages into the grid. Returns SQLite's text on failure.
     QString fetchAll();
+    // Every row of the statement, page by page, handed to `visit` without keeping them
+    // (Export Table of a long history). Returns SQLite's text on failure.
+    QString forEachRow(const std::function<void(const QStringList& cells)>& visit) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -66,8 +70,9 @@ private:
         qint64 testId = 0;
     };
     // Reads one page after the last row read into `rows`. Returns SQLite's text on failure.
-    QString readPage(const BoundStatement& statement, std::vector<Row>& rows, bool* pageFull) const;
-    BoundStatement nextPageStatement() const;
+    QString readPage(const BoundStatement& statement, int limit, std::vector<Row>& rows,
+                     bool* pageFull) const;
+    BoundStatement pageStatementAfter(const std::vector<Row>& rows, int limit) const;
     // The filter with the matching clients looked up first when they are few.
     QString narrowToMatchingClients(ResultsFilter& filter) const;
 

@@ -76,13 +76,4 @@ QByteArray buildTestFile(const std::function<QString(const QString&)>& cell, con
     return file.bytes();
 }
 
-QByteArray buildTableFile(const QStringList& headings, const std::vector<QStringList>& rows,
-                          const QString& separator) {
-    CsvDocument file(separator);
-    file.addLine(headings);
-    for (const QStringList& row : rows)
-        file.addLine(row);
-    return file.bytes();
-}
-
 } // namespace kez

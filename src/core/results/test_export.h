@@ -1,6 +1,5 @@
 #pragma once
-// The CSV files of the results window: one file per stored test (its summary and the times of
-// every step) and the results table as shown. Both go through the one CSV writer.
+// The per-test CSV file of the results window: the test's summary and the times of every step.
 
 #include "engine/bench_records.h"
 
@@ -32,9 +31,5 @@ std::optional<StoredTestSteps> readTestSteps(const QSqlDatabase& db, qint64 test
 // The light data starts at line 40 and ends at line #Lights + 39, as lines 36 and 37 say.
 QByteArray buildTestFile(const std::function<QString(const QString& heading)>& cell,
                          const StoredTestSteps& stored, const QString& separator);
-
-// The table file: the heading line, then one line per row, every column included.
-QByteArray buildTableFile(const QStringList& headings, const std::vector<QStringList>& rows,
-                          const QString& separator);
 
 } // namespace kez

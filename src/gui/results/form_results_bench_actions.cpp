@@ -119,24 +119,36 @@ void TFormResultsBench::ButtonExportCSVClick() {
 void TFormResultsBench::ButtonExportTableClick() {
     if (m_model->extraColumns() < 0)
         return;
-    // The table as shown: every row of the statement, so the rest is read first.
-    const QString error = m_model->fetchAll();
-    if (!error.isEmpty()) {
-        m_deps.messages.databaseError(this, error);
-        return;
-    }
-    std::vector<QStringList> rows;
-    rows.reserve(m_model->rowCount());
-    for (int row = 0; row < m_model->rowCount(); ++row)
-        rows.push_back(m_model->rowTexts(row));
-    const QByteArray bytes = buildTableFile(m_model->headings(), rows, m_separator);
     const QString folder = QDir(m_deps.root.path()).filePath(TableExportFolderRelative);
     const std::optional<QString> path = m_dialogs.chooseSaveFile(this, ExportTableCaption, folder, QString());
     if (!path)
         return;
     if (QFileInfo::exists(*path) && !m_dialogs.confirmOverwrite(this, *path))
         return;
-    writeFile(*path, bytes);
+    QString error;
+    const QString fileFolder = QFileInfo(*path).absolutePath();
+    if (!QDir().mkpath(fileFolder)) {
+        m_deps.messages.inform(
+            this, ExportCaption,
+            QStringLiteral("Cannot write \"%1\": the folder %2 cannot be created.").arg(*path, fileFolder));
+        return;
+    }
+    // The table as shown, every row of the statement, streamed: a long history is neither
+    // loaded into the grid nor held in memory.
+    CsvFileWriter file(m_separator);
+    if (!file.open(*path, &error)) {
+        m_deps.messages.inform(this, ExportCaption, error);
+        return;
+    }
+    file.addLine(m_model->headings());
+    error = m_model->forEachRow([&file](const QStringList& cells) { file.addLine(cells); });
+    if (!error.isEmpty()) {
+        // Nothing half-written stays: the file is dropped with the writer.
+        m_deps.messages.databaseError(this, error);
+        return;
+    }
+    if (!file.commit(&error))
+        m_deps.messages.inform(this, ExportCaption, error);
 }
 
 void TFormResultsBench::ButtonViewDataClick() {

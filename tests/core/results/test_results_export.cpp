@@ -1,3 +1,4 @@
+#include "reports/csv_writer.h"
 #include "results/results_table_model.h"
 #include "results/test_export.h"
 
@@ -200,11 +201,18 @@ private slots:
         ResultsFilter filter;
         filter.lookInEntry = 4; // Occupation, holding a comma
         filter.clientId = QString::number(m_fixture.bob);
+        model.setPageSize(1); // the grid reads one row; the file holds all three
         QCOMPARE(model.refresh(filter).error, QString());
-        std::vector<QStringList> rows;
-        for (int r = 0; r < model.rowCount(); ++r)
-            rows.push_back(model.rowTexts(r));
-        const QByteArray file = buildTableFile(model.headings(), rows, ", ");
+        QTemporaryDir dir;
+        CsvFileWriter writer(", ");
+        QVERIFY(writer.open(dir.filePath("table.csv"), nullptr));
+        writer.addLine(model.headings());
+        QCOMPARE(model.forEachRow([&writer](const QStringList& cells) { writer.addLine(cells); }), QString());
+        QVERIFY(writer.commit(nullptr));
+        QCOMPARE(model.rowCount(), 1); // the rows were streamed, not kept in the grid
+        QFile written(dir.filePath("table.csv"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray file = written.readAll();
         const QList<QByteArray> lines = file.split('\n');
         QCOMPARE(lines.size(), 5); // the headings, three tests, the empty rest
         QVERIFY(lines[0].startsWith("Occupation, DateTime, Client, ClientID, TestID, ProtoID, BatchID, "));
@@ -219,9 +227,14 @@ private slots:
         QCOMPARE(parsed->size(), 4);
         for (const QJsonValue& row : *parsed)
             QCOMPARE(row.toArray().size(), 30);
+    }
 
-        // With no result the file is the heading line alone.
-        QCOMPARE(buildTableFile({"A", "B"}, {}, "; "), QByteArray("A; B\r\n"));
+    void aFileThatCannotBeWrittenIsNamed() {
+        CsvFileWriter writer(", ");
+        QString error;
+        QVERIFY(!writer.open("/nonexistent folder/table.csv", &error));
+        QVERIFY2(error.contains("/nonexistent folder/table.csv"), qPrintable(error));
+        QVERIFY(!writer.commit(&error));
     }
 
     void exportFileNamesFollowTheNamingChoice() {

@@ -228,6 +228,33 @@ private slots:
             QString());
     }
 
+    void aFailedUpdateShowsSQLitesTextAndChangesNothing() {
+        // Every update of a test fails, as on a file locked past the busy timeout.
+        QCOMPARE(runSql(m_fixture.db, "create trigger refuse before update on tests begin select "
+                                      "raise(abort, 'database is locked'); end"),
+                 QString());
+        const int row = int(column("TestID").indexOf(id(m_fixture.t1)));
+        m_window->Grid->setCurrentIndex(m_window->model().index(row, 0));
+        QTimer::singleShot(0, m_window.get(), [&] {
+            m_window->FormEditText->MemoEditText->setPlainText("never stored");
+            m_window->FormEditText->ButtonSave->click();
+        });
+        m_window->ButtonEditComment->click();
+        m_nextChoice = ClientChoice{"Hanna Boss", id(m_fixture.boss)};
+        m_window->ButtonEditAdmin->click();
+        QCOMPARE(runSql(m_fixture.db, "drop trigger refuse"), QString());
+        QCOMPARE(m_messages.databaseErrors.size(), 2);
+        QVERIFY2(m_messages.databaseErrors[0].contains("database is locked"),
+                 qPrintable(m_messages.databaseErrors[0]));
+        QCOMPARE(m_window->model().cell(row, "Comment"), QString("fast, clean"));
+        QSqlQuery stored(m_fixture.db);
+        QVERIFY(stored.exec(QString("select test_COMMENT, test_SPARE_INT from tests where test_UNID = %1")
+                                .arg(m_fixture.t1)));
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(0).toString(), QString("fast, clean"));
+        QCOMPARE(stored.value(1).toInt(), 1);
+    }
+
     void exportOneResultAsksForAFileAndBeforeOverwriting() {
         m_settings.ExportFileNaming = 1;
         m_settings.CsvSemicolon = 1;
@@ -309,6 +336,7 @@ private slots:
         m_window->ButtonExportTable->click();
         QCOMPARE(m_dialogs.asked.last(), (QStringList{"overwrite", path}));
         QCOMPARE(fileBytes(path).count("\r\n"), 6);
+        QCOMPARE(m_window->ResultCount(), 2); // streamed to the file, not read into the grid
         m_window->model().setPageSize(ResultsTableModel::DefaultPageSize);
         m_dialogs.overwriteAnswer = false;
     }
