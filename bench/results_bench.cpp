@@ -7,6 +7,7 @@
 #include "common/message_presenter.h"
 #include "data/database.h"
 #include "data/database_installer.h"
+#include "reports/csv_writer.h"
 #include "results/form_results_bench.h"
 #include "results/results_indexes.h"
 #include "results/results_table_model.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -257,6 +259,19 @@ int runForSize(std::int64_t tests, int runs) {
                                             window, [] {}, [&] { window.model().fetchMore({}); }, runs)});
     window.hide();
 
+    // Export Table of the whole history, streamed to a file.
+    reset();
+    timer.restart();
+    {
+        CsvFileWriter file(QStringLiteral(", "));
+        file.open(QDir(dir.path()).filePath(QStringLiteral("table.csv")), nullptr);
+        file.addLine(window.model().headings());
+        window.model().forEachRow([&file](const QStringList& cells) { file.addLine(cells); });
+        file.commit(nullptr);
+    }
+    const double exportS = timer.nsecsElapsed() / 1e9;
+    QFile::remove(QDir(dir.path()).filePath(QStringLiteral("table.csv")));
+
     const auto [rss, peak] = memoryMb();
     standardOutput()
         << QStringLiteral("\n%1 tests (20 steps; %2 clients): generated in %3 s, sort indexes made in %4 s\n")
@@ -273,6 +288,7 @@ int runForSize(std::int64_t tests, int runs) {
                                 .arg(row.timing.median, 10, 'f', 1)
                                 .arg(row.timing.worst, 10, 'f', 1);
     }
+    standardOutput() << QStringLiteral("Export Table, no filter, every test: %1 s\n").arg(exportS, 0, 'f', 1);
     standardOutput()
         << QStringLiteral("memory: resident %1 MB, peak %2 MB\n").arg(rss, 0, 'f', 0).arg(peak, 0, 'f', 0);
     standardOutput()
