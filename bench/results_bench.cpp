@@ -259,6 +259,7 @@ int runForSize(std::int64_t tests, int runs) {
                                             window, [] {}, [&] { window.model().fetchMore({}); }, runs)});
     window.hide();
 
+    const auto [browsingRss, browsingPeak] = memoryMb();
     // Export Table of the whole history, streamed to a file.
     reset();
     timer.restart();
@@ -289,8 +290,13 @@ int runForSize(std::int64_t tests, int runs) {
                                 .arg(row.timing.worst, 10, 'f', 1);
     }
     standardOutput() << QStringLiteral("Export Table, no filter, every test: %1 s\n").arg(exportS, 0, 'f', 1);
-    standardOutput()
-        << QStringLiteral("memory: resident %1 MB, peak %2 MB\n").arg(rss, 0, 'f', 0).arg(peak, 0, 'f', 0);
+    standardOutput() << QStringLiteral(
+                            "memory: resident %1 MB (peak %2 MB) after the changes above, %3 MB (peak %4 MB) "
+                            "after the export\n")
+                            .arg(browsingRss, 0, 'f', 0)
+                            .arg(browsingPeak, 0, 'f', 0)
+                            .arg(rss, 0, 'f', 0)
+                            .arg(peak, 0, 'f', 0);
     standardOutput()
         << QStringLiteral(
                "test save (1 test + 20 steps): synced %1 ms without the 8 sort indexes, %2 ms with them; "

@@ -38,7 +38,7 @@ QString SqlDialect::containsPattern(const QString& typed) {
 }
 
 QStringList SqlDialect::readerTuning() const {
-    return {QStringLiteral("PRAGMA mmap_size=268435456"), QStringLiteral("PRAGMA cache_size=-16384")};
+    return {QStringLiteral("PRAGMA mmap_size=134217728"), QStringLiteral("PRAGMA cache_size=-16384")};
 }
 
 qint64 SqlDialect::lastInsertId(const QSqlQuery& query) const {
