@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -140,8 +141,19 @@ void TFormResultsBench::ButtonExportTableClick() {
         m_deps.messages.inform(this, ExportCaption, error);
         return;
     }
-    file.addLine(m_model->headings());
-    error = m_model->forEachRow([&file](const QStringList& cells) { file.addLine(cells); });
+    // The columns in the order the operator sees them (they may have been moved).
+    const QHeaderView* header = Grid->horizontalHeader();
+    std::vector<int> order;
+    for (int visual = 0; visual < header->count(); ++visual)
+        order.push_back(header->logicalIndex(visual));
+    auto shown = [&order](const QStringList& cells) {
+        QStringList ordered;
+        for (int logical : order)
+            ordered << cells.value(logical);
+        return ordered;
+    };
+    file.addLine(shown(m_model->headings()));
+    error = m_model->forEachRow([&](const QStringList& cells) { file.addLine(shown(cells)); });
     if (!error.isEmpty()) {
         // Nothing half-written stays: the file is dropped with the writer.
         m_deps.messages.databaseError(this, error);

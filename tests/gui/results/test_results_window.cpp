@@ -337,6 +337,12 @@ private slots:
         QCOMPARE(m_dialogs.asked.last(), (QStringList{"overwrite", path}));
         QCOMPARE(fileBytes(path).count("\r\n"), 6);
         QCOMPARE(m_window->ResultCount(), 2); // streamed to the file, not read into the grid
+        // A column the operator moved is written where it is shown.
+        m_window->Grid->horizontalHeader()->moveSection(1, 0); // Client before DateTime
+        m_window->ButtonExportTable->click();
+        QVERIFY(fileBytes(path).startsWith("Client, DateTime, ClientID, "));
+        QVERIFY(fileBytes(path).contains("\r\nAnna Smith, 1970-01-01 00:16:40, "));
+        m_window->Grid->horizontalHeader()->moveSection(0, 1);
         m_window->model().setPageSize(ResultsTableModel::DefaultPageSize);
         m_dialogs.overwriteAnswer = false;
     }
