@@ -126,3 +126,14 @@ CREATE INDEX lights_by_protocol ON lights (protocol_UNID);
 CREATE INDEX tests_by_client ON tests (client_UNID);
 CREATE INDEX tests_by_batch ON tests (batch_UNID);
 CREATE INDEX results_by_test ON results (test_UNID);
+
+-- The results search sorts a clinic's whole history by these; with an index SQLite returns
+-- the first page in order instead of sorting every test (a save costs a little more).
+CREATE INDEX tests_by_creation ON tests (test_CREATION);
+CREATE INDEX tests_by_rt_ave ON tests (test_RT_AVE);
+CREATE INDEX tests_by_rt_min ON tests (test_RT_MIN);
+CREATE INDEX tests_by_rt_max ON tests (test_RT_MAX);
+CREATE INDEX tests_by_rt_total ON tests (test_RT_TOTAL);
+CREATE INDEX tests_by_rt_gohits ON tests (test_RT_GOHITS);
+CREATE INDEX tests_by_rt_nogohits ON tests (test_RT_NOGOHITS);
+CREATE INDEX tests_by_light_count ON tests (test_LIGHT_COUNT);

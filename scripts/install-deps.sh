@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   libsqlite3-dev libhidapi-dev libopenal-dev libopenal1
   fonts-wqy-microhei fonts-dejavu-core
+  python3
   xvfb xauth
   dbus-daemon
 )

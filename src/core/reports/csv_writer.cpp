@@ -31,6 +31,55 @@ QString CsvLineWriter::line(const QStringList& values) const {
     return text + QStringLiteral("\r\n");
 }
 
+struct CsvFileWriter::File {
+    explicit File(const QString& path) : file(path) {}
+    QSaveFile file;
+    QByteArray pending;
+    bool failed = false;
+};
+
+CsvFileWriter::CsvFileWriter(QString separator) : m_writer(std::move(separator)) {}
+CsvFileWriter::~CsvFileWriter() {
+    if (m_file)
+        m_file->file.cancelWriting();
+}
+
+bool CsvFileWriter::open(const QString& path, QString* error) {
+    m_file = std::make_unique<File>(path);
+    if (m_file->file.open(QIODevice::WriteOnly))
+        return true;
+    if (error)
+        *error = QStringLiteral("Cannot write \"%1\": %2").arg(path, m_file->file.errorString());
+    m_file.reset();
+    return false;
+}
+
+void CsvFileWriter::addLine(const QStringList& values) {
+    if (!m_file || m_file->failed)
+        return;
+    m_file->pending += m_writer.line(values).toUtf8();
+    // Written in blocks: a few hundred kilobytes at a time, not one call per line.
+    if (m_file->pending.size() >= 256 * 1024) {
+        m_file->failed = m_file->file.write(m_file->pending) != m_file->pending.size();
+        m_file->pending.clear();
+    }
+}
+
+bool CsvFileWriter::commit(QString* error) {
+    if (!m_file)
+        return false;
+    const QString path = m_file->file.fileName();
+    bool written = !m_file->failed && m_file->file.write(m_file->pending) == m_file->pending.size();
+    written = written && m_file->file.commit();
+    if (!written) {
+        if (error)
+            *error = QStringLiteral("Cannot write \"%1\": %2").arg(path, m_file->file.errorString());
+        m_file->file.cancelWriting();
+    }
+    m_file.reset();
+    return written;
+}
+
 bool writeFileWhole(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace kez {
 
@@ -48,6 +49,27 @@ public:
 private:
     CsvLineWriter m_writer;
     QString m_text;
+};
+
+// Writes lines straight to a file, for exports too large to hold in memory (a table of a
+// million tests). The file appears whole on commit() or not at all.
+class CsvFileWriter {
+public:
+    explicit CsvFileWriter(QString separator);
+    ~CsvFileWriter();
+    CsvFileWriter(const CsvFileWriter&) = delete;
+    CsvFileWriter& operator=(const CsvFileWriter&) = delete;
+
+    // False with a message that names the file and the cause in *error.
+    bool open(const QString& path, QString* error);
+    void addLine(const QStringList& values);
+    // Makes the file appear; false (nothing written) with the cause in *error.
+    bool commit(QString* error);
+
+private:
+    CsvLineWriter m_writer;
+    struct File;
+    std::unique_ptr<File> m_file;
 };
 
 // Writes `bytes` to `path` whole or not at all (a temporary file renamed over the target).

@@ -94,6 +94,7 @@ TFormTestBench::TFormTestBench(TestBenchDependencies deps, QWidget* parent)
     ColorDialog->setObjectName(QStringLiteral("ColorDialog"));
     FormAbout = new TFormAbout(this);
     buildTimingCheck();
+    createResultsWindow();
 
     FormCreate();
     connectHandlers();
@@ -372,7 +373,6 @@ void TFormTestBench::UserManual1Click() {
 // Handlers whose behaviour comes with the design bench, the testing program, the results and
 // settings windows and the second bench.
 void TFormTestBench::MenuTestingProgramClick() {}
-void TFormTestBench::MenuResultsSearchClick() {}
 void TFormTestBench::MenuSecondPanelClick() {}
 // The engine runs the test on its own precise timers; these window timers stay unused.
 void TFormTestBench::TestModeTimerTimer() {}

@@ -44,6 +44,7 @@ class TFormSettings;
 class TFormProgressReport;
 class ReportPrinter;
 class TFormTimingCheck;
+class TFormResultsBench;
 class UpDown;
 
 // What the bench needs from the program that creates it.
@@ -271,6 +272,7 @@ public:
     TFormAbout* FormAbout = nullptr;
     TFormSettings* FormSettings = nullptr; // made when Options > Settings is first chosen
     TFormTimingCheck* FormTimingCheck = nullptr;
+    TFormResultsBench* FormResultsBench = nullptr;
 
 signals:
     // The program must end (FormShow found no database).
@@ -352,6 +354,7 @@ private:
     void FormClose();
     void openPage(const QString& url);
     void connectStation();
+    void createResultsWindow();
     // Panel detection (test_bench_panel.cpp).
     void applyDetectionPass(const DetectionPass& pass);
     void placeLightShapes();

@@ -1,0 +1,341 @@
+// kez-bench results: how fast the results window shows its first screen of rows after a filter
+// or sort change on a large clinic history, the process memory, and what the sort indexes cost
+// a test save. Builds its own database of N synthetic tests (20 steps each) in a temporary root.
+
+#include "results_history.h"
+
+#include "common/message_presenter.h"
+#include "data/database.h"
+#include "data/database_installer.h"
+#include "reports/csv_writer.h"
+#include "results/form_results_bench.h"
+#include "results/results_indexes.h"
+#include "results/results_table_model.h"
+#include "settings/root_folder.h"
+#include "settings/settings_record.h"
+#include "subcommands.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+using namespace kez;
+
+class PrintingPresenter : public MessagePresenter {
+public:
+    void inform(QWidget*, const QString& caption, const QString& text) override {
+        standardError() << caption << ": " << text << '\n';
+    }
+    void databaseError(QWidget*, const QString& text) override {
+        standardError() << "database: " << text << '\n';
+    }
+};
+
+// Resident and peak memory of this process in MB.
+std::pair<double, double> memoryMb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    double rss = 0, peak = 0;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                rss = line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+            else if (line.startsWith("VmHWM:"))
+                peak = line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+        }
+    }
+    return {rss, peak};
+}
+
+struct Timing {
+    double median = 0;
+    double worst = 0;
+};
+
+// `prepare` brings the window to the state before the change (not timed); `change` is the
+// operator's action. Timed: the change, its statement, filling the model and painting the grid.
+Timing measure(TFormResultsBench& window, const std::function<void()>& prepare,
+               const std::function<void()>& change, int runs) {
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        prepare();
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        change();
+        window.Grid->viewport()->repaint();
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.back()};
+}
+
+// Mean milliseconds of a test save (one test row and 20 steps in one transaction). Synced as
+// the trainer's saves are, the disk's flush dominates and varies; unsynced shows what the
+// indexes add in work.
+double saveMs(const QString& file, int saves, bool synced) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (!synced)
+        sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < saves; ++i) {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_exec(
+            db,
+            "insert into tests values(null, 0, 5, 8, 0, 1800000000, 1, '', 450, 400, 600, 10, 0, 255, "
+            "65280, 1, 16711680, 8421504, 1, 0, 20, 250, 300, 400, 6000, 0, 95.5, 0, 0, 1, 0)",
+            nullptr, nullptr, nullptr);
+        const qint64 id = sqlite3_last_insert_rowid(db);
+        const QByteArray step =
+            QStringLiteral("insert into results values(null, %1, 0, 2, 7, 310, 0)").arg(id).toUtf8();
+        for (int s = 0; s < 20; ++s)
+            sqlite3_exec(db, step.constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    const double ms = timer.nsecsElapsed() / 1e6 / saves;
+    sqlite3_exec(db,
+                 "delete from results where test_UNID in (select test_UNID from tests where test_CREATION = "
+                 "1800000000); delete from tests where test_CREATION = 1800000000",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return ms;
+}
+
+void dropSortIndexes(const QString& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    for (const QString& statement : resultsIndexStatements()) {
+        const QString name = statement.section(QLatin1Char(' '), 5, 5);
+        sqlite3_exec(db, ("DROP INDEX IF EXISTS " + name).toUtf8().constData(), nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+}
+
+int runForSize(std::int64_t tests, int runs) {
+    QTemporaryDir dir;
+    // KEZ_BENCH_KEEP=1 leaves the database behind; KEZ_BENCH_ROOT=<that folder> measures it
+    // again without making a new one.
+    dir.setAutoRemove(!qEnvironmentVariableIsSet("KEZ_BENCH_KEEP"));
+    const QString reuse = qEnvironmentVariable("KEZ_BENCH_ROOT");
+    const RootFolder root(reuse.isEmpty() ? dir.path() : reuse);
+    QElapsedTimer timer;
+    timer.start();
+    bench::History history;
+    if (reuse.isEmpty()) {
+        const InstallResult installed = installDatabase(root.databaseFile(), ExistingDatabase::Refuse);
+        if (!installed.installed()) {
+            standardError() << "kez-bench results: " << installed.message << '\n';
+            return 1;
+        }
+        // Bulk loading first and indexing after is faster, and the save is measured both ways.
+        dropSortIndexes(root.databaseFile());
+        bench::HistoryShape shape;
+        shape.tests = tests;
+        history = bench::makeHistory(root.databaseFile(), shape);
+    } else {
+        history = bench::historyIn(root.databaseFile());
+        dropSortIndexes(root.databaseFile());
+    }
+    if (!history.error.isEmpty()) {
+        standardError() << "kez-bench results: " << history.error << '\n';
+        return 1;
+    }
+    const double generateS = timer.nsecsElapsed() / 1e9;
+
+    const double saveWithout = saveMs(root.databaseFile(), 100, true);
+    const double saveWithoutUnsynced = saveMs(root.databaseFile(), 500, false);
+    timer.restart();
+    {
+        QSqlDatabase db = openDatabase(QStringLiteral("bench-indexes"), root.databaseFile());
+        ensureResultsIndexes(db);
+    }
+    closeDatabase(QStringLiteral("bench-indexes"));
+    const double indexS = timer.nsecsElapsed() / 1e9;
+    const double saveWith = saveMs(root.databaseFile(), 100, true);
+    const double saveWithUnsynced = saveMs(root.databaseFile(), 500, false);
+
+    PrintingPresenter messages;
+    SettingsRecord settings;
+    std::optional<ClientChoice> choice;
+    ResultsBenchDependencies deps{messages, nullptr, [&choice](bool) { return choice; },
+                                  settings, root,    nullptr};
+    TFormResultsBench window(deps);
+    window.resize(1000, 640);
+    timer.restart();
+    window.PrepareOpening();
+    window.show();
+    window.Grid->viewport()->repaint();
+    const double openMs = timer.nsecsElapsed() / 1e6;
+
+    struct Row {
+        const char* name;
+        Timing timing;
+    };
+    std::vector<Row> rows;
+    auto reset = [&] {
+        window.ButtonUserClear->click();
+        window.ComboBoxExLookIn->setCurrentIndex(0);
+        window.ComboBoxExSortBy->setCurrentIndex(0);
+        window.ComboBoxExSortOrder->setCurrentIndex(0);
+    };
+    rows.push_back({"no filter (refresh)", measure(
+                                               window,
+                                               [&] {
+                                                   reset();
+                                                   window.model().forgetLastStatement();
+                                               },
+                                               [&] { window.RefreshResults(); }, runs)});
+    rows.push_back({"one client (100 tests)",
+                    measure(
+                        window,
+                        [&] {
+                            reset();
+                            choice = ClientChoice{"c", QString::number(history.typicalClientId)};
+                        },
+                        [&] { window.ButtonUserSearch->click(); }, runs)});
+    rows.push_back({"one client (2,000 tests)",
+                    measure(
+                        window,
+                        [&] {
+                            reset();
+                            choice = ClientChoice{"c", QString::number(history.heavyClientId)};
+                        },
+                        [&] { window.ButtonUserSearch->click(); }, runs)});
+    rows.push_back(
+        {"keyword: country \"Bahamas\"", measure(
+                                             window,
+                                             [&] {
+                                                 reset();
+                                                 window.ComboBoxExLookIn->setCurrentText("Country");
+                                             },
+                                             [&] { window.EditKeyword->setText("Bahamas"); }, runs)});
+    rows.push_back(
+        {"keyword: no match (full scan)", measure(
+                                              window,
+                                              [&] {
+                                                  reset();
+                                                  window.ComboBoxExLookIn->setCurrentText("Country");
+                                              },
+                                              [&] { window.EditKeyword->setText("Atlantis"); }, runs)});
+    rows.push_back(
+        {"sort by RT Ave descending", measure(
+                                          window,
+                                          [&] {
+                                              reset();
+                                              window.ComboBoxExSortBy->setCurrentText("RT Ave");
+                                          },
+                                          [&] { window.ComboBoxExSortOrder->setCurrentIndex(1); }, runs)});
+    rows.push_back(
+        {"sort by Hits Go% ascending",
+         measure(
+             window, [&] { reset(); }, [&] { window.ComboBoxExSortBy->setCurrentText("Hits Go%"); }, runs)});
+    // The same statement without the window: what the grid's drawing adds.
+    rows.push_back(
+        {"no filter, rows read only", measure(
+                                          window,
+                                          [&] {
+                                              reset();
+                                              window.model().forgetLastStatement();
+                                          },
+                                          [&] { window.model().refresh(ResultsFilter{}); }, runs)});
+    // Scrolling: the next page after 50 pages read.
+    reset();
+    for (int i = 0; i < 50; ++i)
+        window.model().fetchMore({});
+    rows.push_back(
+        {"next page after 10,000 rows", measure(
+                                            window, [] {}, [&] { window.model().fetchMore({}); }, runs)});
+    window.hide();
+
+    const auto [browsingRss, browsingPeak] = memoryMb();
+    // Export Table of the whole history, streamed to a file.
+    reset();
+    timer.restart();
+    {
+        CsvFileWriter file(QStringLiteral(", "));
+        file.open(QDir(dir.path()).filePath(QStringLiteral("table.csv")), nullptr);
+        file.addLine(window.model().headings());
+        window.model().forEachRow([&file](const QStringList& cells) { file.addLine(cells); });
+        file.commit(nullptr);
+    }
+    const double exportS = timer.nsecsElapsed() / 1e9;
+    QFile::remove(QDir(dir.path()).filePath(QStringLiteral("table.csv")));
+
+    const auto [rss, peak] = memoryMb();
+    standardOutput()
+        << QStringLiteral("\n%1 tests (20 steps; %2 clients): generated in %3 s, sort indexes made in %4 s\n")
+               .arg(tests)
+               .arg(std::max<std::int64_t>(200, tests / 100))
+               .arg(generateS, 0, 'f', 1)
+               .arg(indexS, 0, 'f', 1);
+    standardOutput() << QStringLiteral("opening the window: %1 ms\n").arg(openMs, 0, 'f', 1);
+    standardOutput()
+        << QStringLiteral("%1 %2 %3\n").arg("change", -34).arg("median ms", 10).arg("max ms", 10);
+    for (const Row& row : rows) {
+        standardOutput() << QStringLiteral("%1 %2 %3\n")
+                                .arg(QString::fromUtf8(row.name), -34)
+                                .arg(row.timing.median, 10, 'f', 1)
+                                .arg(row.timing.worst, 10, 'f', 1);
+    }
+    standardOutput() << QStringLiteral("Export Table, no filter, every test: %1 s\n").arg(exportS, 0, 'f', 1);
+    standardOutput() << QStringLiteral(
+                            "memory: resident %1 MB (peak %2 MB) after the changes above, %3 MB (peak %4 MB) "
+                            "after the export\n")
+                            .arg(browsingRss, 0, 'f', 0)
+                            .arg(browsingPeak, 0, 'f', 0)
+                            .arg(rss, 0, 'f', 0)
+                            .arg(peak, 0, 'f', 0);
+    standardOutput()
+        << QStringLiteral(
+               "test save (1 test + 20 steps): synced %1 ms without the 8 sort indexes, %2 ms with them; "
+               "unsynced %3 ms without, %4 ms with\n")
+               .arg(saveWithout, 0, 'f', 2)
+               .arg(saveWith, 0, 'f', 2)
+               .arg(saveWithoutUnsynced, 0, 'f', 3)
+               .arg(saveWithUnsynced, 0, 'f', 3);
+    if (!dir.autoRemove() && reuse.isEmpty())
+        standardOutput() << "database kept: " << dir.path() << '\n';
+    standardOutput().flush();
+    return 0;
+}
+
+int resultsBench(const QStringList& args) {
+    QList<std::int64_t> sizes{100000, 1000000};
+    int runs = 5;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--tests") && i + 1 < args.size()) {
+            sizes.clear();
+            for (const QString& n : args[++i].split(QLatin1Char(',')))
+                sizes << n.toLongLong();
+        } else if (args[i] == QLatin1String("--runs") && i + 1 < args.size()) {
+            runs = std::max(1, args[++i].toInt());
+        } else {
+            standardError() << "usage: kez-bench results [--tests N[,N...]] [--runs R]\n";
+            return 2;
+        }
+    }
+    for (std::int64_t n : sizes) {
+        if (const int rc = runForSize(n, runs))
+            return rc;
+    }
+    return 0;
+}
+
+} // namespace
+
+KEZ_SUBCOMMAND("results",
+               "first screen of the results window after a filter or sort change, at 100,000 and "
+               "1,000,000 tests",
+               resultsBench);

@@ -1,0 +1,131 @@
+// kezctl export --test ID [--out FILE] [--json] [--root DIR]
+// Writes one stored test: the CSV file the results window exports (separator and contents as
+// the trainer writes them), or the open JSON layout documented in README.md.
+
+#include "subcommands.h"
+
+#include "data/database.h"
+#include "reports/csv_writer.h"
+#include "results/results_table_model.h"
+#include "results/stored_test_json.h"
+#include "results/test_export.h"
+#include "settings/root_folder.h"
+#include "settings/settings_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+
+namespace {
+
+constexpr const char* Usage = "usage: kezctl export --test ID [--out FILE] [--json] [--root DIR]";
+const QString Connection = QStringLiteral("kezctl_export");
+
+int fail(const QString& message, int code = 1) {
+    kez::standardError() << "kezctl export: " << message << '\n';
+    return code;
+}
+
+// The bytes to stdout, or whole to the file (nothing half-written stays on failure).
+int writeOut(const QByteArray& bytes, const QString& out) {
+    if (out.isEmpty()) {
+        QFile stdOut;
+        if (!stdOut.open(stdout, QIODevice::WriteOnly) || stdOut.write(bytes) != bytes.size())
+            return fail(QStringLiteral("cannot write to the standard output"));
+        return 0;
+    }
+    QString error;
+    if (!kez::writeFileWhole(out, bytes, &error))
+        return fail(error);
+    return 0;
+}
+
+QByteArray csvOfTest(qint64 testId, const QString& separator, QString* error) {
+    using namespace kez;
+    ResultsTableModel model(Connection);
+    ResultsFilter filter;
+    filter.testId = testId;
+    const ResultsTableModel::Refresh refresh = model.refresh(filter);
+    if (!refresh.error.isEmpty()) {
+        *error = refresh.error;
+        return {};
+    }
+    if (model.rowCount() == 0) {
+        // The results search lists a test only with its client, mode and country rows.
+        *error = QStringLiteral("test %1 is not stored, or its client, test mode or country row is missing")
+                     .arg(testId);
+        return {};
+    }
+    const std::optional<StoredTestSteps> stored =
+        readTestSteps(QSqlDatabase::database(Connection, false), testId, error);
+    if (!stored)
+        return {};
+    return buildTestFile([&model](const QString& heading) { return model.cell(0, heading); }, *stored,
+                         separator);
+}
+
+int exportTest(const QStringList& args) {
+    using namespace kez;
+    std::optional<qint64> testId;
+    QString out;
+    QString root;
+    bool json = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        auto value = [&](QString* target) {
+            if (i + 1 == args.size())
+                return false;
+            *target = args[++i];
+            return true;
+        };
+        QString text;
+        if (arg == QLatin1String("--test")) {
+            bool ok = false;
+            if (!value(&text) || (testId = text.toLongLong(&ok), !ok) || *testId <= 0)
+                return fail(QStringLiteral("--test needs a test id (a positive whole number)\n") + Usage, 2);
+        } else if (arg == QLatin1String("--out")) {
+            if (!value(&out) || out.isEmpty())
+                return fail(QStringLiteral("--out needs a file name\n") + Usage, 2);
+        } else if (arg == QLatin1String("--root")) {
+            if (!value(&root))
+                return fail(QStringLiteral("--root needs a folder\n") + Usage, 2);
+        } else if (arg == QLatin1String("--json")) {
+            json = true;
+        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            standardOutput() << Usage << '\n';
+            return 0;
+        } else {
+            return fail(QStringLiteral("unknown argument '%1'\n").arg(arg) + Usage, 2);
+        }
+    }
+    if (!testId)
+        return fail(QStringLiteral("give the test with --test ID\n") + Usage, 2);
+
+    const RootFolder folder =
+        root.isEmpty() ? RootFolder::fromEnvironment() : RootFolder(QDir(root).absolutePath());
+    QString error;
+    if (!openDatabase(Connection, folder.databaseFile(), &error).isOpen())
+        return fail(error);
+
+    QByteArray bytes;
+    if (json) {
+        const std::optional<QJsonObject> test =
+            storedTestJson(QSqlDatabase::database(Connection, false), *testId, &error);
+        if (test)
+            bytes = QJsonDocument(*test).toJson(QJsonDocument::Indented);
+    } else {
+        // The separator of the trainer's settings (the defaults when there is no file).
+        SettingsRecord settings;
+        SettingsFile(folder.settingsFile()).read(settings);
+        bytes = csvOfTest(*testId, settings.csvSeparator(), &error);
+    }
+    closeDatabase(Connection);
+    if (!error.isEmpty())
+        return fail(error);
+    return writeOut(bytes, out);
+}
+
+} // namespace
+
+KEZ_SUBCOMMAND("export", "write one stored test as the trainer's CSV file or as JSON (--test ID)",
+               exportTest);

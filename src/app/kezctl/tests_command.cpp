@@ -1,0 +1,132 @@
+// kezctl tests [--client ID] [--mode 0..7] [--since YYYY-MM-DD] [--csv | --json] [--root DIR]
+// Lists stored tests with their summary: a readable table, the CSV of the trainer's settings,
+// or a JSON array in the layout documented in README.md (without the steps).
+
+#include "subcommands.h"
+
+#include "data/database.h"
+#include "data/unix_time.h"
+#include "reports/csv_writer.h"
+#include "results/stored_test_json.h"
+#include "settings/root_folder.h"
+#include "settings/settings_file.h"
+
+#include <QDate>
+#include <QDir>
+#include <QJsonDocument>
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: kezctl tests [--client ID] [--mode 0..7] [--since YYYY-MM-DD] [--csv | --json] [--root DIR]\n"
+    "  --since takes a local date: tests stored from its midnight (local time) on are listed";
+const QString Connection = QStringLiteral("kezctl_tests");
+
+int fail(const QString& message, int code = 1) {
+    kez::standardError() << "kezctl tests: " << message << '\n';
+    return code;
+}
+
+QString padded(const QString& text, int width) {
+    return text.leftJustified(width, QLatin1Char(' '), true);
+}
+
+// A table for people: the columns that tell tests apart, the comment on one line.
+void printTable(const QJsonArray& tests) {
+    using namespace kez;
+    const QStringList all = storedTestListingHeadings();
+    const QList<int> shown{0, 1, 3, 4, 5, 7, 10, 11};
+    const QList<int> widths{7, 20, 22, 30, 8, 7, 9, 9};
+    QString line;
+    for (int i = 0; i < shown.size(); ++i)
+        line += padded(all[shown[i]], widths[i]) + QLatin1Char(' ');
+    standardOutput() << line.trimmed() << '\n';
+    for (const QJsonValue& test : tests) {
+        const QStringList row = storedTestListingRow(test.toObject());
+        line.clear();
+        for (int i = 0; i < shown.size(); ++i)
+            line += padded(row[shown[i]], widths[i]) + QLatin1Char(' ');
+        standardOutput() << line.trimmed() << '\n';
+    }
+    standardOutput() << tests.size() << (tests.size() == 1 ? " test\n" : " tests\n");
+}
+
+int listTests(const QStringList& args) {
+    using namespace kez;
+    StoredTestListing listing;
+    QString root;
+    enum class Format { Table, Csv, Json } format = Format::Table;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        bool ok = false;
+        if (arg == QLatin1String("--client")) {
+            const qint64 id = hasValue ? args[++i].toLongLong(&ok) : 0;
+            if (!ok || id <= 0)
+                return fail(QStringLiteral("--client needs a client id (a positive whole number)\n") + Usage,
+                            2);
+            listing.clientId = id;
+        } else if (arg == QLatin1String("--mode")) {
+            const int mode = hasValue ? args[++i].toInt(&ok) : -1;
+            if (!ok || mode < 0 || mode > 7)
+                return fail(QStringLiteral("--mode needs a test mode code from 0 to 7\n") + Usage, 2);
+            listing.mode = mode;
+        } else if (arg == QLatin1String("--since")) {
+            const QDate date = hasValue ? QDate::fromString(args[++i], Qt::ISODate) : QDate();
+            if (!date.isValid())
+                return fail(QStringLiteral("--since needs a date as YYYY-MM-DD\n") + Usage, 2);
+            // Stored times are local wall-clock seconds, so the local midnight is the bound.
+            listing.createdFrom = ToUnixSeconds(QDateTime(date, QTime(0, 0)));
+        } else if (arg == QLatin1String("--csv")) {
+            format = Format::Csv;
+        } else if (arg == QLatin1String("--json")) {
+            format = Format::Json;
+        } else if (arg == QLatin1String("--root")) {
+            if (!hasValue)
+                return fail(QStringLiteral("--root needs a folder\n") + Usage, 2);
+            root = args[++i];
+        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            standardOutput() << Usage << '\n';
+            return 0;
+        } else {
+            return fail(QStringLiteral("unknown argument '%1'\n").arg(arg) + Usage, 2);
+        }
+    }
+
+    const RootFolder folder =
+        root.isEmpty() ? RootFolder::fromEnvironment() : RootFolder(QDir(root).absolutePath());
+    QString error;
+    if (!openDatabase(Connection, folder.databaseFile(), &error).isOpen())
+        return fail(error);
+    const std::optional<QJsonArray> tests =
+        storedTestsJson(QSqlDatabase::database(Connection, false), listing, &error);
+    closeDatabase(Connection);
+    if (!tests)
+        return fail(error);
+
+    switch (format) {
+    case Format::Json:
+        standardOutput() << QString::fromUtf8(QJsonDocument(*tests).toJson(QJsonDocument::Indented));
+        break;
+    case Format::Csv: {
+        SettingsRecord settings;
+        SettingsFile(folder.settingsFile()).read(settings);
+        CsvDocument csv(settings.csvSeparator());
+        csv.addLine(storedTestListingHeadings());
+        for (const QJsonValue& test : *tests)
+            csv.addLine(storedTestListingRow(test.toObject()));
+        standardOutput() << csv.text();
+        break;
+    }
+    case Format::Table:
+        printTable(*tests);
+        break;
+    }
+    standardOutput().flush();
+    return 0;
+}
+
+} // namespace
+
+KEZ_SUBCOMMAND("tests", "list stored tests with their summary (--client, --mode, --since; --csv or --json)",
+               listTests);

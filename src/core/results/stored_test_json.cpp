@@ -1,0 +1,170 @@
+#include "results/stored_test_json.h"
+
+#include "data/bound_statement.h"
+#include "data/unix_time.h"
+
+#include <QSqlField>
+#include <QSqlRecord>
+
+namespace kez {
+
+namespace {
+
+const QString ClientNameColumn = QStringLiteral("kez_client_name");
+const QString ModeNameColumn = QStringLiteral("kez_mode_name");
+
+QJsonValue jsonOf(const QVariant& value) {
+    if (value.isNull())
+        return QJsonValue::Null;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QJsonValue(value.toLongLong());
+    case QMetaType::Double:
+        return QJsonValue(value.toDouble());
+    default:
+        return QJsonValue(value.toString());
+    }
+}
+
+// Left joins: a test whose client row is missing is still listed, with a null name.
+BoundStatement listingStatement(const StoredTestListing& listing, std::optional<qint64> testId) {
+    BoundStatement statement;
+    statement.sql =
+        QStringLiteral(
+            "select tests.*, clients.client_FIRSTNAME ||' '|| clients.client_LASTNAME as %1, "
+            "protocoltypes.protocol_TYPE_NAME as %2 from tests left join clients on clients.client_UNID = "
+            "tests.client_UNID left join protocoltypes on protocoltypes.protocol_TYPE = tests.test_TYPE "
+            "where 1 = 1")
+            .arg(ClientNameColumn, ModeNameColumn);
+    if (testId) {
+        statement.sql += QStringLiteral(" and tests.test_UNID = ?");
+        statement.values << *testId;
+    }
+    if (listing.clientId) {
+        statement.sql += QStringLiteral(" and tests.client_UNID = ?");
+        statement.values << *listing.clientId;
+    }
+    if (listing.mode) {
+        statement.sql += QStringLiteral(" and tests.test_TYPE = ?");
+        statement.values << *listing.mode;
+    }
+    if (listing.createdFrom) {
+        statement.sql += QStringLiteral(" and tests.test_CREATION >= ?");
+        statement.values << *listing.createdFrom;
+    }
+    statement.sql += QStringLiteral(" order by tests.test_UNID");
+    return statement;
+}
+
+QJsonObject testObject(const QSqlQuery& query) {
+    const QSqlRecord record = query.record();
+    QJsonObject fields;
+    for (int i = 0; i < record.count(); ++i) {
+        const QString name = record.fieldName(i);
+        if (name != ClientNameColumn && name != ModeNameColumn)
+            fields.insert(name, jsonOf(query.value(i)));
+    }
+    QJsonObject test;
+    test.insert(QStringLiteral("format"), QStringLiteral("kez-test/1"));
+    test.insert(QStringLiteral("test"), fields);
+    const QVariant created = query.value(QStringLiteral("test_CREATION"));
+    test.insert(QStringLiteral("created_local"),
+                created.isNull() ? QJsonValue(QJsonValue::Null)
+                                 : QJsonValue(FromUnixSeconds(created.toLongLong()).toString(Qt::ISODate)));
+    test.insert(QStringLiteral("mode_name"), jsonOf(query.value(ModeNameColumn)));
+    QJsonObject client;
+    client.insert(QStringLiteral("id"), jsonOf(query.value(QStringLiteral("client_UNID"))));
+    client.insert(QStringLiteral("name"), jsonOf(query.value(ClientNameColumn)));
+    test.insert(QStringLiteral("client"), client);
+    return test;
+}
+
+template <typename T> std::optional<T> failed(QString* error, const QString& text) {
+    if (error)
+        *error = text;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QJsonObject> storedTestJson(const QSqlDatabase& db, qint64 testId, QString* error) {
+    QSqlQuery query(db);
+    QString failure = execBound(query, listingStatement({}, testId));
+    if (!failure.isEmpty())
+        return failed<QJsonObject>(error, failure);
+    if (!query.next())
+        return failed<QJsonObject>(error, QStringLiteral("Test %1 is not stored.").arg(testId));
+    QJsonObject test = testObject(query);
+    query.finish();
+
+    QSqlQuery steps(db);
+    steps.setForwardOnly(true);
+    failure =
+        execBound(steps, {QStringLiteral("select result_AUX, result_Q, result_L, result_TIME1, result_TIME2 "
+                                         "from results where test_UNID = ? order by result_UNID"),
+                          {testId}});
+    if (!failure.isEmpty())
+        return failed<QJsonObject>(error, failure);
+    QJsonArray stepList;
+    while (steps.next()) {
+        QJsonObject step;
+        step.insert(QStringLiteral("go_nogo"),
+                    steps.value(0).toInt() == 1 ? QStringLiteral("N") : QStringLiteral("G"));
+        step.insert(QStringLiteral("q"), steps.value(1).toInt());
+        step.insert(QStringLiteral("l"), steps.value(2).toInt());
+        step.insert(QStringLiteral("time1"), steps.value(3).toInt());
+        step.insert(QStringLiteral("time2"), steps.value(4).toInt());
+        stepList.append(step);
+    }
+    test.insert(QStringLiteral("steps"), stepList);
+    return test;
+}
+
+std::optional<QJsonArray> storedTestsJson(const QSqlDatabase& db, const StoredTestListing& listing,
+                                          QString* error) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    const QString failure = execBound(query, listingStatement(listing, std::nullopt));
+    if (!failure.isEmpty())
+        return failed<QJsonArray>(error, failure);
+    QJsonArray tests;
+    while (query.next())
+        tests.append(testObject(query));
+    if (query.lastError().isValid())
+        return failed<QJsonArray>(error, query.lastError().text());
+    return tests;
+}
+
+QStringList storedTestListingHeadings() {
+    return {QStringLiteral("TestID"),   QStringLiteral("DateTime"),  QStringLiteral("ClientID"),
+            QStringLiteral("Client"),   QStringLiteral("Test Mode"), QStringLiteral("#Lights"),
+            QStringLiteral("RT Min"),   QStringLiteral("RT Ave"),    QStringLiteral("RT Max"),
+            QStringLiteral("RT Total"), QStringLiteral("Hits Go%"),  QStringLiteral("Hits NG%"),
+            QStringLiteral("AdminID"),  QStringLiteral("Comment")};
+}
+
+QStringList storedTestListingRow(const QJsonObject& test) {
+    const QJsonObject fields = test.value(QStringLiteral("test")).toObject();
+    auto field = [&fields](const char* name) {
+        return fields.value(QLatin1String(name)).toVariant().toString();
+    };
+    return {field("test_UNID"),
+            test.value(QStringLiteral("created_local")).toString(),
+            field("client_UNID"),
+            test.value(QStringLiteral("client")).toObject().value(QStringLiteral("name")).toString(),
+            test.value(QStringLiteral("mode_name")).toString(),
+            field("test_LIGHT_COUNT"),
+            field("test_RT_MIN"),
+            field("test_RT_AVE"),
+            field("test_RT_MAX"),
+            field("test_RT_TOTAL"),
+            field("test_RT_GOHITS"),
+            field("test_RT_NOGOHITS"),
+            field("test_SPARE_INT"),
+            field("test_COMMENT")};
+}
+
+} // namespace kez

@@ -1,0 +1,36 @@
+#pragma once
+// The file questions of the results exports: a save dialog, a folder chooser and the overwrite
+// question. Behind an interface so that window tests answer them without a modal box.
+
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+namespace kez {
+
+class ExportDialogs {
+public:
+    virtual ~ExportDialogs() = default;
+    // The path the user confirmed, or nothing when the dialog was cancelled.
+    virtual std::optional<QString> chooseSaveFile(QWidget* parent, const QString& title,
+                                                  const QString& folder, const QString& fileName) = 0;
+    // A folder for one file per test, or nothing when cancelled. `startFolder` may not exist.
+    virtual std::optional<QString> chooseFolder(QWidget* parent, const QString& prompt,
+                                                const QString& startFolder) = 0;
+    // "结果文件已经存在！ 覆盖现有文件？": true when the user answered Yes.
+    virtual bool confirmOverwrite(QWidget* parent, const QString& path) = 0;
+};
+
+class QtExportDialogs : public ExportDialogs {
+public:
+    std::optional<QString> chooseSaveFile(QWidget* parent, const QString& title, const QString& folder,
+                                          const QString& fileName) override;
+    std::optional<QString> chooseFolder(QWidget* parent, const QString& prompt,
+                                        const QString& startFolder) override;
+    bool confirmOverwrite(QWidget* parent, const QString& path) override;
+};
+
+inline const QString OverwriteQuestionText = QStringLiteral("结果文件已经存在！ 覆盖现有文件？");
+inline const QString OverwriteQuestionCaption = QStringLiteral("警告!");
+
+} // namespace kez

@@ -1,0 +1,254 @@
+// The row actions of the results window: the CSV exports, Repeat Test, Edit Comment, Edit
+// Admin and the doors to the analysis windows.
+
+#include "common/message_presenter.h"
+#include "reports/csv_writer.h"
+#include "results/export_dialogs.h"
+#include "results/form_edit_text.h"
+#include "results/form_results_bench.h"
+#include "results/repeat_test.h"
+#include "results/results_table_model.h"
+#include "results/test_export.h"
+#include "results/test_updates.h"
+#include "settings/constants.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPlainTextEdit>
+#include <QTableView>
+
+namespace kez {
+
+namespace {
+
+const QString ExportCaption = QStringLiteral("导出");
+// Where Export Table starts; under the root folder like every fixed path.
+const QString TableExportFolderRelative = QStringLiteral("zazuzo/test results");
+
+} // namespace
+
+int TFormResultsBench::selectedRow() const {
+    if (m_model->extraColumns() < 0 || m_model->rowCount() == 0)
+        return -1;
+    const QModelIndex current = Grid->currentIndex();
+    const int row = current.isValid() ? current.row() : 0;
+    return m_model->cell(row, QStringLiteral("TestID")).isEmpty() ? -1 : row;
+}
+
+std::pair<int, int> TFormResultsBench::selectedRange() const {
+    const int focused = selectedRow();
+    const QModelIndexList rows = Grid->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return {focused, focused};
+    int top = rows.front().row();
+    int bottom = top;
+    for (const QModelIndex& index : rows) {
+        top = std::min(top, index.row());
+        bottom = std::max(bottom, index.row());
+    }
+    return {top, bottom};
+}
+
+QString TFormResultsBench::cellOf(int row, const QString& heading) const {
+    return m_model->cell(row, heading);
+}
+
+QString TFormResultsBench::SelectedCell(const QString& heading) const {
+    const int row = selectedRow();
+    return row < 0 ? QString() : cellOf(row, heading);
+}
+
+bool TFormResultsBench::writeFile(const QString& path, const QByteArray& bytes) {
+    const QString folder = QFileInfo(path).absolutePath();
+    QString error;
+    if (!QDir().mkpath(folder)) {
+        error = QStringLiteral("Cannot write \"%1\": the folder %2 cannot be created.").arg(path, folder);
+    } else if (writeFileWhole(path, bytes, &error)) {
+        return true;
+    }
+    m_deps.messages.inform(this, ExportCaption, error);
+    return false;
+}
+
+bool TFormResultsBench::exportTest(int row, const QString& path) {
+    QString error;
+    const QSqlDatabase db = database(&error);
+    std::optional<StoredTestSteps> stored;
+    if (db.isOpen())
+        stored = readTestSteps(db, cellOf(row, QStringLiteral("TestID")).toLongLong(), &error);
+    if (!stored) {
+        m_deps.messages.databaseError(this, error);
+        return false;
+    }
+    const QByteArray bytes = buildTestFile(
+        [this, row](const QString& heading) { return cellOf(row, heading); }, *stored, m_separator);
+    // Answering No skips this file; a multi-row export goes on with the next test.
+    if (QFileInfo::exists(path) && !m_dialogs.confirmOverwrite(this, path))
+        return true;
+    return writeFile(path, bytes);
+}
+
+void TFormResultsBench::ButtonExportCSVClick() {
+    const int focused = selectedRow();
+    if (focused < 0)
+        return;
+    auto fileNameOf = [this](int row) {
+        return exportFileName(m_namingChoice, cellOf(row, QStringLiteral("ClientID")),
+                              cellOf(row, QStringLiteral("Client")), cellOf(row, QStringLiteral("TestID")));
+    };
+    const QString resultsFolder = m_deps.root.testResultsFolder();
+    const auto [top, bottom] = selectedRange();
+    if (top == bottom) {
+        const std::optional<QString> path = m_dialogs.chooseSaveFile(
+            this, ExportTestResultCaption, resultsFolder, fileNameOf(focused) + QStringLiteral(".csv"));
+        if (path)
+            exportTest(focused, *path);
+        return;
+    }
+    const std::optional<QString> folder = m_dialogs.chooseFolder(
+        this, QStringLiteral("Select A Folder To Export Selected Test Results:"), resultsFolder);
+    if (!folder)
+        return;
+    for (int row = top; row <= bottom; ++row) {
+        if (!exportTest(row, QDir(*folder).filePath(fileNameOf(row) + QStringLiteral(".csv"))))
+            return;
+    }
+}
+
+void TFormResultsBench::ButtonExportTableClick() {
+    if (m_model->extraColumns() < 0)
+        return;
+    const QString folder = QDir(m_deps.root.path()).filePath(TableExportFolderRelative);
+    const std::optional<QString> path = m_dialogs.chooseSaveFile(this, ExportTableCaption, folder, QString());
+    if (!path)
+        return;
+    if (QFileInfo::exists(*path) && !m_dialogs.confirmOverwrite(this, *path))
+        return;
+    QString error;
+    const QString fileFolder = QFileInfo(*path).absolutePath();
+    if (!QDir().mkpath(fileFolder)) {
+        m_deps.messages.inform(
+            this, ExportCaption,
+            QStringLiteral("Cannot write \"%1\": the folder %2 cannot be created.").arg(*path, fileFolder));
+        return;
+    }
+    // The table as shown, every row of the statement, streamed: a long history is neither
+    // loaded into the grid nor held in memory.
+    CsvFileWriter file(m_separator);
+    if (!file.open(*path, &error)) {
+        m_deps.messages.inform(this, ExportCaption, error);
+        return;
+    }
+    // The columns in the order the operator sees them (they may have been moved).
+    const QHeaderView* header = Grid->horizontalHeader();
+    std::vector<int> order;
+    for (int visual = 0; visual < header->count(); ++visual)
+        order.push_back(header->logicalIndex(visual));
+    auto shown = [&order](const QStringList& cells) {
+        QStringList ordered;
+        for (int logical : order)
+            ordered << cells.value(logical);
+        return ordered;
+    };
+    file.addLine(shown(m_model->headings()));
+    error = m_model->forEachRow([&](const QStringList& cells) { file.addLine(shown(cells)); });
+    if (!error.isEmpty()) {
+        // Nothing half-written stays: the file is dropped with the writer.
+        m_deps.messages.databaseError(this, error);
+        return;
+    }
+    if (!file.commit(&error))
+        m_deps.messages.inform(this, ExportCaption, error);
+}
+
+void TFormResultsBench::ButtonViewDataClick() {
+    const QString testId = SelectedCell(QStringLiteral("TestID"));
+    if (!testId.isEmpty())
+        emit visualAnalysisRequested(testId.toInt());
+}
+
+void TFormResultsBench::ButtonProgressClick() {
+    const QString clientId = SelectedCell(QStringLiteral("ClientID"));
+    if (!clientId.isEmpty())
+        emit progressReportRequested(clientId.toInt());
+}
+
+void TFormResultsBench::ButtonTestingResultClick() {
+    const QString batchId = SelectedCell(QStringLiteral("BatchID"));
+    if (batchId.isEmpty())
+        return;
+    if (batchId.toInt() <= 0) {
+        m_deps.messages.inform(
+            nullptr, QStringLiteral("没有BatchID！"),
+            QStringLiteral(
+                "突出显示的测试结果不属于测试程序结果，请突出显示BatchID大于0的测试结果，然后重试。"));
+        return;
+    }
+    emit testingProgramReportRequested(batchId.toInt(), SelectedCell(QStringLiteral("Client")));
+}
+
+void TFormResultsBench::ButtonRepeatClick() {
+    const int row = selectedRow();
+    if (row < 0 || !m_deps.engine)
+        return;
+    RepeatRequest request =
+        repeatRequestFromRow([this, row](const QString& heading) { return cellOf(row, heading); });
+    if (request.modified) {
+        QString error;
+        const QSqlDatabase db = database(&error);
+        if (db.isOpen())
+            error = readStoredColours(db, request);
+        if (!error.isEmpty()) {
+            m_deps.messages.databaseError(this, error);
+            return;
+        }
+    }
+    const BenchMessage message = applyRepeat(*m_deps.engine, request);
+    m_deps.messages.inform(nullptr, message.caption, message.text);
+    // The bench is left ready to run the test.
+    accept();
+}
+
+void TFormResultsBench::ButtonEditCommentClick() {
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const qint64 testId = cellOf(row, QStringLiteral("TestID")).toLongLong();
+    FormEditText->MemoEditText->setPlainText(cellOf(row, QStringLiteral("Comment")));
+    FormEditText->exec();
+    if (!FormEditText->Saved())
+        return;
+    QString error;
+    const QSqlDatabase db = database(&error);
+    if (db.isOpen())
+        error = updateTestComment(db, testId, FormEditText->MemoEditText->toPlainText());
+    if (!error.isEmpty()) {
+        // The stored test and the grid stay as they were.
+        m_deps.messages.databaseError(this, error);
+        return;
+    }
+    refreshAfterChange();
+}
+
+void TFormResultsBench::ButtonEditAdminClick() {
+    if (!m_deps.chooseClient)
+        return;
+    const std::optional<ClientChoice> choice = m_deps.chooseClient(true);
+    const int row = selectedRow();
+    if (!choice || choice->id.isEmpty() || row < 0)
+        return;
+    const qint64 testId = cellOf(row, QStringLiteral("TestID")).toLongLong();
+    QString error;
+    const QSqlDatabase db = database(&error);
+    if (db.isOpen())
+        error = updateTestAdministrator(db, testId, choice->id.toLongLong());
+    if (!error.isEmpty()) {
+        m_deps.messages.databaseError(this, error);
+        return;
+    }
+    refreshAfterChange();
+}
+
+} // namespace kez

@@ -1,0 +1,249 @@
+#include "reports/csv_writer.h"
+#include "results/results_table_model.h"
+#include "results/test_export.h"
+
+#include "results_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace kez;
+using namespace kez::testing;
+
+namespace {
+
+const QString Connection = QStringLiteral("results-export");
+
+QByteArray crlfLines(const QStringList& lines) {
+    return (lines.join("\r\n") + "\r\n").toUtf8();
+}
+
+// Parses `bytes` with Python's csv module (fields after the separator's blank are read
+// without it) and returns the rows as JSON, or nothing when no Python is installed.
+std::optional<QJsonArray> readWithCsvReader(const QByteArray& bytes, char delimiter) {
+    const QString python = QStandardPaths::findExecutable("python3");
+    if (python.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(python,
+                  {"-c", QString("import csv, io, json, sys\n"
+                                 "text = sys.stdin.buffer.read().decode('utf-8')\n"
+                                 "rows = list(csv.reader(io.StringIO(text, newline=''), delimiter='%1', "
+                                 "skipinitialspace=True))\n"
+                                 "print(json.dumps(rows))\n")
+                             .arg(delimiter)});
+    process.write(bytes);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+        return QJsonArray{QJsonValue("python failed: " + QString::fromUtf8(process.readAllStandardError()))};
+    return QJsonDocument::fromJson(process.readAllStandardOutput()).array();
+}
+
+} // namespace
+
+class TestResultsExport : public QObject {
+    Q_OBJECT
+
+    ResultsFixture m_fixture;
+
+    // The file of test t1 as the results window writes it.
+    QByteArray fileOfFirstTest(const QString& separator) {
+        ResultsTableModel model(Connection);
+        ResultsFilter filter;
+        filter.clientId = QString::number(m_fixture.anna);
+        if (!model.refresh(filter).error.isEmpty())
+            return "refresh failed";
+        QString error;
+        const std::optional<StoredTestSteps> stored = readTestSteps(m_fixture.db, m_fixture.t1, &error);
+        if (!stored)
+            return error.toUtf8();
+        return buildTestFile([&model](const QString& heading) { return model.cell(0, heading); }, *stored,
+                             separator);
+    }
+
+private slots:
+    void initTestCase() { QCOMPARE(m_fixture.setUp(Connection), QString()); }
+    void cleanupTestCase() {
+        m_fixture.db = QSqlDatabase();
+        closeDatabase(Connection);
+    }
+
+    void perTestFileLineByLine() {
+        const QString anna = QString::number(m_fixture.anna);
+        const QString t1 = QString::number(m_fixture.t1);
+        const QStringList expected{
+            "Test results exported from database using KEZ Professional v1.04",
+            "",
+            "AdminID, 1",
+            "DateTime, 1970-01-01 00:16:40",
+            "Client, Anna Smith",
+            "ClientID, " + anna,
+            "TestID, " + t1,
+            "ProtoID, 104",
+            "BatchID, 3",
+            "Test Mode, Proactive",
+            "#Lights, 20",
+            "Proto Mod, No",
+            "TI Fixed, 450",
+            "TI Rnd Min, 400",
+            "TI Rnd Max, 500",
+            "RT Min, 250",
+            "RT Max, 400",
+            "RT Ave, 300",
+            "RT Total, 6000",
+            "Hits Go%, 100",
+            "Hits NG%, 0",
+            "AdjX, 1",
+            "AdjY, 0",
+            "Intensity%, 100",
+            "Go Col, Red",
+            "NG Col, Green",
+            "RGB G1, 255:0:0",
+            "RGB G2, 0:255:0",
+            "RGB N1, 0:0:255",
+            "RGB N2, 128:128:128",
+            "Panel, KEZ80",
+            "Comment, fast; clean", // the comma of the comment would split the field
+            ", ",
+            "",
+            "",
+            "Light data starts @ row, 40",
+            "Light data ends @ row, 59", // 20 lights
+            "",
+            "Go/NG, Q, L, Time1, Time2",
+            "G, 1, 5, 320, 150",
+            "N, 2, 7, 0, 0",
+            "G, 4, 20, 410, 90",
+        };
+        QCOMPARE(fileOfFirstTest(", "), crlfLines(expected));
+
+        // The semicolon setting changes every separator but the light data heading's, and
+        // the comment keeps its comma.
+        QStringList semicolon = expected;
+        for (int i = 0; i < semicolon.size(); ++i) {
+            if (i != 38)
+                semicolon[i].replace(", ", "; ");
+        }
+        semicolon[31] = "Comment; fast, clean";
+        QCOMPARE(semicolon[32], QString("; "));
+        QCOMPARE(semicolon[38], QString("Go/NG, Q, L, Time1, Time2"));
+        QCOMPARE(fileOfFirstTest("; "), crlfLines(semicolon));
+    }
+
+    void aTestWithoutStepsEndsAtLine39() {
+        QCOMPARE(runSql(m_fixture.db, "delete from results where test_UNID = ?", {m_fixture.t4}), QString());
+        QString error;
+        const std::optional<StoredTestSteps> stored = readTestSteps(m_fixture.db, m_fixture.t4, &error);
+        QVERIFY2(stored, qPrintable(error));
+        QCOMPARE(stored->adminId, QString("1"));
+        const QList<QByteArray> lines =
+            buildTestFile([](const QString& h) { return h == "#Lights" ? QString("7") : QString(); }, *stored,
+                          ", ")
+                .split('\n');
+        QCOMPARE(lines.size(), 40); // 39 lines and the empty rest after the last CR LF
+        QCOMPARE(lines[36], QByteArray("Light data ends @ row, 46\r"));
+        QVERIFY(!readTestSteps(m_fixture.db, 999999, &error));
+        QVERIFY(error.contains("999999"));
+    }
+
+    void valuesStayOneFieldOnOneLine_data() {
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<QString>("line32");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("line breaks") << ", "
+                                     << "first\r\nsecond\nthird"
+                                     << "Comment, first second third"
+                                     << "first second third";
+        QTest::newRow("semicolon under the semicolon setting") << "; "
+                                                               << "a; b, c"
+                                                               << "Comment; a, b, c"
+                                                               << "a, b, c";
+        QTest::newRow("quotes stay") << ", "
+                                     << "say \"hi\" it's"
+                                     << "Comment, say \"hi\" it's"
+                                     << "say \"hi\" it's";
+        QTest::newRow("chinese") << ", "
+                                 << "很好"
+                                 << "Comment, 很好"
+                                 << "很好";
+    }
+    void valuesStayOneFieldOnOneLine() {
+        QFETCH(QString, separator);
+        QFETCH(QString, comment);
+        QFETCH(QString, line32);
+        QFETCH(QString, kept);
+        StoredTestSteps stored{"1", {{false, 1, 1, 300, 0}}};
+        const QByteArray file = buildTestFile(
+            [&](const QString& h) {
+                return h == "Comment" ? comment : h == "#Lights" ? QString("1") : QString();
+            },
+            stored, separator);
+        const QList<QByteArray> lines = file.split('\n');
+        QCOMPARE(lines.size(), 41);
+        QCOMPARE(QString::fromUtf8(lines[31]), line32 + "\r");
+        QVERIFY(!file.startsWith("\xEF\xBB\xBF"));
+
+        const std::optional<QJsonArray> rows = readWithCsvReader(file, separator[0].toLatin1());
+        if (!rows)
+            QSKIP("python3 is not installed: no CSV reader to check with");
+        QCOMPARE(rows->size(), 40);
+        QCOMPARE(rows->at(31).toArray(), (QJsonArray{"Comment", kept}));
+        QCOMPARE(rows->at(32).toArray().size(), 2);
+        QCOMPARE(rows->at(39).toArray(), (QJsonArray{"G", "1", "1", "300", "0"}));
+    }
+
+    void tableFileHoldsTheGridAsShown() {
+        ResultsTableModel model(Connection);
+        ResultsFilter filter;
+        filter.lookInEntry = 4; // Occupation, holding a comma
+        filter.clientId = QString::number(m_fixture.bob);
+        model.setPageSize(1); // the grid reads one row; the file holds all three
+        QCOMPARE(model.refresh(filter).error, QString());
+        QTemporaryDir dir;
+        CsvFileWriter writer(", ");
+        QVERIFY(writer.open(dir.filePath("table.csv"), nullptr));
+        writer.addLine(model.headings());
+        QCOMPARE(model.forEachRow([&writer](const QStringList& cells) { writer.addLine(cells); }), QString());
+        QVERIFY(writer.commit(nullptr));
+        QCOMPARE(model.rowCount(), 1); // the rows were streamed, not kept in the grid
+        QFile written(dir.filePath("table.csv"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray file = written.readAll();
+        const QList<QByteArray> lines = file.split('\n');
+        QCOMPARE(lines.size(), 5); // the headings, three tests, the empty rest
+        QVERIFY(lines[0].startsWith("Occupation, DateTime, Client, ClientID, TestID, ProtoID, BatchID, "));
+        QVERIFY(lines[0].endsWith("RGB N2, Panel, Comment\r"));
+        QVERIFY(lines[1].startsWith("Coach; senior, 1970-01-01 00:25:00, Bob Jones, "));
+        QVERIFY(file.endsWith("\r\n"));
+        QCOMPARE(lines[1].count(", "), 29); // 30 fields, the empty comment the last
+
+        const std::optional<QJsonArray> parsed = readWithCsvReader(file, ',');
+        if (!parsed)
+            QSKIP("python3 is not installed: no CSV reader to check with");
+        QCOMPARE(parsed->size(), 4);
+        for (const QJsonValue& row : *parsed)
+            QCOMPARE(row.toArray().size(), 30);
+    }
+
+    void aFileThatCannotBeWrittenIsNamed() {
+        CsvFileWriter writer(", ");
+        QString error;
+        QVERIFY(!writer.open("/nonexistent folder/table.csv", &error));
+        QVERIFY2(error.contains("/nonexistent folder/table.csv"), qPrintable(error));
+        QVERIFY(!writer.commit(&error));
+    }
+
+    void exportFileNamesFollowTheNamingChoice() {
+        QCOMPARE(exportFileName(0, "12", "Demo Client", "345"),
+                 QString("ClientID-12 Demo Client TestID-345"));
+        QCOMPARE(exportFileName(1, "12", "Demo Client", "345"),
+                 QString("Demo Client ClientID-12 TestID-345"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestResultsExport)
+#include "test_results_export.moc"

@@ -1,0 +1,178 @@
+// kezctl export and kezctl tests end to end: a test run headless and stored, then read back
+// as the CSV file, as JSON and in the listings.
+
+#include "settings/root_folder.h"
+#include "settings/settings_file.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Outcome kezctl(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(KEZCTL_PATH), args);
+    Outcome outcome;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return outcome;
+    }
+    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    outcome.out = process.readAllStandardOutput();
+    outcome.err = process.readAllStandardError();
+    return outcome;
+}
+
+} // namespace
+
+class TestKezctlExport : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_root;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        m_root = m_dir.path();
+        Outcome installed = kezctl({"install-db", "--root", m_root});
+        QCOMPARE(installed.exitCode, 0);
+        // KEZ_ROOT decides where kezctl run stores; the listing commands take --root.
+        qputenv("KEZ_ROOT", m_root.toUtf8());
+        // Protocol 8: ten go steps; the third and every one after the fourth are missed.
+        const Outcome run = kezctl({"run", "--protocol", "8", "--client", "1", "--athlete",
+                                    "script=300,350,-,420", "--virtual-time"});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY(run.out.contains("Stored as test 1"));
+    }
+
+    void csvAndJsonCarryTheSameStoredTest() {
+        const QString csvPath = m_dir.filePath("one.csv");
+        const Outcome csv = kezctl({"export", "--test", "1", "--out", csvPath, "--root", m_root});
+        QVERIFY2(csv.exitCode == 0, csv.err.constData());
+        QFile file(csvPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QCOMPARE(lines.size(), 50); // 49 lines and the empty rest after the last CR LF
+        QCOMPARE(lines[2], QByteArray("AdminID, 1\r"));
+        QCOMPARE(lines[36], QByteArray("Light data ends @ row, 49\r"));
+
+        const Outcome json = kezctl({"export", "--test", "1", "--json", "--root", m_root});
+        QVERIFY2(json.exitCode == 0, json.err.constData());
+        const QJsonObject test = QJsonDocument::fromJson(json.out).object();
+        QCOMPARE(test.value("format").toString(), QString("kez-test/1"));
+        const QJsonObject fields = test.value("test").toObject();
+        QCOMPARE(fields.size(), 31); // every column of `tests`
+        QCOMPARE(fields.value("test_RT_MIN").toInt(), 300);
+        QCOMPARE(fields.value("test_RT_MAX").toInt(), 420);
+        QCOMPARE(test.value("client").toObject().value("id").toInt(), 1);
+        QCOMPARE(test.value("client").toObject().value("name").toString(),
+                 QString::fromUtf8(lines[4].mid(8).chopped(1))); // "Client, <name>\r"
+        // The local time of saving, as the trainer shows it, beside the stored number.
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "e2e-export");
+        db.setDatabaseName(kez::RootFolder(m_root).databaseFile());
+        QVERIFY(db.open());
+        QSqlQuery shown(db);
+        QVERIFY(shown.exec(
+            QString("select datetime(%1, 'unixepoch')").arg(fields.value("test_CREATION").toInteger())));
+        QVERIFY(shown.next());
+        QCOMPARE(test.value("created_local").toString(), shown.value(0).toString().replace(' ', 'T'));
+        shown = QSqlQuery();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("e2e-export");
+
+        // Each step of the JSON is the CSV's light line of the same place.
+        const QJsonArray steps = test.value("steps").toArray();
+        QCOMPARE(steps.size(), 10);
+        for (int i = 0; i < steps.size(); ++i) {
+            const QJsonObject step = steps[i].toObject();
+            const QString expected = QString("%1, %2, %3, %4, %5\r")
+                                         .arg(step.value("go_nogo").toString())
+                                         .arg(step.value("q").toInt())
+                                         .arg(step.value("l").toInt())
+                                         .arg(step.value("time1").toInt())
+                                         .arg(step.value("time2").toInt());
+            QCOMPARE(QString::fromUtf8(lines[39 + i]), expected);
+        }
+        QCOMPARE(steps[0].toObject().value("time1").toInt(), 300);
+        QCOMPARE(steps[2].toObject().value("time1").toInt(), 0);
+    }
+
+    void theSettingsSeparatorIsUsed() {
+        kez::SettingsRecord settings;
+        settings.CsvSemicolon = 1;
+        QVERIFY(kez::SettingsFile(kez::RootFolder(m_root).settingsFile()).write(settings));
+        const Outcome csv = kezctl({"export", "--test", "1", "--root", m_root});
+        QVERIFY(csv.out.contains("\r\nAdminID; 1\r\n"));
+        QVERIFY(csv.out.contains("\r\nGo/NG, Q, L, Time1, Time2\r\n"));
+        const Outcome list = kezctl({"tests", "--csv", "--root", m_root});
+        QVERIFY(list.out.startsWith("TestID; DateTime; ClientID; "));
+        QVERIFY(QFile::remove(kez::RootFolder(m_root).settingsFile()));
+    }
+
+    void listingsFilter_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("count");
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        const QString tomorrow = QDate::currentDate().addDays(1).toString(Qt::ISODate);
+        QTest::newRow("all") << QStringList{} << 1;
+        QTest::newRow("client") << QStringList{"--client", "1"} << 1;
+        QTest::newRow("other client") << QStringList{"--client", "2"} << 0;
+        QTest::newRow("mode of the test") << QStringList{"--mode", "1"} << 1;
+        QTest::newRow("other mode") << QStringList{"--mode", "0"} << 0;
+        QTest::newRow("since today") << QStringList{"--since", today} << 1;
+        QTest::newRow("since tomorrow") << QStringList{"--since", tomorrow} << 0;
+    }
+    void listingsFilter() {
+        QFETCH(QStringList, args);
+        QFETCH(int, count);
+        const Outcome json = kezctl(QStringList{"tests", "--json", "--root", m_root} + args);
+        QVERIFY2(json.exitCode == 0, json.err.constData());
+        const QJsonArray tests = QJsonDocument::fromJson(json.out).array();
+        QCOMPARE(tests.size(), count);
+        if (count > 0) {
+            QCOMPARE(tests[0].toObject().value("test").toObject().value("test_UNID").toInt(), 1);
+            QVERIFY(!tests[0].toObject().contains("steps"));
+        }
+        const Outcome table = kezctl(QStringList{"tests", "--root", m_root} + args);
+        QVERIFY(table.out.endsWith(count == 1 ? "1 test\n" : QByteArray::number(count) + " tests\n"));
+        const Outcome csv = kezctl(QStringList{"tests", "--csv", "--root", m_root} + args);
+        QCOMPARE(csv.out.count("\r\n"), count + 1);
+    }
+
+    void badArgumentsAreRefused_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("export without test") << QStringList{"export"} << 2;
+        QTest::newRow("export bad id") << QStringList{"export", "--test", "x1"} << 2;
+        QTest::newRow("export unknown test") << QStringList{"export", "--test", "77"} << 1;
+        QTest::newRow("export unknown test json") << QStringList{"export", "--test", "77", "--json"} << 1;
+        QTest::newRow("tests bad mode") << QStringList{"tests", "--mode", "8"} << 2;
+        QTest::newRow("tests bad date") << QStringList{"tests", "--since", "13/12/2026"} << 2;
+        QTest::newRow("tests unknown option") << QStringList{"tests", "--everything"} << 2;
+    }
+    void badArgumentsAreRefused() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        const Outcome outcome = kezctl(args + QStringList{"--root", m_root});
+        QCOMPARE(outcome.exitCode, exitCode);
+        QVERIFY(outcome.out.isEmpty());
+        QVERIFY(outcome.err.startsWith("kezctl "));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKezctlExport)
+#include "test_kezctl_export.moc"
