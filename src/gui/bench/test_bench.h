@@ -355,6 +355,7 @@ private:
     void openPage(const QString& url);
     void connectStation();
     void createResultsWindow();
+    void connectResultsActions();
     // Panel detection (test_bench_panel.cpp).
     void applyDetectionPass(const DetectionPass& pass);
     void placeLightShapes();

@@ -1,9 +1,14 @@
 // The bench's door to the stored tests: the results search window, created with the bench
 // and opened modally from the results button and menu entry.
 
+#include "analysis/form_progress_report.h"
+#include "analysis/form_view_data.h"
+#include "analysis/report_printer.h"
 #include "bench/bench_station.h"
 #include "bench/test_bench.h"
 #include "clients/form_user_bench.h"
+#include "common/message_presenter.h"
+#include "engine/bench_data.h"
 #include "results/form_results_bench.h"
 
 namespace kez {
@@ -23,6 +28,34 @@ void TFormTestBench::createResultsWindow() {
     // runs it modally over the whole program; it goes when the bench goes.
     FormResultsBench = new TFormResultsBench(std::move(deps));
     connect(this, &QObject::destroyed, [window = FormResultsBench] { delete window; });
+    connectResultsActions();
+}
+
+// The analysis windows of a selected row. They are children of the results window, which runs
+// modally over the program: so they stay usable beside it, and the visual analysis closes
+// with it.
+void TFormTestBench::connectResultsActions() {
+    if (!m_reportPrinter)
+        m_reportPrinter = std::make_shared<DialogReportPrinter>(m_deps.settings);
+    auto* viewData = new TFormViewData(m_connectionName, m_deps.messages, m_reportPrinter.get(), nullptr,
+                                       FormResultsBench);
+    viewData->FollowWindow(FormResultsBench);
+    connect(FormResultsBench, &TFormResultsBench::visualAnalysisRequested, viewData,
+            [viewData](int testId) { viewData->OpenForTest(testId); });
+
+    auto* progress = new TFormProgressReport(m_connectionName, m_deps.messages, &m_deps.station.userSearch(),
+                                             m_reportPrinter.get(), nullptr, FormResultsBench);
+    connect(FormResultsBench, &TFormResultsBench::progressReportRequested, progress,
+            [this, progress](int clientId) {
+                QString error;
+                const std::optional<QString> name =
+                    m_deps.station.data().readClientName(QString::number(clientId), &error);
+                if (!error.isEmpty()) {
+                    m_deps.messages.databaseError(FormResultsBench, error);
+                    return;
+                }
+                progress->OpenForClient(clientId, name.value_or(QString()));
+            });
 }
 
 void TFormTestBench::MenuResultsSearchClick() {
