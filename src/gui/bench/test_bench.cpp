@@ -371,7 +371,6 @@ void TFormTestBench::UserManual1Click() {
 // Handlers whose behaviour comes with the design bench, the testing program, the results and
 // settings windows and the second bench.
 void TFormTestBench::MenuDesignBench1Click() {}
-void TFormTestBench::MenuTestingProgramClick() {}
 void TFormTestBench::Progress1Click() {}
 void TFormTestBench::MenuResultsSearchClick() {}
 void TFormTestBench::MenuSecondPanelClick() {}

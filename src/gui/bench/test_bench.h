@@ -34,6 +34,7 @@ class QToolButton;
 namespace kez {
 
 class BenchStation;
+class BenchTestingProgram;
 class DesktopOpener;
 class LightShape;
 struct DetectionPass;
@@ -261,6 +262,8 @@ public:
     QFileDialog* SaveDialogExcel = nullptr;
     QColorDialog* ColorDialog = nullptr;
     TFormAbout* FormAbout = nullptr;
+    // The testing program with its dialogs (test_bench_program.cpp), made on first use.
+    BenchTestingProgram* TestingProgram = nullptr;
 
 signals:
     // The program must end (FormShow found no database).
