@@ -130,7 +130,22 @@ void TestingProgram::testModeTimerTimer() {
         startProactionRun();
 }
 
+bool TestingProgram::readyForRun() {
+    // Between runs the bench is the operator's: a cleared client ends the program, and a
+    // protocol chosen by hand (which leaves every batch) does not take the next run with it.
+    const BenchState bench = m_deps.engine.model().snapshot();
+    if (bench.clientName.isEmpty()) {
+        m_deps.dialogs.inform(noClientMessage(bench.comment.isEmpty()));
+        end(ProgramRecord::End::Failed);
+        return false;
+    }
+    m_deps.engine.setBatchId(m_record.batchId);
+    return true;
+}
+
 void TestingProgram::startProactionRun() {
+    if (!readyForRun())
+        return;
     const int protocolId = protocolIdFor(false);
     m_deps.engine.loadProtocol(QString::number(protocolId));
     if (m_choice.randomOrder)
@@ -221,7 +236,7 @@ void TestingProgram::startBlock() {
 }
 
 void TestingProgram::startReactionRun() {
-    if (!m_active)
+    if (!m_active || !readyForRun())
         return;
     const int protocolId = protocolIdFor(true);
     m_deps.engine.loadProtocol(QString::number(protocolId));

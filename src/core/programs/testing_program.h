@@ -102,6 +102,7 @@ private:
     void startReactionRun();
     void reactionRunEnded(float goHitPercent);
     void test2TimerTimer();
+    bool readyForRun();
     int protocolIdFor(bool reaction) const;
     void fail(const QString& text);
     void end(ProgramRecord::End how);

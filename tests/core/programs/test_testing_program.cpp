@@ -52,6 +52,7 @@ private slots:
     void stopEndsTheProgramInEveryStage_data();
     void stopEndsTheProgramInEveryStage();
     void operatorRunEndsTheProgram();
+    void betweenRunsTheBenchKeepsTheBatchAndNeedsTheClient();
     void noClientNoBatch();
     void exitLeavesNothingBehind();
     void intervalLeavingTheRangeEndsTheStage();
@@ -263,6 +264,21 @@ void TestTestingProgram::operatorRunEndsTheProgram() {
     rig.f.advance(60'000);
     QCOMPARE(rig.f.completed.size(), std::size_t(2)); // the operator's test, nothing more
     QCOMPARE(rig.program.proactionRun(), 0);
+}
+
+void TestTestingProgram::betweenRunsTheBenchKeepsTheBatchAndNeedsTheClient() {
+    ProgramRig rig;
+    rig.start(ProgramScript(20).proactionRuns(std::vector<int>(6, 8000)).text());
+    QVERIFY(rig.advanceUntil([&] { return rig.f.completed.size() == 1 && !rig.f.state().running; }));
+    rig.f.engine().setBatchId(0); // a protocol chosen by hand in the rest time
+    QVERIFY(rig.advanceUntil([&] { return rig.f.completed.size() == 2 && !rig.f.state().running; }));
+    QCOMPARE(rig.f.completed.back().batchId, 41);
+
+    rig.f.engine().clearClient();
+    QVERIFY(rig.runToEnd());
+    QCOMPARE(rig.program.record().end, ProgramRecord::End::Failed);
+    QCOMPARE(rig.f.completed.size(), std::size_t(2));
+    QCOMPARE(rig.dialogs.informed.at(0).caption, QStringLiteral("没有用户选择！"));
 }
 
 void TestTestingProgram::noClientNoBatch() {
