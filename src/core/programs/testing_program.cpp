@@ -49,9 +49,9 @@ TestingProgram::~TestingProgram() {
 }
 
 void TestingProgram::start() {
-    if (m_active)
-        return;
     const BenchState bench = m_deps.engine.model().snapshot();
+    if (m_active || bench.running)
+        return;
     if (bench.clientName.isEmpty()) {
         m_deps.dialogs.inform(noClientMessage(bench.comment.isEmpty()));
         return;

@@ -75,7 +75,7 @@ public:
 
     // The Testing Program button: without a client the operator is told so; otherwise the
     // batch dialog, and on OK a new batch whose first run starts a second later. Ignored while
-    // a program is already running.
+    // a program or a test is already running.
     void start();
     // Ends a running program where it stands (Stop, Run, the second bench's link).
     void cancel();
