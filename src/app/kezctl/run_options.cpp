@@ -229,3 +229,18 @@ std::optional<RunOptions> parseRunOptions(const QStringList& args, QString* erro
 }
 
 } // namespace kez
+
+namespace kez {
+
+std::optional<AthleteProfile> parseAthleteProfile(const QString& value, QString* error) {
+    RunOptions options;
+    if (!parseAthlete(value, options, error))
+        return std::nullopt;
+    if (options.script) {
+        *error = QStringLiteral("--athlete takes a drawn athlete here (rt=MEAN,sd=...), not a script");
+        return std::nullopt;
+    }
+    return options.profile;
+}
+
+} // namespace kez

@@ -59,3 +59,11 @@ inline constexpr const char* RunUsage =
 std::optional<RunOptions> parseRunOptions(const QStringList& args, QString* error);
 
 } // namespace kez
+
+namespace kez {
+
+// The value of --athlete as a drawn athlete (a script is refused). Empty with a one-line
+// reason in *error.
+std::optional<AthleteProfile> parseAthleteProfile(const QString& value, QString* error);
+
+} // namespace kez

@@ -102,8 +102,36 @@ std::optional<BenchMessage> RunEngine::run() {
     m_state.controls.shuffleEnabled = false;
     markChanged(BenchAspect::Controls);
     applyColoursLocked();
+    m_outSignals.push_back([this] { emit operatorRunStarted(); });
     startTest([this] { continueRun(); });
     return std::nullopt;
+}
+
+bool RunEngine::startProgramRun(std::optional<int> fixedIntervalMs) {
+    Turn turn(*this);
+    const TimingKind wanted = fixedIntervalMs ? TimingKind::FixedInterval : TimingKind::SelfPaced;
+    if (m_phase != Phase::Idle || m_lightCount < 1 || mode().timingKind != wanted)
+        return false;
+    if (fixedIntervalMs) {
+        m_state.controls.protocolModChecked = true;
+        m_state.controls.modifiersEnabled = true;
+        m_state.fixedIntervalText = QString::number(*fixedIntervalMs);
+        m_state.modeValue = m_state.fixedIntervalText;
+        markChanged(BenchAspect::Mode | BenchAspect::Summary);
+    }
+    m_state.controls.panelDetectionEnabled = false;
+    m_state.controls.shuffleEnabled = false;
+    markChanged(BenchAspect::Controls);
+    startTest([this, fixedIntervalMs] {
+        if (!fixedIntervalMs) {
+            startProactive();
+            return;
+        }
+        m_firstTickPending = true;
+        m_stepTimer->setInterval(*fixedIntervalMs);
+        m_stepTimer->setEnabled(true);
+    });
+    return true;
 }
 
 void RunEngine::stop() {

@@ -69,6 +69,12 @@ public:
     std::optional<BenchMessage> run();
     // Stop (F10): always available; stores nothing.
     void stop();
+    // A testing program's run: starts the test on the bench directly (count-in included),
+    // without Run's checks, the second bench or the colour recomputation. With an interval the
+    // protocol on the bench must be fixed-interval: it runs at that interval and is stored as a
+    // modified protocol; without one it must be self-paced. False (nothing started) when the
+    // bench is busy, empty, or in another timing.
+    bool startProgramRun(std::optional<int> fixedIntervalMs);
 
     // SetBenchEnabled: enables or disables the bench's panels and menus together (Shuffle only
     // when switching on with more than one step). Run and Stop stay enabled throughout.
@@ -138,6 +144,8 @@ signals:
     void reactionRunEnded(float goHitPercent);
     // Stop ended any testing program.
     void programStopped();
+    // The operator started a test with Run: a testing program in progress ends.
+    void operatorRunStarted();
 
 private:
     class Turn;

@@ -153,7 +153,12 @@ void VirtualAthlete::updateLocked(std::int64_t now) {
             pending_.reset(); // nothing left to strike
             collectingPair_ = mode_ == 2;
             stepChannels_.clear();
-        } else if (record.channel < panel_.lightCount() && !record.colour.isOff()) {
+        } else if (record.channel < panel_.lightCount() && record.colour.isOff()) {
+            // The light went out before the athlete got there: that step is missed.
+            if (pending_ && std::find(pending_->channels.begin(), pending_->channels.end(), record.channel) !=
+                                pending_->channels.end())
+                pending_.reset();
+        } else if (record.channel < panel_.lightCount()) {
             if (mode_ != 2) {
                 beginStep(record.ms, {record.channel}, record.colour);
                 continue;

@@ -6,7 +6,8 @@
 //
 // A step is what the athlete reacts to: in report mode 0 every light command that lights a
 // light; in mode 2 the lights lit after an all-off (the pair of a two-light test), struck
-// together. A new step cancels a strike not yet made for the previous one. A strike holds the
+// together. A new step, an all-off or the light's own off command cancels a strike not yet
+// made: a light that goes out before the reaction time is up is missed. A strike holds the
 // light(s) down for holdMs, then lets go.
 //
 // It runs in virtual time (attach to a VirtualClock: it acts in the World phase of every

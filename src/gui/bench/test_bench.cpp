@@ -370,9 +370,7 @@ void TFormTestBench::UserManual1Click() {
         m_deps.messages.inform(this, caption, QStringLiteral("无法打开用户手册：\n%1").arg(shown));
 }
 
-// Handlers whose behaviour comes with the design bench, the testing program, the results and
-// settings windows and the second bench.
-void TFormTestBench::MenuTestingProgramClick() {}
+// The second bench comes with its own link.
 void TFormTestBench::MenuSecondPanelClick() {}
 // The engine runs the test on its own precise timers; these window timers stay unused.
 void TFormTestBench::TestModeTimerTimer() {}

@@ -35,6 +35,7 @@ class QToolButton;
 namespace kez {
 
 class BenchStation;
+class BenchTestingProgram;
 class DesktopOpener;
 class LightShape;
 struct DetectionPass;
@@ -273,6 +274,8 @@ public:
     TFormSettings* FormSettings = nullptr; // made when Options > Settings is first chosen
     TFormTimingCheck* FormTimingCheck = nullptr;
     TFormResultsBench* FormResultsBench = nullptr;
+    // The testing program with its dialogs (test_bench_program.cpp), made on first use.
+    BenchTestingProgram* TestingProgram = nullptr;
 
 signals:
     // The program must end (FormShow found no database).

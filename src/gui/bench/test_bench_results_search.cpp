@@ -6,9 +6,11 @@
 #include "analysis/report_printer.h"
 #include "bench/bench_station.h"
 #include "bench/test_bench.h"
+#include "bench/test_bench_program.h"
 #include "clients/form_user_bench.h"
 #include "common/message_presenter.h"
 #include "engine/bench_data.h"
+#include "programs/testing_program_report.h"
 #include "results/form_results_bench.h"
 
 namespace kez {
@@ -55,6 +57,12 @@ void TFormTestBench::connectResultsActions() {
                     return;
                 }
                 progress->OpenForClient(clientId, name.value_or(QString()));
+            });
+
+    auto* programReport = new TFormTestingProgram(testingReportDependencies(*this), FormResultsBench);
+    connect(FormResultsBench, &TFormResultsBench::testingProgramReportRequested, programReport,
+            [programReport](int batchId, const QString& clientName) {
+                programReport->showReport(batchId, clientName);
             });
 }
 

@@ -88,6 +88,44 @@ private slots:
             QCOMPARE(int(script->size()), length);
     }
 
+    // A drawn athlete strikes only the lights still lit when its reaction time is up: steps
+    // shorter than it are all missed, and so is a light switched off on its own (below).
+    void lightGoneBeforeTheReactionIsMissed_data() {
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<int>("strikes");
+        QTest::newRow("steps shorter than the reaction") << 290 << 0;
+        QTest::newRow("steps longer than the reaction") << 320 << 5;
+    }
+    void lightGoneBeforeTheReactionIsMissed() {
+        QFETCH(int, interval);
+        QFETCH(int, strikes);
+        IntervalRun run(5, interval);
+        AthleteProfile profile;
+        profile.reactionMeanMs = 300;
+        profile.reactionSdMs = 0;
+        VirtualAthlete athlete(run.panel, run.clock, profile);
+        athlete.attach(run.clock);
+        run.clock.advance(6 * interval + 100);
+        QCOMPARE(int(athlete.strikes().size()), strikes);
+        QCOMPARE(int(run.seen.size()), strikes);
+    }
+    void lightSwitchedOffAloneIsMissed() {
+        AthleteProfile profile;
+        profile.reactionMeanMs = 300;
+        profile.reactionSdMs = 0;
+        VirtualClock clock;
+        VirtualPanel panel{clock, VirtualPanelConfig::of(80, 2)};
+        VirtualAthlete alone(panel, clock, profile);
+        alone.attach(clock);
+        const std::uint8_t on[9] = {0, 2, 1, 7, 0, 255, 0, 0, 0}; // light command: channel 7 green
+        const std::uint8_t off[9] = {0, 2, 1, 7, 0, 0, 0, 0, 0};
+        panel.handleSetFeature(on, 9);
+        clock.advance(100);
+        panel.handleSetFeature(off, 9);
+        clock.advance(500);
+        QVERIFY(alone.strikes().empty());
+    }
+
     // The script's delays are the true strike times; each poll sees the strike at most one
     // poll period after it happened, on the lit channel, once.
     void scriptedStrikesInVirtualTime() {

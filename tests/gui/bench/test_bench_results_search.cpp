@@ -5,7 +5,10 @@
 #include "installed_database.h"
 #include "stored_tests.h"
 
+#include "analysis/form_progress_report.h"
+#include "analysis/form_view_data.h"
 #include "data/database.h"
+#include "programs/testing_program_report.h"
 #include "results/form_results_bench.h"
 #include "results/results_table_model.h"
 
@@ -63,6 +66,58 @@ private slots:
         QCOMPARE(rig.bench->EditPID->text(), QString("8"));
         QVERIFY(rig.bench->CheckBoxProtocolMod->isChecked());
         QCOMPARE(rig.bench->MaskEditIBL->text(), QString("780"));
+    }
+
+    // View Analysis, Progress Report and Testing Results open their windows for the selected
+    // row, beside the modal results window; the visual analysis closes with it.
+    void rowActionsOpenTheAnalysisWindowsOfTheSelectedRow() {
+        InstalledDatabase installed;
+        QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+        qint64 client = 0;
+        qint64 testId = 0;
+        {
+            QSqlDatabase db = openDatabase("bench-actions-fixture", installed.databaseFile());
+            client = addFullClient(db, "Rita", "Runner", 5, 315539797, 0);
+            StoredTestRow row;
+            row.clientId = client;
+            row.batchId = 7;
+            testId = addStoredTest(db, row);
+        }
+        closeDatabase("bench-actions-fixture");
+
+        BenchRig rig{installed.root()};
+        QVERIFY(rig.bench->FormShow());
+        TFormResultsBench* results = rig.bench->FormResultsBench;
+        auto* viewData = results->findChild<TFormViewData*>();
+        auto* progress = results->findChild<TFormProgressReport*>();
+        auto* programReport = results->findChild<TFormTestingProgram*>();
+        QVERIFY(viewData && progress && programReport);
+
+        bool viewShown = false;
+        qint64 progressClient = 0;
+        int reportBatch = 0;
+        QTimer::singleShot(0, results, [&] {
+            results->ButtonViewData->click();
+            viewShown = viewData->isVisible();
+            QTimer::singleShot(0, progress, [&] {
+                progressClient = progress->ProgressClientId;
+                progress->close();
+            });
+            results->ButtonProgress->click();
+            QTimer::singleShot(0, programReport, [&] {
+                reportBatch = programReport->ReportBatchId;
+                programReport->close();
+            });
+            results->ButtonTestingResult->click();
+            results->ButtonCancel->click();
+        });
+        rig.bench->ButtonResults->click();
+
+        QVERIFY(viewShown);
+        QCOMPARE(viewData->ShownTestId, testId);
+        QCOMPARE(progressClient, client);
+        QCOMPARE(reportBatch, 7);
+        QVERIFY(!viewData->isVisible());
     }
 };
 

@@ -1,0 +1,53 @@
+// The Testing Program button and menu item: a testing program run by the bench itself.
+
+#include "bench/test_bench_program.h"
+
+#include "bench/bench_station.h"
+#include "bench/test_bench.h"
+#include "engine/run_engine.h"
+#include "panel/panel_layout.h"
+#include "programs/batch_store.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace kez {
+
+TestingReportWindowDependencies testingReportDependencies(TFormTestBench& bench) {
+    return TestingReportWindowDependencies{
+        bench.databaseConnectionName(),
+        bench.settings(),
+        bench.root().testResultsFolder(),
+        bench.messages(),
+        [&bench](QWidget*, const QString& title, const QString& folder, const QString& fileName) {
+            QFileDialog* dialog = bench.SaveDialogExcel;
+            // The report window answers the overwrite question itself.
+            dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+            dialog->setWindowTitle(title);
+            dialog->setDirectory(folder);
+            dialog->selectFile(fileName);
+            const bool chosen = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
+            return chosen ? dialog->selectedFiles().front() : QString();
+        },
+        [](QWidget* parent, const QString& caption, const QString& text) {
+            return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No) ==
+                   QMessageBox::Yes;
+        }};
+}
+
+BenchTestingProgram::BenchTestingProgram(TFormTestBench& bench)
+    : QObject(&bench), m_dialogs(&bench, bench.messages(), testingReportDependencies(bench)),
+      m_program(
+          TestingProgramDependencies{bench.station().engine(), m_dialogs, m_timers,
+                                     [connection = bench.databaseConnectionName()](QString* error) {
+                                         return createBatch(connection, error);
+                                     },
+                                     [&bench] { return bench.station().layout().programProtocolIds(); }}) {}
+
+void TFormTestBench::MenuTestingProgramClick() {
+    if (!TestingProgram)
+        TestingProgram = new BenchTestingProgram(*this);
+    TestingProgram->program().start();
+}
+
+} // namespace kez

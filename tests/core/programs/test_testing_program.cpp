@@ -1,0 +1,357 @@
+// Whole testing programs in virtual time against the virtual panel with scripted athletes:
+// the proaction average, the reaction staircase, the dialogs, the stored runs, and Stop.
+
+#include "program_rig.h"
+
+#include "programs/testing_report.h"
+
+#include <QtTest>
+
+using namespace kez;
+using namespace kez::testing;
+
+namespace {
+
+const QString Faster = QStringLiteral("优秀的成绩，新的时间间隔：");
+const QString Slower = QStringLiteral("太慢，请以较低的时间间隔再次尝试：");
+const QString Current = QStringLiteral("当前时间间隔");
+
+using Decision = ReactionStaircase::Decision;
+
+std::vector<int> intervalsOf(const std::vector<CompletedTest>& tests, std::size_t from) {
+    std::vector<int> intervals;
+    for (std::size_t i = from; i < tests.size(); ++i)
+        intervals.push_back(tests[i].interval);
+    return intervals;
+}
+
+// The report's recount over the tests the program handed to the save.
+QString reportedThresholdLine(const std::vector<CompletedTest>& tests) {
+    std::vector<BatchTest> stored;
+    for (const CompletedTest& test : tests) {
+        BatchTest row;
+        row.lightCount = test.lightCount;
+        row.rtTotal = test.summary.total;
+        row.goHitsPercent = static_cast<double>(test.summary.goHits);
+        stored.push_back(row);
+    }
+    const QStringList lines = buildTestingReport(QStringLiteral("A"), stored, QStringLiteral(", ")).textLines;
+    return lines.isEmpty() ? QString() : lines.last();
+}
+
+} // namespace
+
+class TestTestingProgram : public QObject {
+    Q_OBJECT
+private slots:
+    void workedExampleRunsBothStagesAndStoresEveryRun();
+    void staircase_data();
+    void staircase();
+    void programProtocolsOfTheLayoutInUse_data();
+    void programProtocolsOfTheLayoutInUse();
+    void stopEndsTheProgramInEveryStage_data();
+    void stopEndsTheProgramInEveryStage();
+    void operatorRunEndsTheProgram();
+    void betweenRunsTheBenchKeepsTheBatchAndNeedsTheClient();
+    void noClientNoBatch();
+    void exitLeavesNothingBehind();
+    void intervalLeavingTheRangeEndsTheStage();
+    void missingProtocolEndsTheProgramWithAMessage();
+};
+
+void TestTestingProgram::workedExampleRunsBothStagesAndStoresEveryRun() {
+    ProgramRig rig;
+    const QString script = ProgramScript(20)
+                               .proactionRuns({9000, 8800, 8200, 8000, 7900, 7900})
+                               .block({85, 90, 80}, 400)
+                               .block({70, 60, 75}, 380)
+                               .text();
+    rig.start(script);
+    QCOMPARE(rig.batchesCreated, 1);
+    QVERIFY(rig.program.active());
+    QVERIFY(rig.runToEnd());
+
+    const ProgramRecord& record = rig.program.record();
+    QCOMPARE(record.end, ProgramRecord::End::Finished);
+    QCOMPARE(record.proactionTotals, (std::vector<int>{9000, 8800, 8200, 8000, 7900, 7900}));
+    QCOMPARE(record.proactionAverage, 8000);
+    QCOMPARE(record.startIntervalMs, 400);
+    QCOMPARE(record.blocks.size(), std::size_t(2));
+    QCOMPARE(record.blocks[0].decision, Decision::Lower);
+    QCOMPARE(record.blocks[1].decision, Decision::Raise);
+    QCOMPARE(record.blocks[1].goHitPercents, (std::vector<float>{70, 60, 75}));
+    QCOMPARE(record.thresholdMs, std::optional<int>(400));
+
+    QCOMPARE(rig.dialogs.proactionShown, std::vector<int>{8000});
+    QCOMPARE(rig.dialogs.countdowns, (std::vector<QString>{Current + "400 ms", Faster + "380 ms"}));
+    QCOMPARE(rig.dialogs.reactionShown, (std::vector<std::pair<int, int>>{{8000, 400}}));
+    QCOMPARE(rig.dialogs.reports, (std::vector<std::pair<int, QString>>{{41, QStringLiteral("Ada Runner")}}));
+    QCOMPARE(rig.finishedCount, 1);
+
+    // Every run went to the save, tagged with the batch: six self-paced runs of protocol 2,
+    // then the reaction runs of protocol 9 at the interval they ran, as modified protocols.
+    const auto& tests = rig.f.completed;
+    QCOMPARE(tests.size(), std::size_t(12));
+    for (std::size_t i = 0; i < tests.size(); ++i) {
+        QCOMPARE(tests[i].batchId, 41);
+        QCOMPARE(tests[i].lightCount, 20);
+        QCOMPARE(tests[i].mode, i < 6 ? 0 : 1);
+        QCOMPARE(tests[i].protocolId, QString(i < 6 ? "2" : "9"));
+        QCOMPARE(tests[i].protocolModified, i >= 6);
+    }
+    QCOMPARE(tests[5].summary.total, 7900);
+    QCOMPARE(intervalsOf(tests, 6), (std::vector<int>{400, 400, 400, 380, 380, 380}));
+    QCOMPARE(tests[11].summary.goHits, 75.0f);
+    // The end of the program clears the bench.
+    QVERIFY(rig.f.state().protocolName.isEmpty());
+    QVERIFY(rig.f.state().controls.testingEnabled);
+}
+
+void TestTestingProgram::staircase_data() {
+    QTest::addColumn<QList<QList<int>>>("blocks");
+    QTest::addColumn<QList<int>>("blockRuns");
+    QTest::addColumn<QStringList>("countdowns");
+    QTest::addColumn<int>("threshold");
+
+    // Proaction always averages 8000 ms over 20 lights: the first block runs at 400 ms.
+    QTest::newRow("run 5 decides a split block")
+        << QList<QList<int>>{{85, 60, 85, 60, 85}, {70, 60, 75}} << QList<int>{5, 3}
+        << QStringList{Current + "400 ms", Faster + "380 ms"} << 400;
+    QTest::newRow("run 5 fails a split block")
+        << QList<QList<int>>{{85, 60, 85, 60, 60}, {85, 90, 80}} << QList<int>{5, 3}
+        << QStringList{Current + "400 ms", Slower + "420 ms"} << 420;
+    QTest::newRow("failing first, then passing")
+        << QList<QList<int>>{{70, 60, 75}, {85, 90, 80}} << QList<int>{3, 3}
+        << QStringList{Current + "400 ms", Slower + "420 ms"} << 420;
+    QTest::newRow("failing twice, then passing")
+        << QList<QList<int>>{{0, 0, 0}, {75, 75, 75}, {80, 80, 80}} << QList<int>{3, 3, 3}
+        << QStringList{Current + "400 ms", Slower + "420 ms", Slower + "440 ms"} << 440;
+    QTest::newRow("passing twice, then failing")
+        << QList<QList<int>>{{100, 100, 100}, {80, 75, 80, 80}, {60, 100, 60, 60}} << QList<int>{3, 4, 4}
+        << QStringList{Current + "400 ms", Faster + "380 ms", Faster + "360 ms"} << 380;
+}
+
+void TestTestingProgram::staircase() {
+    QFETCH(QList<QList<int>>, blocks);
+    QFETCH(QList<int>, blockRuns);
+    QFETCH(QStringList, countdowns);
+    QFETCH(int, threshold);
+
+    ProgramScript script(20);
+    script.proactionRuns({8000, 8000, 8000, 8000, 8000, 8000});
+    int interval = 400;
+    for (int b = 0; b < blocks.size(); ++b) {
+        script.block(std::vector<int>(blocks[b].begin(), blocks[b].end()), interval);
+        if (b + 1 < countdowns.size())
+            interval = countdowns[b + 1].section(QStringLiteral("："), 1).remove(" ms").toInt();
+    }
+    ProgramRig rig;
+    rig.start(script.text());
+    QVERIFY(rig.runToEnd());
+
+    const ProgramRecord& record = rig.program.record();
+    QCOMPARE(record.end, ProgramRecord::End::Finished);
+    QCOMPARE(QStringList(rig.dialogs.countdowns.begin(), rig.dialogs.countdowns.end()), countdowns);
+    QCOMPARE(int(record.blocks.size()), blockRuns.size());
+    for (int b = 0; b < blockRuns.size(); ++b)
+        QCOMPARE(int(record.blocks[b].goHitPercents.size()), blockRuns[b]);
+    QCOMPARE(record.thresholdMs, std::optional<int>(threshold));
+    QCOMPARE(rig.dialogs.reactionShown.back().second, threshold);
+    // The report of the stored batch says the same.
+    QCOMPARE(reportedThresholdLine(rig.f.completed),
+             QStringLiteral("Reaction time threshold:   %1 ms").arg(threshold));
+}
+
+void TestTestingProgram::programProtocolsOfTheLayoutInUse_data() {
+    QTest::addColumn<int>("panelLights");
+    QTest::addColumn<int>("lights");
+    QTest::addColumn<QString>("proactionId");
+    QTest::addColumn<QString>("reactionId");
+    QTest::newRow("80 lights, 10") << 80 << 10 << "1"
+                                   << "8";
+    QTest::newRow("80 lights, 30") << 80 << 30 << "3"
+                                   << "10";
+    QTest::newRow("32 lights landscape, 10") << 32 << 10 << "81"
+                                             << "84";
+}
+
+void TestTestingProgram::programProtocolsOfTheLayoutInUse() {
+    QFETCH(int, panelLights);
+    QFETCH(int, lights);
+    QFETCH(QString, proactionId);
+    QFETCH(QString, reactionId);
+
+    ProgramRig rig(panelLights);
+    rig.dialogs.batch = BatchChoice{false, 1, lights};
+    rig.start(ProgramScript(lights)
+                  .proactionRuns(std::vector<int>(6, 400 * lights))
+                  .block({100, 100, 100}, 400)
+                  .block({0, 0, 0}, 380)
+                  .text());
+    QVERIFY(rig.runToEnd());
+    QCOMPARE(rig.program.record().end, ProgramRecord::End::Finished);
+    QCOMPARE(rig.program.record().startIntervalMs, 400);
+    const auto& tests = rig.f.completed;
+    QCOMPARE(tests.size(), std::size_t(12));
+    for (std::size_t i = 0; i < tests.size(); ++i) {
+        QCOMPARE(tests[i].protocolId, i < 6 ? proactionId : reactionId);
+        QCOMPARE(tests[i].lightCount, lights);
+    }
+}
+
+void TestTestingProgram::stopEndsTheProgramInEveryStage_data() {
+    QTest::addColumn<int>("where");
+    QTest::addColumn<int>("savedBefore");
+    QTest::newRow("during proaction run 3") << 0 << 2;
+    QTest::newRow("resting after proaction run 3") << 1 << 3;
+    QTest::newRow("stage 1 result pending") << 2 << 6;
+    QTest::newRow("during reaction run 2") << 3 << 7;
+    QTest::newRow("resting after reaction run 1") << 4 << 7;
+    QTest::newRow("new interval pending") << 5 << 9;
+    QTest::newRow("stage 2 result pending") << 6 << 12;
+}
+
+void TestTestingProgram::stopEndsTheProgramInEveryStage() {
+    QFETCH(int, where);
+    QFETCH(int, savedBefore);
+
+    ProgramRig rig;
+    rig.start(ProgramScript(20)
+                  .proactionRuns(std::vector<int>(6, 8000))
+                  .block({85, 90, 80}, 400)
+                  .block({70, 60, 75}, 380)
+                  .text());
+    TestingProgram& p = rig.program;
+    auto running = [&rig] { return rig.f.state().running; };
+    auto saved = [&rig](std::size_t n) { return rig.f.completed.size() == n; };
+    const std::vector<std::function<bool()>> points = {
+        [&] { return p.proactionRun() == 3 && running(); },
+        [&] { return saved(3) && !running(); },
+        [&] { return p.stage() == TestingProgram::ProactionDone; },
+        [&] { return p.reactionRun() == 2 && running(); },
+        [&] { return saved(7) && !running(); },
+        [&] { return saved(9) && !running(); },
+        [&] { return p.stage() == TestingProgram::ReactionDone; },
+    };
+    QVERIFY(rig.advanceUntil(points[where]));
+    if (running())
+        rig.f.advance(2000); // well into the run
+    const std::size_t lightsBefore = rig.f.bench.panel().lightLog().size();
+    rig.f.engine().stop();
+
+    QVERIFY(!p.active());
+    QCOMPARE(p.record().end, ProgramRecord::End::Stopped);
+    QCOMPARE(rig.finishedCount, 1);
+    rig.f.advance(120'000);
+    // Nothing of the program happens any more: no run, no light, no dialog; the stopped run
+    // is not saved and the runs before it stay.
+    QCOMPARE(rig.f.completed.size(), std::size_t(savedBefore));
+    QVERIFY(rig.f.bench.panel().lightLog().size() <= lightsBefore + 1); // the all-off of Stop
+    QVERIFY(!running());
+    QVERIFY(rig.dialogs.reactionShown.empty());
+    QCOMPARE(rig.dialogs.proactionShown.size(), std::size_t(where >= 3 ? 1 : 0));
+    QCOMPARE(p.stage(), TestingProgram::Idle);
+    QCOMPARE(p.proactionRun(), 0);
+    QCOMPARE(p.reactionRun(), 0);
+}
+
+void TestTestingProgram::operatorRunEndsTheProgram() {
+    ProgramRig rig;
+    rig.start(ProgramScript(20).proactionRuns(std::vector<int>(8, 8000)).text());
+    QVERIFY(rig.advanceUntil([&] { return rig.f.completed.size() == 1 && !rig.f.state().running; }));
+    rig.f.engine().run(); // the operator's own test of the protocol on the bench
+    QVERIFY(!rig.program.active());
+    rig.f.advance(60'000);
+    QCOMPARE(rig.f.completed.size(), std::size_t(2)); // the operator's test, nothing more
+    QCOMPARE(rig.program.proactionRun(), 0);
+}
+
+void TestTestingProgram::betweenRunsTheBenchKeepsTheBatchAndNeedsTheClient() {
+    ProgramRig rig;
+    rig.start(ProgramScript(20).proactionRuns(std::vector<int>(6, 8000)).text());
+    QVERIFY(rig.advanceUntil([&] { return rig.f.completed.size() == 1 && !rig.f.state().running; }));
+    rig.f.engine().setBatchId(0); // a protocol chosen by hand in the rest time
+    QVERIFY(rig.advanceUntil([&] { return rig.f.completed.size() == 2 && !rig.f.state().running; }));
+    QCOMPARE(rig.f.completed.back().batchId, 41);
+
+    rig.f.engine().clearClient();
+    QVERIFY(rig.runToEnd());
+    QCOMPARE(rig.program.record().end, ProgramRecord::End::Failed);
+    QCOMPARE(rig.f.completed.size(), std::size_t(2));
+    QCOMPARE(rig.dialogs.informed.at(0).caption, QStringLiteral("没有用户选择！"));
+}
+
+void TestTestingProgram::noClientNoBatch() {
+    ProgramRig rig;
+    rig.f.engine().clearClient();
+    rig.program.start();
+    QCOMPARE(rig.dialogs.batchAsked, 0);
+    QCOMPARE(rig.batchesCreated, 0);
+    QCOMPARE(rig.dialogs.informed.size(), std::size_t(1));
+    QCOMPARE(rig.dialogs.informed[0].caption, QStringLiteral("没有用户选择！"));
+    QCOMPARE(rig.dialogs.informed[0].text,
+             QStringLiteral("由于没有选择用户，因此无法运行测试。 您也可能希望为测试输入评论！"));
+    rig.f.engine().setComment(QStringLiteral("note"));
+    rig.program.start();
+    QCOMPARE(rig.dialogs.informed[1].text, QStringLiteral("因为没有用户被选中，所以无法运行测试！"));
+    QVERIFY(!rig.program.active());
+}
+
+void TestTestingProgram::exitLeavesNothingBehind() {
+    // Exit in the batch dialog: no batch, no run.
+    ProgramRig rig;
+    rig.dialogs.batch.reset();
+    rig.start(QString());
+    QCOMPARE(rig.dialogs.batchAsked, 1);
+    QCOMPARE(rig.batchesCreated, 0);
+    QVERIFY(!rig.program.active());
+    rig.f.advance(10'000);
+    QVERIFY(rig.f.completed.empty());
+
+    // Exit after stage 1: six runs, the bench cleared, no reaction run.
+    ProgramRig after;
+    after.dialogs.stageOne = ProgramDialogs::StageOneChoice::Exit;
+    after.start(ProgramScript(20).proactionRuns(std::vector<int>(6, 8000)).text());
+    QVERIFY(after.runToEnd());
+    QCOMPARE(after.program.record().end, ProgramRecord::End::ExitAfterProaction);
+    QCOMPARE(after.f.completed.size(), std::size_t(6));
+    QVERIFY(after.dialogs.countdowns.empty());
+    QVERIFY(after.f.state().protocolName.isEmpty());
+}
+
+void TestTestingProgram::intervalLeavingTheRangeEndsTheStage() {
+    // 2100 ms over 20 lights starts at 105 ms; a pass there would go to 85 ms, below what the
+    // bench's fixed interval holds: the stage ends with 105 ms and says why.
+    ProgramRig rig;
+    rig.start(ProgramScript(20).proactionRuns(std::vector<int>(6, 2100)).block({100, 100, 100}, 105).text());
+    QVERIFY(rig.runToEnd());
+    const ProgramRecord& record = rig.program.record();
+    QCOMPARE(record.end, ProgramRecord::End::Finished);
+    QVERIFY(record.endedOutOfRange);
+    QCOMPARE(record.thresholdMs, std::optional<int>(105));
+    QCOMPARE(rig.dialogs.informed.size(), std::size_t(1));
+    QVERIFY(rig.dialogs.informed[0].text.contains("100..9990"));
+    QCOMPARE(intervalsOf(rig.f.completed, 6), (std::vector<int>{105, 105, 105}));
+    QCOMPARE(reportedThresholdLine(rig.f.completed), QStringLiteral("Reaction time threshold:   105 ms"));
+
+    // A start below the range: no reaction run at all.
+    ProgramRig fast;
+    fast.start(ProgramScript(20).proactionRuns(std::vector<int>(6, 1900)).text());
+    QVERIFY(fast.runToEnd());
+    QCOMPARE(fast.program.record().end, ProgramRecord::End::Failed);
+    QCOMPARE(fast.f.completed.size(), std::size_t(6));
+    QVERIFY(fast.dialogs.informed.at(0).text.contains("95 ms"));
+}
+
+void TestTestingProgram::missingProtocolEndsTheProgramWithAMessage() {
+    ProgramRig rig;
+    rig.f.data.protocols.erase(QStringLiteral("9"));
+    rig.start(ProgramScript(20).proactionRuns(std::vector<int>(6, 8000)).text());
+    QVERIFY(rig.runToEnd());
+    QCOMPARE(rig.program.record().end, ProgramRecord::End::Failed);
+    QCOMPARE(rig.f.completed.size(), std::size_t(6));
+    QVERIFY(rig.dialogs.informed.at(0).text.contains("9"));
+}
+
+QTEST_GUILESS_MAIN(TestTestingProgram)
+#include "test_testing_program.moc"

@@ -1,0 +1,143 @@
+// kezctl program and kezctl report end to end: a whole testing program headless in virtual
+// time, its runs checked in the database, and the stored batch's report checked against what
+// the program printed.
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+const QString Connection = QStringLiteral("e2e-program");
+
+struct Outcome {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Outcome kezctl(const QStringList& args, int timeoutMs = 120000) {
+    QProcess process;
+    process.start(QStringLiteral(KEZCTL_PATH), args);
+    Outcome outcome;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        outcome.err = "timed out";
+        return outcome;
+    }
+    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    outcome.out = process.readAllStandardOutput();
+    outcome.err = process.readAllStandardError();
+    return outcome;
+}
+
+} // namespace
+
+class TestKezctlProgram : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void programIsStoredAndReportedAsPrinted();
+    void badArgumentsAreRefused_data();
+    void badArgumentsAreRefused();
+};
+
+void TestKezctlProgram::initTestCase() {
+    const QString root = qEnvironmentVariable("KEZ_ROOT");
+    QVERIFY(!root.isEmpty());
+    QDir(root).removeRecursively();
+    QVERIFY(QDir().mkpath(root));
+    const Outcome installed = kezctl({QStringLiteral("install-db")});
+    QVERIFY2(installed.exitCode == 0, installed.err.constData());
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Connection);
+    db.setDatabaseName(root + QStringLiteral("/kez database/kez.db"));
+    QVERIFY(db.open());
+}
+
+void TestKezctlProgram::cleanupTestCase() {
+    QSqlDatabase::database(Connection).close();
+    QSqlDatabase::removeDatabase(Connection);
+}
+
+void TestKezctlProgram::programIsStoredAndReportedAsPrinted() {
+    const Outcome run = kezctl({"program", "--client", "1", "--lights", "10", "--rest", "1", "--athlete",
+                                "rt=300,sd=30,seed=5", "--virtual-time", "--json"});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QJsonObject printed = QJsonDocument::fromJson(run.out).object();
+    const int batch = printed.value("batch_id").toInt();
+    QVERIFY(batch > 0);
+    const QJsonArray totals = printed.value("proaction_totals").toArray();
+    QCOMPARE(totals.size(), 6);
+    const QJsonArray blocks = printed.value("blocks").toArray();
+    QVERIFY(!blocks.isEmpty());
+
+    // Stored: six self-paced runs of protocol 1, then each block's runs of protocol 8 at its
+    // interval, all with the batch id.
+    QStringList expected;
+    for (const QJsonValue& total : totals)
+        expected << QStringLiteral("1 0 %1").arg(total.toInt());
+    for (const QJsonValue& value : blocks) {
+        const QJsonObject block = value.toObject();
+        for (int i = 0; i < block.value("gohits").toArray().size(); ++i)
+            expected << QStringLiteral("8 %1 -").arg(block.value("interval").toInt());
+    }
+    QSqlQuery query(QSqlDatabase::database(Connection));
+    QVERIFY(
+        query.exec(QStringLiteral("select protocol_UNID, test_TYPE, test_INTERVAL, test_RT_TOTAL from tests "
+                                  "where batch_UNID = %1 order by test_UNID")
+                       .arg(batch)));
+    QStringList stored;
+    while (query.next())
+        stored << (query.value(1).toInt() == 0
+                       ? QStringLiteral("%1 0 %2").arg(query.value(0).toInt()).arg(query.value(3).toInt())
+                       : QStringLiteral("%1 %2 -").arg(query.value(0).toInt()).arg(query.value(2).toInt()));
+    QCOMPARE(stored, expected);
+    QCOMPARE(printed.value("tests_saved").toInt(), int(expected.size()));
+
+    // The report of the stored batch ends with the threshold the program found.
+    const Outcome report = kezctl({"report", "--batch", QString::number(batch)});
+    QVERIFY2(report.exitCode == 0, report.err.constData());
+    const QStringList lines = QString::fromUtf8(report.out).trimmed().split('\n');
+    QCOMPARE(lines.last(),
+             QStringLiteral("Reaction time threshold:   %1 ms").arg(printed.value("threshold").toInt()));
+    QCOMPARE(lines.filter("Attempt ").size(), stored.size() - 6);
+
+    const Outcome csv = kezctl({"report", "--batch", QString::number(batch), "--csv"});
+    QVERIFY(csv.out.startsWith("Testing report exported from database using "));
+    QVERIFY(csv.out.contains(QStringLiteral("TI Fixed set to (ms):, %1\r\n")
+                                 .arg(printed.value("start_interval").toInt())
+                                 .toUtf8()));
+    QCOMPARE(csv.out.count("\r\n"), lines.size() + 2);
+}
+
+void TestKezctlProgram::badArgumentsAreRefused_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("no client") << QStringList{"program", "--lights", "10"} << 2;
+    QTest::newRow("15 lights") << QStringList{"program", "--client", "1", "--lights", "15"} << 2;
+    QTest::newRow("rest too long") << QStringList{"program", "--client", "1", "--rest", "21"} << 2;
+    QTest::newRow("scripted athlete")
+        << QStringList{"program", "--client", "1", "--athlete", "script=1,2"} << 2;
+    QTest::newRow("unknown client") << QStringList{"program", "--client", "999", "--virtual-time"} << 1;
+    QTest::newRow("report without a batch") << QStringList{"report"} << 2;
+    QTest::newRow("report of an empty batch") << QStringList{"report", "--batch", "999"} << 1;
+}
+
+void TestKezctlProgram::badArgumentsAreRefused() {
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    const Outcome outcome = kezctl(args);
+    QCOMPARE(outcome.exitCode, exitCode);
+    QVERIFY(outcome.out.isEmpty());
+    QVERIFY(outcome.err.startsWith("kezctl " + args.front().toUtf8() + ": "));
+}
+
+QTEST_GUILESS_MAIN(TestKezctlProgram)
+#include "test_kezctl_program.moc"

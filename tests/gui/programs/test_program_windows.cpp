@@ -1,0 +1,308 @@
+// The testing program's windows: a whole 10-light program on the bench through its dialogs
+// (real time, virtual panel, scripted athlete), the countdown, the batch dialog, and the
+// report window's export.
+
+#include "../bench/bench_rig.h"
+#include "installed_database.h"
+
+#include "bench/test_bench_program.h"
+#include "data/database.h"
+#include "engine/bench_data.h"
+#include "engine/run_engine.h"
+#include "programs/batch_store.h"
+#include "programs/stage_result_dialogs.h"
+#include "programs/testing_batch_dialog.h"
+#include "programs/testing_program_report.h"
+#include "programs/timer_display.h"
+#include "sim/virtual_athlete.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QtTest>
+
+using namespace kez;
+using namespace kez::testing;
+
+namespace {
+
+QString repeated(const QString& item, int times) {
+    return QStringList(QList<QString>(times, item)).join(QLatin1Char(','));
+}
+
+} // namespace
+
+class TestProgramWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void tenLightProgramThroughTheDialogs();
+    void countdownShowsThirtyForTwoSecondsAndPauses();
+    void batchDialogReadsTheUpDowns();
+    void reportWindowExportsAndAsksBeforeOverwriting();
+};
+
+void TestProgramWindows::tenLightProgramThroughTheDialogs() {
+    InstalledDatabase installed;
+    QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+    BenchRig rig(installed.root());
+    TFormTestBench& bench = *rig.bench;
+    QVERIFY(bench.FormShow());
+    QVERIFY(rig.station->engine().loadClient(QStringLiteral("1")));
+
+    // Six self-paced runs at 150 ms a light, then a block struck at once (passed) and a block
+    // left alone (failed): the threshold is the first interval.
+    const QString script = QStringList{repeated("150", 60), repeated("50", 30), repeated("-", 30)}.join(',');
+    VirtualAthlete athlete(*rig.station->virtualPanels().front(), rig.station->clock(),
+                           *VirtualAthlete::parseScript(script));
+    athlete.start();
+
+    QStringList seen;
+    QString averageText;
+    QString thresholdText;
+    QString reportText;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* batch = qobject_cast<TFormTestingBatch*>(modal)) {
+            seen << "batch";
+            QCOMPARE(batch->EditNumberOfLights->text(), QStringLiteral("20"));
+            batch->UpDownNOL->stepDown();
+            batch->UpDownTBER->setValue(1);
+            batch->BitBtn1->click();
+        } else if (auto* stage1 = qobject_cast<TfmTestMode1*>(modal)) {
+            seen << "stage 1";
+            averageText = stage1->lbSecond->text();
+            stage1->btTraining->click();
+        } else if (auto* countdown = qobject_cast<TfmTimerDisplay*>(modal)) {
+            seen << countdown->lbVariableText->text();
+            countdown->BitBtn1->click();
+        } else if (auto* stage2 = qobject_cast<TfmTestMode2*>(modal)) {
+            seen << "stage 2";
+            thresholdText = stage2->lbSecond->text();
+            QCOMPARE(stage2->lbProactionSecond->text(), averageText);
+            stage2->ButtonView->click();
+        } else if (auto* report = qobject_cast<TFormTestingProgram*>(modal)) {
+            seen << "report";
+            reportText = report->MemoReport->toPlainText();
+            report->ButtonExit->click();
+        }
+    });
+    answer.start(100);
+
+    bench.btTesting->click();
+    QVERIFY(bench.TestingProgram);
+    TestingProgram& program = bench.TestingProgram->program();
+    QVERIFY(program.active());
+    // Whatever happens below, nothing of the program outlives the test's bench.
+    const auto stopAll = qScopeGuard([&] {
+        answer.stop();
+        athlete.stop();
+        rig.station->engine().stop();
+    });
+    QEventLoop wait;
+    connect(&program, &TestingProgram::finished, &wait, &QEventLoop::quit);
+    QTimer::singleShot(200'000, &wait, &QEventLoop::quit);
+    wait.exec();
+    QVERIFY2(!program.active(), qPrintable(seen.join(" / ")));
+    answer.stop();
+    athlete.stop();
+
+    const ProgramRecord& record = program.record();
+    QCOMPARE(record.end, ProgramRecord::End::Finished);
+    const int average = record.proactionAverage;
+    const int interval = average / 10;
+    QVERIFY2(average >= 1500 && average < 3000, qPrintable(QString::number(average)));
+    QCOMPARE(averageText, QStringLiteral("%1 ms").arg(average));
+    QCOMPARE(seen, (QStringList{"batch", "stage 1", QStringLiteral("当前时间间隔%1 ms").arg(interval),
+                                QStringLiteral("优秀的成绩，新的时间间隔：%1 ms").arg(interval - 20),
+                                "stage 2", "report"}));
+    QCOMPARE(thresholdText, QStringLiteral("%1 ms").arg(interval));
+    QVERIFY(reportText.contains(QStringLiteral("Lights:                    10\n")));
+    QVERIFY(reportText.endsWith(QStringLiteral("Reaction time threshold:   %1 ms").arg(interval)));
+    QVERIFY(rig.messages.messages.isEmpty());
+
+    // Every run is stored with the batch: protocols 1 and 8 of the 80-light layout.
+    QSqlQuery stored(bench.database());
+    QVERIFY(stored.exec(QStringLiteral("select protocol_UNID, test_INTERVAL from tests where batch_UNID = %1 "
+                                       "order by test_UNID")
+                            .arg(record.batchId)));
+    QStringList rows;
+    while (stored.next())
+        rows << stored.value(0).toString() + "@" + stored.value(1).toString();
+    const QString first = QStringLiteral("8@%1").arg(interval);
+    const QString second = QStringLiteral("8@%1").arg(interval - 20);
+    QCOMPARE(rows.mid(6), (QStringList{first, first, first, second, second, second}));
+    QCOMPARE(rows.mid(0, 6).filter(QRegularExpression("^1@")).size(), 6);
+    QVERIFY(bench.EditProtocolName->text().isEmpty());
+    QVERIFY(bench.btTesting->isEnabled());
+}
+
+void TestProgramWindows::countdownShowsThirtyForTwoSecondsAndPauses() {
+    QWidget owner;
+    TfmTimerDisplay countdown(&owner);
+    countdown.setMessage(QStringLiteral("当前时间间隔400 ms"));
+    countdown.setSeconds(0);
+    countdown.open();
+    QCOMPARE(countdown.lbSeconds->text(), QStringLiteral("30"));
+    QVERIFY(countdown.Timer1->isActive());
+    QCOMPARE(countdown.Timer1->interval(), 1000);
+    QVERIFY(countdown.btPause->isVisible());
+    QVERIFY(!countdown.btResume->isVisible());
+
+    countdown.Timer1Timer(); // one second
+    QCOMPARE(countdown.lbSeconds->text(), QStringLiteral("30"));
+    countdown.Timer1Timer(); // two
+    QCOMPARE(countdown.lbSeconds->text(), QStringLiteral("29"));
+
+    countdown.btPause->click();
+    QVERIFY(!countdown.Timer1->isActive());
+    QVERIFY(countdown.btResume->isVisible());
+    QVERIFY(!countdown.btPause->isVisible());
+    countdown.Timer1Timer(); // a late tick while paused changes nothing
+    QCOMPARE(countdown.lbSeconds->text(), QStringLiteral("29"));
+    countdown.btResume->click();
+    QVERIFY(countdown.Timer1->isActive());
+    QVERIFY(countdown.btPause->isVisible());
+
+    int ticks = 2;
+    while (countdown.isVisible() && ticks < 40) {
+        countdown.Timer1Timer();
+        ++ticks;
+    }
+    QCOMPARE(ticks, 31); // closes about 31 seconds after it appeared
+    QCOMPARE(countdown.result(), int(QDialog::Accepted));
+    QCOMPARE(countdown.lbSeconds->text(), QStringLiteral("0"));
+    QVERIFY(!countdown.Timer1->isActive());
+
+    // "开始" closes at once; showing again starts from the full count.
+    countdown.setSeconds(5);
+    countdown.open();
+    QCOMPARE(countdown.lbSeconds->text(), QStringLiteral("5"));
+    countdown.BitBtn1->click();
+    QVERIFY(!countdown.isVisible());
+    QCOMPARE(countdown.result(), int(QDialog::Accepted));
+}
+
+void TestProgramWindows::batchDialogReadsTheUpDowns() {
+    QWidget owner;
+    TFormTestingBatch batch(&owner);
+    QVERIFY(!batch.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    batch.UpDownNOL->setValue(30);
+    batch.CheckBoxRandom->setChecked(true);
+    batch.prepare();
+    QCOMPARE(batch.LabelHeadline->text(), QStringLiteral("测试模式：Proaction"));
+    QCOMPARE(batch.EditTimeBetweenReps->text(), QStringLiteral("5"));
+    QCOMPARE(batch.EditNumberOfLights->text(), QStringLiteral("20"));
+    QCOMPARE(batch.lb2runs->text(), QStringLiteral("2"));
+    QCOMPARE(batch.lb4Runs->text(), QStringLiteral("4"));
+    QCOMPARE(batch.choice().randomOrder, false);
+
+    batch.UpDownNOL->stepUp();
+    batch.UpDownNOL->stepUp(); // stays at 30
+    batch.UpDownTBER->stepDown();
+    QCOMPARE(batch.EditNumberOfLights->text(), QStringLiteral("30"));
+    QCOMPARE(batch.EditTimeBetweenReps->text(), QStringLiteral("4"));
+    batch.CheckBoxRandom->setChecked(true);
+    const BatchChoice choice = batch.choice();
+    QCOMPARE(choice.lightCount, 30);
+    QCOMPARE(choice.restSeconds, 4);
+    QVERIFY(choice.randomOrder);
+}
+
+void TestProgramWindows::reportWindowExportsAndAsksBeforeOverwriting() {
+    InstalledDatabase installed;
+    QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+    const QString connection = QStringLiteral("report-window");
+    QString error;
+    QVERIFY(openDatabase(connection, installed.databaseFile(), &error).isOpen());
+    const int batchId = *createBatch(connection, &error);
+    SqlBenchData data(connection);
+    for (int total : {9800, 9400, 9000, 8600, 8400, 8000}) {
+        CompletedTest test;
+        test.batchId = batchId;
+        test.clientId = QStringLiteral("1");
+        test.lightCount = 20;
+        test.summary.total = total;
+        QVERIFY(data.saveTest(test, 1772357400).saved);
+    }
+
+    SettingsRecord settings;
+    settings.CsvSemicolon = 1;
+    settings.ExportFileNaming = 1;
+    RecordingPresenter messages;
+    QString chosenPath;
+    QString offeredName;
+    QString offeredTitle;
+    QString question;
+    int questions = 0;
+    bool overwrite = false;
+    QWidget owner;
+    TFormTestingProgram window(TestingReportWindowDependencies{
+                                   connection, settings, installed.root().testResultsFolder(), messages,
+                                   [&](QWidget*, const QString& title, const QString&, const QString& name) {
+                                       offeredTitle = title;
+                                       offeredName = name;
+                                       return chosenPath;
+                                   },
+                                   [&](QWidget*, const QString& caption, const QString& text) {
+                                       ++questions;
+                                       question = caption + "|" + text;
+                                       return overwrite;
+                                   }},
+                               &owner);
+    window.ReportBatchId = batchId;
+    window.ReportClientName = QStringLiteral("System Administrator");
+    QVERIFY(window.BuildTestingReport());
+    QVERIFY(window.MemoReport->toPlainText().contains(QStringLiteral("TI Fixed set to:           425 ms")));
+    QVERIFY(window.MemoReport->font().fixedPitch());
+    QCOMPARE(window.MemoReport->font().pixelSize(), 13);
+
+    // A new file is written; the window closes.
+    chosenPath = installed.root().path() + QStringLiteral("/report.csv");
+    window.open();
+    window.ButtonSave->click();
+    QVERIFY(!window.isVisible());
+    QCOMPARE(offeredName, QStringLiteral("System Administrator ClientID-1 BatchID-%1.csv").arg(batchId));
+    QCOMPARE(offeredTitle, QStringLiteral("导出训练结果 CSV"));
+    QCOMPARE(questions, 0);
+    QFile written(chosenPath);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    written.close();
+    QVERIFY(bytes.startsWith("Testing report exported from database using "));
+    QVERIFY(bytes.contains("Ave RT Total for 20 lights (ms):; 8500\r\n"));
+
+    // An existing file: No keeps it, Yes replaces it.
+    QVERIFY(written.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    written.write("old");
+    written.close();
+    window.ButtonSave->click();
+    QCOMPARE(questions, 1);
+    QCOMPARE(question, QStringLiteral("警告！|结果文件已经存在！ 覆盖现有文件？"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("old"));
+    written.close();
+    overwrite = true;
+    window.ButtonSave->click();
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), bytes);
+    written.close();
+
+    // A folder that is not there: the operator is told, nothing else happens.
+    chosenPath = installed.root().path() + QStringLiteral("/missing/report.csv");
+    window.ButtonSave->click();
+    QCOMPARE(messages.messages.size(), 1);
+    QVERIFY(messages.messages[0].text.contains(QStringLiteral("report.csv")));
+    closeDatabase(connection);
+}
+
+QTEST_MAIN(TestProgramWindows)
+#include "test_program_windows.moc"
