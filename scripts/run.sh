@@ -10,7 +10,11 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exit 1
 fi
 
-./scripts/build.sh
+# Only the programs: the tests are built by ./scripts/test.sh (or ./scripts/build.sh).
+if [ ! -f build/CMakeCache.txt ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build build --target kez kezctl
 
 ./build/src/app/kezctl/kezctl install-db --if-missing
 

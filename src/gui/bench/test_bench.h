@@ -40,6 +40,7 @@ struct DetectionPass;
 class MessagePresenter;
 class TFormAbout;
 class UpDown;
+class VirtualPanelWindow;
 
 // What the bench needs from the program that creates it.
 struct TestBenchDependencies {
@@ -121,6 +122,8 @@ public:
     QMenu* MenuOptions = nullptr;
     QAction* mnSettings = nullptr;
     QAction* mnMuteSounds = nullptr;
+    // Brings the Virtual Panel window back; shown only on virtual panels, enabled during tests.
+    QAction* mnVirtualPanel = nullptr;
     QMenu* MenuHelp = nullptr;
     QAction* MenuAbout = nullptr;
     QAction* CheckForUpdates1 = nullptr;
@@ -232,6 +235,10 @@ public:
     std::array<std::array<LightShape*, 20>, 4> LightShapes{};
 
     QLabel* PanelUSBStatus = nullptr;
+    // The seconds of the count-in, large over the panel picture while it runs.
+    QLabel* LabelCountIn = nullptr;
+    // The simulated panels' window (null on USB hardware).
+    VirtualPanelWindow* FormVirtualPanel = nullptr;
 
     // Sequence, progress and summary. GridTestData's header row is the table's header; data
     // row r of the sequence (1..N) is table row r - 1.
@@ -292,6 +299,9 @@ public slots:
     void ContactClick();
     void WebsiteClick();
     void UserManual1Click();
+    void mnVirtualPanelClick();
+    // Shows the bench and the Virtual Panel window side by side on the bench's screen.
+    void showWithVirtualPanels();
 
     // Controls of the modifier panel.
     void ComboBoxExModeChange(int index);
@@ -338,6 +348,10 @@ private:
     void FormClose();
     void openPage(const QString& url);
     void connectStation();
+    // The Virtual Panel window and the count-in (test_bench_virtual_panel.cpp).
+    void buildVirtualPanelWindow();
+    void followLayoutOnVirtualPanels();
+    void showCountIn(const BenchState& state);
     // Panel detection (test_bench_panel.cpp).
     void applyDetectionPass(const DetectionPass& pass);
     void placeLightShapes();

@@ -1,0 +1,92 @@
+// The bench beside its virtual panels: the Virtual Panel window follows the bench's layout, can
+// always be brought back (also during a test), and stands beside the bench on the screen. And
+// the count-in, shown large over the panel picture.
+
+#include "bench/bench_station.h"
+#include "bench/test_bench.h"
+#include "panel/virtual_panel_window.h"
+#include "panel/window_placement.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+
+namespace kez {
+
+void TFormTestBench::buildVirtualPanelWindow() {
+    LabelCountIn = new QLabel(GroupLightPanel);
+    LabelCountIn->setObjectName(QStringLiteral("LabelCountIn"));
+    LabelCountIn->setAlignment(Qt::AlignCenter);
+    LabelCountIn->setGeometry(GroupLightPanel->rect());
+    QFont big = LabelCountIn->font();
+    big.setPixelSize(120);
+    big.setBold(true);
+    LabelCountIn->setFont(big);
+    LabelCountIn->setStyleSheet(QStringLiteral("color: rgba(200, 0, 0, 190);"));
+    // Strikes on the picture's lights still reach them.
+    LabelCountIn->setAttribute(Qt::WA_TransparentForMouseEvents);
+    LabelCountIn->hide();
+
+    // On the Options menu beside Mute, which stays enabled while a test runs.
+    mnVirtualPanel = MenuOptions->addAction(QStringLiteral("Virtual Panel"));
+    mnVirtualPanel->setObjectName(QStringLiteral("mnVirtualPanel"));
+    mnVirtualPanel->setShortcut(QKeySequence(Qt::Key_F8));
+    connect(mnVirtualPanel, &QAction::triggered, this, &TFormTestBench::mnVirtualPanelClick);
+    const std::vector<VirtualPanel*> panels = m_deps.station.virtualPanels();
+    mnVirtualPanel->setVisible(!panels.empty());
+    if (panels.empty())
+        return;
+    FormVirtualPanel = new VirtualPanelWindow(panels, this);
+}
+
+void TFormTestBench::followLayoutOnVirtualPanels() {
+    if (FormVirtualPanel)
+        FormVirtualPanel->setOrientation(m_deps.settings.Landscape32 != 0, m_deps.settings.Rotate180 != 0);
+}
+
+void TFormTestBench::mnVirtualPanelClick() {
+    if (!FormVirtualPanel)
+        return;
+    if (FormVirtualPanel->isVisible()) {
+        FormVirtualPanel->raise();
+        FormVirtualPanel->activateWindow();
+        return;
+    }
+    showWithVirtualPanels();
+}
+
+void TFormTestBench::showWithVirtualPanels() {
+    if (!isVisible())
+        show();
+    if (!FormVirtualPanel)
+        return;
+    FormVirtualPanel->adjustSize();
+    const QScreen* desktop = screen();
+    if (!desktop) {
+        FormVirtualPanel->show();
+        return;
+    }
+    // The frames are known once a window is on the screen; until then they are the windows.
+    const QSize benchFrame = frameGeometry().size();
+    const QSize panelFrame =
+        FormVirtualPanel->isVisible() ? FormVirtualPanel->frameGeometry().size() : FormVirtualPanel->size();
+    const QSize frameExtra = panelFrame - FormVirtualPanel->size();
+    const WindowPlaces places = placeBenchAndPanels(desktop->availableGeometry(), benchFrame, panelFrame);
+    move(places.bench.topLeft());
+    FormVirtualPanel->resize(places.panels.size() - frameExtra);
+    FormVirtualPanel->move(places.panels.topLeft());
+    FormVirtualPanel->show();
+    FormVirtualPanel->raise();
+}
+
+void TFormTestBench::showCountIn(const BenchState& state) {
+    if (state.countInLeft > 0)
+        LabelCountIn->setText(QString::number(state.countInLeft));
+    LabelCountIn->setVisible(state.countInLeft > 0);
+    if (state.countInLeft > 0)
+        LabelCountIn->raise();
+}
+
+} // namespace kez
