@@ -1,6 +1,7 @@
 // The bench beside its virtual panels: the Virtual Panel window follows the bench's layout, can
-// always be brought back (also during a test), and stands beside the bench on the screen. And
-// the count-in, shown large over the panel picture.
+// always be brought back (Options > Virtual Panel, F8, a click on the status line; also during a
+// test), and stands beside the bench on the screen. And the count-in, shown large over the panel
+// picture.
 
 #include "bench/bench_station.h"
 #include "bench/test_bench.h"
@@ -11,9 +12,36 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 
+#include <functional>
+
 namespace kez {
+
+namespace {
+
+// Runs an action when the widget it watches is clicked.
+class ClickAction : public QObject {
+public:
+    ClickAction(QWidget* watched, std::function<void()> action)
+        : QObject(watched), m_action(std::move(action)) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            m_action();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+} // namespace
 
 void TFormTestBench::buildVirtualPanelWindow() {
     LabelCountIn = new QLabel(GroupLightPanel);
@@ -39,6 +67,11 @@ void TFormTestBench::buildVirtualPanelWindow() {
     if (panels.empty())
         return;
     FormVirtualPanel = new VirtualPanelWindow(panels, this);
+    // The shortcut works whatever the menus' state; a click on the status line works too.
+    addAction(mnVirtualPanel);
+    PanelUSBStatus->setToolTip(QStringLiteral("Click to show the Virtual Panel window (F8)"));
+    PanelUSBStatus->setCursor(Qt::PointingHandCursor);
+    new ClickAction(PanelUSBStatus, [this] { mnVirtualPanelClick(); });
 }
 
 void TFormTestBench::followLayoutOnVirtualPanels() {

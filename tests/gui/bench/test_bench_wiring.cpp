@@ -223,6 +223,10 @@ private slots:
         QVERIFY(bench.mnVirtualPanel->isVisible() && bench.mnVirtualPanel->isEnabled());
         bench.mnVirtualPanel->trigger();
         QVERIFY(panelWindow->isVisible());
+        // So does a click on the status line, which stays enabled while a test runs.
+        panelWindow->close();
+        QTest::mouseClick(bench.PanelUSBStatus, Qt::LeftButton);
+        QVERIFY(panelWindow->isVisible());
 
         for (int step = 0; step < 10; ++step) {
             QTRY_VERIFY_WITH_TIMEOUT(litChannels(panel).size() == 2, 7000);
