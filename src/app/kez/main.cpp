@@ -12,11 +12,24 @@
 #include <QDir>
 #include <QTextStream>
 
-int main(int argc, char* argv[]) {
-    // The sound system reports every output it fails to open, a screenful without a sound
-    // card; the bench says in one line of its own that sound is off. A level the user set wins.
+namespace {
+
+// The sound system reports every output it fails to open, a screenful without a sound card;
+// the bench says in one line of its own that sound is off. Settings the user made win.
+void quietenSoundSystem() {
     if (!qEnvironmentVariableIsSet("ALSOFT_LOGLEVEL"))
         qputenv("ALSOFT_LOGLEVEL", "0");
+    // Without a card ALSA cannot play, and its library prints its failure itself; a sound
+    // server is still tried.
+    const bool noSoundCard = QDir(QStringLiteral("/dev/snd")).isEmpty();
+    if (noSoundCard && !qEnvironmentVariableIsSet("ALSOFT_DRIVERS"))
+        qputenv("ALSOFT_DRIVERS", "-alsa");
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    quietenSoundSystem();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kez"));
 
