@@ -203,11 +203,11 @@ private slots:
         QPointingDevice* touchScreen = QTest::createTouchDevice();
         bench.TimerUSBDetectTimer();
 
-        // Protocol 29: ten self-paced two-light steps.
+        // Protocol 29: twenty self-paced two-light steps.
         RunEngine& engine = rig.station->engine();
         engine.loadProtocol(QStringLiteral("29"));
         engine.setClient(QStringLiteral("1"), QStringLiteral("System Administrator"));
-        QTRY_COMPARE_WITH_TIMEOUT(bench.GridTestData->rowCount(), 10, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(bench.GridTestData->rowCount(), 20, 2000);
         QCOMPARE(bench.ComboBoxExMode->currentIndex(), 3);
         bench.ButtonRun->click();
         QVERIFY(rig.messages.messages.isEmpty());
@@ -228,7 +228,7 @@ private slots:
         QTest::mouseClick(bench.PanelUSBStatus, Qt::LeftButton);
         QVERIFY(panelWindow->isVisible());
 
-        for (int step = 0; step < 10; ++step) {
+        for (int step = 0; step < 20; ++step) {
             QTRY_VERIFY_WITH_TIMEOUT(litChannels(panel).size() == 2, 7000);
             QVERIFY(!bench.LabelCountIn->isVisible());
             const QList<int> lit = litChannels(panel);
@@ -271,7 +271,7 @@ private slots:
         const QString file = installed.databaseFile();
         QTRY_COMPARE_WITH_TIMEOUT(queryValue(file, "select count(*) from tests").toInt(), 1, 2000);
         QCOMPARE(queryValue(file, "select test_TYPE from tests").toInt(), 3);
-        QCOMPARE(queryValue(file, "select count(*) from results where result_TIME1 > 0").toInt(), 10);
+        QCOMPARE(queryValue(file, "select count(*) from results where result_TIME1 > 0").toInt(), 20);
         QCOMPARE(queryValue(file, "select test_RT_GOHITS from tests").toDouble(), 100.0);
     }
 
@@ -284,11 +284,11 @@ private slots:
         bench.show();
         RunEngine& engine = rig.station->engine();
         engine.loadProtocol(QStringLiteral("20"));
-        QTRY_COMPARE_WITH_TIMEOUT(bench.GridTestData->rowCount(), 109, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(bench.GridTestData->rowCount(), 100, 2000);
         bench.GridTestData->scrollToBottom();
         QVERIFY(bench.GridTestData->rowAt(0) > 0);
-        engine.loadProtocol(QStringLiteral("28")); // 87 steps: still longer than the grid
-        QTRY_COMPARE_WITH_TIMEOUT(bench.GridTestData->rowCount(), 87, 2000);
+        engine.loadProtocol(QStringLiteral("28")); // 80 steps: still longer than the grid
+        QTRY_COMPARE_WITH_TIMEOUT(bench.GridTestData->rowCount(), 80, 2000);
         QCOMPARE(bench.GridTestData->rowAt(0), 0);
     }
 
