@@ -95,7 +95,7 @@ void TFormTestBench::showWithVirtualPanels() {
         show();
     if (!FormVirtualPanel)
         return;
-    FormVirtualPanel->adjustSize();
+    FormVirtualPanel->fitToContents();
     const QScreen* desktop = screen();
     if (!desktop) {
         FormVirtualPanel->show();

@@ -7,7 +7,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kez {
 
@@ -64,7 +67,26 @@ void VirtualPanelWindow::setOrientation(bool landscape32, bool rotate180) {
     for (VirtualPanelView* view : views_)
         view->setOrientation(landscape32, rotate180);
     if (isVisible())
-        adjustSize();
+        fitToContents();
+}
+
+void VirtualPanelWindow::fitToContents() {
+    // Not adjustSize(): it keeps a window to two thirds of the screen, which halves two panels.
+    const QScreen* desktop = screen();
+    if (!desktop) {
+        resize(sizeHint());
+        return;
+    }
+    const QRect available = desktop->availableGeometry();
+    const QSize frameExtra = frameGeometry().size() - size();
+    resize(sizeHint().boundedTo(available.size() - frameExtra));
+    // Never past an edge of the screen.
+    QRect frame = frameGeometry();
+    frame.moveRight(std::min(frame.right(), available.right()));
+    frame.moveBottom(std::min(frame.bottom(), available.bottom()));
+    frame.moveLeft(std::max(frame.left(), available.left()));
+    frame.moveTop(std::max(frame.top(), available.top()));
+    move(frame.topLeft());
 }
 
 } // namespace kez

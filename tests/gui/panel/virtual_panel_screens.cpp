@@ -3,7 +3,7 @@
 //   xvfb-run -a -s '-screen 0 1280x1024x24' virtual_panel_screens OUTPUT_FOLDER SCENE
 // Scenes:
 //   two-handed   a two-light step struck on the 80-light panel, both lights held, scored
-//   landscape32  a 32-light landscape bench beside its virtual panel, mid-test
+//   landscape32  a 32-light landscape bench beside its virtual panel, counting in and mid-test
 //   two-panels   two 80-light virtual panels
 //   gonogo       a go/no-go protocol loaded, its no-go steps in the grid
 // Not a test: it is for looking at the real rendering.
@@ -127,9 +127,10 @@ int main(int argc, char* argv[]) {
     } else if (scene == QLatin1String("landscape32")) {
         // A 32-light landscape protocol: the first 32-light one the bench offers.
         loadAndRun(rig, QStringLiteral("81"), true);
+        ok = saveScreen(out, QStringLiteral("count-in.png")); // the count-in's seconds
         VirtualPanel& panel = *rig.station->virtualPanels().at(0);
         waitFor([&] { return !litChannels(panel).isEmpty(); }, 7000);
-        ok = saveScreen(out, QStringLiteral("landscape32.png"));
+        ok = saveScreen(out, QStringLiteral("landscape32.png")) && ok;
         bench.ButtonStop->click();
     } else if (scene == QLatin1String("two-panels")) {
         ok = saveScreen(out, QStringLiteral("two-panels.png"));
