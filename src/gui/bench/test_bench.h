@@ -367,6 +367,7 @@ private:
     bool m_detectionAllowsTesting = true; // the last detection pass's verdict
     bool m_testModeBoxOpen = false;
     int m_appliedPollMs = -1;
+    bool m_panelsPlacedAgain = false; // once the window frames are known
 };
 
 } // namespace kez

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 
 #include <functional>
 
@@ -82,12 +83,14 @@ void TFormTestBench::followLayoutOnVirtualPanels() {
 void TFormTestBench::mnVirtualPanelClick() {
     if (!FormVirtualPanel)
         return;
-    if (FormVirtualPanel->isVisible()) {
-        FormVirtualPanel->raise();
-        FormVirtualPanel->activateWindow();
+    if (!m_panelsPlacedAgain) {
+        showWithVirtualPanels(); // never placed yet
         return;
     }
-    showWithVirtualPanels();
+    // Back where the operator left it.
+    FormVirtualPanel->show();
+    FormVirtualPanel->raise();
+    FormVirtualPanel->activateWindow();
 }
 
 void TFormTestBench::showWithVirtualPanels() {
@@ -112,6 +115,12 @@ void TFormTestBench::showWithVirtualPanels() {
     FormVirtualPanel->move(places.panels.topLeft());
     FormVirtualPanel->show();
     FormVirtualPanel->raise();
+    // A desktop adds its window frames once the windows are up: place them again then, so
+    // the frames stay on the screen too.
+    if (!m_panelsPlacedAgain) {
+        m_panelsPlacedAgain = true;
+        QTimer::singleShot(300, this, &TFormTestBench::showWithVirtualPanels);
+    }
 }
 
 void TFormTestBench::showCountIn(const BenchState& state) {
