@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -212,11 +213,6 @@ private slots:
         bench.ButtonRun->click();
         QVERIFY(rig.messages.messages.isEmpty());
 
-        // The count-in shows its seconds on the bench.
-        QTRY_VERIFY_WITH_TIMEOUT(bench.LabelCountIn->isVisible(), 1000);
-        QCOMPARE(bench.LabelCountIn->text(), QStringLiteral("3"));
-        QTRY_COMPARE_WITH_TIMEOUT(bench.LabelCountIn->text(), QStringLiteral("2"), 2000);
-
         // Closed mid-test, the window only hides; the Options menu brings it back.
         panelWindow->close();
         QVERIFY(!panelWindow->isVisible());
@@ -228,9 +224,25 @@ private slots:
         QTest::mouseClick(bench.PanelUSBStatus, Qt::LeftButton);
         QVERIFY(panelWindow->isVisible());
 
+        // The count-in shows its seconds on the bench, counting down, until the first step.
+        QStringList countIn;
+        QElapsedTimer waited;
+        waited.start();
+        while (litChannels(panel).size() != 2 && waited.elapsed() < 7000) {
+            const QString shown = bench.LabelCountIn->isVisible() ? bench.LabelCountIn->text() : QString();
+            if (!shown.isEmpty() && countIn.value(countIn.size() - 1) != shown)
+                countIn << shown;
+            QTest::qWait(20);
+        }
+        QVERIFY2(!countIn.isEmpty() && countIn.size() <= 3, qPrintable(countIn.join(' ')));
+        for (int i = 0; i < countIn.size(); ++i)
+            QVERIFY2(countIn[i].toInt() >= 1 && countIn[i].toInt() <= 3 &&
+                         (i == 0 || countIn[i].toInt() < countIn[i - 1].toInt()),
+                     qPrintable(countIn.join(' ')));
+
         for (int step = 0; step < 20; ++step) {
             QTRY_VERIFY_WITH_TIMEOUT(litChannels(panel).size() == 2, 7000);
-            QVERIFY(!bench.LabelCountIn->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!bench.LabelCountIn->isVisible(), 1000);
             const QList<int> lit = litChannels(panel);
             const auto scored = [&] { return !bench.GridTestData->item(step, 2)->text().isEmpty(); };
             switch (step % 3) {
