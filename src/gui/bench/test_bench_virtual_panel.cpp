@@ -129,6 +129,9 @@ void TFormTestBench::showCountIn(const BenchState& state) {
     LabelCountIn->setVisible(state.countInLeft > 0);
     if (state.countInLeft > 0)
         LabelCountIn->raise();
+    // The Virtual Panel window, where the coach looks for the lights, shows it too.
+    if (FormVirtualPanel)
+        FormVirtualPanel->setCountIn(state.countInLeft);
 }
 
 } // namespace kez

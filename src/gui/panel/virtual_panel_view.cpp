@@ -88,6 +88,13 @@ int VirtualPanelView::channelAt(const QPoint& point) const {
     return -1;
 }
 
+void VirtualPanelView::setCountIn(int secondsLeft) {
+    if (secondsLeft == countIn_)
+        return;
+    countIn_ = secondsLeft;
+    update();
+}
+
 int VirtualPanelView::selectedChannel() const {
     return selected_ < 0 ? -1 : face_.lights()[selected_].channel;
 }
@@ -122,6 +129,15 @@ void VirtualPanelView::paintEvent(QPaintEvent*) {
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(circle.adjusted(-5, -5, 5, 5));
         }
+    }
+    if (countIn_ > 0) {
+        // Large and see-through, so the coach sees why nothing is lit yet and the lights still.
+        QFont big = painter.font();
+        big.setPixelSize(height() * 2 / 3);
+        big.setBold(true);
+        painter.setFont(big);
+        painter.setPen(QColor(255, 255, 255, 150));
+        painter.drawText(rect(), Qt::AlignCenter, QString::number(countIn_));
     }
 }
 

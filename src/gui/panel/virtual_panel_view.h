@@ -36,6 +36,9 @@ public:
     // The light the keyboard acts on, or -1 before the first move.
     int selectedChannel() const;
     StrikeHands& hands() { return hands_; }
+    // The seconds of the count-in drawn over the lights; 0 draws none.
+    void setCountIn(int secondsLeft);
+    int countIn() const { return countIn_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -63,6 +66,7 @@ private:
     StrikeHands hands_;
     PlainSource plainSource_ = PlainSource::None;
     int selected_ = -1; // index into face_.lights()
+    int countIn_ = 0;
 };
 
 } // namespace kez

@@ -70,6 +70,11 @@ void VirtualPanelWindow::setOrientation(bool landscape32, bool rotate180) {
         fitToContents();
 }
 
+void VirtualPanelWindow::setCountIn(int secondsLeft) {
+    for (VirtualPanelView* view : views_)
+        view->setCountIn(secondsLeft);
+}
+
 void VirtualPanelWindow::fitToContents() {
     // Not adjustSize(): it keeps a window to two thirds of the screen, which halves two panels.
     const QScreen* desktop = screen();

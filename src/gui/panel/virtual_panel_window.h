@@ -30,6 +30,8 @@ public:
 
     // Draws the 32-light panels upright or on their side, turned or not, as the bench does.
     void setOrientation(bool landscape32, bool rotate180);
+    // The seconds of the count-in over every panel (0: none).
+    void setCountIn(int secondsLeft);
     // Takes the size its panels ask for, as far as the screen allows, and stays on the screen.
     void fitToContents();
 

@@ -232,6 +232,8 @@ private slots:
             const QString shown = bench.LabelCountIn->isVisible() ? bench.LabelCountIn->text() : QString();
             if (!shown.isEmpty() && countIn.value(countIn.size() - 1) != shown)
                 countIn << shown;
+            // The Virtual Panel window shows the same seconds over its lights.
+            QCOMPARE(view->countIn(), shown.toInt());
             QTest::qWait(20);
         }
         QVERIFY2(!countIn.isEmpty() && countIn.size() <= 3, qPrintable(countIn.join(' ')));
