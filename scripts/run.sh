@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, installs the database when there is none, and starts the
-# trainer. Without a light panel plugged in, it runs on a virtual 80-light panel.
+# Installs what is missing, builds the trainer and kezctl (not the tests), installs the database
+# when there is none, and starts the trainer. Without a light panel plugged in, it runs on a
+# virtual 80-light panel.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
