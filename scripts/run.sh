@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, installs the database when there is none, and starts the
-# trainer. Without a light panel plugged in, it runs on a virtual 80-light panel.
+# Installs what is missing, builds the trainer and kezctl (not the tests), installs the database
+# when there is none, and starts the trainer. Without a light panel plugged in, it runs on a
+# virtual 80-light panel.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -10,7 +11,11 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exit 1
 fi
 
-./scripts/build.sh
+# Only the programs: the tests are built by ./scripts/test.sh (or ./scripts/build.sh).
+if [ ! -f build/CMakeCache.txt ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build build --target kez kezctl
 
 ./build/src/app/kezctl/kezctl install-db --if-missing
 

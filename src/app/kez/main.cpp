@@ -4,7 +4,6 @@
 #include "bench/desktop_opener.h"
 #include "bench/test_bench.h"
 #include "common/message_presenter.h"
-#include "panel/virtual_panel_window.h"
 #include "settings/root_folder.h"
 #include "settings/settings_record.h"
 #include "settings/trainer_lock.h"
@@ -12,11 +11,26 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QScreen>
 #include <QTextStream>
-#include <algorithm>
+
+namespace {
+
+// The sound system reports every output it fails to open, a screenful without a sound card;
+// the bench says in one line of its own that sound is off. Settings the user made win.
+void quietenSoundSystem() {
+    if (!qEnvironmentVariableIsSet("ALSOFT_LOGLEVEL"))
+        qputenv("ALSOFT_LOGLEVEL", "0");
+    // Without a card ALSA cannot play, and its library prints its failure itself; a sound
+    // server is still tried.
+    const bool noSoundCard = QDir(QStringLiteral("/dev/snd")).isEmpty();
+    if (noSoundCard && !qEnvironmentVariableIsSet("ALSOFT_DRIVERS"))
+        qputenv("ALSOFT_DRIVERS", "-alsa");
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
+    quietenSoundSystem();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kez"));
 
@@ -53,22 +67,7 @@ int main(int argc, char* argv[]) {
         return 0;
     QObject::connect(&bench, &kez::TFormTestBench::quitRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    bench.show();
-
-    // The simulated panels stand beside the bench, to be struck with the mouse.
-    std::unique_ptr<kez::VirtualPanelWindow> panelWindow;
-    if (!station->virtualPanels().empty()) {
-        panelWindow = std::make_unique<kez::VirtualPanelWindow>(station->virtualPanels());
-        // Closing the bench ends the program, also with this window still open.
-        panelWindow->setAttribute(Qt::WA_QuitOnClose, false);
-        // The pair is centred on the screen together, the panel to the right of the bench.
-        panelWindow->adjustSize();
-        const QRect screen = bench.screen()->availableGeometry();
-        const int width = bench.frameGeometry().width() + 8 + panelWindow->frameGeometry().width();
-        const int left = screen.left() + std::max(0, (screen.width() - width) / 2);
-        bench.move(left, bench.y());
-        panelWindow->move(left + bench.frameGeometry().width() + 8, bench.y());
-        panelWindow->show();
-    }
+    // On virtual panels their window stands beside the bench, both on the screen.
+    bench.showWithVirtualPanels();
     return app.exec();
 }

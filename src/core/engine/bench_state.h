@@ -99,6 +99,9 @@ struct BenchState {
     QString comment;      // MemoTestComments
 
     bool running = false; // a test is counting in or running
+    // Seconds of the count-in still to come (3, 2, 1) while it runs, else 0: the bench shows
+    // them, so a trainer without sound sees why nothing is lit yet.
+    int countInLeft = 0;
 
     int lightCount() const { return numLightsValue.toInt(); }
     LightLook& light(int q, int l) { return lights[q - 1][l - 1]; }

@@ -149,6 +149,7 @@ void RunEngine::stopLocked() {
     m_afterCountIn = nullptr;
     m_phase = Phase::Idle;
     m_state.running = false;
+    m_state.countInLeft = 0;
     markChanged(BenchAspect::Controls);
     m_outSignals.push_back([this] { emit programStopped(); });
 }
@@ -171,6 +172,8 @@ void RunEngine::startTest(std::function<void()> afterCountIn) {
         m_phase = Phase::CountingIn;
         m_cues.playCue(Cue::CountIn);
         m_countInBeats = 1;
+        m_state.countInLeft = CountInBeats;
+        markChanged(BenchAspect::Summary);
         m_countInTimer->setInterval(1000);
         m_countInTimer->setEnabled(true);
         return;
@@ -185,9 +188,13 @@ void RunEngine::onCountInTick() {
     if (m_countInBeats < CountInBeats) {
         m_cues.playCue(Cue::CountIn);
         ++m_countInBeats;
+        m_state.countInLeft = CountInBeats + 1 - m_countInBeats;
+        markChanged(BenchAspect::Summary);
         return;
     }
     m_countInTimer->setEnabled(false);
+    m_state.countInLeft = 0;
+    markChanged(BenchAspect::Summary);
     m_cues.playCue(Cue::Go);
     finishStartTest();
 }

@@ -29,6 +29,7 @@
 #include "timing/realtime_priority.h"
 
 #include <QDateTime>
+#include <QTextStream>
 #include <atomic>
 #include <random>
 
@@ -158,7 +159,11 @@ QString BenchStation::startSounds() {
         return {};
     DefaultDeviceOpener defaultDevice;
     AudioDeviceOpener& opener = m_soundDevice ? *m_soundDevice : defaultDevice;
-    return startCueSounds(m_parts->soundPlayer, opener).deviceMessage;
+    const QString message = startCueSounds(m_parts->soundPlayer, opener).deviceMessage;
+    if (!message.isEmpty())
+        QTextStream(stderr) << "kez: sound is off: no sound device could be opened (no sound card, or the "
+                               "sound server is not running); tests run without their audio cues.\n";
+    return message;
 }
 
 int BenchStation::benchPanelType() const {

@@ -34,6 +34,8 @@ void setText(QLineEdit* edit, const QString& text) {
         return;
     const QSignalBlocker block(edit);
     edit->setText(text);
+    // A name longer than the field shows its start, not its end.
+    edit->setCursorPosition(0);
 }
 
 void setCell(QTableWidget* grid, int row, int column, const QString& text) {
@@ -49,6 +51,12 @@ void setCell(QTableWidget* grid, int row, int column, const QString& text) {
 void renderGrid(TFormTestBench& bench, const BenchState& state) {
     QTableWidget* grid = bench.GridTestData;
     const int rows = static_cast<int>(state.rows.size());
+    // A new sequence (loaded, shuffled) is shown from its first row.
+    bool newSequence = grid->rowCount() != rows;
+    for (int row = 0; row < rows && !newSequence; ++row) {
+        const QTableWidgetItem* item = grid->item(row, 1);
+        newSequence = (item ? item->text() : QString()) != state.rows[row][1];
+    }
     if (grid->rowCount() != rows)
         grid->setRowCount(rows);
     for (int row = 0; row < rows; ++row)
@@ -60,6 +68,8 @@ void renderGrid(TFormTestBench& bench, const BenchState& state) {
         while (current + 1 < rows && !state.rows[current][2].isEmpty())
             ++current;
         grid->scrollToItem(grid->item(current, 0));
+    } else if (newSequence) {
+        grid->scrollToTop();
     }
     for (int column : {2, 3}) {
         const QString& header = column == 2 ? state.header2 : state.header3;

@@ -99,6 +99,7 @@ TFormTestBench::TFormTestBench(TestBenchDependencies deps, QWidget* parent)
     FormCreate();
     connectHandlers();
     connectStation();
+    buildVirtualPanelWindow();
 
     // The window keeps the size of its client area plus the menu bar.
     layout()->setSizeConstraint(QLayout::SetFixedSize);

@@ -47,6 +47,7 @@ class ReportPrinter;
 class TFormTimingCheck;
 class TFormResultsBench;
 class UpDown;
+class VirtualPanelWindow;
 
 // What the bench needs from the program that creates it.
 struct TestBenchDependencies {
@@ -128,6 +129,8 @@ public:
     QMenu* MenuOptions = nullptr;
     QAction* mnSettings = nullptr;
     QAction* mnMuteSounds = nullptr;
+    // Brings the Virtual Panel window back; shown only on virtual panels, enabled during tests.
+    QAction* mnVirtualPanel = nullptr;
     QMenu* MenuHelp = nullptr;
     QAction* MenuAbout = nullptr;
     QAction* CheckForUpdates1 = nullptr;
@@ -242,6 +245,10 @@ public:
     QLabel* PanelUSBStatus = nullptr;
     // In the status bar, shown only while a timer thread runs without real-time priority.
     QLabel* TimingNote = nullptr;
+    // The seconds of the count-in, large over the panel picture while it runs.
+    QLabel* LabelCountIn = nullptr;
+    // The simulated panels' window (null on USB hardware).
+    VirtualPanelWindow* FormVirtualPanel = nullptr;
 
     // Sequence, progress and summary. GridTestData's header row is the table's header; data
     // row r of the sequence (1..N) is table row r - 1.
@@ -308,6 +315,9 @@ public slots:
     void WebsiteClick();
     void UserManual1Click();
     void MenuTimingCheckClick();
+    void mnVirtualPanelClick();
+    // Shows the bench and the Virtual Panel window side by side on the bench's screen.
+    void showWithVirtualPanels();
 
     // Controls of the modifier panel.
     void ComboBoxExModeChange(int index);
@@ -359,6 +369,10 @@ private:
     void connectStation();
     void createResultsWindow();
     void connectResultsActions();
+    // The Virtual Panel window and the count-in (test_bench_virtual_panel.cpp).
+    void buildVirtualPanelWindow();
+    void followLayoutOnVirtualPanels();
+    void showCountIn(const BenchState& state);
     // Panel detection (test_bench_panel.cpp).
     void applyDetectionPass(const DetectionPass& pass);
     void placeLightShapes();
@@ -381,6 +395,7 @@ private:
     // The progress report of the bench's client, made at first use (test_bench_progress.cpp).
     TFormProgressReport* m_progressReport = nullptr;
     std::shared_ptr<ReportPrinter> m_reportPrinter;
+    bool m_panelsPlacedAgain = false; // once the window frames are known
 };
 
 } // namespace kez

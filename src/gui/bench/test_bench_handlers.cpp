@@ -35,7 +35,9 @@ void TFormTestBench::connectStation() {
 void TFormTestBench::renderModel(BenchAspects aspects) {
     if (!m_viewLive)
         return;
-    renderBench(*this, m_deps.station.model().snapshot(), aspects, {m_detectionAllowsTesting});
+    const BenchState state = m_deps.station.model().snapshot();
+    renderBench(*this, state, aspects, {m_detectionAllowsTesting});
+    showCountIn(state);
     if (aspects & BenchAspect::Controls)
         syncDetectionTimer();
 }

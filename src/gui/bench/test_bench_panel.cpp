@@ -70,6 +70,7 @@ void TFormTestBench::placeLightShapes() {
             shape->setVisible(place.visible);
         }
     }
+    followLayoutOnVirtualPanels();
 }
 
 } // namespace kez

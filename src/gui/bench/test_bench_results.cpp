@@ -8,7 +8,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStyle>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace kez {
 
@@ -19,6 +22,24 @@ namespace {
 
 constexpr int GridColumnWidths[4] = {30, 35, 57, 55};
 constexpr int GridRowHeight = 16;
+
+// The (Q,L) column shows a no-go step whole ("N4,20") in the font in use; the room comes from
+// the two time columns, which keep enough for five digits. The grid's width stays the same.
+void fitStepColumn(QTableWidget* grid) {
+    const QFontMetrics metrics(grid->font());
+    // What the cell takes around its text: the style's text margin on both sides and the line.
+    const int around = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
+    const int stepWidth = metrics.horizontalAdvance(QStringLiteral("N4,20")) + around;
+    const int timeWidth = metrics.horizontalAdvance(QStringLiteral("99999")) + around;
+    int missing = stepWidth - grid->columnWidth(1);
+    for (int column : {2, 3}) {
+        const int spare = std::max(0, grid->columnWidth(column) - timeWidth);
+        const int taken = std::min(spare, std::max(0, missing));
+        grid->setColumnWidth(column, grid->columnWidth(column) - taken);
+        grid->setColumnWidth(1, grid->columnWidth(1) + taken);
+        missing -= taken;
+    }
+}
 
 // The panel's own orange: colour value 37119 (blue x 65536 + green x 256 + red).
 const QColor StatusColour(255, 144, 0);
@@ -38,6 +59,7 @@ void TFormTestBench::buildGridPanel(QWidget* client) {
     GridTestData->setColumnCount(4);
     for (int column = 0; column < 4; ++column)
         GridTestData->setColumnWidth(column, GridColumnWidths[column]);
+    fitStepColumn(GridTestData);
     GridTestData->verticalHeader()->hide();
     GridTestData->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     GridTestData->verticalHeader()->setMinimumSectionSize(GridRowHeight);

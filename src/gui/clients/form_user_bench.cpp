@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -136,6 +137,9 @@ void TFormUserBench::RefreshClientList() {
                                    buildClientListQuery(request));
     if (!error.isEmpty())
         m_messages.databaseError(this, error);
+    // The columns take the grid's whole width: as wide as their texts, the last one the rest.
+    DBGrid1->resizeColumnsToContents();
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
 }
 
 int TFormUserBench::selectedRow() const {

@@ -1,47 +1,97 @@
-#include "virtual_panel_window.h"
+#include "panel/virtual_panel_window.h"
 
+#include "panel/virtual_panel_view.h"
 #include "sim/virtual_panel.h"
-#include "virtual_panel_view.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kez {
+
+const QString VirtualPanelWindow::StrikeHint = QStringLiteral(
+    "Click a light to strike it; it stays down while the button is held.\n"
+    "Two lights at once: right-click (or Ctrl-click) the first to latch it down, then click the "
+    "second.\nThe next plain click lets go of the latched lights.\n"
+    "Keyboard: arrow keys choose a light, Space strikes it, Enter latches it, Esc lets go.\n"
+    "Touch screen: strike with two fingers.");
 
 VirtualPanelWindow::VirtualPanelWindow(const std::vector<VirtualPanel*>& panels, QWidget* parent)
     : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("VirtualPanelWindow"));
     setWindowTitle(QStringLiteral("Virtual Panel"));
-    auto* row = new QHBoxLayout(this);
+    // Only the bench ends the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    auto* column = new QVBoxLayout(this);
     for (VirtualPanel* panel : panels) {
         const int id = 3 - panel->config().unitByte;
         auto* box =
             new QGroupBox(QStringLiteral("Panel ID %1 (%2 lights)").arg(id).arg(panel->lightCount()), this);
-        auto* column = new QVBoxLayout(box);
+        auto* inBox = new QVBoxLayout(box);
 
         auto* view = new VirtualPanelView(*panel, box);
         view->setObjectName(QStringLiteral("VirtualPanelView%1").arg(id));
-        view->setToolTip(
-            QStringLiteral("Press a light with the mouse to strike it; it stays down until you let go."));
-        column->addWidget(view, 0, Qt::AlignHCenter);
+        view->setToolTip(StrikeHint);
+        inBox->addWidget(view, 1);
         views_.push_back(view);
 
+        auto* switches = new QHBoxLayout;
         auto* testMode = new QCheckBox(QStringLiteral("Test mode switch (unit byte 0)"), box);
         testMode->setObjectName(QStringLiteral("CheckBoxTestMode%1").arg(id));
         testMode->setChecked(panel->testMode());
         connect(testMode, &QCheckBox::toggled, this, [panel](bool on) { panel->setTestMode(on); });
-        column->addWidget(testMode);
+        switches->addWidget(testMode);
 
         auto* plugged = new QCheckBox(QStringLiteral("Plugged in"), box);
         plugged->setObjectName(QStringLiteral("CheckBoxPlugged%1").arg(id));
         plugged->setChecked(panel->plugged());
         connect(plugged, &QCheckBox::toggled, this, [panel](bool on) { panel->setPlugged(on); });
-        column->addWidget(plugged);
+        switches->addWidget(plugged);
+        switches->addStretch();
+        inBox->addLayout(switches);
 
-        row->addWidget(box);
+        column->addWidget(box, 1);
     }
+    auto* hint = new QLabel(StrikeHint, this);
+    hint->setObjectName(QStringLiteral("LabelStrikeHint"));
+    hint->setWordWrap(true);
+    column->addWidget(hint);
+}
+
+void VirtualPanelWindow::setOrientation(bool landscape32, bool rotate180) {
+    for (VirtualPanelView* view : views_)
+        view->setOrientation(landscape32, rotate180);
+    if (isVisible())
+        fitToContents();
+}
+
+void VirtualPanelWindow::setCountIn(int secondsLeft) {
+    for (VirtualPanelView* view : views_)
+        view->setCountIn(secondsLeft);
+}
+
+void VirtualPanelWindow::fitToContents() {
+    // Not adjustSize(): it keeps a window to two thirds of the screen, which halves two panels.
+    const QScreen* desktop = screen();
+    if (!desktop) {
+        resize(sizeHint());
+        return;
+    }
+    const QRect available = desktop->availableGeometry();
+    const QSize frameExtra = frameGeometry().size() - size();
+    resize(sizeHint().boundedTo(available.size() - frameExtra));
+    // Never past an edge of the screen.
+    QRect frame = frameGeometry();
+    frame.moveRight(std::min(frame.right(), available.right()));
+    frame.moveBottom(std::min(frame.bottom(), available.bottom()));
+    frame.moveLeft(std::max(frame.left(), available.left()));
+    frame.moveTop(std::max(frame.top(), available.top()));
+    move(frame.topLeft());
 }
 
 } // namespace kez

@@ -1,12 +1,14 @@
 #pragma once
-// "Virtual Panel": the virtual panels the trainer was started on, side by side. Each shows its
-// lights in their commanded colours and takes mouse strikes; beside it the panel's test-mode
-// switch (unit byte 0) and a plug to pull it out of the USB port.
+// "Virtual Panel": the virtual panels the trainer was started on, one above the other. Each
+// shows its lights in their commanded colours, drawn as the bench draws them, and takes
+// strikes (see VirtualPanelView); beside it the panel's test-mode switch (unit byte 0) and a
+// plug to pull it out of the USB port. Below, how to strike, two lights at once included.
+//
+// Closing the window only hides it (and lets go of every light it holds); the bench brings it
+// back. It never ends the program.
 
 #include <QWidget>
 #include <vector>
-
-class QCheckBox;
 
 namespace kez {
 
@@ -16,11 +18,22 @@ class VirtualPanelView;
 class VirtualPanelWindow : public QWidget {
     Q_OBJECT
 public:
+    // How to strike, as the window and its lights say it.
+    static const QString StrikeHint;
+
     // The panels must outlive the window. Controls are named with the panel's ID (1, 2):
     // VirtualPanelView1, CheckBoxTestMode1, CheckBoxPlugged1, ...
     explicit VirtualPanelWindow(const std::vector<VirtualPanel*>& panels, QWidget* parent = nullptr);
 
     VirtualPanelView* view(int index) const { return views_.at(index); }
+    int viewCount() const { return static_cast<int>(views_.size()); }
+
+    // Draws the 32-light panels upright or on their side, turned or not, as the bench does.
+    void setOrientation(bool landscape32, bool rotate180);
+    // The seconds of the count-in over every panel (0: none).
+    void setCountIn(int secondsLeft);
+    // Takes the size its panels ask for, as far as the screen allows, and stays on the screen.
+    void fitToContents();
 
 private:
     std::vector<VirtualPanelView*> views_;

@@ -5,13 +5,21 @@
 #include "common/query_grid.h"
 #include "data/database.h"
 
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace kez {
+
+namespace {
+constexpr int MinDescriptionWidth = 80;
+} // namespace
 
 ProtocolChooser::ProtocolChooser(MessagePresenter& messages, QString databaseFile,
                                  std::function<int()> benchPanelType, QString connectionName, QWidget* parent)
@@ -58,6 +66,17 @@ void ProtocolChooser::showResults(const BoundStatement& statement) {
         if (DBGrid1->columnWidth(column) > MaxProtocolColumnWidth)
             DBGrid1->setColumnWidth(column, MaxProtocolColumnWidth);
     }
+    // Where the row is wider than the grid, the description gives way (down to a stub), so
+    // the whole row, the date at its end too, is in view without scrolling.
+    const int description = m_model->record().indexOf(QStringLiteral("Description"));
+    if (description < 0)
+        return;
+    const int room =
+        DBGrid1->width() - 2 * DBGrid1->frameWidth() - DBGrid1->verticalScrollBar()->sizeHint().width();
+    const int overflow = DBGrid1->horizontalHeader()->length() - room;
+    if (overflow > 0)
+        DBGrid1->setColumnWidth(description,
+                                std::max(MinDescriptionWidth, DBGrid1->columnWidth(description) - overflow));
 }
 
 void ProtocolChooser::ButtonSelectClick() {

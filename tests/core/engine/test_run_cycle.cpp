@@ -37,6 +37,7 @@ private slots:
     void panelGetsIntensityScaledColours_data();
     void panelGetsIntensityScaledColours();
     void uiThreadIsNeverHeldByTheCountIn();
+    void countInSecondsAreOnTheBench();
 };
 
 void TestRunCycle::selfPacedWorkedExample() {
@@ -289,10 +290,28 @@ void TestRunCycle::uiThreadIsNeverHeldByTheCountIn() {
     QCOMPARE(f.clock().nowMs(), before);
     QCOMPARE(f.cues.count(Cue::CountIn), 1);
     f.advance(1500);
+    QCOMPARE(f.state().countInLeft, 2);
     f.engine().stop();
+    QCOMPARE(f.state().countInLeft, 0);
     f.advance(5000);
     QCOMPARE(f.cues.count(Cue::Go), 0);
     QVERIFY(f.lightsLit().empty());
+}
+
+void TestRunCycle::countInSecondsAreOnTheBench() {
+    // 3, 2, 1 a second apart with the beats, gone with "go" as the first light comes on.
+    EngineFixture f;
+    f.load(protocolOf(0, {"1,1", "1,2"}));
+    QCOMPARE(f.state().countInLeft, 0);
+    f.engine().run();
+    QList<int> shown{f.state().countInLeft};
+    for (int second = 0; second < 3; ++second) {
+        f.advance(1000);
+        shown << f.state().countInLeft;
+    }
+    QCOMPARE(shown, QList<int>({3, 2, 1, 0}));
+    QCOMPARE(f.lightsLit().size(), std::size_t(1));
+    QVERIFY(f.state().running);
 }
 
 QTEST_GUILESS_MAIN(TestRunCycle)

@@ -8,6 +8,7 @@
 #include "clients/form_user_bench.h"
 #include "engine/run_engine.h"
 #include "installed_database.h"
+#include "panel/panel_layout.h"
 #include "panel/virtual_panel_view.h"
 #include "panel/virtual_panel_window.h"
 #include "protocols/form_select_protocol.h"
@@ -18,9 +19,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointingDevice>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -79,6 +82,29 @@ void chooseRowById(QTableView* grid, QPushButton* select, const QString& id) {
     }
     QWidget* window = grid->window();
     window->close(); // the test fails on the missing choice
+}
+
+// The channels lit on the panel, in order.
+QList<int> litChannels(const VirtualPanel& panel) {
+    QList<int> lit;
+    const auto lights = panel.lights();
+    for (int channel = 0; channel < panel.lightCount(); ++channel)
+        if (!lights[channel].isOff())
+            lit.append(channel);
+    return lit;
+}
+
+// Moves the keyboard selection of `view` from wherever it is to `channel`, cell by cell.
+void selectWithKeys(VirtualPanelView* view, int channel) {
+    if (view->selectedChannel() < 0)
+        QTest::keyClick(view, Qt::Key_Up); // the first arrow selects the top-left light
+    const auto cellOf = [view](int c) { return view->face().lights()[view->face().indexOfChannel(c)].cell; };
+    const GridCell from = cellOf(view->selectedChannel());
+    const GridCell to = cellOf(channel);
+    for (int x = from.x; x != to.x; x += to.x > from.x ? 1 : -1)
+        QTest::keyClick(view, to.x > from.x ? Qt::Key_Right : Qt::Key_Left);
+    for (int y = from.y; y != to.y; y += to.y > from.y ? 1 : -1)
+        QTest::keyClick(view, to.y > from.y ? Qt::Key_Down : Qt::Key_Up);
 }
 
 class FailingDevice : public AudioDeviceOpener {
@@ -160,6 +186,124 @@ private slots:
                  10);
         QCOMPARE(queryValue(file, "select count(*) from results where result_TIME1 > 0").toInt(), 10);
         QVERIFY(rig.messages.messages.isEmpty());
+    }
+
+    // Two-light steps struck through the bench's own Virtual Panel window, by each of its
+    // hands: a latched mouse click, the keyboard, two fingers. Every step scores.
+    void twoLightStepsAreStruckOnTheVirtualPanelWindow() {
+        InstalledDatabase installed;
+        QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+        BenchRig rig{installed.root()};
+        TFormTestBench& bench = *rig.bench;
+        QVERIFY(bench.FormShow());
+        bench.showWithVirtualPanels();
+        VirtualPanelWindow* panelWindow = bench.FormVirtualPanel;
+        QVERIFY(panelWindow && panelWindow->isVisible());
+        VirtualPanel& panel = *rig.station->virtualPanels().at(0);
+        VirtualPanelView* view = panelWindow->view(0);
+        QPointingDevice* touchScreen = QTest::createTouchDevice();
+        bench.TimerUSBDetectTimer();
+
+        // Protocol 29: twenty self-paced two-light steps.
+        RunEngine& engine = rig.station->engine();
+        engine.loadProtocol(QStringLiteral("29"));
+        engine.setClient(QStringLiteral("1"), QStringLiteral("System Administrator"));
+        QTRY_COMPARE_WITH_TIMEOUT(bench.GridTestData->rowCount(), 20, 2000);
+        QCOMPARE(bench.ComboBoxExMode->currentIndex(), 3);
+        bench.ButtonRun->click();
+        QVERIFY(rig.messages.messages.isEmpty());
+
+        // Closed mid-test, the window only hides; the Options menu brings it back.
+        panelWindow->close();
+        QVERIFY(!panelWindow->isVisible());
+        QVERIFY(bench.mnVirtualPanel->isVisible() && bench.mnVirtualPanel->isEnabled());
+        bench.mnVirtualPanel->trigger();
+        QVERIFY(panelWindow->isVisible());
+        // So does a click on the status line, which stays enabled while a test runs.
+        panelWindow->close();
+        QTest::mouseClick(bench.PanelUSBStatus, Qt::LeftButton);
+        QVERIFY(panelWindow->isVisible());
+
+        // The count-in shows its seconds on the bench, counting down, until the first step.
+        QStringList countIn;
+        QElapsedTimer waited;
+        waited.start();
+        while (litChannels(panel).size() != 2 && waited.elapsed() < 7000) {
+            const QString shown = bench.LabelCountIn->isVisible() ? bench.LabelCountIn->text() : QString();
+            if (!shown.isEmpty() && countIn.value(countIn.size() - 1) != shown)
+                countIn << shown;
+            // The Virtual Panel window shows the same seconds over its lights.
+            QCOMPARE(view->countIn(), shown.toInt());
+            QTest::qWait(20);
+        }
+        QVERIFY2(!countIn.isEmpty() && countIn.size() <= 3, qPrintable(countIn.join(' ')));
+        for (int i = 0; i < countIn.size(); ++i)
+            QVERIFY2(countIn[i].toInt() >= 1 && countIn[i].toInt() <= 3 &&
+                         (i == 0 || countIn[i].toInt() < countIn[i - 1].toInt()),
+                     qPrintable(countIn.join(' ')));
+
+        for (int step = 0; step < 20; ++step) {
+            QTRY_VERIFY_WITH_TIMEOUT(litChannels(panel).size() == 2, 7000);
+            QTRY_VERIFY_WITH_TIMEOUT(!bench.LabelCountIn->isVisible(), 1000);
+            const QList<int> lit = litChannels(panel);
+            const auto scored = [&] { return !bench.GridTestData->item(step, 2)->text().isEmpty(); };
+            switch (step % 3) {
+            case 0: // latch one with the right button, strike the other
+                QTest::mouseClick(view, Qt::RightButton, {}, view->lightRect(lit[0]).center());
+                QTest::qWait(30);
+                QVERIFY(!scored()); // one of the two lights is not a strike
+                QTest::mousePress(view, Qt::LeftButton, {}, view->lightRect(lit[1]).center());
+                QTRY_VERIFY_WITH_TIMEOUT(scored(), 2000);
+                QTest::mouseRelease(view, Qt::LeftButton, {}, view->lightRect(lit[1]).center());
+                break;
+            case 1: // the keyboard: latch one, strike the other with Space
+                view->setFocus();
+                selectWithKeys(view, lit[1]);
+                QTest::keyClick(view, Qt::Key_Return);
+                selectWithKeys(view, lit[0]);
+                QTest::keyPress(view, Qt::Key_Space);
+                QTRY_VERIFY_WITH_TIMEOUT(scored(), 2000);
+                QTest::keyRelease(view, Qt::Key_Space);
+                break;
+            default: // two fingers
+                QTest::touchEvent(view, touchScreen)
+                    .press(0, view->lightRect(lit[0]).center())
+                    .press(1, view->lightRect(lit[1]).center());
+                QTRY_VERIFY_WITH_TIMEOUT(scored(), 2000);
+                QTest::touchEvent(view, touchScreen)
+                    .release(0, view->lightRect(lit[0]).center())
+                    .release(1, view->lightRect(lit[1]).center());
+                break;
+            }
+            QTest::qWait(60); // hands off the panel before the next strike
+            for (int channel = 0; channel < panel.lightCount(); ++channel)
+                QVERIFY(!panel.isPressed(channel));
+        }
+
+        QTRY_VERIFY_WITH_TIMEOUT(bench.PanelProtocol->isEnabled(), 3000);
+        QCOMPARE(bench.ProgressBar1->value(), 100);
+        const QString file = installed.databaseFile();
+        QTRY_COMPARE_WITH_TIMEOUT(queryValue(file, "select count(*) from tests").toInt(), 1, 2000);
+        QCOMPARE(queryValue(file, "select test_TYPE from tests").toInt(), 3);
+        QCOMPARE(queryValue(file, "select count(*) from results where result_TIME1 > 0").toInt(), 20);
+        QCOMPARE(queryValue(file, "select test_RT_GOHITS from tests").toDouble(), 100.0);
+    }
+
+    void loadingAProtocolShowsItsFirstRow() {
+        InstalledDatabase installed;
+        QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+        BenchRig rig{installed.root()};
+        TFormTestBench& bench = *rig.bench;
+        QVERIFY(bench.FormShow());
+        bench.show();
+        RunEngine& engine = rig.station->engine();
+        engine.loadProtocol(QStringLiteral("20"));
+        QTRY_COMPARE_WITH_TIMEOUT(bench.GridTestData->rowCount(), 100, 2000);
+        bench.GridTestData->scrollToBottom();
+        QVERIFY(bench.GridTestData->rowAt(0) > 0);
+        engine.loadProtocol(QStringLiteral("28")); // 80 steps: still longer than the grid
+        QTRY_COMPARE_WITH_TIMEOUT(bench.GridTestData->rowCount(), 80, 2000);
+        QCOMPARE(bench.GridTestData->rowAt(0), 0);
     }
 
     void closingMidTestStopsItAndPutsTheLightsOut() {
@@ -285,6 +429,11 @@ private slots:
         bench.Clear->trigger();
         QVERIFY(bench.EditUID->text().isEmpty());
         QVERIFY(bench.EditName->text().isEmpty());
+        // A name longer than the field shows its start.
+        const QString longName = QStringLiteral("Maximiliana Konstantinopoulou-Wolkenstein-Trostburg");
+        rig.station->engine().setClient(QStringLiteral("1"), longName);
+        QTRY_COMPARE_WITH_TIMEOUT(bench.EditName->text(), longName, 1000);
+        QCOMPARE(bench.EditName->cursorPosition(), 0);
 
         // The administrator search sets the bench and the settings' administrator.
         QSqlDatabase db = bench.database();
@@ -352,6 +501,42 @@ private slots:
         QCOMPARE(shown, 32);
         // The adjacency picker's outer ring is gone with the 80-light layout.
         QVERIFY(!bench.OffsetShapes[0]->isVisibleTo(&bench));
+
+        // The Virtual Panel window draws every light where the bench does (landscape by default).
+        VirtualPanelView* view = bench.FormVirtualPanel->view(0);
+        QVERIFY(view->sizeHint().width() > view->sizeHint().height());
+        const PanelLayout& layout = rig.station->layout();
+        for (int q1 = 1; q1 <= 2; ++q1)
+            for (int l1 = 1; l1 <= 16; ++l1)
+                for (int q2 = 1; q2 <= 2; ++q2)
+                    for (int l2 = 1; l2 <= 16; ++l2) {
+                        const QPoint bench1 = bench.lightShape(q1, l1)->pos();
+                        const QPoint bench2 = bench.lightShape(q2, l2)->pos();
+                        const QPoint view1 = view->lightRect(layout.channel(q1, l1)).center();
+                        const QPoint view2 = view->lightRect(layout.channel(q2, l2)).center();
+                        QCOMPARE(bench1.x() < bench2.x(), view1.x() < view2.x());
+                        QCOMPARE(bench1.y() < bench2.y(), view1.y() < view2.y());
+                    }
+
+        // Upright and turned in the settings: the bench and the window follow together.
+        rig.settings.Landscape32 = 0;
+        rig.settings.Rotate180 = 1;
+        rig.settings.DefaultPanel32 = 0;
+        VirtualPanel& panel = *rig.station->virtualPanels().at(0);
+        panel.setPlugged(false);
+        bench.TimerUSBDetectTimer(); // the panel is gone: the 80-light default ...
+        QVERIFY(bench.lightShape(4, 20)->isVisible());
+        panel.setPlugged(true);
+        bench.TimerUSBDetectTimer(); // ... and found again, laid out anew
+        QTRY_VERIFY_WITH_TIMEOUT(view->sizeHint().height() > view->sizeHint().width(), 1000);
+        QVERIFY(bench.lightShape(2, 16)->y() > bench.lightShape(1, 1)->y());
+        // (1,1) is drawn top left, on channel 24 of a turned panel.
+        QCOMPARE(rig.station->layout().channel(1, 1), 24);
+        for (int channel = 0; channel < 32; ++channel) {
+            const QPoint c = view->lightRect(channel).center();
+            const QPoint topLeft = view->lightRect(24).center();
+            QVERIFY(c.x() >= topLeft.x() && c.y() >= topLeft.y());
+        }
     }
 
     void noSoundDeviceIsToldOnceAndTheBenchWorksOn() {

@@ -337,11 +337,18 @@ private slots:
         QCOMPARE(grid->columnCount(), 4);
         QCOMPARE(grid->rowCount(), 1);
         const QStringList headers = {"编号", "(Q,L)", "R-Time", "D-Time"};
-        const int widths[] = {30, 35, 57, 55};
-        for (int column = 0; column < 4; ++column) {
+        for (int column = 0; column < 4; ++column)
             QCOMPARE(grid->horizontalHeaderItem(column)->text(), headers[column]);
-            QCOMPARE(grid->columnWidth(column), widths[column]);
-        }
+        // The designed widths, but a no-go step fits whole in the font in use: the time
+        // columns give the room, keeping five digits, and the grid's width stays.
+        const QFontMetrics metrics(grid->font());
+        QCOMPARE(grid->columnWidth(0), 30);
+        QVERIFY(grid->columnWidth(1) >= 35);
+        QVERIFY(grid->columnWidth(1) > metrics.horizontalAdvance(QStringLiteral("N4,20")) + 6);
+        for (int column : {2, 3})
+            QVERIFY(grid->columnWidth(column) > metrics.horizontalAdvance(QStringLiteral("99999")) + 6);
+        QCOMPARE(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2) + grid->columnWidth(3),
+                 30 + 35 + 57 + 55);
         QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("1"));
         for (int column = 1; column < 4; ++column)
             QVERIFY(grid->item(0, column)->text().isEmpty());

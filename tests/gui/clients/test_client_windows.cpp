@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -95,6 +96,11 @@ private slots:
         for (int c = 0; c < model->columnCount(); ++c)
             headings << model->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(headings, (QStringList{"UserID", "Last Name", "First Name", "Group/Team", "Test Count"}));
+        // The columns fill the grid's width, none cut below its heading.
+        const QHeaderView* header = m_search->DBGrid1->horizontalHeader();
+        QTRY_COMPARE(header->length(), m_search->DBGrid1->viewport()->width());
+        for (int c = 0; c < model->columnCount(); ++c)
+            QVERIFY(header->sectionSize(c) >= QFontMetrics(header->font()).horizontalAdvance(headings[c]));
 
         QTest::keyClicks(m_search->EditSearch, "AN");
         QCOMPARE(column(m_search->DBGrid1, "First Name"), (QStringList{"Anna", "Joan", "Hanna"}));

@@ -1,9 +1,12 @@
 #include "panel/virtual_panel_view.h"
 #include "panel/virtual_panel_window.h"
+#include "panel/window_placement.h"
 #include "sim/virtual_panel.h"
 #include "timing/virtual_clock.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QPointingDevice>
 #include <QTest>
 
 using namespace kez;
@@ -18,6 +21,33 @@ void light(VirtualPanel& panel, int channel, std::uint8_t r, std::uint8_t g, std
 QColor shownColour(VirtualPanelView* view, int channel) {
     const QImage image = view->grab().toImage();
     return image.pixelColor(view->lightRect(channel).center());
+}
+
+// The channels held down on the panel, in order.
+QList<int> pressed(const VirtualPanel& panel) {
+    QList<int> channels;
+    for (int channel = 0; channel < panel.lightCount(); ++channel)
+        if (panel.isPressed(channel))
+            channels.append(channel);
+    return channels;
+}
+
+QPoint at(VirtualPanelView* view, int channel) {
+    return view->lightRect(channel).center();
+}
+
+// The channel of the light drawn top left, and of the one bottom right.
+std::pair<int, int> cornerChannels(VirtualPanelView* view, int lightCount) {
+    int topLeft = -1;
+    int bottomRight = -1;
+    for (int channel = 0; channel < lightCount; ++channel) {
+        const QPoint c = view->lightRect(channel).center();
+        if (topLeft < 0 || c.x() + c.y() < at(view, topLeft).x() + at(view, topLeft).y())
+            topLeft = channel;
+        if (bottomRight < 0 || c.x() + c.y() > at(view, bottomRight).x() + at(view, bottomRight).y())
+            bottomRight = channel;
+    }
+    return {topLeft, bottomRight};
 }
 
 } // namespace
@@ -62,6 +92,176 @@ private slots:
         QVERIFY(plugged && plugged->isChecked());
         plugged->click();
         QVERIFY(!first.plugged());
+
+        // The window says how to strike two lights.
+        auto* hint = window.findChild<QLabel*>(QStringLiteral("LabelStrikeHint"));
+        QVERIFY(hint && hint->text().contains(QStringLiteral("Two lights at once")));
+    }
+
+    void mouseLatchesALightForATwoLightStrike() {
+        VirtualClock clock;
+        VirtualPanel panel(clock, VirtualPanelConfig::of(80, 2));
+        VirtualPanelWindow window({&panel});
+        window.show();
+        VirtualPanelView* view = window.view(0);
+
+        // A right-click latches: the light stays down after the button is up.
+        QTest::mouseClick(view, Qt::RightButton, {}, at(view, 7));
+        QCOMPARE(pressed(panel), QList<int>({7}));
+        // A plain press adds its light: both are down together.
+        QTest::mousePress(view, Qt::LeftButton, {}, at(view, 15));
+        QCOMPARE(pressed(panel), QList<int>({7, 15}));
+        // Its release lets go of both.
+        QTest::mouseRelease(view, Qt::LeftButton, {}, at(view, 15));
+        QCOMPARE(pressed(panel), QList<int>());
+
+        // Ctrl-click and Shift-click latch too; a second latch on the light lets it go.
+        QTest::mouseClick(view, Qt::LeftButton, Qt::ControlModifier, at(view, 3));
+        QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, at(view, 40));
+        QCOMPARE(pressed(panel), QList<int>({3, 40}));
+        QTest::mouseClick(view, Qt::RightButton, {}, at(view, 3));
+        QCOMPARE(pressed(panel), QList<int>({40}));
+        // A plain click beside the lights lets go of the latched ones.
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(1, 1));
+        QCOMPARE(pressed(panel), QList<int>());
+
+        // Hiding the window never leaves a light down.
+        QTest::mouseClick(view, Qt::RightButton, {}, at(view, 22));
+        QCOMPARE(pressed(panel), QList<int>({22}));
+        window.close();
+        QVERIFY(!window.isVisible());
+        QCOMPARE(pressed(panel), QList<int>());
+    }
+
+    void keyboardSelectsStrikesAndLatches() {
+        VirtualClock clock;
+        VirtualPanel panel(clock, VirtualPanelConfig::of(80, 2));
+        VirtualPanelWindow window({&panel});
+        window.show();
+        VirtualPanelView* view = window.view(0);
+        view->setFocus();
+
+        // The first arrow selects the top-left light (1,1), channel 7; then cell by cell.
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(view->selectedChannel(), 7);
+        QTest::keyClick(view, Qt::Key_Right);
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(view->selectedChannel(), 14); // cell (1,1): 8 x 1 + 7 - 1
+        QTest::keyClick(view, Qt::Key_Up);
+        QTest::keyClick(view, Qt::Key_Up); // stays on the top row
+        QCOMPARE(view->selectedChannel(), 15);
+
+        QTest::keyClick(view, Qt::Key_Return); // latch (1,2)
+        QCOMPARE(pressed(panel), QList<int>({15}));
+        for (int i = 0; i < 9; ++i) // to the right edge and no further
+            QTest::keyClick(view, Qt::Key_Right);
+        QCOMPARE(view->selectedChannel(), 79);
+        QTest::keyPress(view, Qt::Key_Space);
+        QCOMPARE(pressed(panel), QList<int>({15, 79}));
+        QTest::keyRelease(view, Qt::Key_Space);
+        QCOMPARE(pressed(panel), QList<int>());
+
+        QTest::keyClick(view, Qt::Key_Enter);
+        QTest::keyClick(view, Qt::Key_Left);
+        QTest::keyClick(view, Qt::Key_Enter);
+        QCOMPARE(pressed(panel), QList<int>({71, 79}));
+        QTest::keyClick(view, Qt::Key_Escape);
+        QCOMPARE(pressed(panel), QList<int>());
+    }
+
+    void touchPointsHoldTheirLights() {
+        VirtualClock clock;
+        VirtualPanel panel(clock, VirtualPanelConfig::of(32, 2));
+        VirtualPanelWindow window({&panel});
+        window.show();
+        VirtualPanelView* view = window.view(0);
+        QPointingDevice* screen = QTest::createTouchDevice();
+
+        QTest::touchEvent(view, screen).press(0, at(view, 3)).press(1, at(view, 20));
+        QCOMPARE(pressed(panel), QList<int>({3, 20}));
+        QTest::touchEvent(view, screen).stationary(0).release(1, at(view, 20));
+        QCOMPARE(pressed(panel), QList<int>({3}));
+        QTest::touchEvent(view, screen).release(0, at(view, 3));
+        QCOMPARE(pressed(panel), QList<int>());
+    }
+
+    // The 32-light panel as the bench shows it: upright or on its side, turned or not; the
+    // light at the top left is (1,1) on the bench, wired to a different channel each time.
+    void drawsThePanelAsTheBenchShowsIt_data() {
+        QTest::addColumn<int>("lights");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<bool>("rotate");
+        QTest::addColumn<int>("topLeft");
+        QTest::addColumn<int>("bottomRight");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("80 lights") << 80 << false << false << 7 << 72 << true;
+        QTest::newRow("80 lights, rotation ignored") << 80 << true << true << 7 << 72 << true;
+        QTest::newRow("32 portrait") << 32 << false << false << 7 << 24 << false;
+        QTest::newRow("32 portrait turned") << 32 << false << true << 24 << 7 << false;
+        QTest::newRow("32 landscape") << 32 << true << false << 31 << 0 << true;
+        QTest::newRow("32 landscape turned") << 32 << true << true << 0 << 31 << true;
+    }
+    void drawsThePanelAsTheBenchShowsIt() {
+        QFETCH(int, lights);
+        QFETCH(bool, landscape);
+        QFETCH(bool, rotate);
+        QFETCH(int, topLeft);
+        QFETCH(int, bottomRight);
+        QFETCH(bool, wide);
+        VirtualClock clock;
+        VirtualPanel panel(clock, VirtualPanelConfig::of(lights, 2));
+        VirtualPanelWindow window({&panel});
+        window.setOrientation(landscape, rotate);
+        window.show();
+        VirtualPanelView* view = window.view(0);
+        const QSize hint = view->sizeHint();
+        QCOMPARE(hint.width() > hint.height(), wide);
+        const auto corners = cornerChannels(view, lights);
+        QCOMPARE(corners.first, topLeft);
+        QCOMPARE(corners.second, bottomRight);
+
+        // A strike lands on the channel drawn under the pointer.
+        QTest::mousePress(view, Qt::LeftButton, {}, at(view, bottomRight));
+        QCOMPARE(pressed(panel), QList<int>({bottomRight}));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, at(view, bottomRight));
+    }
+
+    void changingTheOrientationLetsGoOfHeldLights() {
+        VirtualClock clock;
+        VirtualPanel panel(clock, VirtualPanelConfig::of(32, 2));
+        VirtualPanelWindow window({&panel});
+        window.show();
+        VirtualPanelView* view = window.view(0);
+        QTest::mouseClick(view, Qt::RightButton, {}, at(view, 5));
+        QCOMPARE(pressed(panel), QList<int>({5}));
+        QVERIFY(view->sizeHint().width() > view->sizeHint().height()); // on its side at first
+        window.setOrientation(false, false);
+        QCOMPARE(pressed(panel), QList<int>());
+        QVERIFY(view->sizeHint().width() < view->sizeHint().height());
+    }
+
+    void bothWindowsStayOnTheScreen_data() {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QSize>("panels");
+        QTest::addColumn<bool>("sideBySide");
+        QTest::newRow("one panel, wide screen") << QRect(0, 0, 1280, 1024) << QSize(420, 480) << true;
+        QTest::newRow("two panels, 1280 x 1024") << QRect(0, 0, 1280, 1024) << QSize(420, 900) << true;
+        QTest::newRow("narrow screen") << QRect(0, 0, 1024, 768) << QSize(420, 900) << false;
+        QTest::newRow("screen with a panel bar") << QRect(0, 30, 1280, 994) << QSize(700, 1200) << false;
+        QTest::newRow("second monitor") << QRect(1280, 0, 1920, 1080) << QSize(420, 900) << true;
+    }
+    void bothWindowsStayOnTheScreen() {
+        QFETCH(QRect, screen);
+        QFETCH(QSize, panels);
+        QFETCH(bool, sideBySide);
+        const QSize bench(786, 622);
+        const WindowPlaces places = placeBenchAndPanels(screen, bench, panels);
+        QVERIFY2(screen.contains(places.bench), qPrintable(QStringLiteral("bench off the screen")));
+        QVERIFY2(screen.contains(places.panels), qPrintable(QStringLiteral("panels off the screen")));
+        QCOMPARE(places.bench.size(), bench);
+        QCOMPARE(places.panels.size(), panels.boundedTo(screen.size()));
+        QCOMPARE(!places.bench.intersects(places.panels), sideBySide);
+        QVERIFY(places.panels.left() > places.bench.left());
     }
 };
 

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -214,6 +215,23 @@ private slots:
         QCOMPARE(column(window.DBGrid1, "ProtoID"), QStringList{});
         window.Edit1->setText("Sprint");
         QCOMPARE(column(window.DBGrid1, "Protocol Name"), QStringList{"Sprint 50%"});
+    }
+
+    void theWholeRowIsInViewAtTheWindowsSize() {
+        // A long name, the longest mode name and a long description: the description gives
+        // way, and "Date Created" ends inside the grid.
+        QVERIFY(addProtocol(m_db, 0, "Long " + QString(80, 'n'), 5, false, QString(400, 'd')));
+        TFormSelectProtocol window(m_messages, m_installed.databaseFile(), [] { return 0; });
+        window.show();
+        window.Edit1->setText("Long ");
+        QCOMPARE(column(window.DBGrid1, "Protocol Type"), QStringList{"Reactive Random Simultaneous"});
+        const QHeaderView* header = window.DBGrid1->horizontalHeader();
+        const int date = headings(window.DBGrid1).indexOf("Date Created");
+        QVERIFY(date >= 0);
+        QVERIFY2(header->sectionPosition(date) + header->sectionSize(date) <=
+                     window.DBGrid1->viewport()->width(),
+                 qPrintable(QString::number(header->length())));
+        QVERIFY(header->sectionSize(date) >= QFontMetrics(header->font()).horizontalAdvance("Date Created"));
     }
 };
 

@@ -1,0 +1,137 @@
+// The bench beside its virtual panels: the Virtual Panel window follows the bench's layout, can
+// always be brought back (Options > Virtual Panel, F8, a click on the status line; also during a
+// test), and stands beside the bench on the screen. And the count-in, shown large over the panel
+// picture.
+
+#include "bench/bench_station.h"
+#include "bench/test_bench.h"
+#include "panel/virtual_panel_window.h"
+#include "panel/window_placement.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+
+#include <functional>
+
+namespace kez {
+
+namespace {
+
+// Runs an action when the widget it watches is clicked.
+class ClickAction : public QObject {
+public:
+    ClickAction(QWidget* watched, std::function<void()> action)
+        : QObject(watched), m_action(std::move(action)) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            m_action();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+} // namespace
+
+void TFormTestBench::buildVirtualPanelWindow() {
+    LabelCountIn = new QLabel(GroupLightPanel);
+    LabelCountIn->setObjectName(QStringLiteral("LabelCountIn"));
+    LabelCountIn->setAlignment(Qt::AlignCenter);
+    LabelCountIn->setGeometry(GroupLightPanel->rect());
+    QFont big = LabelCountIn->font();
+    big.setPixelSize(120);
+    big.setBold(true);
+    LabelCountIn->setFont(big);
+    LabelCountIn->setStyleSheet(QStringLiteral("color: rgba(200, 0, 0, 190);"));
+    // Strikes on the picture's lights still reach them.
+    LabelCountIn->setAttribute(Qt::WA_TransparentForMouseEvents);
+    LabelCountIn->hide();
+
+    // On the Options menu beside Mute, which stays enabled while a test runs.
+    mnVirtualPanel = MenuOptions->addAction(QStringLiteral("Virtual Panel"));
+    mnVirtualPanel->setObjectName(QStringLiteral("mnVirtualPanel"));
+    mnVirtualPanel->setShortcut(QKeySequence(Qt::Key_F8));
+    connect(mnVirtualPanel, &QAction::triggered, this, &TFormTestBench::mnVirtualPanelClick);
+    const std::vector<VirtualPanel*> panels = m_deps.station.virtualPanels();
+    mnVirtualPanel->setVisible(!panels.empty());
+    if (panels.empty())
+        return;
+    FormVirtualPanel = new VirtualPanelWindow(panels, this);
+    // The shortcut works whatever the menus' state; a click on the status line works too.
+    addAction(mnVirtualPanel);
+    PanelUSBStatus->setToolTip(QStringLiteral("Click to show the Virtual Panel window (F8)"));
+    PanelUSBStatus->setCursor(Qt::PointingHandCursor);
+    new ClickAction(PanelUSBStatus, [this] { mnVirtualPanelClick(); });
+}
+
+void TFormTestBench::followLayoutOnVirtualPanels() {
+    if (FormVirtualPanel)
+        FormVirtualPanel->setOrientation(m_deps.settings.Landscape32 != 0, m_deps.settings.Rotate180 != 0);
+}
+
+void TFormTestBench::mnVirtualPanelClick() {
+    if (!FormVirtualPanel)
+        return;
+    if (!m_panelsPlacedAgain) {
+        showWithVirtualPanels(); // never placed yet
+        return;
+    }
+    // Back where the operator left it.
+    FormVirtualPanel->show();
+    FormVirtualPanel->raise();
+    FormVirtualPanel->activateWindow();
+}
+
+void TFormTestBench::showWithVirtualPanels() {
+    if (!isVisible())
+        show();
+    if (!FormVirtualPanel)
+        return;
+    FormVirtualPanel->fitToContents();
+    const QScreen* desktop = screen();
+    if (!desktop) {
+        FormVirtualPanel->show();
+        return;
+    }
+    // The frames are known once a window is on the screen; until then they are the windows.
+    const QSize benchFrame = frameGeometry().size();
+    const QSize panelFrame =
+        FormVirtualPanel->isVisible() ? FormVirtualPanel->frameGeometry().size() : FormVirtualPanel->size();
+    const QSize frameExtra = panelFrame - FormVirtualPanel->size();
+    const WindowPlaces places = placeBenchAndPanels(desktop->availableGeometry(), benchFrame, panelFrame);
+    move(places.bench.topLeft());
+    FormVirtualPanel->resize(places.panels.size() - frameExtra);
+    FormVirtualPanel->move(places.panels.topLeft());
+    FormVirtualPanel->show();
+    FormVirtualPanel->raise();
+    // A desktop adds its window frames once the windows are up: place them again then, so
+    // the frames stay on the screen too.
+    if (!m_panelsPlacedAgain) {
+        m_panelsPlacedAgain = true;
+        QTimer::singleShot(300, this, &TFormTestBench::showWithVirtualPanels);
+    }
+}
+
+void TFormTestBench::showCountIn(const BenchState& state) {
+    if (state.countInLeft > 0)
+        LabelCountIn->setText(QString::number(state.countInLeft));
+    LabelCountIn->setVisible(state.countInLeft > 0);
+    if (state.countInLeft > 0)
+        LabelCountIn->raise();
+    // The Virtual Panel window, where the coach looks for the lights, shows it too.
+    if (FormVirtualPanel)
+        FormVirtualPanel->setCountIn(state.countInLeft);
+}
+
+} // namespace kez
