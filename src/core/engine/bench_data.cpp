@@ -25,10 +25,13 @@ std::optional<qint64> idOf(const QString& text) {
 
 // Runs a select of one bound id. False, with SQLite's text in *error, when it fails.
 bool selectById(QSqlQuery& query, const QString& sql, qint64 id, QString* error) {
-    query.prepare(sql);
-    query.addBindValue(id);
-    if (query.exec())
-        return true;
+    // A statement SQLite cannot prepare (a missing table, a file that is not a database) must
+    // report SQLite's reason, not the bind error an exec() of the unprepared query would give.
+    if (query.prepare(sql)) {
+        query.addBindValue(id);
+        if (query.exec())
+            return true;
+    }
     if (error)
         *error = query.lastError().text();
     return false;
@@ -53,6 +56,7 @@ std::optional<ProtocolRecord> SqlBenchData::readProtocol(const QString& protocol
         return std::nullopt;
     ProtocolRecord record;
     record.name = query.value(QStringLiteral("protocol_NAME")).toString();
+    record.panelType = intField(query, "protocol_PANEL_TYPE");
     record.mode = intField(query, "protocol_TYPE");
     record.interval = intField(query, "protocol_INTERVAL");
     record.randomMin = intField(query, "protocol_RAND_MIN");
@@ -115,7 +119,8 @@ SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSec
         test.panelType,
         creationSeconds,
         test.mode,
-        test.comment,
+        // No comment is stored as '', the same as a comment deleted later, never as NULL.
+        test.comment.isNull() ? QVariant(QStringLiteral("")) : QVariant(test.comment),
         test.interval,
         test.randomMin,
         test.randomMax,
