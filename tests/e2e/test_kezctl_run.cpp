@@ -1,11 +1,13 @@
 // kezctl run end to end: headless tests on the virtual panel with a scripted or drawn athlete,
 // the printed rows checked against the rows stored in the database.
 
+#include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -65,6 +67,7 @@ private slots:
     void badArgumentsGiveOneLine();
     void databaseFaultsNameTheirCause_data();
     void databaseFaultsNameTheirCause();
+    void anUnstoredTestIsKeptAndStoredLater();
 
 private:
     // Checks the stored results rows against the printed rows; returns the test id.
@@ -320,6 +323,67 @@ void TestKezctlRun::databaseFaultsNameTheirCause() {
     const QString err = QString::fromUtf8(run.err).trimmed();
     QVERIFY2(err.count(cause) == 1 && !err.contains(QLatin1Char('\n')), qPrintable(err));
     QVERIFY(run.out.isEmpty());
+}
+
+void TestKezctlRun::anUnstoredTestIsKeptAndStoredLater() {
+    QTemporaryDir root;
+    QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("kez database"))));
+    const QString file = root.filePath(QStringLiteral("kez database/kez.db"));
+    QVERIFY(QFile::copy(qEnvironmentVariable("KEZ_ROOT") + QStringLiteral("/kez database/kez.db"), file));
+    auto sql = [&file](const QString& statement) {
+        QVariant value;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kept"));
+            db.setDatabaseName(file);
+            QSqlQuery query(db);
+            if (db.open() && query.exec(statement) && query.next())
+                value = query.value(0);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("kept"));
+        return value;
+    };
+    sql(QStringLiteral("create trigger refuse before insert on tests begin select raise(abort, 'read-only "
+                       "for now'); end"));
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    Outcome run = kezctl({"run", "--protocol", "1", "--client", "1", "--virtual-time", "--comment", "kept",
+                          "--athlete", "script=300,300,300,300,300,300,300,300,300,300"},
+                         60000, root.path());
+    const qint64 after = QDateTime::currentSecsSinceEpoch();
+    QVERIFY(run.exitCode > 0);
+    QVERIFY2(run.err.contains("store-unsaved"), run.err.constData());
+    const QDir kept(root.filePath(QStringLiteral("kez database/unsaved tests")));
+    const QStringList files = kept.entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    // The file keeps the time the test ended, before the three retries a second apart.
+    QFile keptFile(kept.filePath(files.first()));
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    const qint64 ended =
+        static_cast<qint64>(QJsonDocument::fromJson(keptFile.readAll()).object().value("ended").toDouble());
+    keptFile.close();
+    const qint64 offset = QDateTime::currentDateTime().offsetFromUtc(); // stored times are local
+    QVERIFY2(
+        ended >= before + offset - 1 && ended <= after + offset - 3,
+        qPrintable(QStringLiteral("%1 not in %2..%3").arg(ended).arg(before + offset).arg(after + offset)));
+
+    // Later, with the database taking tests again.
+    sql(QStringLiteral("drop trigger refuse"));
+    run = kezctl({"store-unsaved"}, 60000, root.path());
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QRegularExpressionMatch stored =
+        QRegularExpression(QStringLiteral("as test (\\d+)")).match(run.out);
+    QVERIFY2(stored.hasMatch(), run.out.constData());
+    const QString where = QStringLiteral(" from tests where test_UNID = ") + stored.captured(1);
+    const int testsAfter = sql(QStringLiteral("select count(*) from tests")).toInt();
+    QCOMPARE(kept.entryList(QDir::Files).size(), 0);
+    QCOMPARE(sql(QStringLiteral("select test_COMMENT") + where).toString(), QStringLiteral("kept"));
+    QCOMPARE(sql(QStringLiteral("select test_RT_TOTAL") + where).toInt(), 3000);
+    QCOMPARE(sql(QStringLiteral("select test_CREATION") + where).toLongLong(), ended);
+    QCOMPARE(
+        sql(QStringLiteral("select count(*) from results where test_UNID = ") + stored.captured(1)).toInt(),
+        10);
+    run = kezctl({"store-unsaved"}, 60000, root.path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(sql(QStringLiteral("select count(*) from tests")).toInt(), testsAfter); // nothing twice
 }
 
 QTEST_GUILESS_MAIN(TestKezctlRun)

@@ -3,6 +3,7 @@
 
 #include "run_options.h"
 #include "subcommands.h"
+#include "unsaved_tests.h"
 
 #include "data/database.h"
 #include "engine/headless_bench.h"
@@ -14,6 +15,7 @@
 #include "sim/virtual_athlete.h"
 #include "timing/virtual_clock.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -258,12 +260,15 @@ int runCommand(const QStringList& args) {
         athlete = std::make_unique<VirtualAthlete>(bench.panel(), bench.clock(), profile);
     }
 
-    QString saveError; // SQLite's reason for the last failed save
+    QString saveError;                     // SQLite's reason for the last failed save
+    std::optional<CompletedTest> unstored; // as the save had it, with the time it ended
     SaveCoordinator saver(
-        [&data, &saveError](const CompletedTest& test) {
+        [&data, &saveError, &unstored](const CompletedTest& test) {
             const SaveOutcome outcome = data.saveTest(test, test.endedSeconds);
-            if (!outcome.saved)
+            if (!outcome.saved) {
                 saveError = outcome.error;
+                unstored = test;
+            }
             return outcome;
         },
         1);
@@ -311,11 +316,21 @@ int runCommand(const QStringList& args) {
         QThread::msleep(SaveRetryPauseMs);
         saver.retryUnsaved();
     }
-    if (options.save && !testId)
-        return fail(QStringLiteral("the test was NOT stored: %1 (tried %2 times); nothing of it is in the "
-                                   "database.")
+    if (options.save && !testId) {
+        // Nothing of it is in the database; it is kept in a file that store-unsaved stores later.
+        QString keepError;
+        const QString kept = keepUnsavedTest(unsavedTestsFolder(root), *unstored, &keepError);
+        const QString where =
+            kept.isEmpty()
+                ? QStringLiteral("it could not be kept either (%1).").arg(keepError)
+                : QStringLiteral("it is kept in %1; store it with kezctl store-unsaved once the database "
+                                 "takes tests again.")
+                      .arg(QDir::toNativeSeparators(kept));
+        return fail(QStringLiteral("the test was NOT stored: %1 (tried %2 times); %3")
                         .arg(saveError.simplified())
-                        .arg(SaveRetries + 1));
+                        .arg(SaveRetries + 1)
+                        .arg(where));
+    }
 
     const auto truth = trueTimes(*athlete, static_cast<int>(completed->grid.size()));
     if (options.json)
