@@ -1,13 +1,17 @@
 // kezctl run end to end: headless tests on the virtual panel with a scripted or drawn athlete,
 // the printed rows checked against the rows stored in the database.
 
+#include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -20,8 +24,13 @@ struct Outcome {
     QByteArray err;
 };
 
-Outcome kezctl(const QStringList& args, int timeoutMs = 60000) {
+Outcome kezctl(const QStringList& args, int timeoutMs = 60000, const QString& root = QString()) {
     QProcess process;
+    if (!root.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KEZ_ROOT"), root);
+        process.setProcessEnvironment(environment);
+    }
     process.start(QStringLiteral(KEZCTL_PATH), args);
     Outcome outcome;
     if (!process.waitForFinished(timeoutMs)) {
@@ -56,6 +65,9 @@ private slots:
     void realTimersRunTheSameTest();
     void badArgumentsGiveOneLine_data();
     void badArgumentsGiveOneLine();
+    void databaseFaultsNameTheirCause_data();
+    void databaseFaultsNameTheirCause();
+    void anUnstoredTestIsKeptAndStoredLater();
 
 private:
     // Checks the stored results rows against the printed rows; returns the test id.
@@ -231,6 +243,25 @@ void TestKezctlRun::badArgumentsGiveOneLine_data() {
     QTest::newRow("missing client") << QStringList{"run",      "--protocol", "1",
                                                    "--client", "9999",       "--virtual-time"}
                                     << "9999";
+    QTest::newRow("landscape protocol on the 80-light panel")
+        << QStringList{"run", "--protocol", "75", "--client", "1", "--virtual-time"} << "landscape 32-light";
+    QTest::newRow("80-light protocol on a 32-light panel")
+        << QStringList{"run", "--protocol", "1", "--client", "1", "--panel", "32", "--virtual-time"}
+        << "not for the landscape 32-light panel";
+    QTest::newRow("administrator without a client row")
+        << QStringList{"run", "--protocol", "1", "--client", "1", "--admin", "9999", "--virtual-time"}
+        << "no client with id 9999 to be the administrator";
+    for (const char* athlete : {"rt=nan", "sd=inf", "rt=1e300", "rt=-inf", "miss=nan", "seed=-1",
+                                "seed=99999999999999999999999", "seed=1.5"})
+        QTest::newRow(athlete) << QStringList{"run", "--protocol", "1", "--client", "1", "--athlete", athlete}
+                               << athlete;
+    QTest::newRow("adjacency of the most negative integer")
+        << QStringList{"run", "--protocol", "1", "--client", "1", "--adjacency", "-9223372036854775808,0"}
+        << "--adjacency";
+    QTest::newRow("a light paired with itself")
+        << QStringList{"run",    "--protocol", "1",           "--client", "1",
+                       "--mode", "3",          "--adjacency", "0,0",      "--virtual-time"}
+        << "--adjacency 0,0";
 }
 
 void TestKezctlRun::badArgumentsGiveOneLine() {
@@ -244,6 +275,115 @@ void TestKezctlRun::badArgumentsGiveOneLine() {
     QVERIFY2(err.contains(mentions), qPrintable(err));
     QVERIFY(run.out.isEmpty());
     QCOMPARE(scalar(QStringLiteral("select count(*) from tests")).toInt(), testsBefore);
+}
+
+// A database with a fault, in a root of its own: kezctl names SQLite's cause, once, in one line,
+// exits non-zero and stores nothing.
+void TestKezctlRun::databaseFaultsNameTheirCause_data() {
+    QTest::addColumn<QString>("fault"); // a statement to run, or "garbage" for a file that is no database
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("no lights table") << "drop table lights"
+                                     << "no such table: lights";
+    QTest::newRow("no protocols table") << "drop table protocols"
+                                        << "no such table: protocols";
+    QTest::newRow("no clients table") << "drop table clients"
+                                      << "no such table: clients";
+    QTest::newRow("not a database") << "garbage"
+                                    << "file is not a database";
+    QTest::newRow("tests cannot be stored")
+        << "create trigger refuse before insert on tests begin select raise(abort, 'disk quota reached'); end"
+        << "the test was NOT stored: disk quota reached";
+}
+
+void TestKezctlRun::databaseFaultsNameTheirCause() {
+    QFETCH(QString, fault);
+    QFETCH(QString, cause);
+    QTemporaryDir root;
+    QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("kez database"))));
+    const QString file = root.filePath(QStringLiteral("kez database/kez.db"));
+    QVERIFY(QFile::copy(qEnvironmentVariable("KEZ_ROOT") + QStringLiteral("/kez database/kez.db"), file));
+    if (fault == QLatin1String("garbage")) {
+        QFile damaged(file);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(8192, 'x'));
+    } else {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fault"));
+            db.setDatabaseName(file);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY2(query.exec(fault), qPrintable(query.lastError().text()));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("fault"));
+    }
+    const Outcome run = kezctl({"run", "--protocol", "1", "--client", "1", "--virtual-time", "--athlete",
+                                "script=300,300,300,300,300,300,300,300,300,300"},
+                               60000, root.path());
+    QVERIFY(run.exitCode > 0);
+    const QString err = QString::fromUtf8(run.err).trimmed();
+    QVERIFY2(err.count(cause) == 1 && !err.contains(QLatin1Char('\n')), qPrintable(err));
+    QVERIFY(run.out.isEmpty());
+}
+
+void TestKezctlRun::anUnstoredTestIsKeptAndStoredLater() {
+    QTemporaryDir root;
+    QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("kez database"))));
+    const QString file = root.filePath(QStringLiteral("kez database/kez.db"));
+    QVERIFY(QFile::copy(qEnvironmentVariable("KEZ_ROOT") + QStringLiteral("/kez database/kez.db"), file));
+    auto sql = [&file](const QString& statement) {
+        QVariant value;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kept"));
+            db.setDatabaseName(file);
+            QSqlQuery query(db);
+            if (db.open() && query.exec(statement) && query.next())
+                value = query.value(0);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("kept"));
+        return value;
+    };
+    sql(QStringLiteral("create trigger refuse before insert on tests begin select raise(abort, 'read-only "
+                       "for now'); end"));
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    Outcome run = kezctl({"run", "--protocol", "1", "--client", "1", "--virtual-time", "--comment", "kept",
+                          "--athlete", "script=300,300,300,300,300,300,300,300,300,300"},
+                         60000, root.path());
+    const qint64 after = QDateTime::currentSecsSinceEpoch();
+    QVERIFY(run.exitCode > 0);
+    QVERIFY2(run.err.contains("store-unsaved"), run.err.constData());
+    const QDir kept(root.filePath(QStringLiteral("kez database/unsaved tests")));
+    const QStringList files = kept.entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    // The file keeps the time the test ended, before the three retries a second apart.
+    QFile keptFile(kept.filePath(files.first()));
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    const qint64 ended =
+        static_cast<qint64>(QJsonDocument::fromJson(keptFile.readAll()).object().value("ended").toDouble());
+    keptFile.close();
+    const qint64 offset = QDateTime::currentDateTime().offsetFromUtc(); // stored times are local
+    QVERIFY2(
+        ended >= before + offset - 1 && ended <= after + offset - 3,
+        qPrintable(QStringLiteral("%1 not in %2..%3").arg(ended).arg(before + offset).arg(after + offset)));
+
+    // Later, with the database taking tests again.
+    sql(QStringLiteral("drop trigger refuse"));
+    run = kezctl({"store-unsaved"}, 60000, root.path());
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QRegularExpressionMatch stored =
+        QRegularExpression(QStringLiteral("as test (\\d+)")).match(run.out);
+    QVERIFY2(stored.hasMatch(), run.out.constData());
+    const QString where = QStringLiteral(" from tests where test_UNID = ") + stored.captured(1);
+    const int testsAfter = sql(QStringLiteral("select count(*) from tests")).toInt();
+    QCOMPARE(kept.entryList(QDir::Files).size(), 0);
+    QCOMPARE(sql(QStringLiteral("select test_COMMENT") + where).toString(), QStringLiteral("kept"));
+    QCOMPARE(sql(QStringLiteral("select test_RT_TOTAL") + where).toInt(), 3000);
+    QCOMPARE(sql(QStringLiteral("select test_CREATION") + where).toLongLong(), ended);
+    QCOMPARE(
+        sql(QStringLiteral("select count(*) from results where test_UNID = ") + stored.captured(1)).toInt(),
+        10);
+    run = kezctl({"store-unsaved"}, 60000, root.path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(sql(QStringLiteral("select count(*) from tests")).toInt(), testsAfter); // nothing twice
 }
 
 QTEST_GUILESS_MAIN(TestKezctlRun)

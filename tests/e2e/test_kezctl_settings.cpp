@@ -113,12 +113,12 @@ private slots:
 
     void showsEveryFieldOfAValidFile() {
         SettingsRecord record = customRecord();
-        record.ScanResolution = 99; // damaged: shown as stored, with a warning
+        record.DataWidth = 40; // damaged: shown as stored, with a warning
         writeBytes(m_settingsFile, record.toBytes());
         const Outcome shown = kezctl(withRoot({}));
         QCOMPARE(shown.exitCode, 0);
         QCOMPARE(shown.out, listing(record));
-        QVERIFY2(shown.err.contains("ScanResolution=99 is out of range 1..20"), qPrintable(shown.err));
+        QVERIFY2(shown.err.contains("DataWidth=40 is out of range 1..32"), qPrintable(shown.err));
     }
 
     void setChangesOnlyTheNamedFields() {

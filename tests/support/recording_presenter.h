@@ -13,6 +13,7 @@ public:
     struct Message {
         QString caption;
         QString text;
+        bool error = false; // shown with the error icon
     };
     void inform(QWidget*, const QString& caption, const QString& text) override {
         messages.append({caption, text});
@@ -20,6 +21,11 @@ public:
             whenShown(messages.last());
     }
     void databaseError(QWidget*, const QString& sqliteText) override { databaseErrors << sqliteText; }
+    void error(QWidget*, const QString& caption, const QString& text) override {
+        messages.append({caption, text, true});
+        if (whenShown)
+            whenShown(messages.last());
+    }
 
     QList<Message> messages;
     QStringList databaseErrors;

@@ -3,11 +3,13 @@
 
 #include "run_options.h"
 #include "subcommands.h"
+#include "unsaved_tests.h"
 
 #include "data/database.h"
-#include "data/unix_time.h"
 #include "engine/headless_bench.h"
 #include "engine/save_coordinator.h"
+#include "panel/panel_layout.h"
+#include "settings/panel_type.h"
 #include "settings/root_folder.h"
 #include "settings/settings_file.h"
 #include "sim/virtual_athlete.h"
@@ -15,11 +17,12 @@
 #include "timing/realtime_priority.h"
 #include "timing/virtual_clock.h"
 
-#include <QDateTime>
+#include <QDir>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -27,6 +30,11 @@ namespace {
 using namespace kez;
 
 const QString Connection = QStringLiteral("kezctl-run");
+
+// A one-shot command has no later save to leave a failed one to: it tries again this often,
+// this far apart, before it gives the test up.
+constexpr int SaveRetries = 3;
+constexpr int SaveRetryPauseMs = 1000;
 
 int fail(const QString& message) {
     standardError() << "kezctl run: " << message << '\n';
@@ -38,6 +46,50 @@ SettingsRecord readSettings(const RootFolder& root) {
     SettingsRecord record;
     SettingsFile(root.settingsFile()).read(record);
     return record;
+}
+
+QString panelTypeName(int panelType) {
+    switch (panelType) {
+    case PanelType80:
+        return QStringLiteral("80-light");
+    case PanelType32Portrait:
+        return QStringLiteral("upright 32-light");
+    case PanelType32Landscape:
+        return QStringLiteral("landscape 32-light");
+    }
+    return QStringLiteral("unknown (%1)").arg(panelType);
+}
+
+// The protocol, the administrator and the client, read before anything runs: a database
+// fault is reported with SQLite's own text, an id without a row by its id. Empty when all
+// three are there.
+std::optional<QString> checkStoredRows(SqlBenchData& data, const RunOptions& options, const QString& adminId,
+                                       bool adminFromSettings, int benchPanelType) {
+    QString error;
+    const std::optional<ProtocolRecord> protocol = data.readProtocol(options.protocolId, &error);
+    if (!error.isEmpty())
+        return error;
+    if (!protocol)
+        return QStringLiteral("there is no protocol with id %1.").arg(options.protocolId);
+    if (protocol->panelType != benchPanelType)
+        return QStringLiteral("protocol %1 is made for the %2 panel, not for the %3 panel of this run "
+                              "(choose the panel with --panel 80|32).")
+            .arg(options.protocolId, panelTypeName(protocol->panelType), panelTypeName(benchPanelType));
+    const std::optional<QString> admin = data.readClientName(adminId, &error);
+    if (!error.isEmpty())
+        return error;
+    if (!admin)
+        return adminFromSettings
+                   ? QStringLiteral("the administrator of the settings (client %1) has no client "
+                                    "row; name one with --admin ID.")
+                         .arg(adminId)
+                   : QStringLiteral("there is no client with id %1 to be the administrator.").arg(adminId);
+    const std::optional<QString> client = data.readClientName(options.clientId, &error);
+    if (!error.isEmpty())
+        return error;
+    if (!client)
+        return QStringLiteral("there is no client with id %1.").arg(options.clientId);
+    return std::nullopt;
 }
 
 void applyOverrides(RunEngine& engine, const RunOverrides& o) {
@@ -158,6 +210,11 @@ int runCommand(const QStringList& args) {
         ~CloseOnExit() { closeDatabase(Connection); }
     } closeOnExit;
     SqlBenchData data(Connection);
+    const int benchPanelType =
+        BenchPanelType(true, options.panelLights == 32, options.panelLights == 32, settings.Landscape32 != 0);
+    const QString adminId = options.adminId.value_or(QString::number(settings.AdminClientId));
+    if (const auto problem = checkStoredRows(data, options, adminId, !options.adminId, benchPanelType))
+        return fail(*problem);
 
     HeadlessBenchOptions benchOptions;
     benchOptions.virtualTime = options.virtualTime;
@@ -177,18 +234,28 @@ int runCommand(const QStringList& args) {
     }
     HeadlessBench bench(benchOptions, data);
     RunEngine& engine = bench.engine();
+    // What the bench would show in a box (a database fault while loading) ends the run here.
+    std::vector<BenchMessage> announced;
+    QObject::connect(&bench.model(), &BenchModel::messageRequested,
+                     [&announced](const BenchMessage& message) { announced.push_back(message); });
 
-    engine.loadAdministrator(options.adminId.value_or(QString::number(settings.AdminClientId)));
+    engine.loadAdministrator(adminId);
     engine.loadProtocol(options.protocolId);
-    if (bench.model().snapshot().protocolName.isEmpty())
-        return fail(QStringLiteral("there is no protocol with id %1.").arg(options.protocolId));
     if (!engine.loadClient(options.clientId))
         return fail(QStringLiteral("there is no client with id %1.").arg(options.clientId));
+    if (!announced.empty())
+        return fail(announced.front().text.simplified());
     if (options.comment)
         engine.setComment(*options.comment);
     applyOverrides(engine, options.overrides);
 
     const BenchState before = bench.model().snapshot();
+    const bool twoLights = testMode(before.modeIndex).lightKind == LightKind::Simultaneous;
+    if (const auto& offset = options.overrides.adjacency;
+        offset && twoLights && pairsLightWithItself(AdjacencyOffset{offset->first, offset->second}))
+        return fail(QStringLiteral("--adjacency 0,0 pairs a light with itself; mode %1 lights two lights at "
+                                   "a time and needs another offset.")
+                        .arg(before.modeIndex));
     const int steps = before.lightCount();
     std::unique_ptr<VirtualAthlete> athlete;
     if (options.script) {
@@ -204,17 +271,21 @@ int runCommand(const QStringList& args) {
         athlete = std::make_unique<VirtualAthlete>(bench.panel(), bench.clock(), profile);
     }
 
+    QString saveError;                     // SQLite's reason for the last failed save
+    std::optional<CompletedTest> unstored; // as the save had it, with the time it ended
     SaveCoordinator saver(
-        [&data](const CompletedTest& test) {
-            return data.saveTest(test, ToUnixSeconds(QDateTime::currentDateTime()));
+        [&data, &saveError, &unstored](const CompletedTest& test) {
+            const SaveOutcome outcome = data.saveTest(test, test.endedSeconds);
+            if (!outcome.saved) {
+                saveError = outcome.error;
+                unstored = test;
+            }
+            return outcome;
         },
         1);
     std::optional<CompletedTest> completed;
     std::optional<int> testId;
-    QString saveError;
     QObject::connect(&saver, &SaveCoordinator::testSaved, [&](int id, const CompletedTest&) { testId = id; });
-    QObject::connect(&saver, &SaveCoordinator::saveFailed,
-                     [&](const BenchMessage& message) { saveError = message.text; });
     QEventLoop loop;
     QObject::connect(&engine, &RunEngine::testCompleted, &loop, [&](const CompletedTest& test) {
         if (options.save)
@@ -251,8 +322,26 @@ int runCommand(const QStringList& args) {
                                    "nothing was stored.")
                         .arg(limitMs / 1000));
     }
-    if (options.save && !testId)
-        return fail(saveError.simplified());
+    // A passing fault (a locked database) may clear; the test keeps the time it ended.
+    for (int retry = 0; options.save && !testId && retry < SaveRetries; ++retry) {
+        QThread::msleep(SaveRetryPauseMs);
+        saver.retryUnsaved();
+    }
+    if (options.save && !testId) {
+        // Nothing of it is in the database; it is kept in a file that store-unsaved stores later.
+        QString keepError;
+        const QString kept = keepUnsavedTest(unsavedTestsFolder(root), *unstored, &keepError);
+        const QString where =
+            kept.isEmpty()
+                ? QStringLiteral("it could not be kept either (%1).").arg(keepError)
+                : QStringLiteral("it is kept in %1; store it with kezctl store-unsaved once the database "
+                                 "takes tests again.")
+                      .arg(QDir::toNativeSeparators(kept));
+        return fail(QStringLiteral("the test was NOT stored: %1 (tried %2 times); %3")
+                        .arg(saveError.simplified())
+                        .arg(SaveRetries + 1)
+                        .arg(where));
+    }
 
     const auto truth = trueTimes(*athlete, static_cast<int>(completed->grid.size()));
     if (options.json)

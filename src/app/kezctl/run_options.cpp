@@ -1,10 +1,14 @@
 #include "run_options.h"
 
 #include <QHash>
+#include <cmath>
 
 namespace kez {
 
 namespace {
+
+// Reaction times beyond a minute are no athlete's; larger numbers only overflow the timing.
+constexpr double MaxAthleteMs = 60000.0;
 
 std::optional<qint64> wholeNumber(const QString& text) {
     bool ok = false;
@@ -77,18 +81,24 @@ bool parseAthlete(const QString& value, RunOptions& options, QString* error) {
     for (const QString& pair : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const int eq = pair.indexOf(QLatin1Char('='));
         const QString key = pair.left(eq).trimmed();
+        const QString text = pair.mid(eq + 1).trimmed();
         bool ok = eq > 0;
-        const double number = ok ? pair.mid(eq + 1).trimmed().toDouble(&ok) : 0.0;
+        // The seed is a whole number as it stands: a negative or too large one has no value.
+        const std::uint64_t seed = ok && key == QLatin1String("seed") ? text.toULongLong(&ok) : 0;
+        const double number = ok && key != QLatin1String("seed") ? text.toDouble(&ok) : 0.0;
         const bool probability =
             key == QLatin1String("miss") || key == QLatin1String("nogo") || key == QLatin1String("wrong");
-        if (ok && probability && (number < 0.0 || number > 1.0))
+        // NaN fails every comparison, so each range is written as what is accepted.
+        if (ok && probability && !(number >= 0.0 && number <= 1.0))
             ok = false;
-        if (ok && (key == QLatin1String("rt") || key == QLatin1String("sd")) && number < 0.0)
+        if (ok && (key == QLatin1String("rt") || key == QLatin1String("sd")) &&
+            !(number >= 0.0 && number <= MaxAthleteMs))
             ok = false;
         if (!ok) {
-            *error = QStringLiteral("--athlete: '%1' is not key=value with a valid number "
-                                    "(rt, sd in ms; miss, nogo, wrong 0..1; seed)")
-                         .arg(pair);
+            *error =
+                QStringLiteral("--athlete: '%1' is not key=value with a valid number "
+                               "(rt, sd 0..60000 ms; miss, nogo, wrong 0..1; seed 0..18446744073709551615)")
+                    .arg(pair);
             return false;
         }
         if (key == QLatin1String("rt"))
@@ -102,7 +112,7 @@ bool parseAthlete(const QString& value, RunOptions& options, QString* error) {
         else if (key == QLatin1String("wrong"))
             profile.wrongLightProbability = number;
         else if (key == QLatin1String("seed"))
-            profile.seed = static_cast<std::uint64_t>(number);
+            profile.seed = seed;
         else {
             *error =
                 QStringLiteral("--athlete: unknown key '%1' (rt, sd, miss, nogo, wrong, seed, or script=...)")
@@ -198,7 +208,8 @@ std::optional<RunOptions> parseRunOptions(const QStringList& args, QString* erro
             const QStringList parts = value->split(QLatin1Char(','));
             const auto dx = parts.size() == 2 ? wholeNumber(parts[0]) : std::nullopt;
             const auto dy = parts.size() == 2 ? wholeNumber(parts[1]) : std::nullopt;
-            if (!dx || !dy || std::abs(*dx) > 2 || std::abs(*dy) > 2) {
+            const auto inRange = [](const std::optional<qint64>& v) { return v && *v >= -2 && *v <= 2; };
+            if (!inRange(dx) || !inRange(dy)) {
                 *error =
                     QStringLiteral("--adjacency takes DX,DY with each from -2 to 2, not '%1'").arg(*value);
                 return std::nullopt;

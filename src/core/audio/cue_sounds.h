@@ -11,11 +11,12 @@ namespace kez {
 class AudioDeviceOpener;
 class CSoundPlayer;
 
-// The message the operator sees, once, when there is no usable sound device. The bench works
-// on without sound; the text is kept as the program has always shown it.
-inline const QString SoundDeviceErrorText =
-    QStringLiteral("Error initializing DirectSound.  Program will now exit.");
-inline const QString SoundDeviceErrorCaption = QStringLiteral("KEZ DSound Engine");
+// The message the operator sees (as an error) when there is no usable sound device and the
+// sounds are not muted. The bench works on without sound, and the text says so.
+inline const QString SoundDeviceErrorText = QStringLiteral(
+    "No sound output could be opened. The trainer runs on without sound cues; check the "
+    "speakers or the sound settings of the computer and start the trainer again to hear them.");
+inline const QString SoundDeviceErrorCaption = QStringLiteral("KEZ Sound");
 
 struct CueSoundsStart {
     bool ready = false;

@@ -5,13 +5,14 @@ namespace kez {
 std::optional<ValidationMessage> missingMandatoryField(const QString& firstName, const QString& lastName,
                                                        int objectiveIndex) {
     // The texts keep their two blanks after "user,": they are the product's own wording.
-    if (firstName.isEmpty())
+    // A name of blanks is no name.
+    if (firstName.trimmed().isEmpty())
         return ValidationMessage{
             QStringLiteral("First Name not entered"),
             QStringLiteral(
                 "The 'First Name' field Is required to add a new user,  please enter the first name "
                 "(given name) of the user and try again.")};
-    if (lastName.isEmpty())
+    if (lastName.trimmed().isEmpty())
         return ValidationMessage{
             QStringLiteral("Last Name not entered"),
             QStringLiteral("The 'Last Name' field Is required to add a new user,  please enter the last name "

@@ -28,6 +28,12 @@ DisplayedMeasures displayedFromStored(UnitSystem system, StoredMeasures stored) 
     return shown;
 }
 
+StoredMeasures measuresToSave(UnitSystem system, StoredMeasures stored, DisplayedMeasures shown,
+                              MeasuresEdited edited) {
+    const StoredMeasures typed = storedFromDisplayed(system, shown);
+    return {edited.height ? typed.height : stored.height, edited.mass ? typed.mass : stored.mass};
+}
+
 StoredMeasures storedFromDisplayed(UnitSystem system, DisplayedMeasures shown) {
     const UnitFactors factors = unitFactors(system);
     const int heightUnits =

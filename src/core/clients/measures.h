@@ -34,6 +34,17 @@ struct StoredMeasures {
 DisplayedMeasures displayedFromStored(UnitSystem system, StoredMeasures stored);
 // The inverse used by Save; the stored columns take the whole part (storedInteger).
 StoredMeasures storedFromDisplayed(UnitSystem system, DisplayedMeasures shown);
+
+// Which spin boxes the user changed since they were filled from the stored values.
+struct MeasuresEdited {
+    bool height = false;
+    bool mass = false;
+};
+// What Save stores: the typed value of a measure the user edited, the stored value unchanged
+// for one nobody touched (a round trip through whole displayed units would alter it: 1800 mm
+// shown as 5 ft 11 in comes back as 1804).
+StoredMeasures measuresToSave(UnitSystem system, StoredMeasures stored, DisplayedMeasures shown,
+                              MeasuresEdited edited);
 int storedInteger(double value);
 
 } // namespace kez

@@ -23,9 +23,23 @@ QSqlDatabase openDatabase(const QString& connectionName, const QString& file, QS
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(file);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    QString fault;
     if (!db.open()) {
+        fault = db.lastError().text();
+    } else {
+        // SQLite reads the file only at the first statement: read the schema now, so a file
+        // that is no database (or cannot be read) is found here, with SQLite's own text, and
+        // not once per window that later reads from it.
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("select count(*) from sqlite_master;")))
+            fault = probe.lastError().text();
+    }
+    if (!fault.isEmpty()) {
         if (error)
-            *error = db.lastError().text();
+            *error = fault;
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
         return QSqlDatabase();
     }
     return db;

@@ -8,7 +8,8 @@ namespace kez {
 
 // Opens (or returns the already open) connection `connectionName` on `file`.
 // Never creates the file: a missing file is an error, since only the installer makes it.
-// A busy timeout lets two bench processes share the file. On failure `error` says why.
+// A busy timeout lets two bench processes share the file. The schema is read once, so a file
+// that is no database fails here. On failure `error` says why (SQLite's text).
 QSqlDatabase openDatabase(const QString& connectionName, const QString& file, QString* error = nullptr);
 
 // Closes and forgets a connection opened with openDatabase.

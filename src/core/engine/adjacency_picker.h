@@ -30,6 +30,11 @@ bool isOuterRingCircle(int circle);
 // Reads a circle's hint: "-1, 2" gives (-1, 2); nothing for text that is not such a hint.
 std::optional<AdjacencyOffset> parseAdjacencyHint(const QString& hint);
 
+// (0, 0) names the step's own light as its partner: a two-light step could never be struck.
+inline bool pairsLightWithItself(const AdjacencyOffset& offset) {
+    return offset.dx == 0 && offset.dy == 0;
+}
+
 // "X:1, Y:0", "X:-1, Y:2".
 QString adjacencyOffsetText(const AdjacencyOffset& offset);
 

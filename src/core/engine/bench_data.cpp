@@ -26,10 +26,13 @@ std::optional<qint64> idOf(const QString& text) {
 
 // Runs a select of one bound id. False, with SQLite's text in *error, when it fails.
 bool selectById(QSqlQuery& query, const QString& sql, qint64 id, QString* error) {
-    query.prepare(sql);
-    query.addBindValue(id);
-    if (query.exec())
-        return true;
+    // A statement SQLite cannot prepare (a missing table, a file that is not a database) must
+    // report SQLite's reason, not the bind error an exec() of the unprepared query would give.
+    if (query.prepare(sql)) {
+        query.addBindValue(id);
+        if (query.exec())
+            return true;
+    }
     if (error)
         *error = query.lastError().text();
     return false;
@@ -52,6 +55,7 @@ std::optional<ProtocolRecord> SqlBenchData::readProtocol(const QString& protocol
     ProtocolRecord record;
     record.name = query.value(QStringLiteral("protocol_NAME")).toString();
     static_cast<ProtocolParameters&>(record) = protocolParametersFrom(query.record());
+    record.panelType = intField(query, "protocol_PANEL_TYPE");
     query.finish();
 
     QSqlQuery lights(connection(m_connectionName));
@@ -95,8 +99,14 @@ SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSec
         return id ? QVariant(*id) : QVariant(text);
     };
     QVariantList values = {
-        test.batchId, idValue(test.clientId), idValue(test.protocolId), test.panelType, creationSeconds,
-        test.mode,    test.comment,
+        test.batchId,
+        idValue(test.clientId),
+        idValue(test.protocolId),
+        test.panelType,
+        creationSeconds,
+        test.mode,
+        // No comment is stored as '', the same as a comment deleted later, never as NULL.
+        test.comment.isNull() ? QVariant(QStringLiteral("")) : QVariant(test.comment),
     };
     values += timingAndLookValues(test);
     values += QVariantList{

@@ -104,6 +104,9 @@ void RunEngine::clearResultsLocked() {
     m_state.progress = 0;
     m_panel.allLightsOff();
     for (int row = 1; row <= m_lightCount; ++row) {
+        // Every row's times go, also those of a step outside the present layout.
+        setCell(row, 2, QString());
+        setCell(row, 3, QString());
         const ParsedStep step = parseRow(row);
         if (!validLight(step.q, step.l))
             continue;
@@ -112,8 +115,6 @@ void RunEngine::clearResultsLocked() {
         record.hitsSoFar = 0;
         record.hit = false;
         record.missed = false;
-        setCell(row, 2, QString());
-        setCell(row, 3, QString());
     }
     switch (mode().timingKind) {
     case TimingKind::SelfPaced:

@@ -20,6 +20,7 @@ struct ProtocolLight {
 
 struct ProtocolRecord : ProtocolParameters {
     QString name;
+    int panelType = 0; // the PanelTypeCode the protocol was designed for
     std::vector<ProtocolLight> steps; // in step order
 };
 
@@ -33,8 +34,8 @@ struct StepResult {
     bool operator==(const StepResult&) const = default;
 };
 
-// Everything a finished test stores: the `tests` values in column order (but the id and the
-// creation time, taken when it is written) and one result per step.
+// Everything a finished test stores: the `tests` values in column order (but the id, which the
+// insert gives) and one result per step.
 struct CompletedTest : ProtocolParameters {
     int batchId = 0;
     QString clientId;
@@ -45,6 +46,9 @@ struct CompletedTest : ProtocolParameters {
     TestSummary summary;
     bool protocolModified = false;
     QString adminId;
+    // test_CREATION: the wall-clock moment the test ended (stored-time seconds), stamped when it
+    // is handed to the save, so a test stored later by a retry keeps its own time.
+    qint64 endedSeconds = 0;
     std::vector<StepResult> results;
     std::vector<GridRow> grid; // the grid as the bench showed it at the end
 };

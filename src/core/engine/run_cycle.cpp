@@ -81,11 +81,21 @@ std::optional<BenchMessage> RunEngine::checkIntervalTexts() const {
     return std::nullopt;
 }
 
+std::optional<BenchMessage> RunEngine::checkSecondLight() const {
+    // A two-light step lights the step's light and the one at the offset; the offset (0, 0)
+    // names the same light twice, so no strike could ever count and the test would never end.
+    if (mode().lightKind == LightKind::Simultaneous && pairsLightWithItself(m_state.adjacency))
+        return SelfPairedAdjacencyMessage;
+    return std::nullopt;
+}
+
 std::optional<BenchMessage> RunEngine::run() {
     Turn turn(*this);
     std::optional<BenchMessage> refusal = checkRunPreconditions();
     if (!refusal)
         refusal = checkIntervalTexts();
+    if (!refusal)
+        refusal = checkSecondLight();
     if (refusal) {
         announce(*refusal);
         return refusal;

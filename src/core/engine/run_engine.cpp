@@ -356,8 +356,12 @@ void RunEngine::pickAdjacency(const QString& hint) {
 
 void RunEngine::setAdjacency(int dx, int dy) {
     Turn turn(*this);
-    if (m_phase != Phase::Idle || std::abs(dx) > 2 || std::abs(dy) > 2)
+    if (m_phase != Phase::Idle || dx < -2 || dx > 2 || dy < -2 || dy > 2)
         return;
+    if (mode().lightKind == LightKind::Simultaneous && pairsLightWithItself(AdjacencyOffset{dx, dy})) {
+        announce(SelfPairedAdjacencyMessage);
+        return;
+    }
     m_state.adjacency = AdjacencyOffset{dx, dy};
     applyAdjacencyLocked();
 }

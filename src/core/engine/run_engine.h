@@ -35,6 +35,12 @@ class PanelPort;
 class TimerFactory;
 struct SettingsRecord;
 
+// Run and the adjacency picker refuse an offset of (0, 0) in a two-light mode with this.
+inline const BenchMessage SelfPairedAdjacencyMessage{
+    QStringLiteral("同时亮灯的模式需要两个不同的灯：相邻灯偏移 X:0, Y:0 指向同一个灯，这样的测试无法完成。"
+                   "请选择其他相邻灯偏移后再运行测试。"),
+    QStringLiteral("相邻灯偏移无效!")};
+
 // The parts of the settings the engine uses.
 struct EngineSettings {
     int scanResolutionMs = 10;
@@ -118,6 +124,8 @@ public:
     void setIntensity(int position);
     // A click on the adjacency picker circle with this hint (Shape10MouseDown).
     void pickAdjacency(const QString& hint);
+    // Refused (announced, nothing changes) when it would pair a light with itself in a
+    // two-light mode.
     void setAdjacency(int dx, int dy);
 
     // --- the rest of the bench ---
@@ -197,6 +205,7 @@ private:
     void resetProgramFields();
     std::optional<BenchMessage> checkRunPreconditions() const;
     std::optional<BenchMessage> checkIntervalTexts() const;
+    std::optional<BenchMessage> checkSecondLight() const;
     ParsedStep parseRow(int row) const;
     const TestMode& mode() const { return testMode(m_state.modeIndex); }
     bool validLight(int q, int l) const;

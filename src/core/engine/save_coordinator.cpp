@@ -1,11 +1,19 @@
 #include "save_coordinator.h"
 
+#include "data/unix_time.h"
+
 namespace kez {
 
 SaveCoordinator::SaveCoordinator(SaveFunction save, int benchNumber, QObject* parent)
-    : QObject(parent), m_save(std::move(save)), m_benchNumber(benchNumber) {}
+    : QObject(parent), m_save(std::move(save)),
+      m_wallClock([] { return static_cast<qint64>(ToUnixSeconds(QDateTime::currentDateTime())); }),
+      m_benchNumber(benchNumber) {}
 
-void SaveCoordinator::requestSave(const CompletedTest& test) {
+void SaveCoordinator::requestSave(const CompletedTest& finished) {
+    // The test ended now, however long its save (a retry, a second bench waiting) takes.
+    CompletedTest test = finished;
+    if (test.endedSeconds == 0)
+        test.endedSeconds = m_wallClock();
     if (m_benchNumber == 2) {
         m_armed = test;
         commitIfPeerSaved();

@@ -25,15 +25,20 @@ class SaveCoordinator : public QObject {
     Q_OBJECT
 public:
     using SaveFunction = std::function<SaveOutcome(const CompletedTest&)>;
+    // The wall-clock time in stored-time seconds (ToUnixSeconds of now).
+    using WallClock = std::function<qint64()>;
 
     SaveCoordinator(SaveFunction save, int benchNumber, QObject* parent = nullptr);
+
+    // Tests give the time a finished test is stamped with.
+    void setWallClock(WallClock clock) { m_wallClock = std::move(clock); }
 
     bool waitingForPeer() const { return m_armed.has_value(); }
     // Finished tests whose save failed, still to be stored.
     int unsavedCount() const { return static_cast<int>(m_unsaved.size()); }
 
 public slots:
-    // The end of every completed test.
+    // The end of every completed test; stamps its endedSeconds (when not set yet).
     void requestSave(const kez::CompletedTest& test);
     // Second bench: the first bench's command 8 with its value (1 after each of its saves).
     void peerSaved(int value);
@@ -56,6 +61,7 @@ private:
     void commitIfPeerSaved();
 
     SaveFunction m_save;
+    WallClock m_wallClock;
     const int m_benchNumber;
     std::optional<CompletedTest> m_armed; // second bench: the test waiting for the first bench
     int m_peerSaved = 0;

@@ -122,7 +122,10 @@ int PanelOps::readDoubleHit() {
         return -1;
     const int groupA = reply[ReplyGroupA];
     const int groupB = reply[ReplyGroupB];
-    if (!doubleHitLatch_.load() && groupB != 0) {
+    // The panel reports each struck group once: two lights of one group (a column of the
+    // 80-light panel, a row of the landscape panel) arrive in slot A alone, so slot B may be
+    // empty and the pair still struck.
+    if (!doubleHitLatch_.load() && (groupA != 0 || groupB != 0)) {
         const int lit = lastLitChannel_.load();
         const int litAdjacent = lastLitAdjacentChannel_.load();
         bool litStruck = false;

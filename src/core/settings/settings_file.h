@@ -15,11 +15,15 @@ public:
 
     // True when the file exists and is exactly 116 bytes long.
     bool isValid() const;
-    // Reads the record; false (record untouched) when the file cannot be read whole.
-    bool read(SettingsRecord& record) const;
+    // Reads the record; false (record untouched, the reason in *error) when the file is not a
+    // regular file (also through a link) or cannot be read whole. ScanResolution is held to
+    // 1..20 here, so every reader of the record polls at a usable interval.
+    bool read(SettingsRecord& record, QString* error = nullptr) const;
     // Writes the 116 bytes whole or not at all: a temporary file beside it, then a rename.
-    // Creates the folder when it is missing. False when the file could not be written.
-    bool write(const SettingsRecord& record) const;
+    // Creates the folder when it is missing. Refuses to replace anything that is not a
+    // regular file (a folder, a device or a pipe, also at the end of a link). False, with the
+    // reason in *error, when the file could not be written.
+    bool write(const SettingsRecord& record, QString* error = nullptr) const;
 
     // Start-up rule: a valid, readable file is taken unchanged; otherwise the defaults are
     // used and written back (whether that write succeeds is not examined).

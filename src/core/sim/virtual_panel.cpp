@@ -86,7 +86,8 @@ void VirtualPanel::fillReport(std::uint8_t* report) const {
     report[2] = static_cast<std::uint8_t>((config_.lightCount == 80 ? 0x01 : 0x00) |
                                           (config_.externalPower ? 0x80 : 0));
     report[3] = registerValue_;
-    // Group A: the lowest group with a light held down; group B the next one.
+    // Group A: the lowest group with a light held down; group B the next one. Each group is
+    // reported once, with every held light of it in its mask, as the panel's firmware does.
     int slot = 0;
     for (int group = 0; group * 8 < config_.lightCount && slot < 2; ++group) {
         std::uint8_t mask = 0;
@@ -98,12 +99,6 @@ void VirtualPanel::fillReport(std::uint8_t* report) const {
         report[4 + 2 * slot] = static_cast<std::uint8_t>(group + 1);
         report[5 + 2 * slot] = mask;
         ++slot;
-    }
-    // Two lights held in the same group are two strikes: report that group in both slots, so a
-    // two-light strike within one column still reaches the double-strike check.
-    if (slot == 1 && (report[5] & (report[5] - 1)) != 0) {
-        report[6] = report[4];
-        report[7] = report[5];
     }
 }
 

@@ -7,7 +7,6 @@
 #include "audio/sound_player.h"
 #include "clients/form_user_bench.h"
 #include "clients/form_user_edit.h"
-#include "data/unix_time.h"
 #include "engine/bench_data.h"
 #include "engine/bench_model.h"
 #include "engine/run_engine.h"
@@ -103,10 +102,7 @@ std::unique_ptr<BenchStation> BenchStation::create(SettingsRecord& settings, con
                                     EngineSettings::from(settings), 1);
     SqlBenchData* data = s.m_data.get();
     s.m_saves = std::make_unique<SaveCoordinator>(
-        [data](const CompletedTest& test) {
-            return data->saveTest(test, ToUnixSeconds(QDateTime::currentDateTime()));
-        },
-        1);
+        [data](const CompletedTest& test) { return data->saveTest(test, test.endedSeconds); }, 1);
     QObject::connect(s.m_engine.get(), &RunEngine::testCompleted, s.m_saves.get(),
                      &SaveCoordinator::requestSave);
 
@@ -148,8 +144,10 @@ BenchStation::~BenchStation() {
     m_usb.reset();
 }
 
-void BenchStation::start() {
+void BenchStation::start(bool withDatabase) {
     m_engine->applySettings(EngineSettings::from(m_settings));
+    if (!withDatabase)
+        return;
     m_userSearch->SetUpDatabase(m_root.databaseFile());
     m_userEdit->LoadObjectives();
 }

@@ -65,8 +65,9 @@ public:
     const QString& connectionName() const { return m_connectionName; }
 
     // Once the database file was found and the settings were read: the settings reach the
-    // engine, the client windows open their connection and read the objectives.
-    void start();
+    // engine, the client windows open their connection and read the objectives (not when
+    // the database could not be opened: the operator has been told once already).
+    void start(bool withDatabase = true);
     // Opens the sound device and loads the cues. Returns the message the operator must see
     // when there is no usable sound device (empty otherwise); the bench works on silently.
     QString startSounds();

@@ -112,8 +112,10 @@ void renderControls(TFormTestBench& bench, const BenchState& state, const BenchV
              static_cast<QWidget*>(bench.ButtonResults)})
         panel->setEnabled(c.benchEnabled);
     for (QMenu* menu : {bench.MenuFile, bench.MenuUser, bench.MenuProtocol, bench.MenuResults,
-                        bench.MenuWorkspace, bench.MenuOptions, bench.MenuHelp})
+                        bench.MenuWorkspace, bench.MenuHelp})
         menu->menuAction()->setEnabled(c.benchEnabled);
+    // Options stays open during a test, so the sounds can be muted; only the settings wait.
+    bench.mnSettings->setEnabled(c.benchEnabled);
     bench.ButtonShuffle->setEnabled(c.shuffleEnabled);
     bench.MenuShuffle->setEnabled(c.shuffleEnabled);
     bench.btTesting->setEnabled(c.testingEnabled && extras.detectionAllowsTesting);

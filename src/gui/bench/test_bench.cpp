@@ -250,10 +250,12 @@ bool TFormTestBench::FormShow() {
         return false;
     }
 
+    // A database that cannot be read is reported once, here; the windows that would read it
+    // next are not set up, so the same fault does not come back in a box of each.
     QString error;
-    if (!openDatabase(m_connectionName, databaseFile, &error).isOpen()) {
+    const bool databaseUsable = openDatabase(m_connectionName, databaseFile, &error).isOpen();
+    if (!databaseUsable)
         m_deps.messages.databaseError(this, error);
-    }
 
     SettingsRecord& settings = m_deps.settings;
     settings = SettingsFile(m_deps.root.settingsFile()).loadOrDefault();
@@ -262,7 +264,7 @@ bool TFormTestBench::FormShow() {
     m_viewLive = true;
     BenchStation& station = m_deps.station;
     RunEngine& engine = station.engine();
-    station.start();
+    station.start(databaseUsable);
 
     selectInitialLayout();
     engine.setAdjacency(1, 0);
@@ -275,22 +277,25 @@ bool TFormTestBench::FormShow() {
     engine.setRandomMaxText(MaskEditIBLTo->text());
 
     engine.setProtocolModification(false);
-    engine.loadAdministrator(QString::number(settings.AdminClientId));
+    if (databaseUsable)
+        engine.loadAdministrator(QString::number(settings.AdminClientId));
     CsvSeparator = settings.csvSeparator();
     renderBench(*this, station.model().snapshot(), BenchAspects(0xFF), {m_detectionAllowsTesting});
 
     m_started = true;
     syncDetectionTimer();
 
-    // Without a sound device the operator is told once; the bench works on in silence.
-    // The box comes once the bench is on the screen, so the operator sees what it is about.
-    const QString soundMessage = station.startSounds();
-    if (!soundMessage.isEmpty())
-        QMetaObject::invokeMethod(
-            this,
-            [this, soundMessage] { m_deps.messages.inform(this, SoundDeviceErrorCaption, soundMessage); },
-            Qt::QueuedConnection);
+    // Without a sound device the operator is told, unless the sounds are muted anyway (then
+    // when they are unmuted); the bench works on in silence. The box comes once the bench is on
+    // the screen, so the operator sees what it is about.
+    m_soundMessage = station.startSounds();
+    if (!m_soundMessage.isEmpty() && settings.MuteSounds == 0)
+        QMetaObject::invokeMethod(this, &TFormTestBench::tellNoSound, Qt::QueuedConnection);
     return true;
+}
+
+void TFormTestBench::tellNoSound() {
+    m_deps.messages.error(this, SoundDeviceErrorCaption, m_soundMessage);
 }
 
 void TFormTestBench::LoadAdministrator(const QString& clientId) {
@@ -321,10 +326,12 @@ void TFormTestBench::FormClose() {
         timer->stop();
     if (BenchNumber == 1) {
         const SettingsFile file(m_deps.root.settingsFile());
-        if (!file.write(m_deps.settings)) {
-            m_deps.messages.inform(this, QStringLiteral("设置文件"),
-                                   QStringLiteral("设置无法保存到 %1。\n本次更改的设置在下次启动时不可用。")
-                                       .arg(QDir::toNativeSeparators(file.path())));
+        QString why;
+        if (!file.write(m_deps.settings, &why)) {
+            m_deps.messages.inform(
+                this, QStringLiteral("设置文件"),
+                QStringLiteral("设置无法保存到 %1。\n%2\n本次更改的设置在下次启动时不可用。")
+                    .arg(QDir::toNativeSeparators(file.path()), why));
         }
     }
     // The program ends with its bench, whatever other windows are still open.
@@ -338,6 +345,8 @@ void TFormTestBench::MenuExitClick() {
 void TFormTestBench::mnMuteSoundsClick() {
     // The menu item toggles its own check mark; the record follows it.
     m_deps.settings.MuteSounds = mnMuteSounds->isChecked() ? 1 : 0;
+    if (!mnMuteSounds->isChecked() && !m_soundMessage.isEmpty())
+        tellNoSound();
 }
 
 void TFormTestBench::MenuAboutClick() {

@@ -309,6 +309,8 @@ public slots:
     void MenuSecondPanelClick();
     void mnSettingsClick();
     void mnMuteSoundsClick();
+    // The operator is told that the cues stay silent (no sound device).
+    void tellNoSound();
     void MenuAboutClick();
     void CheckForUpdates1Click();
     void ContactClick();
@@ -390,6 +392,7 @@ private:
     bool m_viewLive = false;              // the engine's state is shown from now on
     bool m_detectionAllowsTesting = true; // the last detection pass's verdict
     bool m_testModeBoxOpen = false;
+    QString m_soundMessage; // why there is no sound (empty when the sounds play)
     int m_appliedPollMs = -1;
     QMetaObject::Connection m_settingsAfterTest; // Apply during a test: applied at its end
     // The progress report of the bench's client, made at first use (test_bench_progress.cpp).

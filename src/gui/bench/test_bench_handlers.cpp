@@ -95,7 +95,7 @@ void TFormTestBench::Shape10MouseDown(LightShape* shape) {
 }
 
 void TFormTestBench::UserSearchClick() {
-    if (auto client = chooseClient(m_deps.station.userSearch(), false))
+    if (auto client = chooseClient(m_deps.station.userSearch(), false, this))
         m_deps.station.engine().setClient(client->id, client->name);
 }
 
@@ -110,7 +110,7 @@ void TFormTestBench::UserCreateClick() {
 
 void TFormTestBench::AdminSearchClick() {
     // The settings follow through administratorChanged.
-    if (auto admin = chooseClient(m_deps.station.userSearch(), true))
+    if (auto admin = chooseClient(m_deps.station.userSearch(), true, this))
         m_deps.station.engine().setAdministrator(admin->id, admin->name);
 }
 

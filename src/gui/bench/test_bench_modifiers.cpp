@@ -33,6 +33,11 @@ QLineEdit* intervalEdit(QWidget* parent, const char* name, int x, int y) {
     auto* edit = place(new QLineEdit(parent), name, x, y, 44, 22);
     edit->setMaxLength(4);
     edit->setValidator(new QIntValidator(0, 9999, edit));
+    // Four digits fill the edit: the caret goes back to the start, ready for the next value.
+    QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit, [edit](int, int position) {
+        if (position == 4)
+            edit->setCursorPosition(0);
+    });
     return edit;
 }
 

@@ -183,7 +183,37 @@ void TFormUserBench::ButtonCreateNewUserClick() {
     m_editor.OpenClientEditor(std::nullopt);
 }
 
-std::optional<ClientChoice> chooseClient(TFormUserBench& search, bool adminMode) {
+namespace {
+
+// The search window is one object kept by whoever built it, and shown over whichever window
+// asks. A window-modal dialog blocks only its parent, so for one showing it becomes a child of
+// the asking window, and afterwards goes back to its owner (who deletes it).
+class ShownOver {
+public:
+    ShownOver(QDialog& dialog, QWidget* over) : m_dialog(dialog), m_owner(dialog.parentWidget()) {
+        if (over && over != m_owner)
+            m_dialog.setParent(over, m_dialog.windowFlags());
+    }
+    ~ShownOver() {
+        if (m_dialog.parentWidget() != m_owner)
+            m_dialog.setParent(m_owner, m_dialog.windowFlags());
+    }
+    ShownOver(const ShownOver&) = delete;
+    ShownOver& operator=(const ShownOver&) = delete;
+
+private:
+    QDialog& m_dialog;
+    QWidget* m_owner;
+};
+
+} // namespace
+
+std::optional<ClientChoice> chooseClient(TFormUserBench& search, bool adminMode, QWidget* over) {
+    // Open already (a second command reached it): turning it into the other mode would hand
+    // a client to an administrator's caller, or the reverse.
+    if (search.isVisible())
+        return std::nullopt;
+    const ShownOver shown(search, over);
     search.SetAdminMode(adminMode);
     search.exec();
     if (!search.SelectionMade())

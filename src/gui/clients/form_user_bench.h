@@ -87,8 +87,10 @@ struct ClientChoice {
     QString id;   // client id as decimal text; empty after Clear
 };
 
-// Shows `search` modally in client or administrator mode. Returns the choice (empty texts
-// when the operator pressed Clear), or nothing when the window was left without a choice.
-std::optional<ClientChoice> chooseClient(TFormUserBench& search, bool adminMode);
+// Shows `search` in client or administrator mode, modal over the window `over` (the window
+// that asks; null: the search window's own parent), which it blocks until it closes. Returns
+// the choice (empty texts when the operator pressed Clear), or nothing when the window was
+// left without a choice, or was already open for another caller (its mode stays as it is).
+std::optional<ClientChoice> chooseClient(TFormUserBench& search, bool adminMode, QWidget* over = nullptr);
 
 } // namespace kez

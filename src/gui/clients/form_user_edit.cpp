@@ -46,6 +46,9 @@ TFormUserEdit::TFormUserEdit(MessagePresenter& messages, QWidget* parent)
     EditHeightInch->hide();
 
     connect(RadioButtonMetric, &QRadioButton::toggled, this, &TFormUserEdit::UnitSystemClick);
+    for (QSpinBox* height : {EditHeight, EditHeightInch})
+        connect(height, &QSpinBox::valueChanged, this, [this] { m_edited.height = true; });
+    connect(EditMass, &QSpinBox::valueChanged, this, [this] { m_edited.mass = true; });
     connect(ButtonSaveUser, &QPushButton::clicked, this, &TFormUserEdit::ButtonSaveUserClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::close);
 }
@@ -233,6 +236,7 @@ void TFormUserEdit::ShowStoredMeasures() {
     EditHeight->setValue(shown.heightMain);
     EditHeightInch->setValue(shown.heightInches);
     EditMass->setValue(shown.mass);
+    m_edited = {};
 }
 
 ClientRecord TFormUserEdit::recordFromFields() const {
@@ -260,8 +264,8 @@ void TFormUserEdit::ButtonSaveUserClick() {
         m_messages.inform(this, missing->caption, missing->text);
         return;
     }
-    m_stored =
-        storedFromDisplayed(m_units, {EditHeight->value(), EditHeightInch->value(), EditMass->value()});
+    m_stored = measuresToSave(m_units, m_stored,
+                              {EditHeight->value(), EditHeightInch->value(), EditMass->value()}, m_edited);
     ClientRecord record = recordFromFields();
     const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (m_editing) {

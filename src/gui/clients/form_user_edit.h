@@ -98,6 +98,8 @@ private:
     std::optional<ClientRecord> m_editing;
     // Height and mass in stored units (tenths) as last loaded or saved.
     StoredMeasures m_stored;
+    // Changed by the user since ShowStoredMeasures filled the boxes.
+    MeasuresEdited m_edited;
     UnitSystem m_units = UnitSystem::Metric;
 };
 

@@ -15,6 +15,10 @@ public:
     virtual void inform(QWidget* parent, const QString& caption, const QString& text) = 0;
     // A database statement failed: `sqliteText` is SQLite's own message.
     virtual void databaseError(QWidget* parent, const QString& sqliteText) = 0;
+    // Something failed that the operator must know about (shown with the error icon).
+    virtual void error(QWidget* parent, const QString& caption, const QString& text) {
+        inform(parent, caption, text);
+    }
 };
 
 class MessageBoxPresenter : public MessagePresenter {
@@ -24,6 +28,9 @@ public:
     }
     void databaseError(QWidget* parent, const QString& sqliteText) override {
         QMessageBox::warning(parent, QStringLiteral("Database error"), sqliteText);
+    }
+    void error(QWidget* parent, const QString& caption, const QString& text) override {
+        QMessageBox::critical(parent, caption, text);
     }
 };
 

@@ -129,9 +129,8 @@ private slots:
         const CueSoundsStart start =
             startCueSounds(player, deviceOpens ? static_cast<AudioDeviceOpener&>(refusing) : noDevice);
         QVERIFY(!start.ready);
-        QCOMPARE(start.deviceMessage,
-                 QStringLiteral("Error initializing DirectSound.  Program will now exit."));
-        QCOMPARE(SoundDeviceErrorCaption, QStringLiteral("KEZ DSound Engine"));
+        QCOMPARE(start.deviceMessage, SoundDeviceErrorText);
+        QVERIFY(start.deviceMessage.contains(QStringLiteral("runs on without sound")));
         QVERIFY(!player.isReady());
         QCOMPARE(player.soundCount(), 0);
         QVERIFY(player.device() == nullptr);

@@ -4,6 +4,7 @@
 #include "engine_fixture.h"
 
 #include "settings/constants.h"
+#include "settings/settings_record.h"
 
 #include <QtTest>
 
@@ -194,6 +195,21 @@ void TestBenchCommands::clearCommands() {
     f.engine().setProtocolModification(true);
     f.engine().setProtocolModification(false);
     QCOMPARE(f.state().numLightsValue, QStringLiteral("3"));
+
+    // A step the present layout does not have (the 32-light panel plugged in after the run)
+    // loses its times too.
+    f.load(protocolOf(1, {"1,1", "4,20"}, 500));
+    f.athlete("200,200");
+    f.runAndCountIn();
+    f.advance(1500);
+    QCOMPARE(f.state().rows[1][2], QStringLiteral("200"));
+    SettingsRecord settings;
+    f.bench.layout().selectBenchLayout(true, true, settings);
+    f.engine().layoutChanged();
+    f.engine().clearResults();
+    QCOMPARE(f.state().rows[0][2], QString());
+    QCOMPARE(f.state().rows[1][2], QString());
+    QCOMPARE(f.state().rows[1][1], QStringLiteral("4,20"));
 }
 
 void TestBenchCommands::missingProtocolLeavesAnEmptyBench() {

@@ -33,6 +33,9 @@ private slots:
     void selfPacedTimeOutStillAcceptsTheStrike();
     void stopStoresNothingAndLeavesTheBenchAsItWas();
     void simultaneousStepNeedsBothLights();
+    void simultaneousPairCountsOnEveryPanel_data();
+    void simultaneousPairCountsOnEveryPanel();
+    void selfPairedOffsetIsRefusedInTwoLightModes();
     void strikeOnAnotherLightChangesNothing();
     void panelGetsIntensityScaledColours_data();
     void panelGetsIntensityScaledColours();
@@ -241,6 +244,72 @@ void TestRunCycle::simultaneousStepNeedsBothLights() {
     QCOMPARE(f.completed.front().results[0].time1, 0);
     QVERIFY(f.completed.front().results[1].time1 > 0);
     QCOMPARE(f.cues.count(Cue::CorrectHit), 1);
+}
+
+void TestRunCycle::simultaneousPairCountsOnEveryPanel_data() {
+    QTest::addColumn<int>("lights");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<int>("dy");
+    QTest::addColumn<bool>("sameGroup"); // the panel reports the pair in one strike group
+    QTest::newRow("80, vertical pair") << 80 << false << 0 << 1 << true;
+    QTest::newRow("80, horizontal pair") << 80 << false << 1 << 0 << false;
+    QTest::newRow("32 landscape, horizontal pair") << 32 << true << 1 << 0 << true;
+    QTest::newRow("32 upright, vertical pair") << 32 << false << 0 << 1 << true;
+}
+
+void TestRunCycle::simultaneousPairCountsOnEveryPanel() {
+    QFETCH(int, lights);
+    QFETCH(bool, landscape);
+    QFETCH(int, dx);
+    QFETCH(int, dy);
+    QFETCH(bool, sameGroup);
+    HeadlessBenchOptions options;
+    options.panelLights = lights;
+    options.landscape32 = landscape;
+    EngineFixture f(options);
+    ProtocolRecord protocol = protocolOf(3, {"1,1", "2,1"});
+    protocol.adjacencyX = dx;
+    protocol.adjacencyY = dy;
+    f.load(protocol);
+    f.runAndCountIn();
+    const PanelLayout& layout = f.bench.layout();
+    for (int q : {1, 2}) {
+        const int lit = layout.channel(q, 1);
+        const int partner = layout.channel(layout.adjacentQ(q, 1), layout.adjacentL(q, 1));
+        QVERIFY(lit >= 0 && partner >= 0 && lit != partner);
+        QCOMPARE(lit / 8 == partner / 8, sameGroup);
+        f.advance(300);
+        f.bench.panel().press(lit);
+        f.bench.panel().press(partner);
+        f.advance(50);
+        f.bench.panel().releaseAll();
+        f.advance(50);
+    }
+    QCOMPARE(f.completed.size(), std::size_t(1)); // a self-paced test ends with its last pair
+    for (const StepResult& step : f.completed.front().results)
+        QVERIFY(step.time2 > 0);
+}
+
+void TestRunCycle::selfPairedOffsetIsRefusedInTwoLightModes() {
+    EngineFixture f;
+    ProtocolRecord stored = protocolOf(3, {"1,1"});
+    stored.adjacencyX = 0;
+    stored.adjacencyY = 0;
+    f.load(stored);
+    // A stored protocol carrying (0, 0) loads, but Run says why it cannot start.
+    QCOMPARE(f.engine().run(), std::optional<BenchMessage>(SelfPairedAdjacencyMessage));
+    QVERIFY(!f.state().running);
+    // The modifier refuses (0, 0) in a two-light mode and keeps the offset it had.
+    f.load(protocolOf(4, {"1,1"}));
+    f.engine().setProtocolModification(true);
+    f.engine().setAdjacency(0, 0);
+    QCOMPARE(f.state().adjacency, (AdjacencyOffset{1, 0}));
+    QCOMPARE(f.messages.back(), SelfPairedAdjacencyMessage);
+    // A one-light mode has no partner light, so (0, 0) is harmless there.
+    f.engine().selectMode(1);
+    f.engine().setAdjacency(0, 0);
+    QCOMPARE(f.state().adjacency, (AdjacencyOffset{0, 0}));
 }
 
 void TestRunCycle::strikeOnAnotherLightChangesNothing() {

@@ -38,6 +38,7 @@ private slots:
     void storedTimesFollowTheMode();
     void failedSaveStoresNothing();
     void unsavedTestIsTriedAgainAtClose();
+    void testStoredLaterKeepsTheTimeItEnded();
     void secondBenchSavesAfterTheFirst();
     void builtInProtocolAndAdministratorLoad();
 
@@ -154,6 +155,13 @@ void TestTestSaving::storedTimesFollowTheMode() {
     }
     QCOMPARE(stored1, time1);
     QCOMPARE(stored2, time2);
+    // No comment is stored as '' (as a comment deleted later is), never as NULL.
+    QVERIFY(
+        query.exec(QStringLiteral("select test_COMMENT is null, test_COMMENT from tests where test_UNID = %1")
+                       .arg(*id)));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), 0);
+    QCOMPARE(query.value(1).toString(), QString());
 }
 
 void TestTestSaving::failedSaveStoresNothing() {
@@ -220,6 +228,50 @@ void TestTestSaving::unsavedTestIsTriedAgainAtClose() {
     QVERIFY(saver.retryUnsaved(true));
     QCOMPARE(saver.unsavedCount(), 0);
     QCOMPARE(attempt, std::size_t(3));
+}
+
+void TestTestSaving::testStoredLaterKeepsTheTimeItEnded() {
+    SqlBenchData sql(Connection);
+    bool locked = true;
+    std::vector<int> ids;
+    SaveCoordinator saver(
+        [&](const CompletedTest& test) {
+            if (locked)
+                return SaveOutcome{false, 0, QStringLiteral("database is locked")};
+            const SaveOutcome outcome = sql.saveTest(test, test.endedSeconds);
+            ids.push_back(outcome.testId);
+            return outcome;
+        },
+        1);
+    qint64 now = 1700000100;
+    saver.setWallClock([&now] { return now; });
+    CompletedTest test;
+    test.clientId = QStringLiteral("1");
+    test.protocolId = QStringLiteral("1");
+    saver.requestSave(test); // ends at ...100 and cannot be stored
+    now = 1700000700;
+    locked = false;
+    saver.requestSave(test); // ends at ...700; the first goes in ahead of it
+    QCOMPARE(ids.size(), std::size_t(2));
+    QCOMPARE(countRows(QStringLiteral("select test_CREATION from tests where test_UNID = %1").arg(ids[0])),
+             1700000100);
+    QCOMPARE(countRows(QStringLiteral("select test_CREATION from tests where test_UNID = %1").arg(ids[1])),
+             1700000700);
+
+    // A second bench's test waits for the first bench, but keeps the time it ended.
+    std::vector<qint64> stamped;
+    SaveCoordinator second(
+        [&](const CompletedTest& t) {
+            stamped.push_back(t.endedSeconds);
+            return SaveOutcome{true, 1, QString()};
+        },
+        2);
+    second.setWallClock([&now] { return now; });
+    now = 1700000800;
+    second.requestSave(test);
+    now = 1700000900;
+    second.peerSaved(1);
+    QCOMPARE(stamped, (std::vector<qint64>{1700000800}));
 }
 
 void TestTestSaving::secondBenchSavesAfterTheFirst() {

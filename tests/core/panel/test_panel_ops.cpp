@@ -75,14 +75,40 @@ private slots:
             QCOMPARE(rig.ops.readDoubleHit(), expected[i]);
             QCOMPARE(rig.ops.doubleHitLatch(), latchAfter[i]);
         }
+    }
 
-        // Both lit lights in one group: counted only when the panel reports a group B too.
-        rig.layout.buildAdjacentTables(0, 1);
-        rig.ops.lightOnAdjacent(1, 1, 0, 255, 0); // (1,6): channel 6
+    // A pair counts when both lit channels are among the struck ones, in whichever slots the
+    // panel reports them; a pair within one group arrives in one slot.
+    void doubleStrikeInWhicheverSlots_data() {
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<int>("dy");
+        QTest::addColumn<QList<int>>("report"); // group A, mask A, group B, mask B
+        QTest::addColumn<int>("expected");
+        // Light (1,1) is channel 7 (group 1, bit 7); (1,2) is channel 15 and (1,6) channel 6.
+        QTest::newRow("two groups") << 1 << 0 << QList<int>{1, 0x80, 2, 0x80} << 1;
+        QTest::newRow("two groups, slots swapped") << 1 << 0 << QList<int>{2, 0x80, 1, 0x80} << 1;
+        QTest::newRow("two groups, one struck") << 1 << 0 << QList<int>{1, 0x80, 0, 0} << -1;
+        QTest::newRow("one group, slot A only") << 0 << 1 << QList<int>{1, 0xC0, 0, 0} << 1;
+        QTest::newRow("one group, another group in B") << 0 << 1 << QList<int>{1, 0xC0, 5, 0x01} << 1;
+        QTest::newRow("one group, slot B only") << 0 << 1 << QList<int>{0, 0, 1, 0xC0} << 1;
+        QTest::newRow("one group, one struck") << 0 << 1 << QList<int>{1, 0x80, 0, 0} << -1;
+        QTest::newRow("other lights") << 0 << 1 << QList<int>{3, 0x01, 4, 0x02} << -1;
+    }
+
+    void doubleStrikeInWhicheverSlots() {
+        QFETCH(int, dx);
+        QFETCH(int, dy);
+        QFETCH(QList<int>, report);
+        QFETCH(int, expected);
+        Rig rig;
+        rig.layout.buildAdjacentTables(dx, dy);
+        rig.ops.lightOnAdjacent(1, 1, 0, 255, 0);
         rig.ops.lightOn(1, 1, 0, 255, 0);
-        rig.queue({strikeReport(1, 0xC0), strikeReport(1, 0xC0, 5, 0x01)});
+        rig.queue({strikeReport(report[0], report[1], report[2], report[3]), strikeReport(0, 0)});
+        QCOMPARE(rig.ops.readDoubleHit(), expected);
+        QCOMPARE(rig.ops.doubleHitLatch(), expected == 1);
         QCOMPARE(rig.ops.readDoubleHit(), -1);
-        QCOMPARE(rig.ops.readDoubleHit(), 1);
+        QVERIFY(!rig.ops.doubleHitLatch()); // let go: the next pair counts again
     }
 
     void sequenceNumbersAndCommands() {

@@ -1,10 +1,13 @@
 #include "settings/root_folder.h"
 #include "settings/settings_file.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kez;
 
@@ -51,7 +54,7 @@ private slots:
         QList<qint32> custom = DefaultFields;
         custom[0] = 1;   // MuteSounds
         custom[18] = 42; // AdminClientId
-        custom[12] = 99; // out of range values are taken unchanged
+        custom[12] = 15; // ScanResolution
         QTest::newRow("valid file kept") << fieldBytes(custom) << true;
         QTest::newRow("115 bytes replaced") << fieldBytes(custom).left(115) << false;
         QTest::newRow("117 bytes replaced") << fieldBytes(custom) + QByteArray(1, 'x') << false;
@@ -76,6 +79,7 @@ private slots:
         if (keptAsIs) {
             QCOMPARE(record.AdminClientId, 42);
             QCOMPARE(record.MuteSounds, 1);
+            QCOMPARE(record.ScanResolution, 15);
             QCOMPARE(after, content);
         } else {
             QCOMPARE(record, SettingsRecord{});
@@ -94,28 +98,116 @@ private slots:
         QCOMPARE(SettingsFile(path).loadOrDefault().AdminClientId, 5);
     }
 
-    void unreadableFileGivesDefaultsInMemory() {
-        if (geteuid() == 0)
-            QSKIP("root reads files whatever their mode");
-        QTemporaryDir dir;
-        const QString path = dir.filePath("settings.dat");
-        QList<qint32> custom = DefaultFields;
-        custom[18] = 42;
-        {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(fieldBytes(custom));
-        }
-        QFile::setPermissions(path, QFileDevice::WriteOwner);
-        QCOMPARE(SettingsFile(path).loadOrDefault(), SettingsRecord{});
+    // A poll interval of 0 would stop strike detection; what the file holds is held to 1..20.
+    void scanResolutionIsHeldToItsRangeWhenRead_data() {
+        QTest::addColumn<qint32>("stored");
+        QTest::addColumn<qint32>("read");
+        QTest::newRow("0") << 0 << 1;
+        QTest::newRow("negative") << -7 << 1;
+        QTest::newRow("in range") << 20 << 20;
+        QTest::newRow("huge") << 2147483647 << 20;
     }
 
-    void aFolderInTheWayFailsTheWriteWithoutHarm() {
+    void scanResolutionIsHeldToItsRangeWhenRead() {
+        QFETCH(qint32, stored);
+        QFETCH(qint32, read);
         QTemporaryDir dir;
         const QString path = dir.filePath("settings.dat");
-        QVERIFY(QDir().mkpath(path)); // a folder where the file should be
-        QVERIFY(!SettingsFile(path).write(SettingsRecord{}));
-        QCOMPARE(SettingsFile(path).loadOrDefault(), SettingsRecord{});
+        QList<qint32> fields = DefaultFields;
+        fields[12] = stored;
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(fieldBytes(fields));
+        f.close();
+        SettingsRecord record;
+        QVERIFY(SettingsFile(path).read(record));
+        QCOMPARE(record.ScanResolution, read);
+        QCOMPARE(SettingsFile(path).loadOrDefault().ScanResolution, read);
+    }
+
+    // What may stand where the settings file belongs. Nothing but a regular file is read or
+    // replaced, nothing blocks, and the defaults apply.
+    void hostileSettingsFiles_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("writable"); // a write there succeeds (and replaces a regular file)
+        QTest::newRow("link to a device") << "device-link" << false;
+        QTest::newRow("FIFO") << "fifo" << false;
+        QTest::newRow("link to a FIFO") << "fifo-link" << false;
+        QTest::newRow("folder") << "folder" << false;
+        QTest::newRow("unreadable file") << "unreadable" << true;
+        QTest::newRow("link to a regular file") << "file-link" << true;
+    }
+
+    void hostileSettingsFiles() {
+        QFETCH(QString, kind);
+        QFETCH(bool, writable);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("settings.dat");
+        const QString target = dir.filePath("target");
+        QList<qint32> custom = DefaultFields;
+        custom[18] = 42;
+        auto writeFile = [&custom](const QString& file) {
+            QFile f(file);
+            return f.open(QIODevice::WriteOnly) && f.write(fieldBytes(custom)) == SettingsRecord::ByteSize;
+        };
+        if (kind == QLatin1String("device-link")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("fifo-link")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+            QVERIFY(QFile::link(target, path));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("unreadable")) {
+            QVERIFY(writeFile(path));
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        } else if (kind == QLatin1String("file-link")) {
+            QVERIFY(writeFile(target));
+            QVERIFY(QFile::link(target, path));
+        }
+        struct stat before {};
+        ::stat(QFile::encodeName(path).constData(), &before);
+
+        const SettingsFile file(path);
+        SettingsRecord record;
+        QElapsedTimer clock;
+        clock.start();
+        bool read = false;
+        QString readError;
+        if (kind == QLatin1String("unreadable")) {
+            // The tests run as root, who reads any file: read as an unprivileged user.
+            QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                          QFileDevice::ExeOwner | QFileDevice::ExeOther));
+            const bool asRoot = ::geteuid() == 0;
+            if (asRoot)
+                QCOMPARE(::seteuid(65534), 0);
+            read = file.read(record, &readError);
+            if (asRoot)
+                QCOMPARE(::seteuid(0), 0);
+        } else {
+            read = file.read(record, &readError);
+        }
+        QVERIFY(clock.elapsed() < 5000); // a FIFO with no writer must not block
+        QCOMPARE(read, kind == QLatin1String("file-link"));
+        QCOMPARE(record.AdminClientId, read ? 42 : 1);
+        if (!read)
+            QVERIFY2(!readError.isEmpty(), qPrintable(kind));
+
+        QString writeError;
+        QCOMPARE(file.write(SettingsRecord{}, &writeError), writable);
+        if (!writable) {
+            QVERIFY2(writeError.contains(QStringLiteral("not a regular file")), qPrintable(writeError));
+            // Whatever stood there still does: nothing was renamed over it.
+            struct stat after {};
+            QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+            QCOMPARE(after.st_mode, before.st_mode);
+            QCOMPARE(after.st_ino, before.st_ino);
+            QCOMPARE(SettingsFile(path).loadOrDefault(), SettingsRecord{});
+        } else if (kind == QLatin1String("file-link")) {
+            QVERIFY(QFileInfo(path).isSymLink()); // written through the link, into its target
+            QCOMPARE(SettingsFile(target).loadOrDefault().AdminClientId, 1);
+        }
     }
 
     void rootFolderMapsTheFixedFiles() {

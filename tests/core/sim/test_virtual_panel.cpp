@@ -73,8 +73,8 @@ private slots:
         QCOMPARE(read(panel), (Report{0, 1, 0x81, 0, 0, 0, 0, 0, 0}));
         panel.press(7);
         panel.press(3);
-        // Two lights of one group are two strikes: the group fills both slots.
-        QCOMPARE(read(panel), (Report{0, 1, 0x81, 0, 1, 0x88, 1, 0x88, 0}));
+        // Each group is reported once, with both held lights in its mask.
+        QCOMPARE(read(panel), (Report{0, 1, 0x81, 0, 1, 0x88, 0, 0, 0}));
         panel.press(79);
         QCOMPARE(read(panel), (Report{0, 1, 0x81, 0, 1, 0x88, 10, 0x80, 0}));
         panel.press(15);

@@ -6,12 +6,14 @@
 #include "bench/light_shape.h"
 #include "bench_rig.h"
 #include "clients/form_user_bench.h"
+#include "clients/form_user_edit.h"
 #include "engine/run_engine.h"
 #include "installed_database.h"
 #include "panel/panel_layout.h"
 #include "panel/virtual_panel_view.h"
 #include "panel/virtual_panel_window.h"
 #include "protocols/form_select_protocol.h"
+#include "settings/settings_file.h"
 #include "sim/virtual_panel.h"
 
 #include "bench/up_down.h"
@@ -24,6 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointingDevice>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -146,6 +150,11 @@ private slots:
         QVERIFY(rig.messages.messages.isEmpty());
         QVERIFY(!bench.TimerUSBDetect->isActive());
         QVERIFY(!bench.PanelProtocol->isEnabled());
+        // Mute stays in reach during the test; only the settings wait for its end.
+        QVERIFY(bench.MenuOptions->menuAction()->isEnabled());
+        QVERIFY(bench.mnMuteSounds->isEnabled());
+        QVERIFY(!bench.mnSettings->isEnabled());
+        QVERIFY(!bench.MenuUser->menuAction()->isEnabled());
 
         VirtualPanelView* view = panelWindow.view(0);
         int struck = 0;
@@ -405,6 +414,40 @@ private slots:
         QCOMPARE(queryValue(installed.databaseFile(), "select count(*) from tests").toInt(), 0);
     }
 
+    // A database fault at start-up reaches the operator once, in SQLite's own words.
+    void databaseFaultAtStartUpIsToldOnce_data() {
+        QTest::addColumn<QString>("fault"); // a statement, or "garbage" for a file that is no database
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("not a database") << "garbage"
+                                        << "file is not a database";
+        QTest::newRow("no clients table") << "drop table clients"
+                                          << "no such table: clients";
+        QTest::newRow("no objectives table") << "drop table objectives"
+                                             << "no such table: objectives";
+    }
+
+    void databaseFaultAtStartUpIsToldOnce() {
+        QFETCH(QString, fault);
+        QFETCH(QString, cause);
+        InstalledDatabase installed;
+        QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+        if (fault == QLatin1String("garbage")) {
+            QFile file(installed.databaseFile());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(8192, 'x'));
+        } else {
+            queryValue(installed.databaseFile(), fault);
+        }
+        BenchRig rig{installed.root()};
+        QVERIFY(rig.bench->FormShow());
+        QTest::qWait(20);
+        QStringList told = rig.messages.databaseErrors;
+        for (const auto& message : rig.messages.messages)
+            told << message.text;
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].contains(cause), qPrintable(told[0]));
+    }
+
     void protocolWindowLoadsTheChoiceAndTheClientWindowsSetIdentity() {
         InstalledDatabase installed;
         QVERIFY2(installed.isValid(), qPrintable(installed.error()));
@@ -449,6 +492,57 @@ private slots:
         QCOMPARE(bench.EditAdmin->text(), QStringLiteral("Ada Admin"));
         QCOMPARE(rig.settings.AdminClientId, adminId.toInt());
         QVERIFY(rig.messages.messages.isEmpty());
+    }
+
+    // The client search is modal over the bench: nothing on the bench takes input or opens the
+    // search again while it is up, and the client editor beside it still does.
+    void clientSearchBlocksTheBenchButNotTheEditor() {
+        InstalledDatabase installed;
+        QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+        BenchRig rig{installed.root()};
+        TFormTestBench& bench = *rig.bench;
+        QVERIFY(bench.FormShow());
+        bench.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bench));
+        QSqlQuery insert(bench.database());
+        QVERIFY(insert.exec("insert into clients (client_FIRSTNAME, client_LASTNAME, objective_UNID) "
+                            "values ('Nina', 'Client', 2)"));
+        const QString clientId = insert.lastInsertId().toString();
+
+        TFormUserBench& search = rig.station->userSearch();
+        TFormUserEdit& editor = rig.station->userEdit();
+        QWidget* modal = nullptr;
+        QString typedOnBench, typedInEditor;
+        bool adminModeAfterReentry = false;
+        QTimer::singleShot(0, &search, [&] {
+            modal = QApplication::activeModalWidget();
+            bench.MemoTestComments->setFocus();
+            QTest::keyClick(bench.windowHandle(), 'x');
+            typedOnBench = bench.MemoTestComments->toPlainText();
+            bench.UserSearch->trigger(); // the 用户 menu's client search, reached anyway
+            adminModeAfterReentry = search.AdminMode();
+            search.ButtonCreateNewUser->click();
+            editor.EditFirstName->setFocus();
+            QTest::keyClick(editor.windowHandle(), 'E');
+            typedInEditor = editor.EditFirstName->text();
+            editor.close();
+            chooseRowById(search.DBGrid1, search.ButtonSelectUser, QStringLiteral("1"));
+        });
+        bench.AdminSearch->trigger();
+        QCOMPARE(modal, static_cast<QWidget*>(&search));
+        QCOMPARE(typedOnBench, QString());
+        QVERIFY(adminModeAfterReentry);
+        QCOMPARE(typedInEditor, QStringLiteral("E"));
+        QCOMPARE(bench.EditAdminID->text(), QStringLiteral("1"));
+        QVERIFY(bench.EditUID->text().isEmpty()); // the re-entry chose no client
+        QCOMPARE(rig.settings.AdminClientId, 1);
+
+        // The client search lists the client; the window is reusable after the first showing.
+        QTimer::singleShot(0, &search,
+                           [&] { chooseRowById(search.DBGrid1, search.ButtonSelectUser, clientId); });
+        bench.UserSearch->trigger();
+        QCOMPARE(bench.EditUID->text(), clientId);
+        QCOMPARE(bench.EditAdminID->text(), QStringLiteral("1"));
     }
 
     void detectionFollowsThePanel() {
@@ -555,9 +649,34 @@ private slots:
         QCOMPARE(rig.messages.messages.size(), 1);
         QCOMPARE(rig.messages.messages[0].caption, SoundDeviceErrorCaption);
         QCOMPARE(rig.messages.messages[0].text, SoundDeviceErrorText);
+        QVERIFY(rig.messages.messages[0].error);
         // The bench is up: the administrator is on it and detection runs.
         QCOMPARE(rig.bench->EditAdminID->text(), QStringLiteral("1"));
         QVERIFY(rig.bench->TimerUSBDetect->isActive());
+    }
+
+    // Muted sounds need no device: the operator hears of the missing one only on unmuting.
+    void noSoundDeviceWithMutedSoundsIsToldOnUnmuting() {
+        InstalledDatabase installed;
+        QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+        SettingsRecord muted;
+        muted.MuteSounds = 1;
+        QVERIFY(SettingsFile(installed.root().settingsFile()).write(muted));
+        FailingDevice device;
+        BenchStationOptions options = silentVirtualPanel();
+        options.sound = true;
+        options.soundDevice = &device;
+        BenchRig rig{installed.root(), QString(), options};
+        QVERIFY(rig.bench->FormShow());
+        rig.bench->show();
+        QTest::qWait(50);
+        QVERIFY(rig.messages.messages.isEmpty());
+        rig.bench->mnMuteSounds->trigger(); // unmute
+        QCOMPARE(rig.messages.messages.size(), 1);
+        QCOMPARE(rig.messages.messages[0].text, SoundDeviceErrorText);
+        QVERIFY(rig.messages.messages[0].error);
+        rig.bench->mnMuteSounds->trigger(); // mute again: nothing to tell
+        QCOMPARE(rig.messages.messages.size(), 1);
     }
 };
 

@@ -285,6 +285,15 @@ private slots:
         bench.UpDownIBLTo->setValue(9990);
         bench.UpDownIBLTo->stepBy(1);
         QCOMPARE(bench.MaskEditIBLTo->text(), QStringLiteral("9990"));
+        // The caret reaching position 4 goes back to the start.
+        for (QLineEdit* edit : {bench.MaskEditIBL, bench.MaskEditIBLFrom, bench.MaskEditIBLTo}) {
+            edit->clear();
+            QTest::keyClicks(edit, QStringLiteral("123"));
+            QCOMPARE(edit->cursorPosition(), 3);
+            QTest::keyClicks(edit, QStringLiteral("4"));
+            QCOMPARE(edit->text(), QStringLiteral("1234"));
+            QCOMPARE(edit->cursorPosition(), 0);
+        }
 
         QCOMPARE(bench.TrackBarIntensity->minimum(), 1);
         QCOMPARE(bench.TrackBarIntensity->maximum(), 10);

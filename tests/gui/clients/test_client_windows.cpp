@@ -223,6 +223,10 @@ private slots:
                                    << "" << 1 << "Last Name not entered";
         QTest::newRow("objective") << "First"
                                    << "Last" << -1 << "Objective not selected";
+        QTest::newRow("first name of blanks") << "   "
+                                              << "Last" << 1 << "First Name not entered";
+        QTest::newRow("last name of blanks") << "First"
+                                             << " \t" << 1 << "Last Name not entered";
     }
     void newClientDefaultsAndValidation() {
         QFETCH(QString, first);
@@ -314,6 +318,44 @@ private slots:
         QCOMPARE(stored.country, 196);
         QCOMPARE(stored.dateOfBirth, ToUnixSeconds(birth));
         QCOMPARE(clientCount(), 5);
+    }
+
+    // A save changes only the measures whose boxes were edited; the others keep their stored
+    // tenths, whatever the units shown.
+    void untouchedMeasuresKeepTheirStoredValues() {
+        QCOMPARE(runSql(m_db, QStringLiteral("update clients set client_HEIGHT = 1800, client_MASS = 750 "
+                                             "where client_UNID = %1")
+                                  .arg(m_anna)),
+                 QString());
+        showSearch(false);
+        m_search->EditSearch->setText("Smith");
+        m_search->ButtonEdit->click();
+        m_editor->RadioButtonImperial->click();
+        m_editor->EditPhone1->setText("555 0100");
+        m_editor->ButtonSaveUser->click();
+        ClientRecord stored = loadClient(m_db, m_anna).record;
+        QCOMPARE(stored.phone1, QString("555 0100"));
+        QCOMPARE(stored.height, 1800);
+        QCOMPARE(stored.mass, 750);
+
+        // Only the mass typed: the height stays as stored.
+        m_search->ButtonEdit->click();
+        m_editor->EditMass->setValue(150);
+        m_editor->ButtonSaveUser->click();
+        stored = loadClient(m_db, m_anna).record;
+        QCOMPARE(stored.height, 1800);
+        QCOMPARE(stored.mass, 680);
+
+        // The height typed, in feet and inches.
+        m_search->ButtonEdit->click();
+        QCOMPARE(m_editor->EditHeight->value(), 5); // 1800 tenths show as 5 ft 11 in
+        m_editor->EditHeight->setValue(6);
+        m_editor->EditHeightInch->setValue(0);
+        m_editor->ButtonSaveUser->click();
+        stored = loadClient(m_db, m_anna).record;
+        QCOMPARE(stored.height, 1829); // 6 ft 0 in
+        QCOMPARE(stored.mass, 680);
+        m_editor->RadioButtonMetric->click();
     }
 
     void administratorCanBeViewedButNotSaved() {
