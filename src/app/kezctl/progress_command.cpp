@@ -4,6 +4,7 @@
 
 #include "report_command_support.h"
 
+#include "data/test_mode_filter.h"
 #include "reports/progress_data.h"
 #include "reports/report_page.h"
 
@@ -21,7 +22,7 @@ int usageError(const QString& message) {
 
 // The filter index of a name or index; -1 when it names none.
 int modeFilterIndex(const QString& text) {
-    const QStringList& captions = kez::progressModeFilterCaptions();
+    const QStringList& captions = kez::testModeFilterEntries();
     bool isNumber = false;
     const int index = text.toInt(&isNumber);
     if (isNumber)
@@ -47,8 +48,8 @@ int progress(const QStringList& args) {
                 return usageError(QStringLiteral("%1 needs a value").arg(args[i]));
         } else if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
             standardOutput() << Usage << '\n';
-            for (int m = 0; m < progressModeFilterCaptions().size(); ++m)
-                standardOutput() << "    " << m << "  " << progressModeFilterCaptions()[m] << '\n';
+            for (int m = 0; m < testModeFilterEntries().size(); ++m)
+                standardOutput() << "    " << m << "  " << testModeFilterEntries()[m] << '\n';
             return 0;
         } else {
             return usageError(QStringLiteral("unknown argument '%1'").arg(args[i]));

@@ -1,6 +1,7 @@
 #include "reports/progress_data.h"
 
 #include "data/bound_statement.h"
+#include "data/test_mode_filter.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -19,40 +20,9 @@ QString modalityName(int mode) {
     return mode >= 0 && mode < names.size() ? names[mode] : QString();
 }
 
-const QStringList& progressModeFilterCaptions() {
-    static const QStringList captions{QStringLiteral("All Protocol Types"),
-                                      QStringLiteral("Proactive"),
-                                      QStringLiteral("Reactive"),
-                                      QStringLiteral("Reactive Random Time Interval"),
-                                      QStringLiteral("Proactive Simultaneous Lights"),
-                                      QStringLiteral("Reactive Simultaneous Lights"),
-                                      QStringLiteral("Reactive Random Simultaneous"),
-                                      QStringLiteral("Reactive Go No-Go"),
-                                      QStringLiteral("Reactive Random Go No-Go"),
-                                      QStringLiteral("Testing Batch Proactive"),
-                                      QStringLiteral("Testing Batch Reactive"),
-                                      QStringLiteral("Testing Batch All")};
-    return captions;
-}
-
-QString progressModeCondition(int filterIndex) {
-    if (filterIndex >= 1 && filterIndex <= 8)
-        return QStringLiteral("and test_TYPE=%1 ").arg(filterIndex - 1);
-    switch (filterIndex) {
-    case 9:
-        return QStringLiteral("and test_TYPE=0 and tests.batch_UNID>0 ");
-    case 10:
-        return QStringLiteral("and test_TYPE=1 and tests.batch_UNID>0 ");
-    case 11:
-        return QStringLiteral("and test_TYPE<2 and tests.batch_UNID>0 ");
-    default:
-        return {};
-    }
-}
-
 std::optional<std::vector<ProgressEntry>> readProgressEntries(QSqlDatabase db, qint64 clientId,
                                                               int filterIndex, QString* error) {
-    const QString condition = progressModeCondition(filterIndex);
+    const QString condition = testModeFilterCondition(filterIndex);
     QSqlQuery query(db);
     query.setForwardOnly(true);
     QString failure = execBound(

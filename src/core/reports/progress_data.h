@@ -31,11 +31,6 @@ struct ProgressEntry {
 // The list's modality name of a stored mode code ("Proactive", "Reactive", ...).
 QString modalityName(int mode);
 
-// The mode filter: twelve entries, the same as the results list's test mode filter.
-const QStringList& progressModeFilterCaptions();
-// The condition the entry adds to the statement (fixed text, no typed input); empty for 0.
-QString progressModeCondition(int filterIndex);
-
 // Reads the client's tests in the order of testing, narrowed by the mode filter.
 std::optional<std::vector<ProgressEntry>> readProgressEntries(QSqlDatabase db, qint64 clientId,
                                                               int filterIndex, QString* error = nullptr);

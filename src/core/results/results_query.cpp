@@ -1,5 +1,6 @@
 #include "results/results_query.h"
 
+#include "data/test_mode_filter.h"
 #include "settings/constants.h"
 
 #include <array>
@@ -71,21 +72,6 @@ QString parameterExpression(int entry, const SqlDialect& dialect) {
     return QStringLiteral("case when clients.client_GENDER = 1 then 'M' else 'F' end");
 }
 
-QString modeCondition(int entry) {
-    if (entry >= 1 && entry <= 8)
-        return QStringLiteral("and test_TYPE=%1 ").arg(entry - 1);
-    switch (entry) {
-    case 9:
-        return QStringLiteral("and test_TYPE=0 and tests.batch_UNID>0 ");
-    case 10:
-        return QStringLiteral("and test_TYPE=1 and tests.batch_UNID>0 ");
-    case 11:
-        return QStringLiteral("and test_TYPE<2 and tests.batch_UNID>0 ");
-    default:
-        return {};
-    }
-}
-
 QString sourceCondition(int entry) {
     // Ids up to 104 are the built-in protocols, from 105 on the user's own.
     static const char* const conditions[] = {
@@ -145,9 +131,7 @@ BoundStatement buildMatchingClientsQuery(const ResultsFilter& filter, const SqlD
 }
 
 QStringList resultsModeEntries() {
-    return QStringList{QStringLiteral("All Protocol Types")} + TestModeNames +
-           QStringList{QStringLiteral("Testing Batch Proactive"), QStringLiteral("Testing Batch Reactive"),
-                       QStringLiteral("Testing Batch All")};
+    return testModeFilterEntries();
 }
 
 QStringList resultsSourceEntries() {
@@ -242,7 +226,7 @@ BoundStatement buildResultsQuery(const ResultsFilter& filter, const SqlDialect& 
         statement.values << filter.adminId.toLongLong();
     }
     appendClientFieldConditions(filter, dialect, statement);
-    sql += modeCondition(filter.modeEntry);
+    sql += testModeFilterCondition(filter.modeEntry);
     sql += sourceCondition(filter.sourceEntry);
     if (filter.clientSet) {
         // Never an empty list: "in ()" is not valid everywhere, and -1 is no client.

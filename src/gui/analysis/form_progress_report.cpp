@@ -4,6 +4,7 @@
 #include "analysis/report_printer.h"
 #include "clients/form_user_bench.h"
 #include "common/message_presenter.h"
+#include "data/test_mode_filter.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -80,7 +81,7 @@ void TFormProgressReport::buildControls() {
 
     LabelNarrowList = label(QStringLiteral("LabelNarrowList"), QStringLiteral("Narrow List By Protocol"));
     ComboBoxExMode = named<QComboBox>(QStringLiteral("ComboBoxExMode"));
-    ComboBoxExMode->addItems(progressModeFilterCaptions());
+    ComboBoxExMode->addItems(testModeFilterEntries());
     auto* filter = new QHBoxLayout;
     filter->addWidget(LabelNarrowList);
     filter->addWidget(ComboBoxExMode, 1);

@@ -1,4 +1,5 @@
 #include "data/database.h"
+#include "data/test_mode_filter.h"
 #include "expected_picture.h"
 #include "installed_database.h"
 #include "reports/progress_charts.h"
@@ -118,7 +119,7 @@ private slots:
     void modeFilterNarrowsTheList() {
         QFETCH(int, filter);
         QFETCH(int, count);
-        QCOMPARE(progressModeFilterCaptions().size(), 12);
+        QCOMPARE(testModeFilterEntries().size(), 12);
         const auto entries = readProgressEntries(m_db, m_client, filter);
         QVERIFY(entries);
         QCOMPARE(int(entries->size()), count);
