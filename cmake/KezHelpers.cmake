@@ -36,3 +36,15 @@ function(kez_add_test)
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KEZ_ROOT=${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.root;KEZ_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
+
+# kez_add_kezctl_test(NAME name SOURCES a.cpp ... LIBS lib ...)
+# An end-to-end test that runs the built kezctl (KEZCTL_PATH, see tests/support/kezctl_process.h).
+function(kez_add_kezctl_test)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  kez_add_test(NAME ${T_NAME} SOURCES ${T_SOURCES} LIBS ${T_LIBS} TIMEOUT ${T_TIMEOUT})
+  add_dependencies(${T_NAME} kezctl)
+  target_compile_definitions(${T_NAME} PRIVATE KEZCTL_PATH="$<TARGET_FILE:kezctl>")
+endfunction()

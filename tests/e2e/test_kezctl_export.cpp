@@ -4,6 +4,8 @@
 #include "settings/root_folder.h"
 #include "settings/settings_file.h"
 
+#include "kezctl_process.h"
+
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,30 +15,9 @@
 #include <QSqlQuery>
 #include <QtTest>
 
-namespace {
+using namespace kez::testing;
 
-struct Outcome {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Outcome kezctl(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(KEZCTL_PATH), args);
-    Outcome outcome;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return outcome;
-    }
-    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    outcome.out = process.readAllStandardOutput();
-    outcome.err = process.readAllStandardError();
-    return outcome;
-}
-
-} // namespace
+namespace {} // namespace
 
 class TestKezctlExport : public QObject {
     Q_OBJECT

@@ -2,6 +2,8 @@
 // time, its runs checked in the database, and the stored batch's report checked against what
 // the program printed.
 
+#include "kezctl_process.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,31 +13,11 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+using namespace kez::testing;
+
 namespace {
 
 const QString Connection = QStringLiteral("e2e-program");
-
-struct Outcome {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Outcome kezctl(const QStringList& args, int timeoutMs = 120000) {
-    QProcess process;
-    process.start(QStringLiteral(KEZCTL_PATH), args);
-    Outcome outcome;
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        outcome.err = "timed out";
-        return outcome;
-    }
-    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    outcome.out = process.readAllStandardOutput();
-    outcome.err = process.readAllStandardError();
-    return outcome;
-}
 
 } // namespace
 

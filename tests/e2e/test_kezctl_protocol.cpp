@@ -1,6 +1,8 @@
 // kezctl protocol end to end: every built-in protocol goes out as a protocol file and comes
 // back as a new protocol with the same steps and settings; bad input is refused with a message.
 
+#include "kezctl_process.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -9,31 +11,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace kez::testing;
+
 namespace {
 
 const QString Connection = QStringLiteral("e2e-protocol");
-
-struct Outcome {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Outcome kezctl(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(KEZCTL_PATH), args);
-    Outcome outcome;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        outcome.err = "timed out";
-        return outcome;
-    }
-    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    outcome.out = process.readAllStandardOutput();
-    outcome.err = process.readAllStandardError();
-    return outcome;
-}
 
 // A protocol's stored settings (all but id, creation time, name, comment and preset flag)
 // and its steps, as one comparable text.

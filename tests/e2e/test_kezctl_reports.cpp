@@ -6,6 +6,8 @@
 #include "settings/root_folder.h"
 #include "stored_test_rows.h"
 
+#include "kezctl_process.h"
+
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -15,23 +17,6 @@ using namespace kez;
 using namespace kez::testing;
 
 namespace {
-
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Outcome kezctl(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(KEZCTL_PATH), args);
-    process.waitForFinished(60000);
-    Outcome outcome;
-    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    outcome.out = QString::fromUtf8(process.readAllStandardOutput());
-    outcome.err = QString::fromUtf8(process.readAllStandardError());
-    return outcome;
-}
 
 int pdfPageCount(const QString& file) {
     QFile pdf(file);
@@ -92,7 +77,7 @@ private slots:
                              (pngSize.isValid() ? ".png" : ".pdf");
         const Outcome run = kezctl(args << file);
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        QVERIFY(run.out.contains(file));
+        QVERIFY(run.out.contains(file.toUtf8()));
         if (pngSize.isValid())
             QCOMPARE(QImage(file).size(), pngSize);
         else
@@ -135,7 +120,7 @@ private slots:
         QFETCH(QString, says);
         const Outcome run = kezctl(args);
         QCOMPARE(run.exitCode, exitCode);
-        QVERIFY2(run.err.contains(says), qPrintable(run.err));
+        QVERIFY2(run.err.contains(says.toUtf8()), qPrintable(run.err));
     }
 };
 

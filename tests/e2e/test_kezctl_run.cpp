@@ -1,6 +1,8 @@
 // kezctl run end to end: headless tests on the virtual panel with a scripted or drawn athlete,
 // the printed rows checked against the rows stored in the database.
 
+#include "kezctl_process.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
@@ -14,36 +16,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace kez::testing;
+
 namespace {
 
 const QString Connection = QStringLiteral("e2e");
-
-struct Outcome {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Outcome kezctl(const QStringList& args, int timeoutMs = 60000, const QString& root = QString()) {
-    QProcess process;
-    if (!root.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("KEZ_ROOT"), root);
-        process.setProcessEnvironment(environment);
-    }
-    process.start(QStringLiteral(KEZCTL_PATH), args);
-    Outcome outcome;
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        outcome.err = "timed out";
-        return outcome;
-    }
-    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    outcome.out = process.readAllStandardOutput();
-    outcome.err = process.readAllStandardError();
-    return outcome;
-}
 
 QVariant scalar(const QString& sql) {
     QSqlQuery query(QSqlDatabase::database(Connection));
@@ -354,7 +331,8 @@ void TestKezctlRun::anUnstoredTestIsKeptAndStoredLater() {
     const QDir kept(root.filePath(QStringLiteral("kez database/unsaved tests")));
     const QStringList files = kept.entryList(QDir::Files);
     QCOMPARE(files.size(), 1);
-    // The file keeps the time the test ended, before the three retries a second apart.
+    // The file keeps the time the test ended: within the run, and before the three retries a
+    // second apart (whole seconds, so only "earlier than the command's return" is certain).
     QFile keptFile(kept.filePath(files.first()));
     QVERIFY(keptFile.open(QIODevice::ReadOnly));
     const qint64 ended =
@@ -362,7 +340,7 @@ void TestKezctlRun::anUnstoredTestIsKeptAndStoredLater() {
     keptFile.close();
     const qint64 offset = QDateTime::currentDateTime().offsetFromUtc(); // stored times are local
     QVERIFY2(
-        ended >= before + offset - 1 && ended <= after + offset - 3,
+        ended >= before + offset - 1 && ended < after + offset,
         qPrintable(QStringLiteral("%1 not in %2..%3").arg(ended).arg(before + offset).arg(after + offset)));
 
     // Later, with the database taking tests again.

@@ -6,6 +6,8 @@
 #include "settings/settings_file.h"
 #include "settings/trainer_lock.h"
 
+#include "kezctl_process.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,29 +15,9 @@
 
 using namespace kez;
 
+using namespace kez::testing;
+
 namespace {
-
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Outcome kezctl(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(KEZCTL_PATH), args);
-    Outcome outcome;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        outcome.err = QStringLiteral("timed out");
-        return outcome;
-    }
-    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    outcome.out = QString::fromUtf8(process.readAllStandardOutput());
-    outcome.err = QString::fromUtf8(process.readAllStandardError());
-    return outcome;
-}
 
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
@@ -106,7 +88,7 @@ private slots:
         const Outcome shown = kezctl(withRoot({}));
         QCOMPARE(shown.exitCode, 0);
         QCOMPARE(shown.out, listing(SettingsRecord{}));
-        QVERIFY2(shown.err.contains(told), qPrintable(shown.err));
+        QVERIFY2(shown.err.contains(told.toUtf8()), qPrintable(shown.err));
         // Showing never writes.
         QCOMPARE(fileBytes(m_settingsFile), content.isEmpty() ? QByteArray("<missing>") : content);
     }
@@ -124,7 +106,8 @@ private slots:
     void setChangesOnlyTheNamedFields() {
         const SettingsRecord before = customRecord();
         writeBytes(m_settingsFile, before.toBytes());
-        const Outcome set = kezctl(withRoot({"--set", "ScanResolution=5", "csvsemicolon=0", "AdminClientId=1"}));
+        const Outcome set =
+            kezctl(withRoot({"--set", "ScanResolution=5", "csvsemicolon=0", "AdminClientId=1"}));
         QVERIFY2(set.exitCode == 0, qPrintable(set.err));
         SettingsRecord expected = before;
         expected.ScanResolution = 5;
@@ -146,8 +129,10 @@ private slots:
         QTest::addColumn<QStringList>("assignments");
         QTest::addColumn<QString>("told");
         QTest::newRow("unknown name") << QStringList{"Volume=3"} << "no setting named 'Volume'";
-        QTest::newRow("out of range") << QStringList{"PreambleWidth=40"} << "PreambleWidth=40 is out of range";
-        QTest::newRow("not a number") << QStringList{"MarginTop=0.5"} << "MarginTop=0.5 is not a whole number";
+        QTest::newRow("out of range")
+            << QStringList{"PreambleWidth=40"} << "PreambleWidth=40 is out of range";
+        QTest::newRow("not a number")
+            << QStringList{"MarginTop=0.5"} << "MarginTop=0.5 is not a whole number";
         QTest::newRow("reserved") << QStringList{"Reserved2=1"} << "Reserved2 is reserved";
         QTest::newRow("no such client") << QStringList{"AdminClientId=999"} << "no client with this id";
         // The good value before the bad one is not written either.
@@ -161,7 +146,7 @@ private slots:
         writeBytes(m_settingsFile, before);
         const Outcome set = kezctl(withRoot(QStringList{"--set"} + assignments));
         QCOMPARE(set.exitCode, 1);
-        QVERIFY2(set.err.contains(told) && set.err.contains("Nothing was changed"), qPrintable(set.err));
+        QVERIFY2(set.err.contains(told.toUtf8()) && set.err.contains("Nothing was changed"), qPrintable(set.err));
         QCOMPARE(fileBytes(m_settingsFile), before);
     }
 

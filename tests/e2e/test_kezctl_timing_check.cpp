@@ -4,6 +4,8 @@
 
 #include "timingcheck/timing_check.h"
 
+#include "kezctl_process.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,28 +14,9 @@
 
 using namespace kez;
 
+using namespace kez::testing;
+
 namespace {
-
-struct Outcome {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Outcome kezctl(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(KEZCTL_PATH), args);
-    Outcome outcome;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return outcome;
-    }
-    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    outcome.out = process.readAllStandardOutput();
-    outcome.err = process.readAllStandardError();
-    return outcome;
-}
 
 bool hasFigures(const QJsonObject& figures) {
     for (const char* name : {"median", "p99", "max"})
