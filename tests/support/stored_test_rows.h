@@ -1,8 +1,8 @@
 #pragma once
-// Stored tests for the analysis and progress tests: a tests row with the values that matter
-// and its result rows, added to an installed database (see installed_database.h).
+// Stored tests for the analysis and progress tests: the few values their pictures depend on,
+// stored through the results tests' full row (stored_tests.h).
 
-#include "client_and_protocol_rows.h"
+#include "stored_tests.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -37,32 +37,26 @@ struct TestRow {
 
 // Stores the test and its results; returns the new test id (0 on failure).
 inline qint64 addStoredTest(const QSqlDatabase& db, const TestRow& row) {
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral(
-        "insert into tests (batch_UNID, client_UNID, protocol_UNID, test_PANEL_TYPE, test_CREATION, "
-        "test_TYPE, "
-        "test_COMMENT, test_INTERVAL, test_RAND_MIN, test_RAND_MAX, test_INTENSITY, test_GO_COLOUR, "
-        "test_GO_CUSTOM1, test_GO_CUSTOM2, test_NOGO_COLOUR, test_NOGO_CUSTOM1, test_NOGO_CUSTOM2, "
-        "test_ADJACENCY_X, test_ADJACENCY_Y, test_LIGHT_COUNT, test_RT_MIN, test_RT_AVE, test_RT_MAX, "
-        "test_RT_TOTAL, test_SPARE_REAL, test_RT_GOHITS, test_RT_NOGOHITS, test_PROTOCOL_MOD, "
-        "test_SPARE_INT, "
-        "test_SPARE_INT2) values(?, ?, 1, ?, ?, ?, ?, 450, 400, 500, 10, ?, ?, 65280, ?, 16711680, 0, 1, 0, "
-        "?, "
-        "?, ?, ?, 0, 0, 100, 0, 0, 1, 0)"));
-    for (const QVariant& v : QVariantList{row.batchId, row.clientId, row.panelType, row.created, row.mode,
-                                          row.comment, row.goColour, row.goCustom1, row.noGoColour,
-                                          int(row.results.size()), row.rtMin, row.rtAve, row.rtMax})
-        query.addBindValue(v);
-    if (!query.exec())
-        return 0;
-    const qint64 testId = query.lastInsertId().toLongLong();
-    for (const ResultRow& r : row.results) {
-        if (!runSql(db, QStringLiteral("insert into results values(null, ?, ?, ?, ?, ?, ?)"),
-                    {testId, r.aux, r.q, r.l, r.time1, r.time2})
-                 .isEmpty())
-            return 0;
-    }
-    return testId;
+    StoredTestRow stored;
+    stored.batchId = int(row.batchId);
+    stored.clientId = row.clientId;
+    stored.protocolId = 1;
+    stored.panelType = row.panelType;
+    stored.creation = row.created;
+    stored.mode = row.mode;
+    stored.comment = row.comment;
+    stored.goColour = row.goColour;
+    stored.goCustom1 = row.goCustom1;
+    stored.noGoColour = row.noGoColour;
+    stored.noGoCustom2 = 0;
+    stored.lightCount = int(row.results.size());
+    stored.rtMin = row.rtMin;
+    stored.rtAve = row.rtAve;
+    stored.rtMax = row.rtMax;
+    stored.rtTotal = 0;
+    for (const ResultRow& r : row.results)
+        stored.steps.push_back({r.aux, r.q, r.l, r.time1, r.time2});
+    return addStoredTest(db, stored);
 }
 
 } // namespace kez::testing
