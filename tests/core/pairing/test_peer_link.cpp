@@ -53,6 +53,10 @@ public:
     }
     bool lost() const { return m_lost; }
     std::atomic<int> runDelayMs{0};
+    // When set, the remote reports a client to the first bench from inside its Run handler, while
+    // the first bench still waits for the Run to be acknowledged.
+    std::atomic<bool> reportClientOnRun{false};
+    std::atomic<int> clientReportResult{-1};
     std::atomic<bool> runStarted{false};
 
     // Blocks the remote's thread, as a hung process would be.
@@ -76,6 +80,8 @@ protected:
                 if (code == PeerCode::Run) {
                     QThread::msleep(runDelayMs);
                     runStarted = true;
+                    if (reportClientOnRun)
+                        clientReportResult = int(m_link->send(PeerCode::SecondBenchClient, 808));
                 }
                 QMutexLocker lock(&m_mutex);
                 m_received.append({int(code), value});
@@ -183,6 +189,20 @@ private slots:
         second.runDelayMs = 300; // a Run that takes a while to get going
         QCOMPARE(first.listener.link()->send(PeerCode::Run, 0), PeerSendResult::Acknowledged);
         QVERIFY(second.runStarted);
+    }
+
+    void messagesSentAtTheSameTimeDoNotDeadlock() {
+        FirstBench first(Usual);
+        RemoteBench second(first.serverName(), Usual);
+        QVERIFY(second.startAndLink());
+        QVERIFY(first.waitForPeer());
+        second.reportClientOnRun = true;
+        QCOMPARE(first.listener.link()->send(PeerCode::Run, 0), PeerSendResult::Acknowledged);
+        QCOMPARE(second.clientReportResult.load(), int(PeerSendResult::Acknowledged));
+        // The first bench was busy sending; it acts on the client right after, not in the middle.
+        QVERIFY(first.received.isEmpty());
+        QTRY_COMPARE(first.received, (QList<Received>{{11, 808}}));
+        QVERIFY(first.losses.isEmpty());
     }
 
     void aPeerThatClosesIsNoticed() {
