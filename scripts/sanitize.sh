@@ -16,7 +16,8 @@ asan)
     ;;
 tsan)
     flags="-fsanitize=thread -fno-omit-frame-pointer"
-    export TSAN_OPTIONS="suppressions=$PWD/tools/sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
+    # die_after_fork=0: the D-Bus tests start a private bus daemon from a process that has threads.
+    export TSAN_OPTIONS="suppressions=$PWD/tools/sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1:die_after_fork=0"
     ;;
 *)
     echo "usage: $0 asan|tsan [ctest arguments]" >&2
