@@ -1,5 +1,6 @@
 #include "unsaved_tests.h"
 
+#include "reports/csv_writer.h"
 #include "settings/root_folder.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QUuid>
 
 namespace kez {
@@ -135,11 +135,8 @@ QString keepUnsavedTest(const QString& folder, const CompletedTest& test, QStrin
     const QString path = QDir(folder).filePath(QStringLiteral("test-%1-%2.json")
                                                    .arg(test.endedSeconds)
                                                    .arg(QUuid::createUuid().toString(QUuid::Id128).left(8)));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(unsavedTestToJson(test)) < 0 || !file.commit()) {
-        *error = file.errorString();
+    if (!writeFileWhole(path, unsavedTestToJson(test), error))
         return {};
-    }
     return path;
 }
 
