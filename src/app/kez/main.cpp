@@ -4,13 +4,17 @@
 #include "bench/desktop_opener.h"
 #include "bench/test_bench.h"
 #include "common/message_presenter.h"
+#include "engine/run_engine.h"
+#include "pairing/second_bench_argument.h"
 #include "settings/root_folder.h"
 #include "settings/settings_record.h"
 #include "settings/trainer_lock.h"
+#include "sim/virtual_athlete.h"
 #include "startup_options.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPoint>
 #include <QTextStream>
 
 namespace {
@@ -27,6 +31,17 @@ void quietenSoundSystem() {
         qputenv("ALSOFT_DRIVERS", "-alsa");
 }
 
+// What a second bench started from this one is told besides its place: the same panels (it
+// keeps only the second one), the same demonstration athlete. KEZ_ROOT is inherited.
+kez::SecondBenchCommand secondBenchCommand(const kez::StartupOptions& options) {
+    kez::SecondBenchCommand command{QApplication::applicationFilePath(), {}};
+    if (options.virtualPanel)
+        command.arguments << QStringLiteral("--virtual-panel=") + *options.virtualPanel;
+    if (options.athleteMeanMs)
+        command.arguments << QStringLiteral("--virtual-athlete=%1").arg(*options.athleteMeanMs);
+    return command;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -39,20 +54,33 @@ int main(int argc, char* argv[]) {
         QTextStream(stderr) << "kez: " << options.error << '\n';
         return 2;
     }
-    // options.peerArgument is taken up by the bench pairing; until then the trainer runs as a
-    // first bench.
 
     kez::SettingsRecord settings;
     kez::MessageBoxPresenter messages;
     kez::SystemDesktopOpener desktop;
+    // A plain argument makes this process the second bench of the first bench that started it.
+    std::optional<kez::SecondBenchArgument> secondBench;
+    if (!options.peerArgument.isEmpty()) {
+        QString why;
+        secondBench = kez::parseSecondBenchArgument(options.peerArgument, &why);
+        if (!secondBench) {
+            // Nothing is started: no panel is touched, no database opened.
+            QTextStream(stderr) << "kez: " << why << '\n';
+            messages.inform(nullptr, QStringLiteral("副控制台"), why);
+            return 2;
+        }
+    }
     const kez::RootFolder root = kez::RootFolder::fromEnvironment();
     // Held while the trainer runs, so `kezctl settings --set` knows its change would be
     // overwritten when the trainer writes its record at close. Without it the trainer runs on.
+    // A second bench never writes the record and leaves the lock to the first.
     kez::TrainerLock runningLock(root);
-    runningLock.tryHold();
+    if (!secondBench)
+        runningLock.tryHold();
 
     kez::BenchStationOptions stationOptions;
     stationOptions.virtualPanel = options.virtualPanel;
+    stationOptions.benchNumber = secondBench ? 2 : 1;
     QString error;
     const std::unique_ptr<kez::BenchStation> station =
         kez::BenchStation::create(settings, root, messages, stationOptions, &error);
@@ -61,13 +89,38 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
-    kez::TFormTestBench bench({settings, root, messages, desktop, QDir::currentPath(), *station});
+    std::vector<std::unique_ptr<kez::VirtualAthlete>> athletes;
+    if (options.athleteMeanMs) {
+        kez::AthleteProfile profile;
+        profile.reactionMeanMs = *options.athleteMeanMs;
+        for (kez::VirtualPanel* panel : station->virtualPanels()) {
+            athletes.push_back(std::make_unique<kez::VirtualAthlete>(*panel, station->clock(), profile));
+            athletes.back()->start();
+        }
+    }
+
+    kez::TFormTestBench bench(
+        {settings, root, messages, desktop, QDir::currentPath(), *station, secondBenchCommand(options)});
     // Without a database the operator has been told so; nothing else is started.
     if (!bench.FormShow())
         return 0;
+    if (secondBench) {
+        QString why;
+        if (!bench.linkToFirstBench(secondBench->channelId, &why)) {
+            QTextStream(stderr) << "kez: " << why << '\n';
+            messages.inform(nullptr, QStringLiteral("副控制台"), why);
+            return 2;
+        }
+    }
+    if (!options.clientId.isEmpty() && !station->engine().loadClient(options.clientId))
+        QTextStream(stderr) << "kez: there is no client with id " << options.clientId << '\n';
     QObject::connect(&bench, &kez::TFormTestBench::quitRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    // On virtual panels their window stands beside the bench, both on the screen.
-    bench.showWithVirtualPanels();
+    // On virtual panels their window stands beside the bench, both on the screen; a second
+    // bench stands where the first bench placed it.
+    if (secondBench)
+        bench.showAsSecondBench(QPoint(secondBench->left, secondBench->top));
+    else
+        bench.showWithVirtualPanels();
     return app.exec();
 }

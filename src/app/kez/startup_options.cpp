@@ -11,9 +11,30 @@ StartupOptions parseStartupOptions(const QStringList& arguments) {
             options.virtualPanel = argument.mid(virtualPanelOption.size());
         } else if (argument == QLatin1String("--virtual-panel")) {
             options.virtualPanel = QStringLiteral("80");
+        } else if (argument.startsWith(QLatin1String("--client="))) {
+            options.clientId = argument.section(QLatin1Char('='), 1);
+            bool number = false;
+            if (options.clientId.toInt(&number) <= 0 || !number) {
+                options.error =
+                    QStringLiteral("--client takes a client id (a whole number above 0), not \"%1\"")
+                        .arg(options.clientId);
+                return options;
+            }
+        } else if (argument.startsWith(QLatin1String("--virtual-athlete="))) {
+            bool number = false;
+            const int meanMs = argument.section(QLatin1Char('='), 1).toInt(&number);
+            if (!number || meanMs < 100 || meanMs > 5000) {
+                options.error =
+                    QStringLiteral("--virtual-athlete takes a mean reaction time of 100..5000 ms, not \"%1\"")
+                        .arg(argument.section(QLatin1Char('='), 1));
+                return options;
+            }
+            options.athleteMeanMs = meanMs;
         } else if (argument.startsWith(QLatin1String("--"))) {
             options.error =
-                QStringLiteral("unknown option %1 (known: --virtual-panel[=80|32|80,80])").arg(argument);
+                QStringLiteral("unknown option %1 (known: --virtual-panel[=80|32|80,80], --client=ID, "
+                               "--virtual-athlete=MS)")
+                    .arg(argument);
             return options;
         } else if (options.peerArgument.isEmpty()) {
             options.peerArgument = argument;

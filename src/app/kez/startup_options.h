@@ -11,6 +11,11 @@ struct StartupOptions {
     // --virtual-panel[=<description>]: run on simulated panels instead of USB hardware ("80"
     // when no description is given).
     std::optional<QString> virtualPanel;
+    // --client=<id>: the bench starts with this client chosen.
+    QString clientId;
+    // --virtual-athlete=<ms>: on virtual panels, a virtual athlete with this mean reaction time
+    // strikes the bench's lights (demonstrations, and the two-bench end-to-end test).
+    std::optional<int> athleteMeanMs;
     // The first plain argument: the pairing text a first bench gives the second bench it starts.
     QString peerArgument;
     // Set when the command line could not be read; says what was wrong.

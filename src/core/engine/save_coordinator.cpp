@@ -27,6 +27,13 @@ void SaveCoordinator::peerSaved(int value) {
     commitIfPeerSaved();
 }
 
+void SaveCoordinator::storeWaitingTest() {
+    if (!m_armed)
+        return;
+    m_peerSaved = 1;
+    commitIfPeerSaved();
+}
+
 void SaveCoordinator::commitIfPeerSaved() {
     if (!m_armed || m_peerSaved != 1)
         return;

@@ -42,6 +42,9 @@ public slots:
     void requestSave(const kez::CompletedTest& test);
     // Second bench: the first bench's command 8 with its value (1 after each of its saves).
     void peerSaved(int value);
+    // Second bench: the first bench can no longer report its save (it closed, or the link is
+    // lost, or this bench closes): a test held for it is stored now rather than lost.
+    void storeWaitingTest();
     // Tries the unsaved tests again, oldest first, stopping at the first that still fails
     // (which is announced). True when none is left. `closing`: the last try before the program
     // ends, and the announcement says that what is left is lost.

@@ -2,7 +2,8 @@
 
 namespace kez {
 
-std::optional<VirtualRig> CreateVirtualRig(const QString& value, const Clock& clock, QString* error) {
+std::optional<VirtualRig> CreateVirtualRig(const QString& value, const Clock& clock, QString* error,
+                                           int benchNumber) {
     const QStringList items = value.split(QLatin1Char(','));
     if (items.isEmpty() || items.size() > 2) {
         if (error)
@@ -22,6 +23,8 @@ std::optional<VirtualRig> CreateVirtualRig(const QString& value, const Clock& cl
             return std::nullopt;
         }
         // The first bench's panel (ID 1), then the second bench's (ID 2).
+        if (benchNumber == 2 && i == 0)
+            continue;
         rig.panels.push_back(
             std::make_unique<VirtualPanel>(clock, VirtualPanelConfig::of(item.toInt(), 2 - i)));
         rig.backend->addPanel(rig.panels.back().get());

@@ -23,8 +23,11 @@ struct VirtualRig {
 
 // Parses the option's value ("80", "32", "80,32", ...; one or two panels of 80 or 32 lights).
 // Empty with a message in *error on anything else.
-std::optional<VirtualRig> CreateVirtualRig(const QString& value, const Clock& clock,
-                                           QString* error = nullptr);
+// benchNumber 2: a second bench process hosts only the second panel (ID 2) of the description;
+// the first bench's process gives that panel up while the second runs, so no panel is ever
+// driven by two processes.
+std::optional<VirtualRig> CreateVirtualRig(const QString& value, const Clock& clock, QString* error = nullptr,
+                                           int benchNumber = 1);
 
 // Finds "--virtual-panel=<value>" (a bare "--virtual-panel" means 80) among the arguments:
 // empty when absent; otherwise

@@ -75,7 +75,8 @@ std::unique_ptr<BenchStation> BenchStation::create(SettingsRecord& settings, con
     std::unique_ptr<BenchStation> station(new BenchStation(settings, root, messages, options));
     if (options.virtualPanel) {
         QString why;
-        station->m_parts->rig = CreateVirtualRig(*options.virtualPanel, station->m_parts->clock, &why);
+        station->m_parts->rig =
+            CreateVirtualRig(*options.virtualPanel, station->m_parts->clock, &why, options.benchNumber);
         if (!station->m_parts->rig) {
             if (error)
                 *error = why;
@@ -91,7 +92,7 @@ std::unique_ptr<BenchStation> BenchStation::create(SettingsRecord& settings, con
     s.m_ops = std::make_unique<PanelOps>(*s.m_usb, *s.m_layout);
     s.m_detector = std::make_unique<PanelDetector>(*s.m_usb, *s.m_ops, *s.m_layout);
     if (options.sound)
-        s.m_cues = std::make_unique<BenchCuePlayer>(s.m_parts->soundPlayer, settings, 1);
+        s.m_cues = std::make_unique<BenchCuePlayer>(s.m_parts->soundPlayer, settings, s.m_benchNumber);
     else
         s.m_cues = std::make_unique<SilentCuePlayer>();
     s.m_data = std::make_unique<SqlBenchData>(s.m_connectionName);
@@ -99,10 +100,11 @@ std::unique_ptr<BenchStation> BenchStation::create(SettingsRecord& settings, con
     s.m_engine =
         std::make_unique<RunEngine>(EngineDependencies{*s.m_ops, *s.m_layout, *s.m_cues, s.m_parts->clock,
                                                        s.m_parts->timers, *s.m_data, *s.m_model},
-                                    EngineSettings::from(settings), 1);
+                                    EngineSettings::from(settings), s.m_benchNumber);
     SqlBenchData* data = s.m_data.get();
     s.m_saves = std::make_unique<SaveCoordinator>(
-        [data](const CompletedTest& test) { return data->saveTest(test, test.endedSeconds); }, 1);
+        [data](const CompletedTest& test) { return data->saveTest(test, test.endedSeconds); },
+        s.m_benchNumber);
     QObject::connect(s.m_engine.get(), &RunEngine::testCompleted, s.m_saves.get(),
                      &SaveCoordinator::requestSave);
 
@@ -125,7 +127,7 @@ std::unique_ptr<BenchStation> BenchStation::create(SettingsRecord& settings, con
 BenchStation::BenchStation(SettingsRecord& settings, const RootFolder& root, MessagePresenter&,
                            const BenchStationOptions& options)
     : m_settings(settings), m_root(root), m_connectionName(nextConnectionName()),
-      m_soundWanted(options.sound), m_soundDevice(options.soundDevice),
+      m_soundWanted(options.sound), m_benchNumber(options.benchNumber), m_soundDevice(options.soundDevice),
       m_parts(std::make_unique<Parts>(options.priorityChain)) {}
 
 BenchStation::~BenchStation() {
@@ -162,6 +164,11 @@ QString BenchStation::startSounds() {
         QTextStream(stderr) << "kez: sound is off: no sound device could be opened (no sound card, or the "
                                "sound server is not running); tests run without their audio cues.\n";
     return message;
+}
+
+void BenchStation::setPeerLinked(bool linked) {
+    if (auto* cues = dynamic_cast<BenchCuePlayer*>(m_cues.get()))
+        cues->setPeerLinked(linked);
 }
 
 int BenchStation::benchPanelType() const {

@@ -48,6 +48,9 @@ struct BenchStationOptions {
     // How the timer threads get real-time priority. Null: SCHED_FIFO where permitted, else the
     // RealtimeKit service on the system bus. Must outlive the station.
     RealtimePriorityChain* priorityChain = nullptr;
+    // 1: the bench the user started; 2: a second bench started by the first (no count-in, saves
+    // after the first, sounds on its own side and pitch, hosts only the second virtual panel).
+    int benchNumber = 1;
 };
 
 class BenchStation {
@@ -71,6 +74,10 @@ public:
     // Opens the sound device and loads the cues. Returns the message the operator must see
     // when there is no usable sound device (empty otherwise); the bench works on silently.
     QString startSounds();
+
+    int benchNumber() const { return m_benchNumber; }
+    // Linked benches sound on their own side and pitch; a single bench in the centre.
+    void setPeerLinked(bool linked);
 
     // The panel type of the bench as stored with tests and searched by the protocol windows.
     int benchPanelType() const;
@@ -106,6 +113,7 @@ private:
     RootFolder m_root;
     QString m_connectionName;
     bool m_soundWanted = true;
+    int m_benchNumber = 1;
     AudioDeviceOpener* m_soundDevice = nullptr;
 
     // In construction order; destroyed in reverse, so the engine stops before the panel link,

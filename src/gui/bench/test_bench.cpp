@@ -15,6 +15,7 @@
 #include "dialogs/about_box.h"
 #include "engine/run_engine.h"
 #include "engine/save_coordinator.h"
+#include "pairing/bench_pairing.h"
 #include "panel/panel_ops.h"
 #include "protocols/form_select_preset.h"
 #include "protocols/form_select_protocol.h"
@@ -100,6 +101,7 @@ TFormTestBench::TFormTestBench(TestBenchDependencies deps, QWidget* parent)
     connectHandlers();
     connectStation();
     buildVirtualPanelWindow();
+    buildPairing();
 
     // The window keeps the size of its client area plus the menu bar.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -187,8 +189,10 @@ void TFormTestBench::FormCreate() {
     // Numbers are written with '.' whatever the desktop's language.
     QLocale::setDefault(QLocale::c());
 
-    // A second bench sets itself up from its command line here, once bench pairing exists.
-    setUpAsFirstBench();
+    if (m_deps.station.benchNumber() == 2)
+        setUpAsSecondBench();
+    else
+        setUpAsFirstBench();
 
     for (auto& section : LightShapes) {
         for (LightShape* shape : section)
@@ -319,6 +323,9 @@ void TFormTestBench::FormClose() {
     m_started = false;
     m_deps.station.engine().stop();
     m_deps.station.ops().allLightsOff();
+    // The second bench quits with the first; a second bench stores a test still waiting for
+    // the first bench's save and says it goes.
+    Pairing->benchClosing();
     // A test whose save failed earlier gets one more chance before the program ends.
     m_deps.station.saves().retryUnsaved(true);
     for (QTimer* timer :
@@ -380,8 +387,6 @@ void TFormTestBench::UserManual1Click() {
         m_deps.messages.inform(this, caption, QStringLiteral("无法打开用户手册：\n%1").arg(shown));
 }
 
-// The second bench comes with its own link.
-void TFormTestBench::MenuSecondPanelClick() {}
 // The engine runs the test on its own precise timers; these window timers stay unused.
 void TFormTestBench::TestModeTimerTimer() {}
 void TFormTestBench::ReactiveTestTimerTimer() {}

@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 #include <QSqlDatabase>
+#include <QStringList>
 #include <array>
 #include <memory>
 
@@ -34,6 +35,7 @@ class QToolButton;
 
 namespace kez {
 
+class BenchPairing;
 class BenchStation;
 class BenchTestingProgram;
 class DesktopOpener;
@@ -49,6 +51,13 @@ class TFormResultsBench;
 class UpDown;
 class VirtualPanelWindow;
 
+// How the first bench starts a second bench process: the program and the arguments that go
+// before the second bench's own ("left,top.id").
+struct SecondBenchCommand {
+    QString program;
+    QStringList arguments;
+};
+
 // What the bench needs from the program that creates it.
 struct TestBenchDependencies {
     // The settings record: filled by FormShow, changed while the program runs, written by
@@ -62,6 +71,8 @@ struct TestBenchDependencies {
     QString workingFolder;
     // The engine, panel link, sounds and the client and protocol windows the bench drives.
     BenchStation& station;
+    // The first bench's "Open Slave Test Bench" (empty program: the running executable).
+    SecondBenchCommand secondBench = {};
 };
 
 class TFormTestBench : public QMainWindow {
@@ -96,9 +107,17 @@ public:
     const RootFolder& root() const { return m_deps.root; }
     MessagePresenter& messages() { return m_deps.messages; }
 
-    // Bench pairing: 1 for the first bench. Only the first bench exists so far.
+    // Bench pairing (test_bench_second.cpp): 1 for the first bench, 2 for a second bench
+    // (the station says which); PeerLinked follows Pairing.
     int BenchNumber = 1;
     bool PeerLinked = false;
+    BenchPairing* Pairing = nullptr;
+    // Second bench: links to the first bench's channel. False, with the reason, when it cannot.
+    bool linkToFirstBench(quint32 channelId, QString* error);
+    // First bench: a second bench process was started and has not linked yet.
+    bool secondBenchStarting() const;
+    // The process id of the last second bench started (0: none).
+    qint64 secondBenchProcessId() const { return m_secondBenchPid; }
     // ", " or "; " from the settings.
     QString CsvSeparator;
 
@@ -320,6 +339,8 @@ public slots:
     void mnVirtualPanelClick();
     // Shows the bench and the Virtual Panel window side by side on the bench's screen.
     void showWithVirtualPanels();
+    // A second bench at the place the first bench chose, its Virtual Panel window beside it.
+    void showAsSecondBench(const QPoint& place);
 
     // Controls of the modifier panel.
     void ComboBoxExModeChange(int index);
@@ -365,6 +386,12 @@ private:
 
     void FormCreate();
     void setUpAsFirstBench();
+    void setUpAsSecondBench();
+    void buildPairing();
+    void followPeerLink(bool linked);
+    void showPeerNote(const QString& text);
+    // First bench: the second virtual panel belongs to the second bench process while it runs.
+    void lendSecondVirtualPanel(bool lent);
     void SetChineseCaptions();
     void FormClose();
     void openPage(const QString& url);
@@ -398,7 +425,9 @@ private:
     // The progress report of the bench's client, made at first use (test_bench_progress.cpp).
     TFormProgressReport* m_progressReport = nullptr;
     std::shared_ptr<ReportPrinter> m_reportPrinter;
-    bool m_panelsPlacedAgain = false; // once the window frames are known
+    bool m_panelsPlacedAgain = false;     // once the window frames are known
+    QTimer* m_secondBenchStart = nullptr; // first bench: how long a started second bench may take
+    qint64 m_secondBenchPid = 0;
 };
 
 } // namespace kez

@@ -23,8 +23,11 @@ namespace kez {
 void TFormTestBench::connectStation() {
     BenchStation& station = m_deps.station;
     connect(&station.model(), &BenchModel::changed, this, &TFormTestBench::renderModel);
-    connect(&station.model(), &BenchModel::messageRequested, this, &TFormTestBench::showBenchMessage);
-    connect(&station.saves(), &SaveCoordinator::saveFailed, this, &TFormTestBench::showBenchMessage);
+    // A second bench acts on the first bench's commands while the first waits for its answer:
+    // a message box opened there must not hold that answer back.
+    const Qt::ConnectionType boxes = station.benchNumber() == 2 ? Qt::QueuedConnection : Qt::AutoConnection;
+    connect(&station.model(), &BenchModel::messageRequested, this, &TFormTestBench::showBenchMessage, boxes);
+    connect(&station.saves(), &SaveCoordinator::saveFailed, this, &TFormTestBench::showBenchMessage, boxes);
     connect(&station.engine(), &RunEngine::administratorChanged, this, [this](const QString& clientId) {
         if (!clientId.isEmpty())
             m_deps.settings.AdminClientId = clientId.toInt();

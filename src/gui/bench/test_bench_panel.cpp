@@ -19,7 +19,8 @@ namespace kez {
 void TFormTestBench::TimerUSBDetectTimer() {
     if (!m_started)
         return;
-    applyDetectionPass(m_deps.station.detector().runPass(BenchNumber, PeerLinked, m_deps.settings));
+    applyDetectionPass(
+        m_deps.station.detector().runPass(BenchNumber, PeerLinked || secondBenchStarting(), m_deps.settings));
 }
 
 void TFormTestBench::applyDetectionPass(const DetectionPass& pass) {

@@ -44,7 +44,8 @@ void TFormTestBench::updateTimingNote() {
                 .arg(QLatin1String(RealtimeReadmeSection)));
         TimingNote->setToolTip(weakest->detail);
     }
-    statusBar()->setVisible(normalPriority);
+    // A note on the other test bench may be showing there too.
+    statusBar()->setVisible(normalPriority || !statusBar()->currentMessage().isEmpty());
 }
 
 void TFormTestBench::MenuTimingCheckClick() {

@@ -35,10 +35,11 @@ inline BenchStationOptions silentVirtualPanel(const QString& panels = QStringLit
 
 struct BenchRig {
     explicit BenchRig(const RootFolder& root, const QString& workingFolder = QString(),
-                      const BenchStationOptions& options = silentVirtualPanel())
+                      const BenchStationOptions& options = silentVirtualPanel(),
+                      const SecondBenchCommand& secondBench = {})
         : station(BenchStation::create(settings, root, messages, options, nullptr)),
-          bench(std::make_unique<TFormTestBench>(
-              TestBenchDependencies{settings, root, messages, desktop, workingFolder, *station})) {}
+          bench(std::make_unique<TFormTestBench>(TestBenchDependencies{
+              settings, root, messages, desktop, workingFolder, *station, secondBench})) {}
     ~BenchRig() { bench.reset(); }
 
     SettingsRecord settings;

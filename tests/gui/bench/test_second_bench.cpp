@@ -1,0 +1,195 @@
+// Two benches side by side: a first bench in this process on two virtual panels starts the
+// real trainer as its second bench (offscreen, same root), and both run one protocol with a
+// virtual athlete each. Also: the second bench follows the first one's close, and a second bench
+// that hangs or dies leaves the first one unlinked and usable.
+
+#include "bench_rig.h"
+#include "client_and_protocol_rows.h"
+#include "engine/run_engine.h"
+#include "installed_database.h"
+#include "pairing/bench_pairing.h"
+#include "settings/settings_file.h"
+#include "sim/virtual_athlete.h"
+#include "sim/virtual_panel.h"
+
+#include <QAction>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QtTest>
+
+#include <csignal>
+
+using namespace kez;
+using namespace kez::testing;
+
+namespace {
+
+// Generous: a loaded two-core machine may take many seconds to bring a process up.
+constexpr int StartLimitMs = 60000;
+constexpr int RunLimitMs = 120000;
+
+// Alive and not a zombie waiting to be reaped.
+bool processAlive(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close > 0 && close + 2 < text.size() && text.at(close + 2) != 'Z';
+}
+
+// One text per stored test in storage order: "client protocol administrator results".
+QStringList storedTestsInOrder(const QString& databaseFile) {
+    QStringList tests;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        db.setDatabaseName(databaseFile);
+        if (db.open()) {
+            QSqlQuery query(
+                QStringLiteral("select client_UNID, protocol_UNID, test_SPARE_INT, (select count(*) "
+                               "from results r where r.test_UNID = t.test_UNID) from tests t "
+                               "order by test_UNID"),
+                db);
+            while (query.next())
+                tests.append(QStringLiteral("%1 %2 %3 %4")
+                                 .arg(query.value(0).toInt())
+                                 .arg(query.value(1).toInt())
+                                 .arg(query.value(2).toInt())
+                                 .arg(query.value(3).toInt()));
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    return tests;
+}
+
+// A first bench on two virtual panels whose "Open Slave Test Bench" starts the built trainer.
+struct FirstBench {
+    explicit FirstBench(const InstalledDatabase& installed)
+        : rig(installed.root(), QString(), silentVirtualPanel(QStringLiteral("80,80")),
+              SecondBenchCommand{QStringLiteral(KEZ_PATH),
+                                 {QStringLiteral("--virtual-panel=80,80"),
+                                  QStringLiteral("--virtual-athlete=250"), QStringLiteral("--client=2")}}) {}
+    ~FirstBench() {
+        // Whatever the test left behind: no second bench outlives it.
+        const qint64 pid = rig.bench->secondBenchProcessId();
+        if (processAlive(pid)) {
+            ::kill(pid_t(pid), SIGKILL);
+            ::kill(pid_t(pid), SIGCONT);
+        }
+    }
+
+    TFormTestBench& bench() { return *rig.bench; }
+    VirtualPanel& panel(int index) { return *rig.station->virtualPanels().at(index); }
+
+    // Opens the second bench and waits until it is linked and has reported its client.
+    bool openSecondBench() {
+        if (!QTest::qWaitFor([this] { return bench().MenuSecondPanel->isEnabled(); }, 10000))
+            return false;
+        bench().MenuSecondPanel->trigger();
+        return QTest::qWaitFor([this] { return bench().PeerLinked && bench().Pairing->slaveClientId() == 2; },
+                               StartLimitMs);
+    }
+
+    BenchRig rig;
+};
+
+} // namespace
+
+class TestSecondBench : public QObject {
+    Q_OBJECT
+
+private:
+    InstalledDatabase* m_installed = nullptr;
+
+    void freshDatabase() {
+        delete m_installed;
+        m_installed = new InstalledDatabase;
+        QVERIFY2(m_installed->isValid(), qPrintable(m_installed->error()));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rows"));
+            db.setDatabaseName(m_installed->databaseFile());
+            QVERIFY(db.open());
+            QCOMPARE(addClient(db, QStringLiteral("Second"), QStringLiteral("Athlete")), qint64(2));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("rows"));
+        // A second bench without a sound card would tell the operator so in a box.
+        SettingsRecord muted;
+        muted.MuteSounds = 1;
+        QVERIFY(SettingsFile(m_installed->root().settingsFile()).write(muted));
+        // The second bench process finds the same database through the inherited root.
+        qputenv("KEZ_ROOT", m_installed->root().path().toUtf8());
+    }
+
+private slots:
+    void init() { freshDatabase(); }
+    void cleanupTestCase() { delete m_installed; }
+
+    void bothBenchesRunOneProtocolAndStoreTheFirstBenchesTestFirst() {
+        FirstBench first(*m_installed);
+        TFormTestBench& bench = first.bench();
+        QVERIFY(bench.FormShow());
+        QVERIFY(first.openSecondBench());
+        const qint64 pid = bench.secondBenchProcessId();
+        QVERIFY(processAlive(pid));
+        // The second panel belongs to the second process now; the item stays off while linked.
+        QVERIFY(!first.panel(1).plugged());
+        QVERIFY(!bench.MenuSecondPanel->isEnabled());
+        // Choosing it again does nothing.
+        bench.MenuSecondPanelClick();
+        QCOMPARE(bench.secondBenchProcessId(), pid);
+
+        // Slower than the second bench's athlete (250 ms): the second bench finishes first and
+        // must hold its test until the first bench has stored its own.
+        AthleteProfile profile;
+        profile.reactionMeanMs = 500;
+        VirtualAthlete athlete(first.panel(0), first.rig.station->clock(), profile);
+        athlete.start();
+        RunEngine& engine = first.rig.station->engine();
+        QVERIFY(engine.loadClient(QStringLiteral("1")));
+        engine.loadProtocol(QStringLiteral("1")); // self-paced, 10 lights; the second follows
+        QVERIFY(!engine.run());
+        QVERIFY(QTest::qWaitFor([&] { return storedTestsInOrder(m_installed->databaseFile()).size() == 2; },
+                                RunLimitMs));
+        athlete.stop();
+        // Each bench its own client; the second followed the protocol and the administrator
+        // (client 1) and stored its ten steps after the first bench's test.
+        QCOMPARE(storedTestsInOrder(m_installed->databaseFile()),
+                 (QStringList{QStringLiteral("1 1 1 10"), QStringLiteral("2 1 1 10")}));
+
+        // Closing the first bench closes the second.
+        bench.close();
+        QVERIFY(QTest::qWaitFor([pid] { return !processAlive(pid); }, StartLimitMs));
+    }
+
+    void aHungOrDeadSecondBenchLeavesTheFirstUnlinkedAndUsable() {
+        FirstBench first(*m_installed);
+        TFormTestBench& bench = first.bench();
+        QVERIFY(bench.FormShow());
+        QVERIFY(first.openSecondBench());
+        const qint64 hung = bench.secondBenchProcessId();
+        ::kill(pid_t(hung), SIGSTOP);
+        QVERIFY(QTest::qWaitFor([&] { return !bench.PeerLinked; }, 20000));
+        QVERIFY(!bench.statusBar()->currentMessage().isEmpty());
+        QVERIFY(first.panel(1).plugged());
+        ::kill(pid_t(hung), SIGKILL);
+        ::kill(pid_t(hung), SIGCONT);
+
+        // The item returns at a detection pass, and a new second bench links again.
+        QVERIFY(first.openSecondBench());
+        const qint64 second = bench.secondBenchProcessId();
+        QVERIFY(second != hung);
+        ::kill(pid_t(second), SIGKILL);
+        QVERIFY(QTest::qWaitFor([&] { return !bench.PeerLinked; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return bench.MenuSecondPanel->isEnabled(); }, 10000));
+        // Unlinked, the first bench runs alone: Run no longer asks for a second client.
+        QVERIFY(first.rig.station->engine().loadClient(QStringLiteral("1")));
+        first.rig.station->engine().loadProtocol(QStringLiteral("1"));
+        QVERIFY(!first.rig.station->engine().run());
+        first.rig.station->engine().stop();
+    }
+};
+
+QTEST_MAIN(TestSecondBench)
+#include "test_second_bench.moc"
