@@ -11,6 +11,7 @@
 #include "settings/trainer_lock.h"
 #include "sim/virtual_athlete.h"
 #include "startup_options.h"
+#include "termination_signal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -116,6 +117,8 @@ int main(int argc, char* argv[]) {
         QTextStream(stderr) << "kez: there is no client with id " << options.clientId << '\n';
     QObject::connect(&bench, &kez::TFormTestBench::quitRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    kez::TerminationSignal termination;
+    QObject::connect(&termination, &kez::TerminationSignal::received, &bench, &QWidget::close);
     // On virtual panels their window stands beside the bench, both on the screen; a second
     // bench stands where the first bench placed it.
     if (secondBench)

@@ -163,6 +163,47 @@ private slots:
         QVERIFY(QTest::qWaitFor([pid] { return !processAlive(pid); }, StartLimitMs));
     }
 
+    void aSecondBenchThatMustCloseStoresItsFinishedTestFirst_data() {
+        QTest::addColumn<bool>("firstBenchVanishes");
+        QTest::newRow("the second bench is closed") << false;
+        QTest::newRow("the first bench's end of the link goes") << true;
+    }
+
+    void aSecondBenchThatMustCloseStoresItsFinishedTestFirst() {
+        QFETCH(bool, firstBenchVanishes);
+        FirstBench first(*m_installed);
+        TFormTestBench& bench = first.bench();
+        QVERIFY(bench.FormShow());
+        QVERIFY(first.openSecondBench());
+        const qint64 pid = bench.secondBenchProcessId();
+
+        // The first bench's athlete is slow: the second bench has long finished (250 ms a step)
+        // and waits for the first bench's save when it must close.
+        AthleteProfile slow;
+        slow.reactionMeanMs = 1500;
+        slow.reactionSdMs = 10;
+        VirtualAthlete athlete(first.panel(0), first.rig.station->clock(), slow);
+        athlete.start();
+        RunEngine& engine = first.rig.station->engine();
+        QVERIFY(engine.loadClient(QStringLiteral("1")));
+        engine.loadProtocol(QStringLiteral("1"));
+        QVERIFY(!engine.run());
+        QVERIFY(QTest::qWaitFor([&] { return athlete.strikes().size() >= 6; }, RunLimitMs));
+        QVERIFY(storedTestsInOrder(m_installed->databaseFile()).isEmpty());
+
+        if (firstBenchVanishes)
+            bench.Pairing->link()->close();
+        else
+            ::kill(pid_t(pid), SIGTERM);
+        QVERIFY(QTest::qWaitFor([pid] { return !processAlive(pid); }, StartLimitMs));
+        QCOMPARE(storedTestsInOrder(m_installed->databaseFile()), QStringList{QStringLiteral("2 1 1 10")});
+        // A second bench that said goodbye is no news for the status line.
+        QVERIFY(QTest::qWaitFor([&] { return !bench.PeerLinked; }, 20000));
+        QVERIFY(bench.statusBar()->currentMessage().isEmpty());
+        athlete.stop();
+        engine.stop();
+    }
+
     void aHungOrDeadSecondBenchLeavesTheFirstUnlinkedAndUsable() {
         FirstBench first(*m_installed);
         TFormTestBench& bench = first.bench();
