@@ -392,6 +392,8 @@ private:
     void showPeerNote(const QString& text);
     // First bench: the second virtual panel belongs to the second bench process while it runs.
     void lendSecondVirtualPanel(bool lent);
+    // First bench: room on the screen for the second bench at its right.
+    void placeForSecondBench();
     void SetChineseCaptions();
     void FormClose();
     void openPage(const QString& url);

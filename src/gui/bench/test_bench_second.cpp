@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QLayout>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -40,6 +41,34 @@ constexpr int SecondBenchWidth = 566;
 // machine may need many seconds to bring a process up.
 constexpr int SecondBenchStartLimitMs = 30000;
 constexpr int PeerNoteMs = 30000;
+
+// Below 200 pixels a squeezed panel's lights get too small to strike.
+constexpr int SmallestPanelSide = 200;
+
+// Where a bench's Virtual Panel window goes (frame geometry): below the bench or at its right,
+// squeezed into what the screen has left there; over the bench's edge when too little is left.
+QRect panelWindowPlace(const QRect& available, const QRect& bench, const QSize& wanted, bool below) {
+    if (below && available.bottom() - bench.bottom() >= SmallestPanelSide)
+        return QRect(bench.left(), bench.bottom() + 1,
+                     qMin(wanted.width(), available.right() - bench.left() + 1),
+                     qMin(wanted.height(), available.bottom() - bench.bottom()));
+    const int height = qMin(wanted.height(), available.height());
+    const int top = qMin(bench.top(), available.bottom() + 1 - height);
+    if (available.right() - bench.right() >= SmallestPanelSide)
+        return QRect(bench.right() + 1, top, qMin(wanted.width(), available.right() - bench.right()), height);
+    const int width = qMin(wanted.width(), available.width());
+    return QRect(available.right() + 1 - width, top, width, height);
+}
+
+// Moves and sizes a window so that its frame takes `frame`, as far as the window's smallest
+// size allows; it never reaches past the screen's bottom or right edge.
+void placeFrame(QWidget* window, const QRect& frame, const QRect& available) {
+    const QSize frameExtra = window->frameGeometry().size() - window->size();
+    window->resize(frame.size() - frameExtra);
+    const QSize taken = window->size() + frameExtra;
+    window->move(qMin(frame.left(), available.right() + 1 - taken.width()),
+                 qMin(frame.top(), available.bottom() + 1 - taken.height()));
+}
 
 } // namespace
 
@@ -98,12 +127,13 @@ void TFormTestBench::MenuSecondPanelClick() {
     // Beside this bench, top aligned; a window partly off the screen's top or left comes back.
     if (x() < 0 || y() < 0)
         move(qMax(0, x()), qMax(0, y()));
+    lendSecondVirtualPanel(true);
+    placeForSecondBench();
     const QRect frame = frameGeometry();
     const QString place =
         QStringLiteral("%1,%2.%3").arg(frame.x() + frame.width()).arg(frame.y()).arg(Pairing->channelId());
     const QString program = m_deps.secondBench.program.isEmpty() ? QCoreApplication::applicationFilePath()
                                                                  : m_deps.secondBench.program;
-    lendSecondVirtualPanel(true);
     if (!QProcess::startDetached(program, m_deps.secondBench.arguments + QStringList{place}, QString(),
                                  &m_secondBenchPid)) {
         lendSecondVirtualPanel(false);
@@ -140,21 +170,40 @@ void TFormTestBench::showPeerNote(const QString& text) {
     statusBar()->showMessage(text, PeerNoteMs);
 }
 
+void TFormTestBench::placeForSecondBench() {
+    const QScreen* desktop = screen();
+    if (!desktop)
+        return;
+    const QRect available = desktop->availableGeometry();
+    QRect frame = frameGeometry();
+    const int secondWidth = SecondBenchWidth + frame.width() - width();
+    const int panelsWidth = FormVirtualPanel ? FormVirtualPanel->sizeHint().width() : 0;
+    // Room on the screen for the second bench and its Virtual Panel window at its right.
+    const int needed = frame.width() + secondWidth + panelsWidth;
+    if (frame.left() + needed > available.right() + 1) {
+        frame.moveLeft(qMax(available.left(), available.right() + 1 - needed));
+        move(frame.topLeft());
+    }
+    // This bench's Virtual Panel window, now with panel 1 only, goes below it.
+    if (FormVirtualPanel && FormVirtualPanel->isVisible())
+        placeFrame(FormVirtualPanel,
+                   panelWindowPlace(available, frame, FormVirtualPanel->sizeHint(), /*below=*/true),
+                   available);
+}
+
 void TFormTestBench::showAsSecondBench(const QPoint& place) {
     move(place);
     show();
     if (!FormVirtualPanel)
         return;
-    // Below the second bench when the screen has room there, else at its right.
-    FormVirtualPanel->fitToContents();
-    const QRect frame = frameGeometry();
-    const QRect desktop = screen() ? screen()->availableGeometry() : QRect();
-    QPoint panelPlace(frame.left(), frame.bottom() + 1);
-    if (!desktop.isEmpty() && panelPlace.y() + FormVirtualPanel->height() > desktop.bottom())
-        panelPlace =
-            QPoint(qMin(frame.right() + 1, desktop.right() - FormVirtualPanel->width()), frame.top());
-    FormVirtualPanel->move(panelPlace);
     FormVirtualPanel->show();
+    if (const QScreen* desktop = screen()) {
+        const QRect available = desktop->availableGeometry();
+        placeFrame(
+            FormVirtualPanel,
+            panelWindowPlace(available, frameGeometry(), FormVirtualPanel->sizeHint(), /*below=*/false),
+            available);
+    }
 }
 
 void TFormTestBench::lendSecondVirtualPanel(bool lent) {
@@ -168,6 +217,10 @@ void TFormTestBench::lendSecondVirtualPanel(bool lent) {
             if (FormVirtualPanel->view(i)->objectName() == QLatin1String("VirtualPanelView2"))
                 FormVirtualPanel->view(i)->parentWidget()->setVisible(!lent);
         }
+        // The window's smallest size follows at once, not at the next layout pass.
+        FormVirtualPanel->layout()->activate();
+        if (!lent && FormVirtualPanel->isVisible())
+            FormVirtualPanel->fitToContents();
     }
 }
 
