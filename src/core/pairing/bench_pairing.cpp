@@ -120,7 +120,9 @@ void BenchPairing::actAsSecondBench(PeerCode code, qint32 value) {
         m_engine.clearResultsAndProtocol();
         break;
     case PeerCode::FirstBenchSaved:
-        m_saves.peerSaved(value);
+        // Stored after the answer has gone out: a save that waits for a busy database must not
+        // keep the first bench waiting past its limit (and count this bench as lost).
+        QTimer::singleShot(0, &m_saves, [saves = &m_saves, value] { saves->peerSaved(value); });
         break;
     case PeerCode::FirstBenchCloses:
         leave();
@@ -158,11 +160,13 @@ void BenchPairing::leave() {
     if (m_leaving)
         return;
     m_leaving = true;
-    // The first bench will never report another save: a finished test is stored now.
-    m_saves.storeWaitingTest();
     setLinked(false);
-    // After the acknowledgement of the message that brought us here has gone out.
-    QTimer::singleShot(0, this, &BenchPairing::firstBenchGone);
+    // After the acknowledgement of the message that brought us here has gone out. The first
+    // bench will never report another save: a finished test is stored before the bench closes.
+    QTimer::singleShot(0, this, [this] {
+        m_saves.storeWaitingTest();
+        emit firstBenchGone();
+    });
 }
 
 void BenchPairing::benchClosing() {

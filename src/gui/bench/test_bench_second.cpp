@@ -161,8 +161,10 @@ void TFormTestBench::followPeerLink(bool linked) {
     } else {
         lendSecondVirtualPanel(false);
     }
-    // The testing program and protocol modification follow the link at once, not a second later.
-    TimerUSBDetectTimer();
+    // The testing program and protocol modification follow the link at once, not a second
+    // later; never during a test, when detection rests.
+    if (TimerUSBDetect->isActive())
+        TimerUSBDetectTimer();
 }
 
 void TFormTestBench::showPeerNote(const QString& text) {
