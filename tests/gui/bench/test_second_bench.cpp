@@ -14,6 +14,10 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFrame>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -125,6 +129,36 @@ private:
 private slots:
     void init() { freshDatabase(); }
     void cleanupTestCase() { delete m_installed; }
+
+    void aSecondBenchComesUpReduced() {
+        BenchStationOptions options = silentVirtualPanel(QStringLiteral("80,80"));
+        options.benchNumber = 2;
+        BenchRig rig(m_installed->root(), QString(), options);
+        TFormTestBench& bench = *rig.bench;
+        QVERIFY(bench.FormShow());
+        QCOMPARE(bench.BenchNumber, 2);
+        QVERIFY(bench.PeerLinked);
+        QVERIFY(bench.windowTitle().endsWith(QStringLiteral(" - 测试面板（辅助）")));
+        QCOMPARE(bench.centralWidget()->width(), 566);
+        // File, User without its administrator item, and Options with Mute All Sounds (and the
+        // Virtual Panel window) only.
+        QStringList menus;
+        for (QAction* menu : bench.menuBar()->actions())
+            if (menu->isVisible())
+                menus << menu->menu()->objectName();
+        QCOMPARE(menus, (QStringList{QStringLiteral("MenuFile"), QStringLiteral("MenuUser"),
+                                     QStringLiteral("MenuOptions")}));
+        QVERIFY(!bench.AdminSearch->isVisible());
+        QVERIFY(!bench.mnSettings->isVisible());
+        QVERIFY(bench.mnMuteSounds->isVisible());
+        QVERIFY(bench.PanelProtocol->isHidden());
+        QVERIFY(bench.PanelModifiers->isHidden());
+        QVERIFY(bench.ButtonAdministrator->isHidden());
+        QCOMPARE(bench.PanelGrid->pos(), bench.PanelProtocol->pos());
+        // Its panel is panel ID 2 only.
+        QCOMPARE(rig.station->virtualPanels().size(), std::size_t(1));
+        QCOMPARE(rig.station->virtualPanels().front()->config().unitByte, 1);
+    }
 
     void bothBenchesRunOneProtocolAndStoreTheFirstBenchesTestFirst() {
         FirstBench first(*m_installed);
