@@ -94,6 +94,11 @@ void TFormTestBench::buildPairing() {
     connect(Pairing, &BenchPairing::linkedChanged, this, &TFormTestBench::followPeerLink);
     connect(Pairing, &BenchPairing::peerLost, this, &TFormTestBench::showPeerNote);
     connect(Pairing, &BenchPairing::firstBenchGone, this, &QWidget::close);
+    // A note that has timed out leaves the status bar to the timing note (hidden when none).
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& message) {
+        if (message.isEmpty())
+            updateTimingNote();
+    });
     m_secondBenchStart = new QTimer(this);
     m_secondBenchStart->setObjectName(QStringLiteral("SecondBenchStart"));
     m_secondBenchStart->setSingleShot(true);
@@ -155,6 +160,8 @@ void TFormTestBench::followPeerLink(bool linked) {
     if (linked) {
         statusBar()->clearMessage();
         MenuSecondPanel->setEnabled(false);
+        // Also when the second bench took longer than its start limit and got its panel back.
+        lendSecondVirtualPanel(true);
         // Two benches run no testing program: the one under way ends here.
         if (TestingProgram)
             TestingProgram->program().cancel();
