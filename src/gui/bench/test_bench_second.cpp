@@ -228,8 +228,9 @@ void TFormTestBench::lendSecondVirtualPanel(bool lent) {
         }
         // The window's smallest size follows at once, not at the next layout pass.
         FormVirtualPanel->layout()->activate();
+        // Both panels back: the bench and its Virtual Panel window side by side again.
         if (!lent && FormVirtualPanel->isVisible())
-            FormVirtualPanel->fitToContents();
+            showWithVirtualPanels();
     }
 }
 
