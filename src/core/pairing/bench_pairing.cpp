@@ -51,7 +51,12 @@ bool BenchPairing::linkToFirstBench(quint32 channelId, QString* error) {
     // The first bench checks before Run that this bench has a client.
     const QString clientId = m_engine.model().snapshot().clientId;
     m_link->send(PeerCode::SecondBenchClient, clientId.isEmpty() ? 0 : clientId.toInt());
-    return m_link && m_link->isLinked();
+    if (m_link && m_link->isLinked())
+        return true;
+    if (error)
+        *error = QStringLiteral("The first test bench did not answer. Close this window and open the second "
+                                "bench again from the first bench's menu.");
+    return false;
 }
 
 void BenchPairing::attach(PeerLink* link) {

@@ -52,7 +52,7 @@ public:
     // a finished test waiting for the first bench's save is stored, then the first is told.
     void benchClosing();
 
-    // Frames of the peer this bench refused (tests).
+    // The channel to the peer while there is one (tests close it as a vanishing bench would).
     PeerLink* link() const { return m_link; }
 
 signals:
