@@ -3,16 +3,20 @@
 // virtual athlete each. Also: the second bench follows the first one's close, and a second bench
 // that hangs or dies leaves the first one unlinked and usable.
 
+#include "bench/test_bench_program.h"
 #include "bench_rig.h"
 #include "client_and_protocol_rows.h"
 #include "engine/run_engine.h"
 #include "installed_database.h"
 #include "pairing/bench_pairing.h"
+#include "programs/testing_batch_dialog.h"
+#include "programs/testing_program.h"
 #include "settings/settings_file.h"
 #include "sim/virtual_athlete.h"
 #include "sim/virtual_panel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFrame>
 #include <QMenu>
@@ -236,6 +240,32 @@ private slots:
         QVERIFY(bench.statusBar()->currentMessage().isEmpty());
         athlete.stop();
         engine.stop();
+    }
+
+    void linkingEndsARunningTestingProgram() {
+        FirstBench first(*m_installed);
+        TFormTestBench& bench = first.bench();
+        QVERIFY(bench.FormShow());
+        QVERIFY(QTest::qWaitFor([&] { return bench.MenuSecondPanel->isEnabled(); }, 10000));
+        QVERIFY(first.rig.station->engine().loadClient(QStringLiteral("1")));
+        // The program's first dialog is answered as soon as it is up.
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [] {
+            if (auto* batch = qobject_cast<TFormTestingBatch*>(QApplication::activeModalWidget()))
+                batch->BitBtn1->click();
+        });
+        answer.start(50);
+        bench.btTesting->click();
+        answer.stop();
+        QVERIFY(bench.TestingProgram);
+        TestingProgram& program = bench.TestingProgram->program();
+        QVERIFY(program.active());
+
+        bench.MenuSecondPanel->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return bench.PeerLinked; }, StartLimitMs));
+        QVERIFY(!program.active());
+        QVERIFY(!bench.btTesting->isEnabled());
+        first.rig.station->engine().stop();
     }
 
     void aHungOrDeadSecondBenchLeavesTheFirstUnlinkedAndUsable() {
