@@ -60,6 +60,19 @@ QString runBound(QSqlDatabase db, const QString& sql, const QVariantList& values
     return query.exec() ? QString() : query.lastError().text();
 }
 
+// Stored seconds are local wall-clock times, and "today" (a client's age) must be the station's
+// today: the session runs in the station's zone. A zone the server does not know leaves the
+// server's own, which only moves an age by a day around midnight.
+void applyStationZone(QSqlDatabase db) {
+    runBound(db, QStringLiteral("select set_config('TimeZone', ?, false)"),
+             {QString::fromUtf8(QTimeZone::systemTimeZoneId())});
+}
+
+bool serverConnectionAlive(QSqlDatabase db) {
+    QSqlQuery probe(db);
+    return probe.exec(QStringLiteral("select 1"));
+}
+
 } // namespace
 
 QSqlDatabase openServerDatabase(const QString& connectionName, const DatabaseServerConfig& config,
@@ -81,18 +94,7 @@ QSqlDatabase openServerDatabase(const QString& connectionName, const DatabaseSer
     if (!db.open())
         return fail(QStringLiteral("Cannot reach the database server (%1, from %2): %3")
                         .arg(config.describe(), config.source(), db.lastError().text().trimmed()));
-    // The server's notices ("already exists, skipping") are not for the operator.
-    runBound(db, QStringLiteral("select set_config('client_min_messages', 'warning', false)"), {});
-    // Stored seconds are local wall-clock times, and "today" (a client's age) must be the
-    // station's today: the session runs in the station's zone. A zone the server does not know
-    // leaves the server's own, which only moves an age by a day around midnight.
-    runBound(db, QStringLiteral("select set_config('TimeZone', ?, false)"),
-             {QString::fromUtf8(QTimeZone::systemTimeZoneId())});
-    // Every test this connection stores is recorded with this station's name (test_stations).
-    const QString stationFault =
-        runBound(db, QStringLiteral("select set_config('kez.station', ?, false)"), {config.stationName()});
-    if (!stationFault.isEmpty())
-        return fail(QStringLiteral("The database server refused the station name: %1").arg(stationFault));
+    applyStationZone(db);
     if (requireSchema) {
         QSqlQuery probe(db);
         if (!probe.exec(QStringLiteral("select to_regclass('tests') is not null")) || !probe.next())
@@ -119,13 +121,27 @@ QSqlDatabase openDatabase(const QString& connectionName, const QString& file, QS
         const bool sameTarget = server.config ? db.driverName() == ServerDriver &&
                                                     db.connectOptions() == server.config->driverOptions()
                                               : db.driverName() != ServerDriver && db.databaseName() == file;
-        if (sameTarget && (db.isOpen() || db.open()))
+        if (sameTarget && server.config && db.isOpen() && (serverConnectionAlive(db) || reconnectServer(db)))
+            return db;
+        if (sameTarget && !server.config && (db.isOpen() || db.open()))
             return db;
         forget(connectionName, db);
     }
     if (server.config)
         return openServerDatabase(connectionName, *server.config, true, error);
     return openSqliteFile(connectionName, file, error);
+}
+
+// The station's name comes back with the connection (it is part of its options); the zone is
+// set again here.
+bool reconnectServer(QSqlDatabase db) {
+    if (db.driverName() != ServerDriver)
+        return false;
+    db.close();
+    if (!db.open())
+        return false;
+    applyStationZone(db);
+    return true;
 }
 
 void closeDatabase(const QString& connectionName) {
@@ -136,10 +152,20 @@ void closeDatabase(const QString& connectionName) {
 }
 
 Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db)) {
+    const QString beginWrite = SqlDialect::of(m_db).beginWrite();
+    if (!m_db.isOpen())
+        reconnectServer(m_db);
     QSqlQuery begin(m_db);
-    m_started = begin.exec(SqlDialect::of(m_db).beginWrite());
-    if (!m_started)
+    m_started = begin.exec(beginWrite);
+    // The first statement of a save is where a server that went away (and may be back) shows.
+    if (!m_started && reconnectServer(m_db)) {
+        QSqlQuery again(m_db);
+        m_started = again.exec(beginWrite);
+        if (!m_started)
+            m_error = again.lastError().text();
+    } else if (!m_started) {
         m_error = begin.lastError().text();
+    }
 }
 
 Transaction::~Transaction() {

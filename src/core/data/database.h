@@ -24,6 +24,11 @@ QSqlDatabase openDatabase(const QString& connectionName, const QString& file, QS
 QSqlDatabase openServerDatabase(const QString& connectionName, const DatabaseServerConfig& config,
                                 bool requireSchema, QString* error = nullptr);
 
+// Opens a server connection again after its server went away (a connection to a server that is
+// gone fails every statement, or is closed by the driver). True when it works again; false for a
+// SQLite connection, which has nothing to reconnect to.
+bool reconnectServer(QSqlDatabase db);
+
 // Closes and forgets a connection opened with openDatabase.
 void closeDatabase(const QString& connectionName);
 

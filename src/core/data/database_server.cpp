@@ -152,6 +152,8 @@ std::optional<DatabaseServerConfig> DatabaseServerConfig::parse(const QString& t
                                        "PGPASSFILE names) or in the server's service file instead"));
         if (key == StationKey) {
             config.m_station = value.trimmed();
+            if (config.m_station.contains(QLatin1Char(';')))
+                return fail(QStringLiteral("the station name contains ';'"));
             continue;
         }
         if (!AllowedKeys.contains(key))
@@ -188,6 +190,15 @@ QString DatabaseServerConfig::driverOptions() const {
     // Without a timeout a station whose server has gone away would hang for minutes at start-up.
     if (!timeoutGiven)
         options << QStringLiteral("connect_timeout=5");
+    // Session settings travel with the connection itself, so a connection opened again after the
+    // server was away has them too: the station's name (stored with each of its tests) and no
+    // notices ("already exists, skipping") for the operator.
+    QString station = stationName();
+    station.replace(QLatin1String("\\"), QLatin1String("\\\\"))
+        .replace(QLatin1String(" "), QLatin1String("\\ "));
+    options << QStringLiteral("options=") +
+                   quotedValue(
+                       QStringLiteral("-c kez.station=%1 -c client_min_messages=warning").arg(station));
     return options.join(QLatin1Char(';'));
 }
 

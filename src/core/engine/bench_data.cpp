@@ -85,7 +85,8 @@ std::optional<QString> SqlBenchData::readClientName(const QString& clientId, QSt
 SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSeconds) {
     SaveOutcome outcome;
     QSqlDatabase db = connection(m_connectionName);
-    if (!db.isOpen()) {
+    // A server connection the driver closed when its server went away is opened again.
+    if (!db.isOpen() && !reconnectServer(db)) {
         outcome.error = QStringLiteral("The database is not open.");
         return outcome;
     }

@@ -46,6 +46,9 @@ bool SaveCoordinator::retryUnsaved(bool closing) {
     QString error;
     while (!m_unsaved.empty()) {
         if (!store(m_unsaved.front(), &error)) {
+            if (m_keepUnsaved)
+                for (const CompletedTest& waiting : m_unsaved)
+                    m_keepUnsaved(waiting);
             announceFailure(error, closing);
             return false;
         }

@@ -30,6 +30,11 @@ public:
 
     SaveCoordinator(SaveFunction save, int benchNumber, QObject* parent = nullptr);
 
+    // Called for every test still waiting whenever a save fails (oldest first), so that each is
+    // kept beyond the program's memory too (see UnsavedTestKeeper); may be called again for a
+    // test it already has.
+    void setUnsavedKeeper(std::function<void(const CompletedTest&)> keep) { m_keepUnsaved = std::move(keep); }
+
     // Tests give the time a finished test is stamped with.
     void setWallClock(WallClock clock) { m_wallClock = std::move(clock); }
 
@@ -66,6 +71,7 @@ private:
     std::optional<CompletedTest> m_armed; // second bench: the test waiting for the first bench
     int m_peerSaved = 0;
     std::vector<CompletedTest> m_unsaved; // oldest first
+    std::function<void(const CompletedTest&)> m_keepUnsaved;
 };
 
 } // namespace kez

@@ -29,6 +29,7 @@ class RealtimePriorityChain;
 class RunEngine;
 class SaveCoordinator;
 class SqlBenchData;
+class UnsavedTestKeeper;
 class TFormProtocol_Design;
 class TimerFactory;
 class TFormSelectPreset;
@@ -89,6 +90,8 @@ public:
     BenchModel& model() { return *m_model; }
     RunEngine& engine() { return *m_engine; }
     SaveCoordinator& saves() { return *m_saves; }
+    // Finished tests the database refused, kept as files until stored.
+    UnsavedTestKeeper& keptTests() { return *m_keeper; }
     TFormUserEdit& userEdit() { return *m_userEdit; }
     TFormUserBench& userSearch() { return *m_userSearch; }
     TFormSelectProtocol& protocolSearch() { return *m_protocolSearch; }
@@ -119,6 +122,7 @@ private:
     std::unique_ptr<SqlBenchData> m_data;
     std::unique_ptr<BenchModel> m_model;
     std::unique_ptr<RunEngine> m_engine;
+    std::unique_ptr<UnsavedTestKeeper> m_keeper;
     std::unique_ptr<SaveCoordinator> m_saves;
     std::unique_ptr<TFormUserEdit> m_userEdit;
     std::unique_ptr<TFormUserBench> m_userSearch;
