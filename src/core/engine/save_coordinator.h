@@ -51,6 +51,9 @@ public slots:
     // (which is announced). True when none is left. `closing`: the last try before the program
     // ends, and the announcement says that what is left is lost.
     bool retryUnsaved(bool closing = false);
+    // The same without telling anyone of a failure: for a try now and then while tests wait
+    // (a server that was away may be back), so the operator is not interrupted each time.
+    bool retryUnsavedQuietly();
 
 signals:
     void testSaved(int testId, const kez::CompletedTest& test);
@@ -63,6 +66,8 @@ private:
     // One attempt; false (nothing announced) when it failed, with the reason in *error.
     bool store(const CompletedTest& test, QString* error);
     void announceFailure(const QString& error, bool closing = false);
+    // Stores the waiting tests, oldest first; false (each waiting test kept) at the first failure.
+    bool storeWaiting(QString* error);
     void commitIfPeerSaved();
 
     SaveFunction m_save;

@@ -36,6 +36,9 @@
 
 namespace kez {
 
+// How often tests that wait to be stored are tried again.
+constexpr int WaitingTestsRetryMs = 30000;
+
 struct BenchStation::Parts {
     explicit Parts(RealtimePriorityChain* givenChain)
         : realtimeKit(givenChain ? nullptr : std::make_unique<DBusRealtimeKit>(QDBusConnection::systemBus())),
@@ -166,6 +169,13 @@ void BenchStation::start(bool withDatabase) {
         m_saves->requestSave(test);
     if (!unreadable.isEmpty())
         QTextStream(stderr) << "kez: kept tests that could not be read are left alone:\n" << unreadable;
+    // Never while a test runs: the save's wait for a server must not hold up the window then.
+    m_waitingTestsRetry.setInterval(WaitingTestsRetryMs);
+    QObject::connect(&m_waitingTestsRetry, &QTimer::timeout, [this] {
+        if (m_saves->unsavedCount() > 0 && !m_model->snapshot().running)
+            m_saves->retryUnsavedQuietly();
+    });
+    m_waitingTestsRetry.start();
 }
 
 QString BenchStation::startSounds() {

@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -124,6 +125,9 @@ private:
     std::unique_ptr<RunEngine> m_engine;
     std::unique_ptr<UnsavedTestKeeper> m_keeper;
     std::unique_ptr<SaveCoordinator> m_saves;
+    // Tries the tests waiting to be stored now and then, so they go in soon after a server that
+    // was away is back, not only with the next test.
+    QTimer m_waitingTestsRetry;
     std::unique_ptr<TFormUserEdit> m_userEdit;
     std::unique_ptr<TFormUserBench> m_userSearch;
     std::unique_ptr<TFormSelectProtocol> m_protocolSearch;

@@ -113,7 +113,15 @@ private slots:
         QCOMPARE(kept[0].endedSeconds, 2000);
         QCOMPARE(kept[1].results.size(), std::size_t(5));
 
+        // Tried now and then while the server is still away: nothing changes, nobody is interrupted.
+        QVERIFY(!saves.retryUnsavedQuietly());
+        QCOMPARE(saves.unsavedCount(), 2);
+        QCOMPARE(messages.size(), std::size_t(2));
+
+        // Back: the next quiet try stores the waiting tests, oldest first, before any new one.
         QVERIFY2(m_server->start(), qPrintable(m_server->error()));
+        QVERIFY(saves.retryUnsavedQuietly());
+        QCOMPARE(storedTests(), (QStringList{"1000:3", "2000:4", "3000:5"}));
         saves.requestSave(finishedTest(4000, 6));
         QCOMPARE(storedTests(), (QStringList{"1000:3", "2000:4", "3000:5", "4000:6"}));
         QCOMPARE(saves.unsavedCount(), 0);
