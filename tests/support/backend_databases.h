@@ -27,7 +27,7 @@ inline void addBackendRows() {
 class BackendDatabases {
 public:
     std::unique_ptr<InstalledDatabase> make(Backend backend,
-                                            const QString& station = QStringLiteral("station-1")) {
+                                            const QString& station = QStringLiteral("Room 1 训练室")) {
         if (backend == Backend::SQLite)
             return std::make_unique<InstalledDatabase>();
         return std::make_unique<InstalledDatabase>(server(), station);

@@ -28,7 +28,7 @@ public:
 
     // On a new database of `server` (which must be running), as station `station`.
     explicit InstalledDatabase(ThrowawayServer& server,
-                               const QString& station = QStringLiteral("station-1")) {
+                               const QString& station = QStringLiteral("Room 1 训练室")) {
         m_result.status = InstallResult::Status::Failed;
         QString error;
         const auto name = m_dir.isValid() ? server.createDatabase(&error) : std::nullopt;

@@ -92,6 +92,11 @@ int installDb(const QStringList& args) {
     switch (result.status) {
     case InstallResult::Status::Installed:
         standardOutput() << "Installed the database " << file << '\n';
+        // The file is made all the same (a station may go back to it), but it is not the one in use.
+        if (const DatabaseServerLookup server = findDatabaseServer(folder); server.config)
+            standardOutput() << "Note: this station works on the database server " << server.config->describe()
+                             << " (from " << server.config->source()
+                             << "), not on this file; kezctl install-db --server installs the server.\n";
         return 0;
     case InstallResult::Status::AlreadyExists:
         if (ifMissing)

@@ -390,7 +390,8 @@ void TestTestSaving::theServerRecordsWhichStationStoredATest() {
     QVERIFY(
         query.exec(QStringLiteral("select station_NAME from test_stations where test_UNID = %1").arg(*id)));
     QVERIFY(query.next());
-    QCOMPARE(query.value(0).toString(), QStringLiteral("station-1"));
+    // The name as configured, spaces and all, from the connection that stored the test.
+    QCOMPARE(query.value(0).toString(), QStringLiteral("Room 1 训练室"));
     // Every stored test has its station: none is left without one.
     QCOMPARE(countRows(QStringLiteral("select count(*) from tests where test_UNID not in "
                                       "(select test_UNID from test_stations)")),
