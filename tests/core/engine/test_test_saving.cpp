@@ -380,7 +380,7 @@ void TestTestSaving::theServerRecordsWhichStationStoredATest() {
     const auto id = runAndSave(protocolOf(0, {"1,1", "1,2"}), QStringLiteral("300,300"), QString());
     QVERIFY(id);
     if (m_backend == Backend::SQLite) {
-        // A SQLite file is one station's own: it has no station table, and the Parts' tables
+        // A SQLite file is one station's own: it has no station table, and the shared tables
         // are as they always were.
         QCOMPARE(countRows(QStringLiteral("select count(*) from sqlite_master where name = 'test_stations'")),
                  0);
