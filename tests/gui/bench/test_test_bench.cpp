@@ -410,6 +410,24 @@ private slots:
         QVERIFY(!told.contains(QStringLiteral("password")));
     }
 
+    // A station configured for a database server starts on it with no file of its own: the
+    // administrator is read from the server.
+    void aStationOnAServerStartsWithoutAFileOfItsOwn() {
+        ThrowawayServer server;
+        if (!server.available())
+            QSKIP(qPrintable(server.skipReason()));
+        QVERIFY2(server.isRunning(), qPrintable(server.error()));
+        InstalledDatabase installed(server);
+        QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+        BenchRig rig{installed.root()};
+        QVERIFY(rig.bench->FormShow());
+        QVERIFY(rig.messages.messages.isEmpty());
+        QVERIFY(rig.messages.databaseErrors.isEmpty());
+        QCOMPARE(rig.bench->EditAdmin->text(), QStringLiteral("System Administrator"));
+        QVERIFY(!QFile::exists(installed.databaseFile()));
+        rig.bench->close();
+    }
+
     void startUpTakesTheSettingsFile() {
         InstalledDatabase installed;
         QVERIFY2(installed.isValid(), qPrintable(installed.error()));
