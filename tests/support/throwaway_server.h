@@ -71,13 +71,15 @@ public:
     QString error() const { return m_error; }
     QString socketFolder() const { return m_dir.path(); }
 
-    // Starts the (stopped) server again on the same data.
+    // Starts the (stopped) server again on the same data. Small memory settings: several test
+    // programs run their servers at once, on machines with little shared memory.
     bool start() {
         m_running =
             run(QStringLiteral("pg_ctl"),
                 {QStringLiteral("-D"), dataFolder(), QStringLiteral("-l"),
                  m_dir.filePath(QStringLiteral("server.log")), QStringLiteral("-w"), QStringLiteral("-o"),
-                 QStringLiteral("-k %1 -c listen_addresses='' -c fsync=off -c full_page_writes=off")
+                 QStringLiteral("-k %1 -c listen_addresses='' -c fsync=off -c full_page_writes=off "
+                                "-c shared_buffers=16MB -c max_connections=30")
                      .arg(socketFolder()),
                  QStringLiteral("start")});
         return m_running;
