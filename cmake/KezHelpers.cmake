@@ -32,9 +32,11 @@ function(kez_add_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  # KEZ_DATABASE_SERVER is emptied so a server configured in the developer's shell never
+  # reaches a test; tests that use a server configure their own.
   set_tests_properties(${T_NAME} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KEZ_ROOT=${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.root;KEZ_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KEZ_ROOT=${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.root;KEZ_SOURCE_DIR=${PROJECT_SOURCE_DIR};KEZ_DATABASE_SERVER=")
 endfunction()
 
 # kez_add_kezctl_test(NAME name SOURCES a.cpp ... LIBS lib ...)

@@ -5,12 +5,13 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   libsqlite3-dev libhidapi-dev libopenal-dev libopenal1
   fonts-wqy-microhei fonts-dejavu-core
   python3
   xvfb xauth
   dbus-daemon
+  postgresql
 )
 
 missing=()

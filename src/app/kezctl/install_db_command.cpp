@@ -1,22 +1,51 @@
 // kezctl install-db [--force] [--if-missing] [--root DIR]
 // Creates <root>/kez database/kez.db with the schema, reference rows, the Administrator
 // and the built-in protocols. The trainer never creates the database itself.
+// kezctl install-db --server [--root DIR]
+// Does the same on the database server the station is configured for, adding only what is
+// missing there (see database_server_installer.h).
 
 #include "subcommands.h"
 
 #include "data/database_installer.h"
+#include "data/database_server_installer.h"
 #include "settings/root_folder.h"
 
 #include <QDir>
 
 namespace {
 
-constexpr const char* Usage = "usage: kezctl install-db [--force | --if-missing] [--root DIR]";
+constexpr const char* Usage = "usage: kezctl install-db [--force | --if-missing] [--root DIR]\n"
+                              "       kezctl install-db --server [--root DIR]";
+
+int installOnServer(const kez::RootFolder& folder) {
+    using namespace kez;
+    const DatabaseServerLookup server = findDatabaseServer(folder);
+    if (!server.error.isEmpty()) {
+        standardError() << "kezctl install-db: " << server.error << '\n';
+        return 1;
+    }
+    if (!server.config) {
+        standardError() << "kezctl install-db: no database server is configured: write "
+                        << databaseServerFile(folder) << " or set " << DatabaseServerVariable << ".\n";
+        return 1;
+    }
+    standardOutput() << "Database server: " << server.config->describe() << " (from "
+                     << server.config->source() << ")\n";
+    const ServerInstallReport report = installServerDatabase(*server.config);
+    if (!report.ok) {
+        standardError() << "kezctl install-db: " << report.error << "\nNothing was written.\n";
+        return 1;
+    }
+    standardOutput() << report.summary() << '\n';
+    return 0;
+}
 
 int installDb(const QStringList& args) {
     using namespace kez;
     bool force = false;
     bool ifMissing = false;
+    bool server = false;
     QString root;
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -24,6 +53,8 @@ int installDb(const QStringList& args) {
             force = true;
         } else if (arg == QLatin1String("--if-missing")) {
             ifMissing = true;
+        } else if (arg == QLatin1String("--server")) {
+            server = true;
         } else if (arg == QLatin1String("--root")) {
             if (i + 1 == args.size()) {
                 standardError() << "kezctl install-db: --root needs a folder\n" << Usage << '\n';
@@ -44,8 +75,16 @@ int installDb(const QStringList& args) {
         standardError() << "kezctl install-db: --force and --if-missing contradict each other; give one.\n";
         return 2;
     }
+    if (server && (force || ifMissing)) {
+        standardError()
+            << "kezctl install-db: --server never replaces a server database and always adds only "
+               "what is missing; give it without --force or --if-missing.\n";
+        return 2;
+    }
     const RootFolder folder =
         root.isEmpty() ? RootFolder::fromEnvironment() : RootFolder(QDir(root).absolutePath());
+    if (server)
+        return installOnServer(folder);
     const QString file = folder.databaseFile();
 
     const InstallResult result =
@@ -53,6 +92,11 @@ int installDb(const QStringList& args) {
     switch (result.status) {
     case InstallResult::Status::Installed:
         standardOutput() << "Installed the database " << file << '\n';
+        // The file is made all the same (a station may go back to it), but it is not the one in use.
+        if (const DatabaseServerLookup server = findDatabaseServer(folder); server.config)
+            standardOutput() << "Note: this station works on the database server " << server.config->describe()
+                             << " (from " << server.config->source()
+                             << "), not on this file; kezctl install-db --server installs the server.\n";
         return 0;
     case InstallResult::Status::AlreadyExists:
         if (ifMissing)

@@ -3,7 +3,7 @@
 
 #include "run_options.h"
 #include "subcommands.h"
-#include "unsaved_tests.h"
+#include "keeping/unsaved_tests.h"
 
 #include "data/database.h"
 #include "engine/headless_bench.h"

@@ -2,12 +2,13 @@
 // first, each with the time it ended; a stored test's file is removed, and the first test
 // that still cannot be stored stops the command with SQLite's reason.
 
+#include "keeping/unsaved_tests.h"
 #include "subcommands.h"
-#include "unsaved_tests.h"
 
 #include "data/database.h"
 #include "engine/bench_data.h"
 #include "settings/root_folder.h"
+#include "settings/trainer_lock.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,15 @@ int storeUnsaved(const QStringList& args) {
     if (files.isEmpty()) {
         standardOutput() << "No unsaved tests in " << QDir::toNativeSeparators(folder.path()) << '\n';
         return 0;
+    }
+    // A running trainer stores the kept tests itself (they are in its queue): storing them here as
+    // well would store them twice.
+    TrainerLock lock(root);
+    if (!lock.tryHold() && lock.heldElsewhere()) {
+        standardError()
+            << "kezctl store-unsaved: a trainer runs on this station and stores the kept tests itself "
+               "with its next test or when it closes; nothing was stored.\n";
+        return 1;
     }
     QString error;
     if (!openDatabase(Connection, root.databaseFile(), &error).isOpen()) {

@@ -1,20 +1,28 @@
 #include "database.h"
 
+#include "data/database_server.h"
+#include "data/sql_dialect.h"
+
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimeZone>
 
 namespace kez {
 
-QSqlDatabase openDatabase(const QString& connectionName, const QString& file, QString* error) {
-    if (QSqlDatabase::contains(connectionName)) {
-        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-        if (db.databaseName() == file && (db.isOpen() || db.open()))
-            return db;
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connectionName);
-    }
+namespace {
+
+const QString ServerDriver = QStringLiteral("QPSQL");
+
+// The connection is dropped and forgotten, so the next open starts afresh.
+QSqlDatabase forget(const QString& connectionName, QSqlDatabase& db) {
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connectionName);
+    return QSqlDatabase();
+}
+
+QSqlDatabase openSqliteFile(const QString& connectionName, const QString& file, QString* error) {
     if (!QFileInfo(file).isFile()) {
         if (error)
             *error = QStringLiteral("The database file %1 does not exist.").arg(file);
@@ -37,31 +45,127 @@ QSqlDatabase openDatabase(const QString& connectionName, const QString& file, QS
     if (!fault.isEmpty()) {
         if (error)
             *error = fault;
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connectionName);
-        return QSqlDatabase();
+        return forget(connectionName, db);
     }
     return db;
+}
+
+// Runs a one-value statement with bound values; empty on success, else the server's text.
+QString runBound(QSqlDatabase db, const QString& sql, const QVariantList& values) {
+    QSqlQuery query(db);
+    if (!query.prepare(sql))
+        return query.lastError().text();
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    return query.exec() ? QString() : query.lastError().text();
+}
+
+// Stored seconds are local wall-clock times, and "today" (a client's age) must be the station's
+// today: the session runs in the station's zone. A zone the server does not know leaves the
+// server's own, which only moves an age by a day around midnight.
+void applyStationZone(QSqlDatabase db) {
+    runBound(db, QStringLiteral("select set_config('TimeZone', ?, false)"),
+             {QString::fromUtf8(QTimeZone::systemTimeZoneId())});
+}
+
+bool serverConnectionAlive(QSqlDatabase db) {
+    QSqlQuery probe(db);
+    return probe.exec(QStringLiteral("select 1"));
+}
+
+} // namespace
+
+QSqlDatabase openServerDatabase(const QString& connectionName, const DatabaseServerConfig& config,
+                                bool requireSchema, QString* error) {
+    if (QSqlDatabase::contains(connectionName)) {
+        QSqlDatabase previous = QSqlDatabase::database(connectionName, false);
+        forget(connectionName, previous);
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(ServerDriver, connectionName);
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return forget(connectionName, db);
+    };
+    if (!db.isValid())
+        return fail(QStringLiteral("The PostgreSQL driver of Qt is not installed (Debian package "
+                                   "libqt6sql6-psql)."));
+    db.setConnectOptions(config.driverOptions());
+    if (!db.open())
+        return fail(QStringLiteral("Cannot reach the database server (%1, from %2): %3")
+                        .arg(config.describe(), config.source(), db.lastError().text().trimmed()));
+    applyStationZone(db);
+    if (requireSchema) {
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("select to_regclass('tests') is not null")) || !probe.next())
+            return fail(
+                QStringLiteral("The database server could not be read: %1").arg(probe.lastError().text()));
+        if (!probe.value(0).toBool())
+            return fail(
+                QStringLiteral("The server database (%1) has no trainer tables yet; install them with "
+                               "kezctl install-db --server.")
+                    .arg(config.describe()));
+    }
+    return db;
+}
+
+QSqlDatabase openDatabase(const QString& connectionName, const QString& file, QString* error) {
+    const DatabaseServerLookup server = findDatabaseServerForFile(file);
+    if (!server.error.isEmpty()) {
+        if (error)
+            *error = server.error;
+        return QSqlDatabase();
+    }
+    if (QSqlDatabase::contains(connectionName)) {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        const bool sameTarget = server.config ? db.driverName() == ServerDriver &&
+                                                    db.connectOptions() == server.config->driverOptions()
+                                              : db.driverName() != ServerDriver && db.databaseName() == file;
+        if (sameTarget && server.config && db.isOpen() && (serverConnectionAlive(db) || reconnectServer(db)))
+            return db;
+        if (sameTarget && !server.config && (db.isOpen() || db.open()))
+            return db;
+        forget(connectionName, db);
+    }
+    if (server.config)
+        return openServerDatabase(connectionName, *server.config, true, error);
+    return openSqliteFile(connectionName, file, error);
+}
+
+// The station's name comes back with the connection (it is part of its options); the zone is
+// set again here.
+bool reconnectServer(QSqlDatabase db) {
+    if (db.driverName() != ServerDriver)
+        return false;
+    db.close();
+    if (!db.open())
+        return false;
+    applyStationZone(db);
+    return true;
 }
 
 void closeDatabase(const QString& connectionName) {
     if (!QSqlDatabase::contains(connectionName))
         return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connectionName);
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    forget(connectionName, db);
 }
 
 Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db)) {
-    // BEGIN IMMEDIATE takes the write lock up front, so a second bench waits on the busy
-    // timeout here instead of failing in the middle of the save.
+    const QString beginWrite = SqlDialect::of(m_db).beginWrite();
+    if (!m_db.isOpen())
+        reconnectServer(m_db);
     QSqlQuery begin(m_db);
-    m_started = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    if (!m_started)
+    m_started = begin.exec(beginWrite);
+    // The first statement of a save is where a server that went away (and may be back) shows.
+    if (!m_started && reconnectServer(m_db)) {
+        QSqlQuery again(m_db);
+        m_started = again.exec(beginWrite);
+        if (!m_started)
+            m_error = again.lastError().text();
+    } else if (!m_started) {
         m_error = begin.lastError().text();
+    }
 }
 
 Transaction::~Transaction() {

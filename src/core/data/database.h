@@ -1,16 +1,33 @@
 #pragma once
-// Opening the database file and running multi-row saves as one transaction.
+// Opening the station's database (its SQLite file, or the server it is configured for) and
+// running multi-row saves as one transaction.
 
 #include <QSqlDatabase>
 #include <QString>
 
 namespace kez {
 
-// Opens (or returns the already open) connection `connectionName` on `file`.
-// Never creates the file: a missing file is an error, since only the installer makes it.
-// A busy timeout lets two bench processes share the file. The schema is read once, so a file
-// that is no database fails here. On failure `error` says why (SQLite's text).
+class DatabaseServerConfig;
+
+// Opens (or returns the already open) connection `connectionName` to the database of the root
+// folder that holds `file` (<root>/kez database/kez.db). When that station is configured for a
+// database server (see database_server.h) the connection goes to the server; otherwise to the
+// SQLite file, which is never created here: a missing file is an error, since only the
+// installer makes it. A busy timeout lets two bench processes share the file. The schema is
+// read once, so a file that is no database (or a server database without the trainer's
+// tables) fails here. On failure `error` says why, in the database's own words.
 QSqlDatabase openDatabase(const QString& connectionName, const QString& file, QString* error = nullptr);
+
+// Opens `connectionName` on the server `config` names. With `requireSchema` a database without
+// the trainer's tables is an error; without it (the installer) any reachable database opens.
+// The session reads and writes in the station's local time zone and knows the station's name.
+QSqlDatabase openServerDatabase(const QString& connectionName, const DatabaseServerConfig& config,
+                                bool requireSchema, QString* error = nullptr);
+
+// Opens a server connection again after its server went away (a connection to a server that is
+// gone fails every statement, or is closed by the driver). True when it works again; false for a
+// SQLite connection, which has nothing to reconnect to.
+bool reconnectServer(QSqlDatabase db);
 
 // Closes and forgets a connection opened with openDatabase.
 void closeDatabase(const QString& connectionName);
@@ -26,7 +43,7 @@ public:
 
     bool started() const { return m_started; }
     bool commit();
-    // SQLite's text for the last failure of begin or commit.
+    // The database's text for the last failure of begin or commit.
     QString errorText() const { return m_error; }
 
 private:

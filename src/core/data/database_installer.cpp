@@ -1,13 +1,12 @@
 #include "database_installer.h"
 
-#include "data/protocol_parameters.h"
+#include "data/installation_rows.h"
 #include "data/unix_time.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,92 +18,6 @@
 namespace kez {
 
 namespace {
-
-QString sqliteText(const QSqlQuery& query) {
-    const QSqlError e = query.lastError();
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
-}
-
-bool isPlainName(const QString& name) {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return pattern.match(name).hasMatch();
-}
-
-bool insertReferenceTable(QSqlDatabase db, const ReferenceTable& table, qint64 installTime, QString* error) {
-    bool namesPlain = isPlainName(table.table);
-    for (const QString& column : table.columns)
-        namesPlain = namesPlain && isPlainName(column);
-    if (!namesPlain) {
-        *error =
-            QStringLiteral("The installation data names an invalid table or column in %1.").arg(table.table);
-        return false;
-    }
-    QStringList marks;
-    for (qsizetype i = 0; i < table.columns.size(); ++i)
-        marks.append(QStringLiteral("?"));
-    QSqlQuery query(db);
-    const QString sql =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(table.table, table.columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    if (!query.prepare(sql)) {
-        *error = QStringLiteral("Could not prepare the %1 rows: %2").arg(table.table, sqliteText(query));
-        return false;
-    }
-    for (const QStringList& row : table.rows) {
-        for (qsizetype i = 0; i < row.size(); ++i) {
-            // Numbers go in as text too: the columns' integer affinity stores them as integers.
-            if (row[i] == InstallTimeMarker)
-                query.bindValue(int(i), installTime);
-            else
-                query.bindValue(int(i), row[i]);
-        }
-        if (!query.exec()) {
-            *error = QStringLiteral("Could not write %1 row %2: %3")
-                         .arg(table.table, row.value(0), sqliteText(query));
-            return false;
-        }
-    }
-    return true;
-}
-
-bool insertProtocols(QSqlDatabase db, const QList<BuiltInProtocol>& protocols, qint64 installTime,
-                     QString* error) {
-    QSqlQuery protocol(db);
-    QSqlQuery light(db);
-    // Positional, like every insert of the program: the column order is the file format.
-    if (!protocol.prepare(
-            QStringLiteral("INSERT INTO protocols VALUES "
-                           "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")) ||
-        !light.prepare(QStringLiteral("INSERT INTO lights VALUES (NULL, ?, ?, ?, ?)"))) {
-        *error = QStringLiteral("Could not prepare the protocol rows: %1 %2")
-                     .arg(sqliteText(protocol), sqliteText(light));
-        return false;
-    }
-    for (const BuiltInProtocol& p : protocols) {
-        QVariantList values = {p.id, p.panelType, installTime, p.name, p.mode, p.comment};
-        values += timingAndLookValues(p);
-        values += QVariantList{int(p.steps.size()), p.preset ? 1 : 0, 0};
-        for (int i = 0; i < values.size(); ++i)
-            protocol.bindValue(i, values[i]);
-        if (!protocol.exec()) {
-            *error = QStringLiteral("Could not write protocol %1: %2").arg(p.id).arg(sqliteText(protocol));
-            return false;
-        }
-        for (const ProtocolStep& step : p.steps) {
-            light.bindValue(0, p.id);
-            light.bindValue(1, step.noGo ? 1 : 0);
-            light.bindValue(2, step.q);
-            light.bindValue(3, step.l);
-            if (!light.exec()) {
-                *error = QStringLiteral("Could not write the steps of protocol %1: %2")
-                             .arg(p.id)
-                             .arg(sqliteText(light));
-                return false;
-            }
-        }
-    }
-    return true;
-}
 
 // A journal or write-ahead log left beside a replaced file would otherwise be played back
 // into the new database the next time it is opened.
@@ -120,7 +33,7 @@ bool DatabaseInstaller::writeAll(const QString& connectionName, QString* error) 
     QSqlQuery query(db);
     // One transaction: the temporary file holds either everything or nothing.
     if (!query.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
-        *error = QStringLiteral("Could not start writing: %1").arg(sqliteText(query));
+        *error = QStringLiteral("Could not start writing: %1").arg(databaseText(query));
         return false;
     }
     auto rollback = [&] {
@@ -130,18 +43,18 @@ bool DatabaseInstaller::writeAll(const QString& connectionName, QString* error) 
     for (const QString& statement : m_data.schemaStatements) {
         if (!query.exec(statement)) {
             *error = QStringLiteral("Could not create the tables (%1): %2")
-                         .arg(statement.section(QLatin1Char('\n'), 0, 0), sqliteText(query));
+                         .arg(statement.section(QLatin1Char('\n'), 0, 0), databaseText(query));
             return rollback();
         }
     }
     const qint64 installTime = ToUnixSeconds(QDateTime::currentDateTime());
     for (const ReferenceTable& table : m_data.referenceTables)
-        if (!insertReferenceTable(db, table, installTime, error))
+        if (!writeReferenceTable(db, table, installTime, ExistingRows::Expect, nullptr, error))
             return rollback();
-    if (!insertProtocols(db, m_data.protocols, installTime, error))
+    if (!writeBuiltInProtocols(db, m_data.protocols, installTime, ExistingRows::Expect, nullptr, error))
         return rollback();
     if (!query.exec(QStringLiteral("COMMIT"))) {
-        *error = QStringLiteral("Could not finish writing: %1").arg(sqliteText(query));
+        *error = QStringLiteral("Could not finish writing: %1").arg(databaseText(query));
         return rollback();
     }
     return true;

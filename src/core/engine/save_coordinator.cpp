@@ -51,9 +51,23 @@ void SaveCoordinator::saveNow(const CompletedTest& test) {
 
 bool SaveCoordinator::retryUnsaved(bool closing) {
     QString error;
+    if (storeWaiting(&error))
+        return true;
+    announceFailure(error, closing);
+    return false;
+}
+
+bool SaveCoordinator::retryUnsavedQuietly() {
+    QString error;
+    return storeWaiting(&error);
+}
+
+bool SaveCoordinator::storeWaiting(QString* error) {
     while (!m_unsaved.empty()) {
-        if (!store(m_unsaved.front(), &error)) {
-            announceFailure(error, closing);
+        if (!store(m_unsaved.front(), error)) {
+            if (m_keepUnsaved)
+                for (const CompletedTest& waiting : m_unsaved)
+                    m_keepUnsaved(waiting);
             return false;
         }
         m_unsaved.erase(m_unsaved.begin());

@@ -30,6 +30,11 @@ public:
 
     SaveCoordinator(SaveFunction save, int benchNumber, QObject* parent = nullptr);
 
+    // Called for every test still waiting whenever a save fails (oldest first), so that each is
+    // kept beyond the program's memory too (see UnsavedTestKeeper); may be called again for a
+    // test it already has.
+    void setUnsavedKeeper(std::function<void(const CompletedTest&)> keep) { m_keepUnsaved = std::move(keep); }
+
     // Tests give the time a finished test is stamped with.
     void setWallClock(WallClock clock) { m_wallClock = std::move(clock); }
 
@@ -49,6 +54,9 @@ public slots:
     // (which is announced). True when none is left. `closing`: the last try before the program
     // ends, and the announcement says that what is left is lost.
     bool retryUnsaved(bool closing = false);
+    // The same without telling anyone of a failure: for a try now and then while tests wait
+    // (a server that was away may be back), so the operator is not interrupted each time.
+    bool retryUnsavedQuietly();
 
 signals:
     void testSaved(int testId, const kez::CompletedTest& test);
@@ -61,6 +69,8 @@ private:
     // One attempt; false (nothing announced) when it failed, with the reason in *error.
     bool store(const CompletedTest& test, QString* error);
     void announceFailure(const QString& error, bool closing = false);
+    // Stores the waiting tests, oldest first; false (each waiting test kept) at the first failure.
+    bool storeWaiting(QString* error);
     void commitIfPeerSaved();
 
     SaveFunction m_save;
@@ -69,6 +79,7 @@ private:
     std::optional<CompletedTest> m_armed; // second bench: the test waiting for the first bench
     int m_peerSaved = 0;
     std::vector<CompletedTest> m_unsaved; // oldest first
+    std::function<void(const CompletedTest&)> m_keepUnsaved;
 };
 
 } // namespace kez

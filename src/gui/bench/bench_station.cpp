@@ -11,6 +11,8 @@
 #include "engine/bench_model.h"
 #include "engine/run_engine.h"
 #include "engine/save_coordinator.h"
+#include "keeping/unsaved_test_keeper.h"
+#include "keeping/unsaved_tests.h"
 #include "panel/cusb.h"
 #include "panel/hid_backend.h"
 #include "panel/panel_detector.h"
@@ -33,6 +35,9 @@
 #include <random>
 
 namespace kez {
+
+// How often tests that wait to be stored are tried again.
+constexpr int WaitingTestsRetryMs = 30000;
 
 struct BenchStation::Parts {
     explicit Parts(RealtimePriorityChain* givenChain)
@@ -102,9 +107,16 @@ std::unique_ptr<BenchStation> BenchStation::create(SettingsRecord& settings, con
                                                        s.m_parts->timers, *s.m_data, *s.m_model},
                                     EngineSettings::from(settings), s.m_benchNumber);
     SqlBenchData* data = s.m_data.get();
+    // A test the database refuses is also kept as a file, so it survives the trainer closing.
+    s.m_keeper =
+        std::make_unique<UnsavedTestKeeper>(unsavedTestsFolder(root), [data](const CompletedTest& test) {
+            return data->saveTest(test, test.endedSeconds);
+        });
+    UnsavedTestKeeper* keeper = s.m_keeper.get();
     s.m_saves = std::make_unique<SaveCoordinator>(
-        [data](const CompletedTest& test) { return data->saveTest(test, test.endedSeconds); },
+        [keeper](const CompletedTest& test) { return keeper->save(test); },
         s.m_benchNumber);
+    s.m_saves->setUnsavedKeeper([keeper](const CompletedTest& test) { keeper->keep(test); });
     QObject::connect(s.m_engine.get(), &RunEngine::testCompleted, s.m_saves.get(),
                      &SaveCoordinator::requestSave);
 
@@ -152,6 +164,20 @@ void BenchStation::start(bool withDatabase) {
         return;
     m_userSearch->SetUpDatabase(m_root.databaseFile());
     m_userEdit->LoadObjectives();
+    // Tests kept by an earlier run (the server was away, or kezctl run could not store) go in
+    // first, oldest first; one that still fails stays kept and the operator is told how many wait.
+    QString unreadable;
+    for (const CompletedTest& test : m_keeper->takeKeptTests(&unreadable))
+        m_saves->requestSave(test);
+    if (!unreadable.isEmpty())
+        QTextStream(stderr) << "kez: kept tests that could not be read are left alone:\n" << unreadable;
+    // Never while a test runs: the save's wait for a server must not hold up the window then.
+    m_waitingTestsRetry.setInterval(WaitingTestsRetryMs);
+    QObject::connect(&m_waitingTestsRetry, &QTimer::timeout, [this] {
+        if (m_saves->unsavedCount() > 0 && !m_model->snapshot().running)
+            m_saves->retryUnsavedQuietly();
+    });
+    m_waitingTestsRetry.start();
 }
 
 QString BenchStation::startSounds() {

@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,6 +30,7 @@ class RealtimePriorityChain;
 class RunEngine;
 class SaveCoordinator;
 class SqlBenchData;
+class UnsavedTestKeeper;
 class TFormProtocol_Design;
 class TimerFactory;
 class TFormSelectPreset;
@@ -96,6 +98,8 @@ public:
     BenchModel& model() { return *m_model; }
     RunEngine& engine() { return *m_engine; }
     SaveCoordinator& saves() { return *m_saves; }
+    // Finished tests the database refused, kept as files until stored.
+    UnsavedTestKeeper& keptTests() { return *m_keeper; }
     TFormUserEdit& userEdit() { return *m_userEdit; }
     TFormUserBench& userSearch() { return *m_userSearch; }
     TFormSelectProtocol& protocolSearch() { return *m_protocolSearch; }
@@ -127,7 +131,11 @@ private:
     std::unique_ptr<SqlBenchData> m_data;
     std::unique_ptr<BenchModel> m_model;
     std::unique_ptr<RunEngine> m_engine;
+    std::unique_ptr<UnsavedTestKeeper> m_keeper;
     std::unique_ptr<SaveCoordinator> m_saves;
+    // Tries the tests waiting to be stored now and then, so they go in soon after a server that
+    // was away is back, not only with the next test.
+    QTimer m_waitingTestsRetry;
     std::unique_ptr<TFormUserEdit> m_userEdit;
     std::unique_ptr<TFormUserBench> m_userSearch;
     std::unique_ptr<TFormSelectProtocol> m_protocolSearch;

@@ -12,6 +12,7 @@
 #include "clients/form_user_edit.h"
 #include "common/message_presenter.h"
 #include "data/database.h"
+#include "data/database_server.h"
 #include "dialogs/about_box.h"
 #include "engine/run_engine.h"
 #include "engine/save_coordinator.h"
@@ -53,6 +54,9 @@ const QString FirstBenchCaptionSuffix = QStringLiteral(" - 测试面板");
 const QString DatabaseMissingText =
     QStringLiteral("KEZ数据库文件不存在。 请安装数据库并重试。 点击OK后，此应用程序将关闭！");
 const QString DatabaseMissingCaption = QStringLiteral("数据库文件不存在！");
+const QString DatabaseServerAwayText = QStringLiteral(
+    "\n\n无法连接数据库服务器。请检查网络和服务器（kezctl check-server）。服务器恢复前无法开始测试；"
+    "已完成但未存入的测试保存在本机，服务器恢复后按顺序存入。");
 
 // The window's own colour, a darker grey than the controls on it.
 const QColor BenchBackground(160, 160, 160);
@@ -248,7 +252,10 @@ bool TFormTestBench::FormShow() {
     m_showRan = true;
 
     const QString databaseFile = m_deps.root.databaseFile();
-    if (!QFileInfo(databaseFile).isFile()) {
+    // A station configured for a database server needs no file of its own.
+    const DatabaseServerLookup server = findDatabaseServer(m_deps.root);
+    const bool onServer = server.config.has_value() || !server.error.isEmpty();
+    if (!onServer && !QFileInfo(databaseFile).isFile()) {
         m_deps.messages.inform(this, DatabaseMissingCaption, DatabaseMissingText);
         emit quitRequested();
         return false;
@@ -259,7 +266,7 @@ bool TFormTestBench::FormShow() {
     QString error;
     const bool databaseUsable = openDatabase(m_connectionName, databaseFile, &error).isOpen();
     if (!databaseUsable)
-        m_deps.messages.databaseError(this, error);
+        m_deps.messages.databaseError(this, onServer ? error + DatabaseServerAwayText : error);
 
     SettingsRecord& settings = m_deps.settings;
     settings = SettingsFile(m_deps.root.settingsFile()).loadOrDefault();

@@ -2,7 +2,7 @@
 // short batches, the percent rule, the export file name, and reading a batch back from the
 // database.
 
-#include "installed_database.h"
+#include "backend_databases.h"
 
 #include "data/database.h"
 #include "engine/bench_data.h"
@@ -55,7 +55,11 @@ private slots:
     void recount();
     void fileName_data();
     void fileName();
+    void readsABatchBackInStoredOrder_data();
     void readsABatchBackInStoredOrder();
+
+private:
+    testing::BackendDatabases m_databases;
 };
 
 void TestTestingReport::workedExampleAsTextAndCsv() {
@@ -172,12 +176,19 @@ void TestTestingReport::fileName() {
     QCOMPARE(testingReportFileName(naming, 12, name, 7), expected);
 }
 
+void TestTestingReport::readsABatchBackInStoredOrder_data() {
+    testing::addBackendRows();
+}
+
+// On the station's SQLite file and on a database server.
 void TestTestingReport::readsABatchBackInStoredOrder() {
-    testing::InstalledDatabase installed;
-    QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+    QFETCH(testing::Backend, backend);
+    KEZ_REQUIRE_BACKEND(m_databases, backend);
+    const auto installed = m_databases.make(backend);
+    QVERIFY2(installed->isValid(), qPrintable(installed->error()));
     const QString connection = QStringLiteral("report-test");
     QString error;
-    QVERIFY2(openDatabase(connection, installed.databaseFile(), &error).isOpen(), qPrintable(error));
+    QVERIFY2(openDatabase(connection, installed->databaseFile(), &error).isOpen(), qPrintable(error));
     {
         const std::optional<int> first = createBatch(connection, &error);
         const std::optional<int> second = createBatch(connection, &error);

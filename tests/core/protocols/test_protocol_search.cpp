@@ -1,8 +1,8 @@
 #include "data/database.h"
 #include "protocols/protocol_search_query.h"
 
+#include "backend_databases.h"
 #include "client_and_protocol_rows.h"
-#include "installed_database.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -25,17 +25,26 @@ QStringList names(const QSqlDatabase& db, const BoundStatement& statement, const
 
 } // namespace
 
+// Every case runs on SQLite and on a database server (see the main below).
 class TestProtocolSearch : public QObject {
     Q_OBJECT
 
-    InstalledDatabase m_installed;
+    Backend m_backend;
+    BackendDatabases& m_databases;
+    std::unique_ptr<InstalledDatabase> m_installed;
     QSqlDatabase m_db;
     qint64 m_warmUpId = 0;
 
+public:
+    TestProtocolSearch(Backend backend, BackendDatabases& databases)
+        : m_backend(backend), m_databases(databases) {}
+
 private slots:
     void initTestCase() {
-        QVERIFY2(m_installed.isValid(), qPrintable(m_installed.error()));
-        m_db = openDatabase("protocol-search", m_installed.databaseFile());
+        KEZ_REQUIRE_BACKEND(m_databases, m_backend);
+        m_installed = m_databases.make(m_backend);
+        QVERIFY2(m_installed->isValid(), qPrintable(m_installed->error()));
+        m_db = openDatabase("protocol-search", m_installed->databaseFile());
         QVERIFY(m_db.isOpen());
         // Only this test's protocols, so that every list below is known exactly.
         QCOMPARE(runSql(m_db, "delete from protocols"), QString());
@@ -83,14 +92,15 @@ private slots:
         ProtocolSearchRequest request{panel, name, {}};
         for (int code : modes)
             request.typeFilter[code] = true;
-        QCOMPARE(names(m_db, buildProtocolSearchQuery(request), "Protocol Name"), expected);
+        QCOMPARE(names(m_db, buildProtocolSearchQuery(request, SqlDialect::of(m_db)), "Protocol Name"),
+                 expected);
     }
 
     void protocolRowsCarryTypeNameAndDate() {
         ProtocolSearchRequest request; // every mode box ticked
         request.nameFilter = "Warm Up";
         QSqlQuery query(m_db);
-        QCOMPARE(execBound(query, buildProtocolSearchQuery(request)), QString());
+        QCOMPARE(execBound(query, buildProtocolSearchQuery(request, SqlDialect::of(m_db))), QString());
         QVERIFY(query.next());
         QCOMPARE(query.value("ProtoID").toLongLong(), m_warmUpId);
         QCOMPARE(query.value("Protocol Type").toString(), QString("Proactive"));
@@ -113,9 +123,10 @@ private slots:
         QFETCH(int, panel);
         QFETCH(int, entry);
         QFETCH(QStringList, expected);
-        QCOMPARE(names(m_db, buildPresetSearchQuery(panel, entry), "Preset Name"), expected);
+        QCOMPARE(names(m_db, buildPresetSearchQuery(panel, entry, SqlDialect::of(m_db)), "Preset Name"),
+                 expected);
     }
 };
 
-QTEST_GUILESS_MAIN(TestProtocolSearch)
+KEZ_TEST_MAIN_ON_BOTH_BACKENDS(TestProtocolSearch, QCoreApplication)
 #include "test_protocol_search.moc"

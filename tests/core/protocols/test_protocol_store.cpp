@@ -1,8 +1,8 @@
 #include "data/database.h"
 #include "protocols/protocol_store.h"
 
+#include "backend_databases.h"
 #include "client_and_protocol_rows.h"
-#include "installed_database.h"
 
 #include <QtTest>
 
@@ -29,16 +29,25 @@ int countOf(const QSqlDatabase& db, const QString& sql) {
 
 } // namespace
 
+// Every case runs on SQLite and on a database server (see the main below).
 class TestProtocolStore : public QObject {
     Q_OBJECT
 
-    InstalledDatabase m_installed;
+    Backend m_backend;
+    BackendDatabases& m_databases;
+    std::unique_ptr<InstalledDatabase> m_installed;
     QSqlDatabase m_db;
+
+public:
+    TestProtocolStore(Backend backend, BackendDatabases& databases)
+        : m_backend(backend), m_databases(databases) {}
 
 private slots:
     void initTestCase() {
-        QVERIFY2(m_installed.isValid(), qPrintable(m_installed.error()));
-        m_db = openDatabase("protocol-store", m_installed.databaseFile());
+        KEZ_REQUIRE_BACKEND(m_databases, m_backend);
+        m_installed = m_databases.make(m_backend);
+        QVERIFY2(m_installed->isValid(), qPrintable(m_installed->error()));
+        m_db = openDatabase("protocol-store", m_installed->databaseFile());
         QVERIFY(m_db.isOpen());
     }
     void cleanupTestCase() {
@@ -128,14 +137,27 @@ private slots:
     void aRejectedStatementStoresNothing() {
         // The third light is refused by the database itself: neither the protocol row nor the
         // lights before it may stay behind.
-        QCOMPARE(runSql(m_db, "create trigger refuse_third after insert on lights when "
-                              "(select count(*) from lights where protocol_UNID = new.protocol_UNID) = 3 "
-                              "begin select raise(abort, 'refused for the test'); end"),
-                 QString());
+        if (m_backend == Backend::SQLite) {
+            QCOMPARE(runSql(m_db, "create trigger refuse_third after insert on lights when "
+                                  "(select count(*) from lights where protocol_UNID = new.protocol_UNID) = 3 "
+                                  "begin select raise(abort, 'refused for the test'); end"),
+                     QString());
+        } else {
+            QCOMPARE(runSql(m_db,
+                            "create function refuse_third() returns trigger language plpgsql as $$ begin "
+                            "if (select count(*) from lights where protocol_UNID = new.protocol_UNID) = 3 "
+                            "then raise exception 'refused for the test'; end if; return new; end $$"),
+                     QString());
+            QCOMPARE(runSql(m_db, "create trigger refuse_third after insert on lights for each row "
+                                  "execute function refuse_third()"),
+                     QString());
+        }
         const int protocols = countOf(m_db, "select count(*) from protocols");
         const int lights = countOf(m_db, "select count(*) from lights");
         const StoreOutcome outcome = storeProtocol(m_db, threeStepGoNoGo(), 1);
-        QCOMPARE(runSql(m_db, "drop trigger refuse_third"), QString());
+        QCOMPARE(runSql(m_db, m_backend == Backend::SQLite ? "drop trigger refuse_third"
+                                                           : "drop trigger refuse_third on lights"),
+                 QString());
         QVERIFY(!outcome.protocolId);
         QVERIFY2(outcome.error.contains("refused for the test"), qPrintable(outcome.error));
         QCOMPARE(countOf(m_db, "select count(*) from protocols"), protocols);
@@ -143,5 +165,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProtocolStore)
+KEZ_TEST_MAIN_ON_BOTH_BACKENDS(TestProtocolStore, QCoreApplication)
 #include "test_protocol_store.moc"

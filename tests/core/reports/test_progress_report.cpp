@@ -1,10 +1,11 @@
+#include "backend_databases.h"
 #include "data/database.h"
 #include "data/test_mode_filter.h"
 #include "expected_picture.h"
-#include "installed_database.h"
 #include "reports/progress_charts.h"
 #include "stored_test_rows.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QtTest>
 #include <numeric>
@@ -34,19 +35,28 @@ const QRgb DropLine = qRgb(207, 207, 207);
 
 } // namespace
 
+// Every case runs on SQLite and on a database server (see the main below).
 class TestProgressReport : public QObject {
     Q_OBJECT
 
-    InstalledDatabase m_installed;
+    Backend m_backend;
+    BackendDatabases& m_databases;
+    std::unique_ptr<InstalledDatabase> m_installed;
     QSqlDatabase m_db;
     qint64 m_client = 0;
     qint64 m_reactive = 0;
 
+public:
+    TestProgressReport(Backend backend, BackendDatabases& databases)
+        : m_backend(backend), m_databases(databases) {}
+
 private slots:
     void initTestCase() {
-        QVERIFY2(m_installed.isValid(), qPrintable(m_installed.error()));
+        KEZ_REQUIRE_BACKEND(m_databases, m_backend);
+        m_installed = m_databases.make(m_backend);
+        QVERIFY2(m_installed->isValid(), qPrintable(m_installed->error()));
         QString error;
-        m_db = openDatabase("progress", m_installed.databaseFile(), &error);
+        m_db = openDatabase("progress", m_installed->databaseFile(), &error);
         QVERIFY2(m_db.isOpen(), qPrintable(error));
         m_client = addClient(m_db, "Mia", "Lund");
         const qint64 other = addClient(m_db, "Ola", "Berg");
@@ -211,5 +221,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProgressReport)
+KEZ_TEST_MAIN_ON_BOTH_BACKENDS(TestProgressReport, QGuiApplication)
 #include "test_progress_report.moc"

@@ -5,6 +5,7 @@
 #include "installed_database.h"
 #include "settings/settings_file.h"
 
+#include "throwaway_server.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+
 #include <QtTest>
 
 using namespace kez;
@@ -387,6 +389,43 @@ private slots:
         rig.bench->close();
         QCOMPARE(rig.messages.messages.size(), 1);
         QVERIFY(!QFile::exists(RootFolder(root.path()).settingsFile()));
+    }
+
+    // A station configured for a database server has no file of its own; when the server cannot
+    // be reached, the operator is told so plainly, with the connection (never a password).
+    void aServerThatCannotBeReachedIsSaidPlainlyAtStartUp() {
+        QTemporaryDir root;
+        QTemporaryDir nowhere;
+        QVERIFY(ThrowawayServer::configureStation(
+            root.path(), QStringLiteral("host=%1 dbname=kez user=kez").arg(nowhere.path()),
+            QStringLiteral("Room 3")));
+        BenchRig rig{RootFolder(root.path())};
+        rig.bench->FormShow();
+        QVERIFY(rig.messages.messages.isEmpty()); // not "the database file does not exist"
+        QCOMPARE(rig.messages.databaseErrors.size(), 1);
+        const QString told = rig.messages.databaseErrors[0];
+        QVERIFY2(told.contains(QStringLiteral("Cannot reach the database server")), qPrintable(told));
+        QVERIFY(told.contains(nowhere.path()));
+        QVERIFY(told.contains(QStringLiteral("无法连接数据库服务器")));
+        QVERIFY(!told.contains(QStringLiteral("password")));
+    }
+
+    // A station configured for a database server starts on it with no file of its own: the
+    // administrator is read from the server.
+    void aStationOnAServerStartsWithoutAFileOfItsOwn() {
+        ThrowawayServer server;
+        if (!server.available())
+            QSKIP(qPrintable(server.skipReason()));
+        QVERIFY2(server.isRunning(), qPrintable(server.error()));
+        InstalledDatabase installed(server);
+        QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+        BenchRig rig{installed.root()};
+        QVERIFY(rig.bench->FormShow());
+        QVERIFY(rig.messages.messages.isEmpty());
+        QVERIFY(rig.messages.databaseErrors.isEmpty());
+        QCOMPARE(rig.bench->EditAdmin->text(), QStringLiteral("System Administrator"));
+        QVERIFY(!QFile::exists(installed.databaseFile()));
+        rig.bench->close();
     }
 
     void startUpTakesTheSettingsFile() {

@@ -1,4 +1,4 @@
-#include "unsaved_tests.h"
+#include "keeping/unsaved_tests.h"
 
 #include "reports/csv_writer.h"
 #include "settings/root_folder.h"

@@ -1,7 +1,7 @@
 #pragma once
-// Tests that a one-shot `kezctl run` finished but could not store: kept as JSON files in a
-// folder beside the database until `kezctl store-unsaved` stores them. A file holds every
-// value the tests row and the results rows need, the time the test ended included.
+// Tests that `kezctl run` or the trainer finished but could not store: kept as JSON files in a
+// folder beside the database until they are stored (by the trainer, or `kezctl store-unsaved`). A file holds
+// every value the tests row and the results rows need, the time the test ended included.
 
 #include "engine/bench_records.h"
 

@@ -1,0 +1,44 @@
+#pragma once
+// The trainer's save with a file behind it: a finished test the database refuses (a server that
+// cannot be reached, a locked file) is written to the unsaved-tests folder at once, so that it
+// survives the trainer closing or the machine going down; once it is stored, its file goes.
+// The bench's save queue (SaveCoordinator) keeps the order and the retries; this class only
+// keeps the files in step with it (connect keep() with SaveCoordinator::setUnsavedKeeper).
+
+#include "engine/save_coordinator.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <vector>
+
+namespace kez {
+
+class UnsavedTestKeeper {
+public:
+    UnsavedTestKeeper(QString folder, SaveCoordinator::SaveFunction save);
+
+    // Stores the test; when that fails, the test is also kept as a file (once) and the error
+    // says where. A test kept earlier loses its file when it is stored.
+    SaveOutcome save(const CompletedTest& test);
+
+    // Keeps a test that waits to be stored as a file, unless it already is.
+    void keep(const CompletedTest& test);
+
+    // The tests kept by an earlier run (of the trainer or of kezctl run), oldest first, so the
+    // bench can store them first; their files go as each is stored. A file that is not a kept
+    // test is left alone and named in *error.
+    std::vector<CompletedTest> takeKeptTests(QString* error);
+
+    // Tests kept as files and not stored yet.
+    int keptCount() const { return int(m_files.size()); }
+
+private:
+    bool keepJson(const QByteArray& json, const CompletedTest& test, QString* error);
+
+    QString m_folder;
+    SaveCoordinator::SaveFunction m_save;
+    QHash<QByteArray, QString> m_files; // the test's JSON -> its file
+};
+
+} // namespace kez
