@@ -63,3 +63,20 @@ Q_DECLARE_METATYPE(kez::testing::Backend)
         if ((backend) == kez::testing::Backend::Server)                                                      \
             QVERIFY2((databases).server().isRunning(), qPrintable((databases).server().error()));            \
     } while (false)
+
+// A main() that runs every test function of `TestClass` twice: on SQLite, then on a throw-away
+// server (skipped with the reason when the server programs are missing). The class takes the
+// back end and the databases in its constructor and makes its installed database from them.
+#define KEZ_TEST_MAIN_ON_BOTH_BACKENDS(TestClass, Application)                                               \
+    int main(int argc, char** argv) {                                                                        \
+        Application app(argc, argv);                                                                         \
+        int failures = 0;                                                                                    \
+        for (const auto backend : {kez::testing::Backend::SQLite, kez::testing::Backend::Server}) {          \
+            kez::testing::BackendDatabases databases;                                                        \
+            TestClass test(backend, databases);                                                              \
+            qInfo("=== %s: on %s", #TestClass,                                                               \
+                  backend == kez::testing::Backend::SQLite ? "SQLite" : "the database server");              \
+            failures += QTest::qExec(&test, argc, argv);                                                     \
+        }                                                                                                    \
+        return failures;                                                                                     \
+    }

@@ -39,29 +39,27 @@ struct StoredTestRow {
 
 // Inserts the test and its steps; returns the test id (0 on failure).
 inline qint64 addStoredTest(const QSqlDatabase& db, const StoredTestRow& t) {
-    QSqlQuery query(db);
-    query.prepare(
-        QStringLiteral("insert into tests values(null, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                       "?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, 0)"));
-    const QVariantList values{t.batchId,     t.clientId,    t.protocolId,
-                              t.panelType,   t.creation,    t.mode,
-                              t.comment,     t.interval,    t.randomMin,
-                              t.randomMax,   t.intensity,   t.goColour,
-                              t.goCustom1,   t.goCustom2,   t.noGoColour,
-                              t.noGoCustom1, t.noGoCustom2, t.adjacencyX,
-                              t.adjacencyY,  t.lightCount,  t.rtMin,
-                              t.rtAve,       t.rtMax,       t.rtTotal,
-                              t.goHits,      t.noGoHits,    t.protocolModified ? 1 : 0,
-                              t.adminId};
-    for (const QVariant& v : values)
-        query.addBindValue(v);
-    if (!query.exec())
+    const QVariantList values{t.batchId,     t.clientId,
+                              t.protocolId,  t.panelType,
+                              t.creation,    t.mode,
+                              t.comment,     t.interval,
+                              t.randomMin,   t.randomMax,
+                              t.intensity,   t.goColour,
+                              t.goCustom1,   t.goCustom2,
+                              t.noGoColour,  t.noGoCustom1,
+                              t.noGoCustom2, t.adjacencyX,
+                              t.adjacencyY,  t.lightCount,
+                              t.rtMin,       t.rtAve,
+                              t.rtMax,       t.rtTotal,
+                              0.0,           t.goHits,
+                              t.noGoHits,    t.protocolModified ? 1 : 0,
+                              t.adminId,     0};
+    const qint64 id = insertRow(db, QStringLiteral("tests"), QStringLiteral("test_UNID"), values);
+    if (!id)
         return 0;
-    const qint64 id = query.lastInsertId().toLongLong();
     for (const StoredTestRow::Step& s : t.steps) {
-        if (!runSql(db, QStringLiteral("insert into results values(null, ?, ?, ?, ?, ?, ?)"),
-                    {id, s.noGo, s.q, s.l, s.time1, s.time2})
-                 .isEmpty())
+        if (!insertRow(db, QStringLiteral("results"), QStringLiteral("result_UNID"),
+                       {id, s.noGo, s.q, s.l, s.time1, s.time2}))
             return 0;
     }
     return id;
@@ -71,13 +69,10 @@ inline qint64 addStoredTest(const QSqlDatabase& db, const StoredTestRow& t) {
 inline qint64 addFullClient(const QSqlDatabase& db, const QString& first, const QString& last, int country,
                             qint64 birth, int gender, int objective = 2, const QString& group = QString(),
                             const QString& occupation = QString(), const QString& position = QString()) {
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral(
-        "insert into clients values(null, 0, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, '', '', '', '', 0)"));
-    for (const QVariant& v :
-         QVariantList{gender, first, last, birth, objective, country, occupation, group, position})
-        query.addBindValue(v);
-    return query.exec() ? query.lastInsertId().toLongLong() : 0;
+    const QString none = QStringLiteral("");
+    return insertRow(db, QStringLiteral("clients"), QStringLiteral("client_UNID"),
+                     {0, gender, first, last, birth, objective, 0, 0, country, occupation, group, position,
+                      none, none, none, none, 0});
 }
 
 } // namespace kez::testing

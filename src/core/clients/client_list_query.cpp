@@ -42,17 +42,25 @@ QString sortColumn(ClientSortKey key) {
     return QStringLiteral("clients.client_UNID");
 }
 
+bool isTextColumn(ClientSortKey key) {
+    return key == ClientSortKey::LastName || key == ClientSortKey::FirstName ||
+           key == ClientSortKey::GroupTeam;
+}
+
 } // namespace
 
-BoundStatement buildClientListQuery(const ClientListRequest& request) {
+BoundStatement buildClientListQuery(const ClientListRequest& request, const SqlDialect& dialect) {
     BoundStatement statement;
-    statement.sql = QStringLiteral(
-        "select clients.client_UNID as UserID, client_LASTNAME as 'Last Name', client_FIRSTNAME as 'First "
-        "Name', client_GROUP as 'Group/Team', count(tests.client_UNID) as 'Test Count' from clients left "
-        "join tests on clients.client_UNID=tests.client_UNID ");
+    statement.sql =
+        QStringLiteral("select clients.client_UNID as UserID, client_LASTNAME as %1, client_FIRSTNAME as %2, "
+                       "client_GROUP as %3, count(tests.client_UNID) as %4 from clients left "
+                       "join tests on clients.client_UNID=tests.client_UNID ")
+            .arg(dialect.alias(QStringLiteral("Last Name")), dialect.alias(QStringLiteral("First Name")),
+                 dialect.alias(QStringLiteral("Group/Team")), dialect.alias(QStringLiteral("Test Count")));
 
-    const QString nameMatches =
-        QStringLiteral("client_FIRSTNAME like ?%1 or client_LASTNAME like ?%1").arg(LikeEscapeClause);
+    const QString nameMatches = dialect.containsCondition(QStringLiteral("client_FIRSTNAME")) +
+                                QStringLiteral(" or ") +
+                                dialect.containsCondition(QStringLiteral("client_LASTNAME"));
     const bool filtered = !request.searchText.isEmpty();
     if (request.adminMode && filtered)
         statement.sql += QStringLiteral("where (%1) and clients.objective_UNID = 1 ").arg(nameMatches);
@@ -65,10 +73,10 @@ BoundStatement buildClientListQuery(const ClientListRequest& request) {
         statement.values = {pattern, pattern};
     }
 
-    statement.sql +=
-        QStringLiteral("group by clients.client_UNID order by ") + sortColumn(request.sortKey) +
-        (request.sortOrder == ClientSortOrder::Ascending ? QStringLiteral(" collate nocase asc;")
-                                                         : QStringLiteral(" collate nocase desc;"));
+    statement.sql += QStringLiteral("group by clients.client_UNID order by ") +
+                     dialect.orderIgnoringCase(sortColumn(request.sortKey), isTextColumn(request.sortKey)) +
+                     (request.sortOrder == ClientSortOrder::Ascending ? QStringLiteral(" asc;")
+                                                                      : QStringLiteral(" desc;"));
     return statement;
 }
 

@@ -2,6 +2,7 @@
 // The client list of the search window: which clients, in which order.
 
 #include "data/bound_statement.h"
+#include "data/sql_dialect.h"
 
 #include <QStringList>
 
@@ -26,6 +27,7 @@ ClientSortKey clientSortKeyAt(int index);
 ClientSortOrder clientSortOrderAt(int index);
 
 // One row per client: UserID, Last Name, First Name, Group/Team, Test Count (stored tests).
-BoundStatement buildClientListQuery(const ClientListRequest& request);
+BoundStatement buildClientListQuery(const ClientListRequest& request,
+                                    const SqlDialect& dialect = SqlDialect::sqlite());
 
 } // namespace kez

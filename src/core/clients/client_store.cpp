@@ -1,5 +1,7 @@
 #include "clients/client_store.h"
 
+#include "data/sql_dialect.h"
+
 #include <QSqlRecord>
 
 namespace kez {
@@ -47,7 +49,8 @@ NextClientId peekNextClientId(const QSqlDatabase& db) {
     NextClientId next;
     QSqlQuery query(db);
     next.error = execBound(
-        query, {QStringLiteral("SELECT (seq+1) as next FROM SQLITE_SEQUENCE WHERE name='clients';"), {}});
+        query,
+        {SqlDialect::of(db).nextIdQuery(QStringLiteral("clients"), QStringLiteral("client_UNID")), {}});
     if (next.error.isEmpty() && query.next())
         next.id = query.value(0).toLongLong();
     return next;
@@ -56,15 +59,15 @@ NextClientId peekNextClientId(const QSqlDatabase& db) {
 InsertedClient insertClient(const QSqlDatabase& db, const ClientRecord& r) {
     InsertedClient inserted;
     QSqlQuery query(db);
+    const SqlDialect dialect = SqlDialect::of(db);
     // Positional insert: the values follow the table's storage order exactly.
     inserted.error = execBound(
-        query, {QStringLiteral(
-                    "insert into clients values(null, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"),
+        query, {dialect.insertWithNewId(QStringLiteral("clients"), QStringLiteral("client_UNID"), 17),
                 {qint64(r.creation), r.gender, r.firstName, r.lastName, qint64(r.dateOfBirth), r.objectiveId,
                  r.height, r.mass, r.country, r.occupation, r.group, r.position, r.phone1, r.phone2, r.email,
                  QString(QLatin1String("")), 0}});
     if (inserted.error.isEmpty())
-        inserted.id = query.lastInsertId().toLongLong();
+        inserted.id = dialect.insertedId(query);
     return inserted;
 }
 

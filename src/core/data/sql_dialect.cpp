@@ -53,6 +53,15 @@ QString SqlDialect::asText(const QString& expr) const {
     return QStringLiteral("cast(%1 as text)").arg(expr);
 }
 
+QString SqlDialect::roundTo(const QString& expr, int places) const {
+    if (isServer())
+        // Back to a double, so the value reads as the same number type as on SQLite.
+        return QStringLiteral("cast(round(cast(%1 as numeric), %2) as double precision)")
+            .arg(expr)
+            .arg(places);
+    return QStringLiteral("ROUND(%1, %2)").arg(expr).arg(places);
+}
+
 QString SqlDialect::alias(const QString& name) const {
     if (isServer())
         return QLatin1Char('"') + QString(name).remove(QLatin1Char('"')) + QLatin1Char('"');
@@ -65,6 +74,18 @@ QString SqlDialect::alias(const QString& name) const {
 QString SqlDialect::containsCondition(const QString& expr) const {
     // SQLite's LIKE ignores the case of ASCII letters; the server's LIKE does not, ILIKE does.
     return expr + (isServer() ? QStringLiteral(" ilike ?") : QStringLiteral(" like ?")) + LikeEscapeClause;
+}
+
+QString SqlDialect::orderIgnoringCase(const QString& expr, bool isText) const {
+    if (isServer())
+        return isText ? QStringLiteral("lower(%1)").arg(expr) : expr;
+    return expr + QStringLiteral(" collate nocase");
+}
+
+QString SqlDialect::nullsOrder(bool descending) const {
+    if (!isServer())
+        return {};
+    return descending ? QStringLiteral(" nulls last") : QStringLiteral(" nulls first");
 }
 
 QString SqlDialect::containsPattern(const QString& typed) {
@@ -147,6 +168,7 @@ QStringList SqlDialect::schemaStatements(const QStringList& sqliteStatements) co
     static const QRegularExpression real(QStringLiteral("\\bREAL\\b"));
     static const QRegularExpression createTable(QStringLiteral("^CREATE TABLE "));
     static const QRegularExpression createIndex(QStringLiteral("^CREATE INDEX "));
+    static const QRegularExpression testsIndex(QStringLiteral("ON tests \\((\\w+)\\);$"));
     QStringList statements;
     for (QString statement : sqliteStatements) {
         // An id SQLite hands out for a NULL (AUTOINCREMENT, or a rowid alias) is an identity on
@@ -158,6 +180,10 @@ QStringList SqlDialect::schemaStatements(const QStringList& sqliteStatements) co
         // what is there.
         statement.replace(createTable, QStringLiteral("CREATE TABLE IF NOT EXISTS "));
         statement.replace(createIndex, QStringLiteral("CREATE INDEX IF NOT EXISTS "));
+        // SQLite's index on tests carries the row id, which is the results pages' second key, and
+        // sorts rows without a value first: the server's index is told both, so a page in either
+        // direction is read off the index instead of sorting every test.
+        statement.replace(testsIndex, QStringLiteral("ON tests (\\1 NULLS FIRST, test_UNID);"));
         statements << statement;
     }
     return statements;

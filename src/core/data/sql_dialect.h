@@ -35,6 +35,8 @@ public:
     QString wholeYearsSinceSeconds(const QString& secondsExpr) const;
     // The expression read as text, so that a number can be matched as a substring.
     QString asText(const QString& expr) const;
+    // `expr` rounded to `places` decimals (the server rounds only exact numbers).
+    QString roundTo(const QString& expr, int places) const;
     // A result column's name as written after "as": the server folds a bare name to lower
     // case, and a grid that shows the names would show them folded.
     QString alias(const QString& name) const;
@@ -42,6 +44,12 @@ public:
     // "expr like ? escape '\'": true when expr contains the text bound with containsPattern,
     // ASCII letters in any case on both servers.
     QString containsCondition(const QString& expr) const;
+    // An order-by term sorting `expr` with ASCII letters in any case together (`isText`: the
+    // server folds only text; a number or an alias is sorted as it is).
+    QString orderIgnoringCase(const QString& expr, bool isText) const;
+    // What follows "asc"/"desc" so that rows without a value sort first ascending and last
+    // descending on both servers (SQLite's own order; the keyset pages rely on it).
+    QString nullsOrder(bool descending) const;
     // The value to bind for containsCondition: the typed text taken literally.
     static QString containsPattern(const QString& typed);
 

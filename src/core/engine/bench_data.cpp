@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/protocol_parameters.h"
+#include "data/sql_dialect.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -122,9 +123,10 @@ SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSec
         idValue(test.adminId),
         0,
     };
+    const SqlDialect dialect = SqlDialect::of(db);
     QSqlQuery insertTest(db);
-    if (!insertTest.prepare(QStringLiteral("insert into tests values(null") +
-                            QStringLiteral(", ?").repeated(30) + QStringLiteral(");"))) {
+    if (!insertTest.prepare(
+            dialect.insertWithNewId(QStringLiteral("tests"), QStringLiteral("test_UNID"), 30))) {
         outcome.error = insertTest.lastError().text();
         return outcome;
     }
@@ -134,10 +136,11 @@ SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSec
         outcome.error = insertTest.lastError().text();
         return outcome;
     }
-    const int testId = insertTest.lastInsertId().toInt();
+    const qint64 testId = dialect.insertedId(insertTest);
 
     QSqlQuery insertResult(db);
-    if (!insertResult.prepare(QStringLiteral("insert into results values(null, ?, ?, ?, ?, ?, ?);"))) {
+    if (!insertResult.prepare(
+            dialect.insertWithNewId(QStringLiteral("results"), QStringLiteral("result_UNID"), 6))) {
         outcome.error = insertResult.lastError().text();
         return outcome;
     }
@@ -150,6 +153,20 @@ SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSec
         insertResult.addBindValue(result.time2);
         if (!insertResult.exec()) {
             outcome.error = insertResult.lastError().text();
+            return outcome;
+        }
+    }
+    // On a server shared by several stations, which station stored the test, in the same
+    // transaction (SQLite: the file is the station's own, and there is nothing to record).
+    if (const QString station = dialect.recordStation(); !station.isEmpty()) {
+        QSqlQuery recordStation(db);
+        if (!recordStation.prepare(station)) {
+            outcome.error = recordStation.lastError().text();
+            return outcome;
+        }
+        recordStation.addBindValue(testId);
+        if (!recordStation.exec()) {
+            outcome.error = recordStation.lastError().text();
             return outcome;
         }
     }

@@ -1,5 +1,7 @@
 #include "batch_report_query.h"
 
+#include "data/sql_dialect.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -9,9 +11,11 @@ namespace kez {
 
 std::optional<std::vector<BatchTest>> readBatchTests(const QString& connectionName, int batchId,
                                                      QString* error) {
-    QSqlQuery query(QSqlDatabase::database(connectionName, false));
-    query.prepare(QStringLiteral("select test_LIGHT_COUNT, client_UNID, test_PANEL_TYPE, test_SPARE_INT, "
-                                 "datetime(test_CREATION, 'unixepoch') as DT, test_RT_TOTAL, test_RT_GOHITS "
+    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("select test_LIGHT_COUNT, client_UNID, test_PANEL_TYPE, test_SPARE_INT, ") +
+                  SqlDialect::of(db).dateTimeOfSeconds(QStringLiteral("test_CREATION")) +
+                  QStringLiteral(" as DT, test_RT_TOTAL, test_RT_GOHITS "
                                  "from tests where batch_UNID = ? order by test_UNID;"));
     query.addBindValue(batchId);
     if (!query.exec()) {

@@ -1,5 +1,7 @@
 #include "batch_store.h"
 
+#include "data/sql_dialect.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -8,20 +10,21 @@
 namespace kez {
 
 std::optional<int> createBatch(const QString& connectionName, QString* error) {
-    QSqlQuery insert(QSqlDatabase::database(connectionName, false));
-    if (!insert.exec(QStringLiteral("insert into batch values(null);"))) {
+    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    const SqlDialect dialect = SqlDialect::of(db);
+    QSqlQuery insert(db);
+    if (!insert.exec(dialect.insertWithNewId(QStringLiteral("batch"), QStringLiteral("batch_UNID"), 0))) {
         if (error)
             *error = insert.lastError().text();
         return std::nullopt;
     }
-    bool ok = false;
-    const int id = insert.lastInsertId().toInt(&ok);
-    if (!ok || id <= 0) {
+    const qint64 id = dialect.insertedId(insert);
+    if (id <= 0) {
         if (error)
             *error = QStringLiteral("The database gave no id for the new batch.");
         return std::nullopt;
     }
-    return id;
+    return int(id);
 }
 
 } // namespace kez

@@ -5,17 +5,23 @@
 
 namespace kez {
 
-BoundStatement buildProtocolSearchQuery(const ProtocolSearchRequest& request) {
+BoundStatement buildProtocolSearchQuery(const ProtocolSearchRequest& request, const SqlDialect& dialect) {
     BoundStatement statement;
-    statement.sql = QStringLiteral(
-        "select protocols.protocol_UNID as ProtoID, protocols.protocol_NAME as 'Protocol Name',  "
-        "protocoltypes.protocol_TYPE_NAME as 'Protocol Type', protocols.protocol_LIGHT_COUNT as '#Lights', "
-        "protocols.protocol_COMMENT as Description, date(protocols.protocol_CREATION, 'unixepoch') as 'Date "
-        "Created' from  protocols, protocoltypes where protocols.protocol_TYPE = protocoltypes.protocol_TYPE "
-        "and protocol_PANEL_TYPE = ? and protocol_PRESET = 0 and ");
+    statement.sql =
+        QStringLiteral("select protocols.protocol_UNID as %1, protocols.protocol_NAME as %2,  "
+                       "protocoltypes.protocol_TYPE_NAME as %3, protocols.protocol_LIGHT_COUNT as %4, "
+                       "protocols.protocol_COMMENT as %5, %6 as %7 from  protocols, protocoltypes where "
+                       "protocols.protocol_TYPE = protocoltypes.protocol_TYPE "
+                       "and protocol_PANEL_TYPE = ? and protocol_PRESET = 0 and ")
+            .arg(dialect.alias(QStringLiteral("ProtoID")), dialect.alias(QStringLiteral("Protocol Name")),
+                 dialect.alias(QStringLiteral("Protocol Type")), dialect.alias(QStringLiteral("#Lights")),
+                 dialect.alias(QStringLiteral("Description")),
+                 dialect.dateOfSeconds(QStringLiteral("protocols.protocol_CREATION")),
+                 dialect.alias(QStringLiteral("Date Created")));
     statement.values << request.panelType;
     if (!request.nameFilter.isEmpty()) {
-        statement.sql += QStringLiteral("protocols.protocol_NAME like ?%1 and ").arg(LikeEscapeClause);
+        statement.sql +=
+            dialect.containsCondition(QStringLiteral("protocols.protocol_NAME")) + QStringLiteral(" and ");
         statement.values << likeContainsPattern(request.nameFilter);
     }
     // The list ends in -1 so that it is never empty: no mode ticked lists nothing.
@@ -32,12 +38,14 @@ QStringList presetModeEntries() {
     return QStringList{QStringLiteral("All Protocols")} + TestModeNames;
 }
 
-BoundStatement buildPresetSearchQuery(int panelType, int modeEntry) {
+BoundStatement buildPresetSearchQuery(int panelType, int modeEntry, const SqlDialect& dialect) {
     BoundStatement statement;
-    statement.sql = QStringLiteral(
-        "select protocol_UNID as ProtoID, protocol_NAME as 'Preset Name', protocol_LIGHT_COUNT as '#Lights', "
-        "protocol_COMMENT as Description from protocols where protocol_PRESET = 1 and protocol_PANEL_TYPE = "
-        "?");
+    statement.sql =
+        QStringLiteral("select protocol_UNID as %1, protocol_NAME as %2, protocol_LIGHT_COUNT as %3, "
+                       "protocol_COMMENT as %4 from protocols where protocol_PRESET = 1 and "
+                       "protocol_PANEL_TYPE = ?")
+            .arg(dialect.alias(QStringLiteral("ProtoID")), dialect.alias(QStringLiteral("Preset Name")),
+                 dialect.alias(QStringLiteral("#Lights")), dialect.alias(QStringLiteral("Description")));
     statement.values << panelType;
     if (modeEntry >= 1) {
         statement.sql += QStringLiteral(" and protocol_TYPE = ?");

@@ -2,6 +2,7 @@
 // The lists of the protocol and preset search windows.
 
 #include "data/bound_statement.h"
+#include "data/sql_dialect.h"
 
 #include <QStringList>
 #include <array>
@@ -19,13 +20,15 @@ struct ProtocolSearchRequest {
 // The user's own protocols (never presets) of the panel type whose mode is ticked in
 // typeFilter: "ProtoID", "Protocol Name", "Protocol Type", "#Lights", "Description",
 // "Date Created". With no mode ticked the statement is valid and lists nothing.
-BoundStatement buildProtocolSearchQuery(const ProtocolSearchRequest& request);
+BoundStatement buildProtocolSearchQuery(const ProtocolSearchRequest& request,
+                                        const SqlDialect& dialect = SqlDialect::sqlite());
 
 // The preset mode box: "All Protocols", then the eight mode names; entry k >= 1 is mode k - 1.
 QStringList presetModeEntries();
 
 // The installed presets of the panel type, for the mode entry (0 = all):
 // "ProtoID", "Preset Name", "#Lights", "Description".
-BoundStatement buildPresetSearchQuery(int panelType, int modeEntry);
+BoundStatement buildPresetSearchQuery(int panelType, int modeEntry,
+                                      const SqlDialect& dialect = SqlDialect::sqlite());
 
 } // namespace kez

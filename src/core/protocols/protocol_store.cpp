@@ -1,6 +1,7 @@
 #include "protocol_store.h"
 
 #include "data/database.h"
+#include "data/sql_dialect.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -69,9 +70,10 @@ StoreOutcome storeProtocol(QSqlDatabase db, const DesignedProtocol& p, qint64 cr
     QVariantList values = {p.panelType, creationSeconds, p.name, p.mode, p.description};
     values += timingAndLookValues(p);
     values += QVariantList{int(p.steps.size()), 0, 0}; // not a preset; the spare column
+    const SqlDialect dialect = SqlDialect::of(db);
     QSqlQuery insert(db);
-    if (!insert.prepare(QStringLiteral("insert into protocols values(null") +
-                        QStringLiteral(", ?").repeated(20) + QStringLiteral(");"))) {
+    if (!insert.prepare(
+            dialect.insertWithNewId(QStringLiteral("protocols"), QStringLiteral("protocol_UNID"), 20))) {
         outcome.error = sqliteText(insert);
         return outcome;
     }
@@ -81,9 +83,9 @@ StoreOutcome storeProtocol(QSqlDatabase db, const DesignedProtocol& p, qint64 cr
         outcome.error = sqliteText(insert);
         return outcome;
     }
-    const int id = insert.lastInsertId().toInt();
+    const int id = int(dialect.insertedId(insert));
     QSqlQuery light(db);
-    if (!light.prepare(QStringLiteral("insert into lights values(null, ?, ?, ?, ?);"))) {
+    if (!light.prepare(dialect.insertWithNewId(QStringLiteral("lights"), QStringLiteral("light_UNID"), 4))) {
         outcome.error = sqliteText(light);
         return outcome;
     }

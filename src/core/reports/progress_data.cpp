@@ -1,6 +1,7 @@
 #include "reports/progress_data.h"
 
 #include "data/bound_statement.h"
+#include "data/sql_dialect.h"
 #include "data/test_mode_filter.h"
 
 #include <QHash>
@@ -27,9 +28,10 @@ std::optional<std::vector<ProgressEntry>> readProgressEntries(QSqlDatabase db, q
     query.setForwardOnly(true);
     QString failure = execBound(
         query,
-        {QStringLiteral("select datetime(test_CREATION, 'unixepoch') as DateTime, batch_UNID, test_UNID, "
-                        "test_TYPE, test_LIGHT_COUNT, test_RT_AVE, test_RT_MAX, test_RT_MIN from tests "
-                        "where client_UNID = ? ") +
+        {QStringLiteral("select ") + SqlDialect::of(db).dateTimeOfSeconds(QStringLiteral("test_CREATION")) +
+             QStringLiteral(" as DateTime, batch_UNID, test_UNID, "
+                            "test_TYPE, test_LIGHT_COUNT, test_RT_AVE, test_RT_MAX, test_RT_MIN from tests "
+                            "where client_UNID = ? ") +
              condition + QStringLiteral("order by test_UNID;"),
          {clientId}});
     if (!failure.isEmpty()) {

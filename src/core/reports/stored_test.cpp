@@ -1,6 +1,7 @@
 #include "reports/stored_test.h"
 
 #include "data/bound_statement.h"
+#include "data/sql_dialect.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -11,30 +12,50 @@ namespace {
 
 // The summary columns of the results list, with the same headings, so that a test reads the
 // same here as in the list it was opened from.
-const QString SummarySelect = QStringLiteral(
-    "select datetime(test_CREATION, 'unixepoch') as DateTime, "
-    "clients.client_FIRSTNAME ||' '|| client_LASTNAME as Client, "
-    "tests.client_UNID as ClientID, test_UNID as TestID, tests.batch_UNID as BatchID, "
-    "protocol_UNID as ProtoID, protocol_TYPE_NAME as 'Test Mode', tests.test_LIGHT_COUNT as '#Lights', "
-    "case when tests.test_PROTOCOL_MOD = 1 then 'Yes' else 'No' end as 'Proto Mod', "
-    "tests.test_INTERVAL as 'TI Fixed', tests.test_RAND_MIN as 'TI Rnd Min', "
-    "tests.test_RAND_MAX as 'TI Rnd Max', tests.test_RT_MIN as 'RT Min', tests.test_RT_MAX as 'RT Max', "
-    "tests.test_RT_AVE as 'RT Ave', tests.test_RT_TOTAL as 'RT Total', "
-    "ROUND(tests.test_RT_GOHITS, 3) as 'Hits Go%', ROUND(tests.test_RT_NOGOHITS, 3) as 'Hits NG%', "
-    "tests.test_ADJACENCY_X as AdjX, tests.test_ADJACENCY_Y as AdjY, "
-    "tests.test_INTENSITY * 10 as 'Intensity%', "
-    "case when tests.test_GO_COLOUR = 0 then 'Red' when tests.test_GO_COLOUR = 1 then 'Green' "
-    "when tests.test_GO_COLOUR = 2 then 'Blue' when tests.test_GO_COLOUR = 3 then 'G1' "
-    "when tests.test_GO_COLOUR = 4 then 'G2' end as 'Go Col', "
-    "case when tests.test_NOGO_COLOUR = 0 then 'Red' when tests.test_NOGO_COLOUR = 1 then 'Green' "
-    "when tests.test_NOGO_COLOUR = 2 then 'Blue' when tests.test_NOGO_COLOUR = 3 then 'N1' "
-    "when tests.test_NOGO_COLOUR = 4 then 'N2' end as 'NG Col', "
-    "tests.test_GO_CUSTOM1 as 'RGB G1', tests.test_GO_CUSTOM2 as 'RGB G2', "
-    "tests.test_NOGO_CUSTOM1 'RGB N1', tests.test_NOGO_CUSTOM2 as 'RGB N2', "
-    "case when tests.test_PANEL_TYPE = 0 then 'KEZ80' when tests.test_PANEL_TYPE = 1 then 'KEZ32P' "
-    "when tests.test_PANEL_TYPE = 2 then 'KEZ32L' end as Panel, test_COMMENT as Comment "
-    "from tests, protocoltypes, clients where tests.test_TYPE = protocoltypes.protocol_TYPE "
-    "and clients.client_UNID = tests.client_UNID and tests.test_UNID = ?;");
+QString summarySelect(const SqlDialect& dialect) {
+    auto as = [&](const char* heading) {
+        return QStringLiteral(" as ") + dialect.alias(QString::fromUtf8(heading));
+    };
+    return QStringLiteral("select ") + dialect.dateTimeOfSeconds(QStringLiteral("test_CREATION")) +
+           as("DateTime") + QStringLiteral(", clients.client_FIRSTNAME ||' '|| client_LASTNAME") +
+           as("Client") + QStringLiteral(", tests.client_UNID") + as("ClientID") +
+           QStringLiteral(", test_UNID") + as("TestID") + QStringLiteral(", tests.batch_UNID") +
+           as("BatchID") + QStringLiteral(", protocol_UNID") + as("ProtoID") +
+           QStringLiteral(", protocol_TYPE_NAME") + as("Test Mode") +
+           QStringLiteral(", tests.test_LIGHT_COUNT") + as("#Lights") +
+           QStringLiteral(", case when tests.test_PROTOCOL_MOD = 1 then 'Yes' else 'No' end") +
+           as("Proto Mod") + QStringLiteral(", tests.test_INTERVAL") + as("TI Fixed") +
+           QStringLiteral(", tests.test_RAND_MIN") + as("TI Rnd Min") +
+           QStringLiteral(", tests.test_RAND_MAX") + as("TI Rnd Max") +
+           QStringLiteral(", tests.test_RT_MIN") + as("RT Min") + QStringLiteral(", tests.test_RT_MAX") +
+           as("RT Max") + QStringLiteral(", tests.test_RT_AVE") + as("RT Ave") +
+           QStringLiteral(", tests.test_RT_TOTAL") + as("RT Total") + QStringLiteral(", ") +
+           dialect.roundTo(QStringLiteral("tests.test_RT_GOHITS"), 3) + as("Hits Go%") +
+           QStringLiteral(", ") + dialect.roundTo(QStringLiteral("tests.test_RT_NOGOHITS"), 3) +
+           as("Hits NG%") + QStringLiteral(", tests.test_ADJACENCY_X") + as("AdjX") +
+           QStringLiteral(", tests.test_ADJACENCY_Y") + as("AdjY") +
+           QStringLiteral(", tests.test_INTENSITY * 10") + as("Intensity%") +
+           QStringLiteral(
+               ", case when tests.test_GO_COLOUR = 0 then 'Red' when tests.test_GO_COLOUR = 1 then "
+               "'Green' when tests.test_GO_COLOUR = 2 then 'Blue' when tests.test_GO_COLOUR = 3 then "
+               "'G1' when tests.test_GO_COLOUR = 4 then 'G2' end") +
+           as("Go Col") +
+           QStringLiteral(
+               ", case when tests.test_NOGO_COLOUR = 0 then 'Red' when tests.test_NOGO_COLOUR = 1 then "
+               "'Green' when tests.test_NOGO_COLOUR = 2 then 'Blue' when tests.test_NOGO_COLOUR = 3 "
+               "then 'N1' when tests.test_NOGO_COLOUR = 4 then 'N2' end") +
+           as("NG Col") + QStringLiteral(", tests.test_GO_CUSTOM1") + as("RGB G1") +
+           QStringLiteral(", tests.test_GO_CUSTOM2") + as("RGB G2") +
+           QStringLiteral(", tests.test_NOGO_CUSTOM1") + as("RGB N1") +
+           QStringLiteral(", tests.test_NOGO_CUSTOM2") + as("RGB N2") +
+           QStringLiteral(
+               ", case when tests.test_PANEL_TYPE = 0 then 'KEZ80' when tests.test_PANEL_TYPE = 1 then "
+               "'KEZ32P' when tests.test_PANEL_TYPE = 2 then 'KEZ32L' end") +
+           as("Panel") + QStringLiteral(", test_COMMENT") + as("Comment") +
+           QStringLiteral(
+               " from tests, protocoltypes, clients where tests.test_TYPE = protocoltypes.protocol_TYPE "
+               "and clients.client_UNID = tests.client_UNID and tests.test_UNID = ?;");
+}
 
 void setError(QString* error, const QString& text) {
     if (error)
@@ -67,7 +88,7 @@ std::optional<StoredTest> StoredTestReader::read(qint64 testId, QString* error) 
     test.testId = testId;
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    QString failure = execBound(query, {SummarySelect, {testId}});
+    QString failure = execBound(query, {summarySelect(SqlDialect::of(m_db)), {testId}});
     if (!failure.isEmpty()) {
         setError(error, failure);
         return std::nullopt;
@@ -96,8 +117,8 @@ std::optional<StoredTest> StoredTestReader::read(qint64 testId, QString* error) 
 
 std::optional<qint64> StoredTestReader::lastTestId(QString* error) const {
     QSqlQuery query(m_db);
-    const QString failure =
-        execBound(query, {QStringLiteral("SELECT seq as last FROM SQLITE_SEQUENCE WHERE name='tests';"), {}});
+    const QString failure = execBound(
+        query, {SqlDialect::of(m_db).lastIdQuery(QStringLiteral("tests"), QStringLiteral("test_UNID")), {}});
     if (!failure.isEmpty()) {
         setError(error, failure);
         return std::nullopt;

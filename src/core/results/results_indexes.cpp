@@ -22,6 +22,10 @@ QStringList resultsIndexStatements() {
 }
 
 QString ensureResultsIndexes(const QSqlDatabase& db) {
+    // A server database gets its indexes from the installer; a station's account needs no
+    // right to change the shared tables.
+    if (SqlDialect::of(db).isServer())
+        return {};
     for (const QString& statement : resultsIndexStatements()) {
         QSqlQuery query(db);
         if (!query.exec(statement))

@@ -3,6 +3,7 @@
 #include "data/test_mode_filter.h"
 #include "settings/constants.h"
 
+#include <QHash>
 #include <array>
 
 namespace kez {
@@ -11,7 +12,9 @@ namespace {
 
 struct Column {
     const char* heading;
-    const char* expression; // %1 stands for the dialect's date-time of test_CREATION
+    // %1 stands for the dialect's date-time of test_CREATION, %2 and %3 for its rounding of the
+    // go and no-go hit rates.
+    const char* expression;
 };
 
 // Grid order. Cells are read back by heading, so the alias of each expression is its heading.
@@ -32,8 +35,8 @@ constexpr std::array<Column, 29> StandardColumns{{
     {"RT Max", "tests.test_RT_MAX"},
     {"RT Ave", "tests.test_RT_AVE"},
     {"RT Total", "tests.test_RT_TOTAL"},
-    {"Hits Go%", "ROUND(tests.test_RT_GOHITS, 3)"},
-    {"Hits NG%", "ROUND(tests.test_RT_NOGOHITS, 3)"},
+    {"Hits Go%", "%2"},
+    {"Hits NG%", "%3"},
     {"AdjX", "tests.test_ADJACENCY_X"},
     {"AdjY", "tests.test_ADJACENCY_Y"},
     {"Intensity%", "tests.test_INTENSITY * 10"},
@@ -61,10 +64,6 @@ constexpr std::array<const char*, 9> SortColumns{
     "tests.test_CREATION",  "tests.batch_UNID",       "tests.test_RT_AVE",
     "tests.test_RT_MIN",    "tests.test_RT_MAX",      "tests.test_RT_TOTAL",
     "tests.test_RT_GOHITS", "tests.test_RT_NOGOHITS", "tests.test_LIGHT_COUNT"};
-
-QString quotedAlias(const QString& heading) {
-    return QLatin1Char('\'') + heading + QLatin1Char('\'');
-}
 
 QString parameterExpression(int entry, const SqlDialect& dialect) {
     if (entry == 1)
@@ -190,18 +189,21 @@ BoundStatement buildResultsQuery(const ResultsFilter& filter, const SqlDialect& 
     const bool parameter = filter.parameterEntry == 1 || filter.parameterEntry == 2;
     if (lookIn) {
         sql += QString::fromLatin1(LookInColumns[filter.lookInEntry - 1]) + QStringLiteral(" as ") +
-               quotedAlias(resultsLookInEntries().at(filter.lookInEntry)) + QStringLiteral(", ");
+               dialect.alias(resultsLookInEntries().at(filter.lookInEntry)) + QStringLiteral(", ");
     }
     if (parameter) {
         sql += parameterExpression(filter.parameterEntry, dialect) + QStringLiteral(" as ") +
-               quotedAlias(resultsParameterEntries().at(filter.parameterEntry)) + QStringLiteral(", ");
+               dialect.alias(resultsParameterEntries().at(filter.parameterEntry)) + QStringLiteral(", ");
     }
-    const QString creation = dialect.dateTimeOfSeconds(QStringLiteral("test_CREATION"));
+    const QHash<QString, QString> placeholders = {
+        {QStringLiteral("%1"), dialect.dateTimeOfSeconds(QStringLiteral("test_CREATION"))},
+        {QStringLiteral("%2"), dialect.roundTo(QStringLiteral("tests.test_RT_GOHITS"), 3)},
+        {QStringLiteral("%3"), dialect.roundTo(QStringLiteral("tests.test_RT_NOGOHITS"), 3)}};
     for (const Column& column : StandardColumns) {
-        // Only DateTime's expression is the placeholder; the others hold '%' signs of their own.
+        // Only whole placeholders are replaced; the other expressions hold '%' signs of their own.
         const QString expression = QString::fromLatin1(column.expression);
-        sql += (expression == QLatin1String("%1") ? creation : expression) + QStringLiteral(" as ") +
-               quotedAlias(QString::fromLatin1(column.heading)) + QStringLiteral(", ");
+        sql += placeholders.value(expression, expression) + QStringLiteral(" as ") +
+               dialect.alias(QString::fromLatin1(column.heading)) + QStringLiteral(", ");
     }
     const int sortEntry =
         filter.sortEntry >= 0 && filter.sortEntry < int(SortColumns.size()) ? filter.sortEntry : 0;
@@ -265,7 +267,8 @@ BoundStatement buildResultsQuery(const ResultsFilter& filter, const SqlDialect& 
             statement.values << after->sortValue << after->testId;
         }
     }
-    sql += QStringLiteral("order by %1 %2, tests.test_UNID %2").arg(sortColumn, direction);
+    sql += QStringLiteral("order by %1 %2%3, tests.test_UNID %2")
+               .arg(sortColumn, direction, dialect.nullsOrder(filter.descending));
     if (limit > 0)
         sql += QStringLiteral(" limit %1").arg(limit);
     sql += QLatin1Char(';');

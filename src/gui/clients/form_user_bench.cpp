@@ -133,8 +133,8 @@ void TFormUserBench::RefreshClientList() {
     const ClientListRequest request{m_adminMode, EditSearch->text(),
                                     clientSortKeyAt(ComboBoxExSortBy->currentIndex()),
                                     clientSortOrderAt(ComboBoxExSortOrder->currentIndex())};
-    const QString error = feedGrid(*DBGrid1, *m_model, QSqlDatabase::database(m_connectionName, false),
-                                   buildClientListQuery(request));
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    const QString error = feedGrid(*DBGrid1, *m_model, db, buildClientListQuery(request, SqlDialect::of(db)));
     if (!error.isEmpty())
         m_messages.databaseError(this, error);
     // The columns take the grid's whole width: as wide as their texts, the last one the rest.

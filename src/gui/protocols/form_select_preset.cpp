@@ -55,7 +55,7 @@ void TFormSelectPreset::FormShow() {
 
 void TFormSelectPreset::RunPresetSearch() {
     const BoundStatement statement =
-        buildPresetSearchQuery(benchPanelType(), std::max(0, ComboBoxExMode->currentIndex()));
+        buildPresetSearchQuery(benchPanelType(), std::max(0, ComboBoxExMode->currentIndex()), dialect());
     if (statement == m_lastPresetQuery)
         return;
     m_lastPresetQuery = statement;

@@ -115,7 +115,8 @@ void TFormSelectProtocol::ModeBoxClick(int modeCode, bool checked) {
 }
 
 void TFormSelectProtocol::RunProtocolSearch() {
-    showResults(buildProtocolSearchQuery(ProtocolSearchRequest{benchPanelType(), Edit1->text(), TypeFilter}));
+    showResults(buildProtocolSearchQuery(ProtocolSearchRequest{benchPanelType(), Edit1->text(), TypeFilter},
+                                         dialect()));
 }
 
 } // namespace kez

@@ -7,6 +7,7 @@
 // that protocol onto the bench and leaves any testing-program batch.
 
 #include "data/bound_statement.h"
+#include "data/sql_dialect.h"
 
 #include <QDialog>
 #include <functional>
@@ -39,6 +40,8 @@ signals:
     void protocolChosen(int protocolId);
 
 protected:
+    // The statements' dialect of the chooser's connection.
+    SqlDialect dialect() const { return SqlDialect::of(QSqlDatabase::database(m_connectionName, false)); }
     // `benchPanelType` is read at each search (0 KEZ80, 1 KEZ32P, 2 KEZ32L).
     ProtocolChooser(MessagePresenter& messages, QString databaseFile, std::function<int()> benchPanelType,
                     QString connectionName, QWidget* parent);

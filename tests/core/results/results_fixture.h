@@ -6,7 +6,7 @@
 #include "data/database.h"
 #include "data/unix_time.h"
 
-#include "installed_database.h"
+#include "backend_databases.h"
 #include "stored_tests.h"
 
 #include <QDate>
@@ -14,7 +14,7 @@
 namespace kez::testing {
 
 struct ResultsFixture {
-    InstalledDatabase installed;
+    std::unique_ptr<InstalledDatabase> installed;
     QSqlDatabase db;
     qint64 anna = 0, bob = 0, ghost = 0, boss = 0;
     qint64 t1 = 0, t2 = 0, t3 = 0, t4 = 0, t5 = 0, ghostTest = 0;
@@ -24,10 +24,13 @@ struct ResultsFixture {
         return ToUnixSeconds(QDateTime(QDate::currentDate().addYears(-years).addMonths(-1), QTime(12, 0)));
     }
 
-    QString setUp(const QString& connection) {
-        if (!installed.isValid())
-            return installed.error();
-        db = openDatabase(connection, installed.databaseFile());
+    // On a new installed database of `backend` (SQLite when no databases are given).
+    QString setUp(const QString& connection, Backend backend = Backend::SQLite,
+                  BackendDatabases* databases = nullptr) {
+        installed = databases ? databases->make(backend) : std::make_unique<InstalledDatabase>();
+        if (!installed->isValid())
+            return installed->error();
+        db = openDatabase(connection, installed->databaseFile());
         if (!db.isOpen())
             return QStringLiteral("database not open");
         // Countries 5 and 12 exist; 999 has no row, so its client's tests are never listed.

@@ -130,7 +130,7 @@ private slots:
         const QString name = QStringLiteral("result-actions-read-only");
         {
             QSqlDatabase readOnly = QSqlDatabase::addDatabase("QSQLITE", name);
-            readOnly.setDatabaseName(m_fixture.installed.databaseFile());
+            readOnly.setDatabaseName(m_fixture.installed->databaseFile());
             readOnly.setConnectOptions("QSQLITE_OPEN_READONLY");
             QVERIFY(readOnly.open());
             const QString before = storedText(m_fixture.db, "test_COMMENT", m_fixture.t4);

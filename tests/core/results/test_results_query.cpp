@@ -30,8 +30,9 @@ QStringList testIds(const ResultsFilter& filter, int pageSize = ResultsTableMode
 
 // The same list from one statement without the lookup of matching clients and without pages.
 QStringList testIdsInOneStatement(const ResultsFilter& filter) {
-    QSqlQuery query(QSqlDatabase::database(Connection));
-    const QString error = execBound(query, buildResultsQuery(filter, SqlDialect::sqlite()));
+    const QSqlDatabase db = QSqlDatabase::database(Connection);
+    QSqlQuery query(db);
+    const QString error = execBound(query, buildResultsQuery(filter, SqlDialect::of(db)));
     if (!error.isEmpty())
         return {QStringLiteral("ERROR: ") + error};
     QStringList ids;
@@ -42,15 +43,25 @@ QStringList testIdsInOneStatement(const ResultsFilter& filter) {
 
 } // namespace
 
+// Every case runs on SQLite and on a database server (see the main below).
 class TestResultsQuery : public QObject {
     Q_OBJECT
 
+    Backend m_backend;
+    BackendDatabases& m_databases;
     ResultsFixture m_fixture;
 
     QString id(qint64 value) const { return QString::number(value); }
 
+public:
+    TestResultsQuery(Backend backend, BackendDatabases& databases)
+        : m_backend(backend), m_databases(databases) {}
+
 private slots:
-    void initTestCase() { QCOMPARE(m_fixture.setUp(Connection), QString()); }
+    void initTestCase() {
+        KEZ_REQUIRE_BACKEND(m_databases, m_backend);
+        QCOMPARE(m_fixture.setUp(Connection, m_backend, &m_databases), QString());
+    }
     void cleanupTestCase() {
         m_fixture.db = QSqlDatabase();
         closeDatabase(Connection);
@@ -237,7 +248,7 @@ private slots:
     void aFailedStatementKeepsTheRowsShown() {
         const QString other = QStringLiteral("results-query-broken");
         {
-            QSqlDatabase db = openDatabase(other, m_fixture.installed.databaseFile());
+            QSqlDatabase db = openDatabase(other, m_fixture.installed->databaseFile());
             QVERIFY(db.isOpen());
         }
         ResultsTableModel model(other);
@@ -262,7 +273,22 @@ private slots:
         ResultsFilter filter;
         filter.sortEntry = 2;
         filter.descending = true;
-        const BoundStatement statement = buildResultsQuery(filter, SqlDialect::sqlite(), std::nullopt, 50);
+        const SqlDialect dialect = SqlDialect::of(m_fixture.db);
+        const BoundStatement statement = buildResultsQuery(filter, dialect, std::nullopt, 50);
+        if (dialect.isServer()) {
+            // The server's planner prefers a sort for a few rows; with sorting priced out, the
+            // page must still come off the index, in the order and with the nulls the pages expect.
+            QVERIFY(statement.values.isEmpty()); // the server explains no prepared statement
+            QCOMPARE(runSql(m_fixture.db, "set enable_sort = off"), QString());
+            QVERIFY2(plan.exec("explain " + statement.sql), qPrintable(plan.lastError().text()));
+            QString steps;
+            while (plan.next())
+                steps += plan.value(0).toString() + '\n';
+            QCOMPARE(runSql(m_fixture.db, "set enable_sort = on"), QString());
+            QVERIFY2(steps.contains("tests_by_rt_ave"), qPrintable(steps));
+            QVERIFY2(!steps.contains("Sort"), qPrintable(steps));
+            return;
+        }
         QCOMPARE(execBound(plan, {"explain query plan " + statement.sql, statement.values}), QString());
         QString steps;
         while (plan.next())
@@ -272,5 +298,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestResultsQuery)
+KEZ_TEST_MAIN_ON_BOTH_BACKENDS(TestResultsQuery, QCoreApplication)
 #include "test_results_query.moc"

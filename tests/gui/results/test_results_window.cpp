@@ -104,7 +104,7 @@ private slots:
                                           return m_nextChoice;
                                       },
                                       m_settings,
-                                      m_fixture.installed.root(),
+                                      m_fixture.installed->root(),
                                       &m_bench->engine()};
         m_window = std::make_unique<TFormResultsBench>(deps, m_owner.get());
     }
@@ -265,7 +265,7 @@ private slots:
         QCOMPARE(m_dialogs.asked.size(), 1);
         QCOMPARE(m_dialogs.asked[0],
                  (QStringList{
-                     "save", "Export Test Result as CSV", m_fixture.installed.root().testResultsFolder(),
+                     "save", "Export Test Result as CSV", m_fixture.installed->root().testResultsFolder(),
                      "Anna Smith ClientID-" + id(m_fixture.anna) + " TestID-" + id(m_fixture.t1) + ".csv"}));
         QCOMPARE(m_dialogs.parents[0], m_window.get());
         const QByteArray written = fileBytes(path);
@@ -323,7 +323,7 @@ private slots:
         m_window->ButtonExportTable->click();
         QCOMPARE(m_dialogs.asked[0],
                  (QStringList{"save", "Export Table as CSV",
-                              QDir(m_fixture.installed.root().path()).filePath("zazuzo/test results"), ""}));
+                              QDir(m_fixture.installed->root().path()).filePath("zazuzo/test results"), ""}));
         QCOMPARE(fileBytes(path), (standardResultHeadings().join(", ") + "\r\n").toUtf8());
 
         // Every row of the statement, also those not yet read into the grid.
