@@ -1,9 +1,12 @@
 // kezctl export and kezctl tests end to end: a test run headless and stored, then read back
-// as the CSV file, as JSON and in the listings.
+// as the CSV file, as JSON and in the listings; on the station's SQLite file and on a server.
 
+#include "data/database.h"
+#include "data/sql_dialect.h"
 #include "settings/root_folder.h"
 #include "settings/settings_file.h"
 
+#include "backend_databases.h"
 #include "kezctl_process.h"
 
 #include <QDate>
@@ -22,15 +25,31 @@ namespace {} // namespace
 class TestKezctlExport : public QObject {
     Q_OBJECT
 
+    Backend m_backend;
+    BackendDatabases& m_databases;
     QTemporaryDir m_dir;
     QString m_root;
 
+public:
+    TestKezctlExport(Backend backend, BackendDatabases& databases)
+        : m_backend(backend), m_databases(databases) {}
+
 private slots:
     void initTestCase() {
+        KEZ_REQUIRE_BACKEND(m_databases, m_backend);
         QVERIFY(m_dir.isValid());
         m_root = m_dir.path();
-        Outcome installed = kezctl({"install-db", "--root", m_root});
-        QCOMPARE(installed.exitCode, 0);
+        QStringList install = {"install-db", "--root", m_root};
+        if (m_backend == Backend::Server) {
+            QString error;
+            const auto name = m_databases.server().createDatabase(&error);
+            QVERIFY2(name, qPrintable(error));
+            QVERIFY(
+                ThrowawayServer::configureStation(m_root, m_databases.server().connectionText(*name), "e2e"));
+            install << "--server";
+        }
+        Outcome installed = kezctl(install);
+        QVERIFY2(installed.exitCode == 0, installed.err.constData());
         // KEZ_ROOT decides where kezctl run stores; the listing commands take --root.
         qputenv("KEZ_ROOT", m_root.toUtf8());
         // Protocol 8: ten go steps; the third and every one after the fourth are missed.
@@ -63,17 +82,16 @@ private slots:
         QCOMPARE(test.value("client").toObject().value("name").toString(),
                  QString::fromUtf8(lines[4].mid(8).chopped(1))); // "Client, <name>\r"
         // The local time of saving, as the trainer shows it, beside the stored number.
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "e2e-export");
-        db.setDatabaseName(kez::RootFolder(m_root).databaseFile());
-        QVERIFY(db.open());
+        QSqlDatabase db = kez::openDatabase("e2e-export", kez::RootFolder(m_root).databaseFile());
+        QVERIFY(db.isOpen());
         QSqlQuery shown(db);
-        QVERIFY(shown.exec(
-            QString("select datetime(%1, 'unixepoch')").arg(fields.value("test_CREATION").toInteger())));
+        QVERIFY(shown.exec("select " + kez::SqlDialect::of(db).dateTimeOfSeconds(
+                                           QString::number(fields.value("test_CREATION").toInteger()))));
         QVERIFY(shown.next());
         QCOMPARE(test.value("created_local").toString(), shown.value(0).toString().replace(' ', 'T'));
         shown = QSqlQuery();
         db = QSqlDatabase();
-        QSqlDatabase::removeDatabase("e2e-export");
+        kez::closeDatabase("e2e-export");
 
         // Each step of the JSON is the CSV's light line of the same place.
         const QJsonArray steps = test.value("steps").toArray();
@@ -155,5 +173,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKezctlExport)
+KEZ_TEST_MAIN_ON_BOTH_BACKENDS(TestKezctlExport, QCoreApplication)
 #include "test_kezctl_export.moc"

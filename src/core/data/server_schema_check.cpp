@@ -3,6 +3,7 @@
 #include "data/database_server_installer.h"
 #include "data/installation_rows.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -24,6 +25,19 @@ QList<std::pair<QString, QStringList>> schemaTableColumns(const QStringList& sch
     tables.append(
         {QStringLiteral("test_stations"), {QStringLiteral("test_UNID"), QStringLiteral("station_NAME")}});
     return tables;
+}
+
+QString schemaColumnSpelling(const QString& name) {
+    static const QHash<QString, QString> spellings = [] {
+        QHash<QString, QString> byFolded;
+        const auto data = loadEmbeddedInstallationData(nullptr);
+        if (data)
+            for (const auto& [table, columns] : schemaTableColumns(data->schemaStatements))
+                for (const QString& column : columns)
+                    byFolded.insert(column.toLower(), column);
+        return byFolded;
+    }();
+    return spellings.value(name.toLower(), name);
 }
 
 ServerSchemaCheck checkServerSchema(QSqlDatabase db, const InstallationData& data) {

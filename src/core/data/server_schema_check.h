@@ -21,6 +21,11 @@ struct ServerSchemaCheck {
 
 ServerSchemaCheck checkServerSchema(QSqlDatabase db, const InstallationData& data);
 
+// A column's name as the installation schema spells it ("test_UNID"): the server hands names back
+// folded to lower case, and names that leave the program (JSON keys) must not depend on the
+// back end. A name the schema does not know is returned as it is.
+QString schemaColumnSpelling(const QString& name);
+
 // The columns of each CREATE TABLE of the installation schema, in storage order.
 QList<std::pair<QString, QStringList>> schemaTableColumns(const QStringList& schemaStatements);
 

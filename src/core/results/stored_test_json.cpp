@@ -1,6 +1,7 @@
 #include "results/stored_test_json.h"
 
 #include "data/bound_statement.h"
+#include "data/server_schema_check.h"
 #include "data/unix_time.h"
 
 #include <QSqlField>
@@ -63,7 +64,7 @@ QJsonObject testObject(const QSqlQuery& query) {
     const QSqlRecord record = query.record();
     QJsonObject fields;
     for (int i = 0; i < record.count(); ++i) {
-        const QString name = record.fieldName(i);
+        const QString name = schemaColumnSpelling(record.fieldName(i));
         if (name != ClientNameColumn && name != ModeNameColumn)
             fields.insert(name, jsonOf(query.value(i)));
     }

@@ -6,8 +6,8 @@
 #include "data/database.h"
 #include "data/unix_time.h"
 
+#include "backend_databases.h"
 #include "client_and_protocol_rows.h"
-#include "installed_database.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -20,7 +20,7 @@ namespace {
 // The client list as "First Last" texts in the order the statement returns them.
 QStringList listNames(const QSqlDatabase& db, const ClientListRequest& request) {
     QSqlQuery query(db);
-    const QString error = execBound(query, buildClientListQuery(request));
+    const QString error = execBound(query, buildClientListQuery(request, SqlDialect::of(db)));
     if (!error.isEmpty())
         return {QStringLiteral("ERROR: ") + error};
     QStringList names;
@@ -31,15 +31,23 @@ QStringList listNames(const QSqlDatabase& db, const ClientListRequest& request) 
 
 } // namespace
 
+// Every case runs on SQLite and on a database server (see the main below).
 class TestClientsCore : public QObject {
     Q_OBJECT
 
+    Backend m_backend;
+    BackendDatabases& m_databases;
     std::unique_ptr<InstalledDatabase> m_installed;
     QSqlDatabase m_db;
 
+public:
+    TestClientsCore(Backend backend, BackendDatabases& databases)
+        : m_backend(backend), m_databases(databases) {}
+
 private slots:
     void init() {
-        m_installed = std::make_unique<InstalledDatabase>();
+        KEZ_REQUIRE_BACKEND(m_databases, m_backend);
+        m_installed = m_databases.make(m_backend);
         QVERIFY2(m_installed->isValid(), qPrintable(m_installed->error()));
         m_db = openDatabase("clients-core", m_installed->databaseFile());
         QVERIFY(m_db.isOpen());
@@ -107,7 +115,7 @@ private slots:
         QCOMPARE(listNames(m_db, {false, "", K::UserId, O::Descending}).first(), QString("Cid Xeno"));
 
         QSqlQuery query(m_db);
-        QCOMPARE(execBound(query, buildClientListQuery({false, "anna"})), QString());
+        QCOMPARE(execBound(query, buildClientListQuery({false, "anna"}, SqlDialect::of(m_db))), QString());
         QVERIFY(query.next());
         QCOMPARE(query.value("UserID").toLongLong(), anna);
         QCOMPARE(query.value("Test Count").toInt(), 0);
@@ -237,13 +245,15 @@ private slots:
         QCOMPARE(stored, countryNames());
     }
 
-    void errorsComeBackAsSqliteText() {
-        QVERIFY(runSql(m_db, "drop table clients").isEmpty());
-        QVERIFY(loadClient(m_db, 1).error.contains("no such table"));
-        QVERIFY(insertClient(m_db, ClientRecord{}).error.contains("no such table"));
+    void errorsComeBackInTheDatabasesWords() {
+        QVERIFY(runSql(m_db, "drop table clients cascade").isEmpty() ||
+                runSql(m_db, "drop table clients").isEmpty());
+        const QString missing = m_backend == Backend::SQLite ? "no such table" : "does not exist";
+        QVERIFY(loadClient(m_db, 1).error.contains(missing));
+        QVERIFY(insertClient(m_db, ClientRecord{}).error.contains(missing));
         QVERIFY(!updateClient(m_db, ClientRecord{}).isEmpty());
     }
 };
 
-QTEST_GUILESS_MAIN(TestClientsCore)
+KEZ_TEST_MAIN_ON_BOTH_BACKENDS(TestClientsCore, QCoreApplication)
 #include "test_clients_core.moc"

@@ -1,15 +1,16 @@
 // Saving finished tests into an installed database: the tests row, one results row per step,
 // one transaction, bound text, and the order of two benches' saves. Also loading a built-in
-// protocol and the Administrator from it.
+// protocol and the Administrator from it. Every case runs on SQLite and on a database server.
 
+#include "backend_databases.h"
 #include "engine_fixture.h"
-#include "installed_database.h"
 
 #include "data/database.h"
 #include "engine/save_coordinator.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <QtTest>
 
 using namespace kez;
@@ -30,6 +31,10 @@ int countRows(const QString& sql) {
 
 class TestTestSaving : public QObject {
     Q_OBJECT
+public:
+    TestTestSaving(Backend backend, BackendDatabases& databases)
+        : m_backend(backend), m_databases(databases) {}
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -41,19 +46,25 @@ private slots:
     void testStoredLaterKeepsTheTimeItEnded();
     void secondBenchSavesAfterTheFirst();
     void builtInProtocolAndAdministratorLoad();
+    void twoConnectionsStoringAtOnceBothStoreWhole();
+    void theServerRecordsWhichStationStoredATest();
 
 private:
     // Runs a protocol on a bench in virtual time that saves into the installed database.
     std::optional<int> runAndSave(const ProtocolRecord& protocol, const QString& script,
                                   const QString& comment);
 
-    InstalledDatabase m_database;
+    Backend m_backend;
+    BackendDatabases& m_databases;
+    std::unique_ptr<InstalledDatabase> m_database;
 };
 
 void TestTestSaving::initTestCase() {
-    QVERIFY2(m_database.isValid(), qPrintable(m_database.error()));
+    KEZ_REQUIRE_BACKEND(m_databases, m_backend);
+    m_database = m_databases.make(m_backend);
+    QVERIFY2(m_database->isValid(), qPrintable(m_database->error()));
     QString error;
-    QVERIFY2(openDatabase(Connection, m_database.databaseFile(), &error).isOpen(), qPrintable(error));
+    QVERIFY2(openDatabase(Connection, m_database->databaseFile(), &error).isOpen(), qPrintable(error));
 }
 
 void TestTestSaving::cleanupTestCase() {
@@ -315,5 +326,76 @@ void TestTestSaving::builtInProtocolAndAdministratorLoad() {
     QVERIFY(admin->contains(QLatin1Char(' ')));
 }
 
-QTEST_GUILESS_MAIN(TestTestSaving)
+// Two stations (here two connections on two threads) finishing tests at the same moment: every
+// test is stored whole, with its own id and all of its steps.
+void TestTestSaving::twoConnectionsStoringAtOnceBothStoreWhole() {
+    constexpr int TestsPerStation = 40;
+    const int testsBefore = countRows(QStringLiteral("select count(*) from tests"));
+    const QString databaseFile = m_database->databaseFile();
+    std::vector<QString> errors(2);
+    std::vector<std::vector<int>> ids(2);
+    auto station = [&](int index) {
+        const QString connection = QStringLiteral("station-%1").arg(index);
+        {
+            QString error;
+            if (!openDatabase(connection, databaseFile, &error).isOpen()) {
+                errors[index] = error;
+                return;
+            }
+            SqlBenchData sql(connection);
+            CompletedTest test;
+            test.clientId = QStringLiteral("1");
+            test.protocolId = QStringLiteral("1");
+            test.comment = QStringLiteral("station %1").arg(index);
+            for (int step = 0; step < 5 + index; ++step)
+                test.results.push_back(StepResult{false, 1, step + 1, 300 + step, 0});
+            for (int i = 0; i < TestsPerStation && errors[index].isEmpty(); ++i) {
+                const SaveOutcome outcome = sql.saveTest(test, 1700000000 + i);
+                if (!outcome.saved)
+                    errors[index] = outcome.error;
+                ids[index].push_back(outcome.testId);
+            }
+        }
+        closeDatabase(connection);
+    };
+    std::unique_ptr<QThread> first(QThread::create(station, 0));
+    std::unique_ptr<QThread> second(QThread::create(station, 1));
+    first->start();
+    second->start();
+    QVERIFY(first->wait(60000) && second->wait(60000));
+    QVERIFY2(errors[0].isEmpty() && errors[1].isEmpty(), qPrintable(errors[0] + errors[1]));
+    QCOMPARE(countRows(QStringLiteral("select count(*) from tests")), testsBefore + 2 * TestsPerStation);
+    QSet<int> distinct;
+    for (int index = 0; index < 2; ++index) {
+        for (int id : ids[index]) {
+            distinct.insert(id);
+            QCOMPARE(countRows(QStringLiteral("select count(*) from results where test_UNID = %1").arg(id)),
+                     5 + index);
+        }
+    }
+    QCOMPARE(distinct.size(), 2 * TestsPerStation);
+}
+
+void TestTestSaving::theServerRecordsWhichStationStoredATest() {
+    const auto id = runAndSave(protocolOf(0, {"1,1", "1,2"}), QStringLiteral("300,300"), QString());
+    QVERIFY(id);
+    if (m_backend == Backend::SQLite) {
+        // A SQLite file is one station's own: it has no station table, and the Parts' tables
+        // are as they always were.
+        QCOMPARE(countRows(QStringLiteral("select count(*) from sqlite_master where name = 'test_stations'")),
+                 0);
+        return;
+    }
+    QSqlQuery query(QSqlDatabase::database(Connection));
+    QVERIFY(
+        query.exec(QStringLiteral("select station_NAME from test_stations where test_UNID = %1").arg(*id)));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toString(), QStringLiteral("station-1"));
+    // Every stored test has its station: none is left without one.
+    QCOMPARE(countRows(QStringLiteral("select count(*) from tests where test_UNID not in "
+                                      "(select test_UNID from test_stations)")),
+             0);
+}
+
+KEZ_TEST_MAIN_ON_BOTH_BACKENDS(TestTestSaving, QCoreApplication)
 #include "test_test_saving.moc"

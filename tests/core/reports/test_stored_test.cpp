@@ -1,27 +1,37 @@
+#include "backend_databases.h"
 #include "data/database.h"
-#include "installed_database.h"
 #include "reports/stored_test.h"
 #include "reports/test_analysis.h"
 #include "stored_test_rows.h"
 
+#include <QGuiApplication>
 #include <QtTest>
 
 using namespace kez;
 using namespace kez::testing;
 
+// Every case runs on SQLite and on a database server (see the main below).
 class TestStoredTest : public QObject {
     Q_OBJECT
 
-    InstalledDatabase m_installed;
+    Backend m_backend;
+    BackendDatabases& m_databases;
+    std::unique_ptr<InstalledDatabase> m_installed;
     QSqlDatabase m_db;
     qint64 m_client = 0;
     std::vector<qint64> m_tests; // client, other client, client, client
 
+public:
+    TestStoredTest(Backend backend, BackendDatabases& databases)
+        : m_backend(backend), m_databases(databases) {}
+
 private slots:
     void initTestCase() {
-        QVERIFY2(m_installed.isValid(), qPrintable(m_installed.error()));
+        KEZ_REQUIRE_BACKEND(m_databases, m_backend);
+        m_installed = m_databases.make(m_backend);
+        QVERIFY2(m_installed->isValid(), qPrintable(m_installed->error()));
         QString error;
-        m_db = openDatabase("stored", m_installed.databaseFile(), &error);
+        m_db = openDatabase("stored", m_installed->databaseFile(), &error);
         QVERIFY2(m_db.isOpen(), qPrintable(error));
         m_client = addClient(m_db, "Mia", "O'Lund");
         const qint64 other = addClient(m_db, "Ola", "Berg");
@@ -97,8 +107,11 @@ private slots:
         QString error;
         QVERIFY(!StoredTestReader(empty).read(1, &error));
         QVERIFY(!error.isEmpty());
+        empty.close();
+        empty = QSqlDatabase();
+        QSqlDatabase::removeDatabase("empty");
     }
 };
 
-QTEST_MAIN(TestStoredTest)
+KEZ_TEST_MAIN_ON_BOTH_BACKENDS(TestStoredTest, QGuiApplication)
 #include "test_stored_test.moc"

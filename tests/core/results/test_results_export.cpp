@@ -44,10 +44,17 @@ std::optional<QJsonArray> readWithCsvReader(const QByteArray& bytes, char delimi
 
 } // namespace
 
+// Every case runs on SQLite and on a database server (see the main below).
 class TestResultsExport : public QObject {
     Q_OBJECT
 
+    Backend m_backend;
+    BackendDatabases& m_databases;
     ResultsFixture m_fixture;
+
+public:
+    TestResultsExport(Backend backend, BackendDatabases& databases)
+        : m_backend(backend), m_databases(databases) {}
 
     // The file of test t1 as the results window writes it.
     QByteArray fileOfFirstTest(const QString& separator) {
@@ -65,7 +72,10 @@ class TestResultsExport : public QObject {
     }
 
 private slots:
-    void initTestCase() { QCOMPARE(m_fixture.setUp(Connection), QString()); }
+    void initTestCase() {
+        KEZ_REQUIRE_BACKEND(m_databases, m_backend);
+        QCOMPARE(m_fixture.setUp(Connection, m_backend, &m_databases), QString());
+    }
     void cleanupTestCase() {
         m_fixture.db = QSqlDatabase();
         closeDatabase(Connection);
@@ -245,5 +255,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestResultsExport)
+KEZ_TEST_MAIN_ON_BOTH_BACKENDS(TestResultsExport, QCoreApplication)
 #include "test_results_export.moc"
