@@ -10,6 +10,11 @@ namespace kez {
 
 bool ensureMigratedFilesTable(QSqlDatabase db, QString* error) {
     QSqlQuery query(db);
+    // Looked for first: an account with rights on the trainer's tables only need not be allowed
+    // to create tables once the table is there.
+    if (query.exec(QStringLiteral("select to_regclass('migrated_files') is not null")) && query.next() &&
+        query.value(0).toBool())
+        return true;
     if (query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS migrated_files (\n"
                                   "    file_ID TEXT PRIMARY KEY,\n"
                                   "    station_NAME TEXT NOT NULL,\n"
@@ -18,7 +23,9 @@ bool ensureMigratedFilesTable(QSqlDatabase db, QString* error) {
                                   "    tests_COUNT BIGINT NOT NULL\n"
                                   ")")))
         return true;
-    *error = QStringLiteral("Cannot create the table of migrated files: %1").arg(databaseText(query));
+    *error = QStringLiteral("Cannot create the table of migrated files (run the first migration as the "
+                            "database's owner): %1")
+                 .arg(databaseText(query));
     return false;
 }
 
