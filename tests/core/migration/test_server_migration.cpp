@@ -70,6 +70,10 @@ QString fillStation(QSqlDatabase db, StationRows* rows) {
                                      {rows->designed, step == 2 ? 1 : 0, step + 1, 7 + step});
             !e.isEmpty())
             return e;
+    // A reference row only this file has (the server has its own reference rows).
+    if (const QString e = runSql(db, QStringLiteral("insert into countries values(900, 'Atlantis')"));
+        !e.isEmpty())
+        return e;
     for (int b = 0; b < 2; ++b)
         if (const QString e = runSql(db, QStringLiteral("insert into batch values(null)")); !e.isEmpty())
             return e;
@@ -277,6 +281,9 @@ private slots:
         QCOMPARE(scalar(server, QStringLiteral("select test_SPARE_INT from tests where test_UNID = ?"),
                         {out.ids.tests.value(rows.tests.first())}),
                  out.ids.clients.value(rows.coach));
+        QCOMPARE(scalar(server, QStringLiteral("select count(*) from countries where country_ID = 900 and "
+                                               "country_NAME = 'Atlantis'")),
+                 qint64(1));
         // Tests keep the order they were run in.
         for (int i = 1; i < rows.tests.size(); ++i)
             QVERIFY(out.ids.tests.value(rows.tests[i]) > out.ids.tests.value(rows.tests[i - 1]));
@@ -284,9 +291,9 @@ private slots:
         // The server gained exactly the copied rows; the counts say so per table.
         const QHash<QString, qint64> after = serverCounts(server);
         const qint64 steps = scalar(file, QStringLiteral("select count(*) from results"));
-        const QHash<QString, qint64> gained{{"clients", 3},       {"protocols", 1},     {"lights", 3},
-                                            {"batch", 2},         {"tests", 5},         {"results", steps},
-                                            {"test_stations", 5}, {"migrated_files", 1}};
+        const QHash<QString, qint64> gained{{"countries", 1},   {"clients", 3},       {"protocols", 1},
+                                            {"lights", 3},      {"batch", 2},         {"tests", 5},
+                                            {"results", steps}, {"test_stations", 5}, {"migrated_files", 1}};
         for (const QString& table : AllTables)
             QVERIFY2(after.value(table) - before.value(table) == gained.value(table, 0), qPrintable(table));
         for (const TableCount& count : out.counts.tables())
