@@ -9,6 +9,7 @@
 #include "kezctl_process.h"
 #include "settings/root_folder.h"
 #include "settings/settings_file.h"
+#include "settings/trainer_lock.h"
 #include "throwaway_server.h"
 
 #include <QSqlQuery>
@@ -29,6 +30,22 @@ private slots:
         if (!m_server->skipReason().isEmpty())
             QSKIP(qPrintable(m_server->skipReason()));
         QVERIFY2(m_server->isRunning(), qPrintable(m_server->error()));
+    }
+
+    void refusedWhileATrainerRunsOnTheStation() {
+        // The trainer would store tests into the file while it is copied.
+        QTemporaryDir dir;
+        const RootFolder station(dir.path());
+        QVERIFY(installDatabase(station.databaseFile(), ExistingDatabase::Refuse).installed());
+        QVERIFY(ThrowawayServer::configureStation(
+            dir.path(), m_server->connectionText(QStringLiteral("kez_none")), QStringLiteral("gym")));
+        TrainerLock trainer(station);
+        QVERIFY(trainer.tryHold());
+        const Outcome run = kezctl({"migrate", "--to-server"}, 120000, dir.path());
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("Close the trainer on this station first. Nothing was copied."),
+                 run.err.constData());
+        QVERIFY(run.out.isEmpty());
     }
 
     void migratesTheStationPrintsTheCountsAndMovesTheAdministrator() {
@@ -88,6 +105,7 @@ private slots:
         const QRegularExpression tests(QStringLiteral("tests +1 +1 +0 +0 +1\n"));
         QVERIFY2(tests.match(out).hasMatch(), qPrintable(out));
         QVERIFY2(out.contains(QLatin1String("every row of the file is on the server")), qPrintable(out));
+        QVERIFY2(out.contains(QLatin1String("This station now works on the server")), qPrintable(out));
         QVERIFY2(out.contains(
                      QStringLiteral("Client ids on the server (file -> server): 2 -> 3, %1 -> 4").arg(coach)),
                  qPrintable(out));

@@ -142,6 +142,7 @@ int migrate(const QStringList& args) {
     standardOutput() << "Migrated in one transaction: every row of the file is on the server (file id "
                      << outcome.fileId << ").\n";
     printClientIds(outcome.ids);
+    standardOutput() << "This station now works on the server; its file stays as it was, as a backup.\n";
     const AdminSettingUpdate admin = updateAdminClientId(folder, outcome.ids.clients);
     if (admin.result == AdminSettingUpdate::Result::Failed ||
         admin.result == AdminSettingUpdate::Result::NotAClientOfTheFile)
