@@ -18,6 +18,7 @@
 #include "timing/virtual_clock.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -133,7 +134,7 @@ std::vector<std::optional<int>> trueTimes(const VirtualAthlete& athlete, int ste
 }
 
 void printJson(const CompletedTest& test, std::optional<int> testId,
-               const std::vector<std::optional<int>>& truth) {
+               const std::vector<std::optional<int>>& truth, double saveMs) {
     QJsonArray rows;
     for (std::size_t i = 0; i < test.grid.size(); ++i) {
         const GridRow& row = test.grid[i];
@@ -157,6 +158,8 @@ void printJson(const CompletedTest& test, std::optional<int> testId,
         {QStringLiteral("test_id"), testId ? QJsonValue(*testId) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("rows"), rows},
         {QStringLiteral("summary"), summary},
+        // How long the stored save took (load benchmarks gather it from many stations).
+        {QStringLiteral("save_ms"), testId ? QJsonValue(saveMs) : QJsonValue(QJsonValue::Null)},
     };
     standardOutput() << QJsonDocument(out).toJson(QJsonDocument::Compact) << '\n';
 }
@@ -273,9 +276,13 @@ int runCommand(const QStringList& args) {
 
     QString saveError;                     // SQLite's reason for the last failed save
     std::optional<CompletedTest> unstored; // as the save had it, with the time it ended
+    double saveMs = 0;                     // the last save's duration
     SaveCoordinator saver(
-        [&data, &saveError, &unstored](const CompletedTest& test) {
+        [&data, &saveError, &unstored, &saveMs](const CompletedTest& test) {
+            QElapsedTimer saving;
+            saving.start();
             const SaveOutcome outcome = data.saveTest(test, test.endedSeconds);
+            saveMs = saving.nsecsElapsed() / 1e6;
             if (!outcome.saved) {
                 saveError = outcome.error;
                 unstored = test;
@@ -345,7 +352,7 @@ int runCommand(const QStringList& args) {
 
     const auto truth = trueTimes(*athlete, static_cast<int>(completed->grid.size()));
     if (options.json)
-        printJson(*completed, testId, truth);
+        printJson(*completed, testId, truth, saveMs);
     else
         printTable(*completed, bench.model().snapshot(), testId, truth);
     return 0;

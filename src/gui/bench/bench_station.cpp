@@ -166,11 +166,15 @@ void BenchStation::start(bool withDatabase) {
     m_userEdit->LoadObjectives();
     // Tests kept by an earlier run (the server was away, or kezctl run could not store) go in
     // first, oldest first; one that still fails stays kept and the operator is told how many wait.
-    QString unreadable;
-    for (const CompletedTest& test : m_keeper->takeKeptTests(&unreadable))
-        m_saves->requestSave(test);
-    if (!unreadable.isEmpty())
-        QTextStream(stderr) << "kez: kept tests that could not be read are left alone:\n" << unreadable;
+    // Only the first bench takes them: a second bench shares the folder with a first bench that
+    // may still hold some of them in its own queue, and storing them twice would duplicate tests.
+    if (m_benchNumber == 1) {
+        QString unreadable;
+        for (const CompletedTest& test : m_keeper->takeKeptTests(&unreadable))
+            m_saves->requestSave(test);
+        if (!unreadable.isEmpty())
+            QTextStream(stderr) << "kez: kept tests that could not be read are left alone:\n" << unreadable;
+    }
     // Never while a test runs: the save's wait for a server must not hold up the window then.
     m_waitingTestsRetry.setInterval(WaitingTestsRetryMs);
     QObject::connect(&m_waitingTestsRetry, &QTimer::timeout, [this] {

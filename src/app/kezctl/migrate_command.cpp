@@ -1,0 +1,158 @@
+// kezctl migrate --to-server [--merge-client LOCAL_ID=SERVER_ID ...] [--root DIR]
+// Copies this station's SQLite file into the database server it is configured for, in one
+// transaction (see migration/server_migration.h), prints the rows per table before and after,
+// and then gives the station's administrator setting the server's id. Exit code: 0 migrated,
+// 1 failed (nothing written), 2 bad arguments, 3 the file was migrated to this server already.
+
+#include "subcommands.h"
+
+#include "data/database_server.h"
+#include "migration/client_merge.h"
+#include "migration/server_migration.h"
+#include "migration/settings_after_migration.h"
+#include "settings/root_folder.h"
+#include "settings/trainer_lock.h"
+
+#include <QDir>
+#include <algorithm>
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: kezctl migrate --to-server [--merge-client LOCAL_ID=SERVER_ID ...] [--root DIR]";
+constexpr int AlreadyMigrated = 3;
+constexpr int ClientChangesShown = 50;
+
+void printClientIds(const kez::MigrationIdMap& ids) {
+    using namespace kez;
+    QList<qint64> locals = ids.clients.keys();
+    std::sort(locals.begin(), locals.end());
+    QStringList changes;
+    for (qint64 local : locals)
+        if (ids.clients.value(local) != local)
+            changes << QStringLiteral("%1 -> %2").arg(local).arg(ids.clients.value(local));
+    if (changes.isEmpty())
+        return;
+    const qsizetype shown = std::min<qsizetype>(changes.size(), ClientChangesShown);
+    standardOutput() << "Client ids on the server (file -> server): "
+                     << changes.mid(0, shown).join(QStringLiteral(", "))
+                     << (changes.size() > shown
+                             ? QStringLiteral(", ... (%1 more)").arg(changes.size() - shown)
+                             : QString())
+                     << '\n';
+}
+
+int migrate(const QStringList& args) {
+    using namespace kez;
+    bool toServer = false;
+    QString root;
+    QList<ClientMerge> merges;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        QString value;
+        if (arg == QLatin1String("--to-server")) {
+            toServer = true;
+            continue;
+        }
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            standardOutput() << Usage << '\n';
+            return 0;
+        }
+        const bool takesValue = arg == QLatin1String("--root") || arg == QLatin1String("--merge-client");
+        if (takesValue && i + 1 < args.size()) {
+            value = args[++i];
+        } else if (arg.startsWith(QLatin1String("--root=")) ||
+                   arg.startsWith(QLatin1String("--merge-client="))) {
+            value = arg.section(QLatin1Char('='), 1);
+        } else {
+            standardError() << "kezctl migrate: " << (takesValue ? "missing value for " : "unknown argument ")
+                            << "'" << arg << "'\n"
+                            << Usage << '\n';
+            return 2;
+        }
+        if (arg.startsWith(QLatin1String("--root"))) {
+            root = value;
+            continue;
+        }
+        QString error;
+        const auto merge = parseClientMerge(value, &error);
+        if (!merge) {
+            standardError() << "kezctl migrate: --merge-client " << error << '\n';
+            return 2;
+        }
+        merges << *merge;
+    }
+    if (!toServer) {
+        standardError() << "kezctl migrate: say where to: --to-server\n" << Usage << '\n';
+        return 2;
+    }
+    QString error;
+    const auto byLocal = collectClientMerges(merges, &error);
+    if (!byLocal) {
+        standardError() << "kezctl migrate: --merge-client: " << error << '\n';
+        return 2;
+    }
+
+    const RootFolder folder =
+        root.isEmpty() ? RootFolder::fromEnvironment() : RootFolder(QDir(root).absolutePath());
+    const DatabaseServerLookup server = findDatabaseServer(folder);
+    if (!server.error.isEmpty()) {
+        standardError() << "kezctl migrate: " << server.error << '\n';
+        return 1;
+    }
+    if (!server.config) {
+        standardError() << "kezctl migrate: no database server is configured: write "
+                        << databaseServerFile(folder) << " or set " << DatabaseServerVariable
+                        << ", then run kezctl install-db --server.\n";
+        return 1;
+    }
+    // A trainer on this root would store tests into the file while it is copied (and write its
+    // settings when it closes, over the administrator's new id).
+    TrainerLock lock(folder);
+    if (!lock.tryHold()) {
+        standardError() << "kezctl migrate: " << lock.failureText()
+                        << (lock.heldElsewhere()
+                                ? QStringLiteral(". Close the trainer on this station first.")
+                                : QString())
+                        << " Nothing was copied.\n";
+        return 1;
+    }
+
+    standardOutput() << "Database server: " << server.config->describe() << " (from "
+                     << server.config->source() << ")\nStation: " << server.config->stationName()
+                     << "\nFile: " << folder.databaseFile() << '\n';
+    standardOutput().flush();
+    MigrationRequest request{folder.databaseFile(), *server.config, *byLocal, [](const QString& line) {
+                                 standardOutput() << "  " << line << '\n';
+                                 standardOutput().flush();
+                             }};
+    const MigrationOutcome outcome = migrateToServer(request);
+    if (!outcome.ok) {
+        standardError() << "kezctl migrate: " << outcome.error << '\n';
+        if (!outcome.previous)
+            standardError()
+                << "The server transaction was rolled back: nothing was written to the server, and "
+                   "the station keeps its file and settings as they were.\n";
+        return outcome.previous ? AlreadyMigrated : 1;
+    }
+    standardOutput() << "Rows per table (on server: rows of the file the server already held, built-in or "
+                        "merged; before/after: the server's rows):\n";
+    for (const QString& line : outcome.counts.lines())
+        standardOutput() << "  " << line << '\n';
+    standardOutput() << "Migrated in one transaction: every row of the file is on the server (file id "
+                     << outcome.fileId << ").\n";
+    printClientIds(outcome.ids);
+    standardOutput() << "This station now works on the server; its file stays as it was, as a backup.\n";
+    const AdminSettingUpdate admin = updateAdminClientId(folder, outcome.ids.clients);
+    if (admin.result == AdminSettingUpdate::Result::Failed ||
+        admin.result == AdminSettingUpdate::Result::NotAClientOfTheFile)
+        standardError() << "kezctl migrate: " << admin.message << '\n';
+    else
+        standardOutput() << admin.message << '\n';
+    return 0;
+}
+
+} // namespace
+
+KEZ_SUBCOMMAND("migrate", "copy this station's database file into the configured server (--to-server)",
+               migrate);
