@@ -46,7 +46,7 @@ QStringList trainerTableNames(const InstallationData& data) {
         if (match.hasMatch())
             names << match.captured(1);
     }
-    names << QStringLiteral("test_stations");
+    names << QStringLiteral("test_stations") << QStringLiteral("migrated_files");
     return names;
 }
 

@@ -151,7 +151,18 @@ QStringList SqlDialect::stationSchema() const {
                        "    test_UNID BIGINT PRIMARY KEY REFERENCES tests (test_UNID) ON DELETE CASCADE,\n"
                        "    station_NAME TEXT NOT NULL\n"
                        ");"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS test_stations_by_name ON test_stations (station_NAME);")};
+        QStringLiteral("CREATE INDEX IF NOT EXISTS test_stations_by_name ON test_stations (station_NAME);"),
+        migratedFilesTable()};
+}
+
+QString SqlDialect::migratedFilesTable() {
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS migrated_files (\n"
+                          "    file_ID TEXT PRIMARY KEY,\n"
+                          "    station_NAME TEXT NOT NULL,\n"
+                          "    file_PATH TEXT NOT NULL,\n"
+                          "    migration_TIME BIGINT NOT NULL,\n"
+                          "    tests_COUNT BIGINT NOT NULL\n"
+                          ");");
 }
 
 QString SqlDialect::recordStation() const {

@@ -80,7 +80,11 @@ public:
     // The station table of the server: which station stored each test, kept beside `tests` so
     // that the tables every station shares keep their layout. A SQLite file belongs to one
     // station, so it has none (empty lists).
+    // Also the record of station files copied into the server (kezctl migrate), so that the
+    // installer makes every table of ours and a station's account needs no right to create one.
     QStringList stationSchema() const;
+    // The record of migrated station files, by itself (for a server installed before it existed).
+    static QString migratedFilesTable();
     // Records the station of the connection (set when it opened) for the test id bound to '?',
     // in the transaction that stores the test; empty for SQLite.
     QString recordStation() const;

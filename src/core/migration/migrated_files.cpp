@@ -1,6 +1,7 @@
 #include "migration/migrated_files.h"
 
 #include "data/installation_rows.h"
+#include "data/sql_dialect.h"
 #include "data/unix_time.h"
 
 #include <QSqlQuery>
@@ -10,18 +11,13 @@ namespace kez {
 
 bool ensureMigratedFilesTable(QSqlDatabase db, QString* error) {
     QSqlQuery query(db);
-    // Looked for first: an account with rights on the trainer's tables only need not be allowed
-    // to create tables once the table is there.
+    // Looked for first: `install-db --server` makes it, and an account with rights on the
+    // trainer's tables only need not be allowed to create tables. A server installed before
+    // the table existed gets it here, from an account that may create it.
     if (query.exec(QStringLiteral("select to_regclass('migrated_files') is not null")) && query.next() &&
         query.value(0).toBool())
         return true;
-    if (query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS migrated_files (\n"
-                                  "    file_ID TEXT PRIMARY KEY,\n"
-                                  "    station_NAME TEXT NOT NULL,\n"
-                                  "    file_PATH TEXT NOT NULL,\n"
-                                  "    migration_TIME BIGINT NOT NULL,\n"
-                                  "    tests_COUNT BIGINT NOT NULL\n"
-                                  ")")))
+    if (query.exec(SqlDialect::migratedFilesTable()))
         return true;
     *error = QStringLiteral("Cannot create the table of migrated files (run the first migration as the "
                             "database's owner): %1")

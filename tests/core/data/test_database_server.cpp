@@ -216,13 +216,15 @@ private slots:
         QVERIFY(change.exec(QStringLiteral("delete from protocols where protocol_UNID = 7")));
         QVERIFY(change.exec(QStringLiteral("delete from countries where country_ID = 5")));
         QVERIFY(change.exec(QStringLiteral("drop table test_stations")));
+        QVERIFY(change.exec(QStringLiteral("drop table migrated_files")));
         const int lightsBefore = scalar(db, QStringLiteral("select count(*) from lights")).toInt();
 
         const auto config = findDatabaseServer(installed->root()).config;
         const ServerInstallReport report = installServerDatabase(*config);
         QVERIFY2(report.ok, qPrintable(report.error));
         QVERIFY(!report.wasEmpty());
-        QCOMPARE(report.tablesAdded, QStringList{QStringLiteral("test_stations")});
+        QCOMPARE(report.tablesAdded,
+                 (QStringList{QStringLiteral("test_stations"), QStringLiteral("migrated_files")}));
         QCOMPARE(report.builtInProtocolsFound, 103);
         QCOMPARE(report.builtInProtocolsAdded, 1);
         QCOMPARE(report.referenceRowsAdded, 1);
