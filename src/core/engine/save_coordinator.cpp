@@ -68,11 +68,21 @@ bool SaveCoordinator::storeWaiting(QString* error) {
             if (m_keepUnsaved)
                 for (const CompletedTest& waiting : m_unsaved)
                     m_keepUnsaved(waiting);
+            reportUnsavedCount();
             return false;
         }
         m_unsaved.erase(m_unsaved.begin());
     }
+    reportUnsavedCount();
     return true;
+}
+
+void SaveCoordinator::reportUnsavedCount() {
+    // Only settled counts: a new test is queued behind the waiting ones just before its first try.
+    if (unsavedCount() == m_reportedUnsaved)
+        return;
+    m_reportedUnsaved = unsavedCount();
+    emit unsavedCountChanged(m_reportedUnsaved);
 }
 
 bool SaveCoordinator::store(const CompletedTest& test, QString* error) {

@@ -62,6 +62,10 @@ signals:
     void testSaved(int testId, const kez::CompletedTest& test);
     // Nothing was stored; the message says why (the window shows it).
     void saveFailed(const kez::BenchMessage& message);
+    // How many finished tests wait to be stored, whenever that number settles at a new value (a
+    // save failed, waiting tests went in); not for a test that is stored at its first try. Comes
+    // before the failure's saveFailed, so the count is on screen while its message box is open.
+    void unsavedCountChanged(int count);
     void peerCommand(int code, int value);
 
 private:
@@ -72,6 +76,7 @@ private:
     // Stores the waiting tests, oldest first; false (each waiting test kept) at the first failure.
     bool storeWaiting(QString* error);
     void commitIfPeerSaved();
+    void reportUnsavedCount();
 
     SaveFunction m_save;
     WallClock m_wallClock;
@@ -79,6 +84,7 @@ private:
     std::optional<CompletedTest> m_armed; // second bench: the test waiting for the first bench
     int m_peerSaved = 0;
     std::vector<CompletedTest> m_unsaved; // oldest first
+    int m_reportedUnsaved = 0;            // the count last told through unsavedCountChanged
     std::function<void(const CompletedTest&)> m_keepUnsaved;
 };
 
