@@ -36,9 +36,6 @@
 
 namespace kez {
 
-// How often tests that wait to be stored are tried again.
-constexpr int WaitingTestsRetryMs = 30000;
-
 struct BenchStation::Parts {
     explicit Parts(RealtimePriorityChain* givenChain)
         : realtimeKit(givenChain ? nullptr : std::make_unique<DBusRealtimeKit>(QDBusConnection::systemBus())),

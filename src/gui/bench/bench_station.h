@@ -40,6 +40,9 @@ class TFormUserEdit;
 class VirtualPanel;
 struct SettingsRecord;
 
+// How often tests that wait to be stored are tried again (while no test runs).
+constexpr int WaitingTestsRetryMs = 30000;
+
 struct BenchStationOptions {
     // The --virtual-panel value ("80", "32", "80,80"); nothing: the USB panel through hidapi.
     std::optional<QString> virtualPanel;

@@ -99,6 +99,7 @@ TFormTestBench::TFormTestBench(TestBenchDependencies deps, QWidget* parent)
     ColorDialog->setObjectName(QStringLiteral("ColorDialog"));
     FormAbout = new TFormAbout(this);
     buildTimingCheck();
+    buildWaitingTestsNote();
     createResultsWindow();
 
     FormCreate();

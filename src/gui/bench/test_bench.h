@@ -264,6 +264,9 @@ public:
     QLabel* PanelUSBStatus = nullptr;
     // In the status bar, shown only while a timer thread runs without real-time priority.
     QLabel* TimingNote = nullptr;
+    // In the status bar for good while finished tests wait to be stored (a server away, a
+    // locked database file); hidden when none waits.
+    QLabel* WaitingTestsNote = nullptr;
     // The seconds of the count-in, large over the panel picture while it runs.
     QLabel* LabelCountIn = nullptr;
     // The simulated panels' window (null on USB hardware).
@@ -381,6 +384,9 @@ private:
     // Help > Timing check and the status note on the timer threads' priority.
     void buildTimingCheck();
     void updateTimingNote();
+    // The count of finished tests waiting to be stored (test_bench_waiting_tests.cpp).
+    void buildWaitingTestsNote();
+    void showWaitingTests(int count);
     void buildTimers();
     void connectHandlers();
 

@@ -44,8 +44,10 @@ void TFormTestBench::updateTimingNote() {
                 .arg(QLatin1String(RealtimeReadmeSection)));
         TimingNote->setToolTip(weakest->detail);
     }
-    // A note on the other test bench may be showing there too.
-    statusBar()->setVisible(normalPriority || !statusBar()->currentMessage().isEmpty());
+    // A note on the other test bench, or the count of tests waiting to be stored, may be showing
+    // there too.
+    const bool testsWait = WaitingTestsNote && !WaitingTestsNote->isHidden();
+    statusBar()->setVisible(normalPriority || testsWait || !statusBar()->currentMessage().isEmpty());
 }
 
 void TFormTestBench::MenuTimingCheckClick() {
