@@ -3,6 +3,7 @@
 // the trainer's tables as this program writes them. Exit code: 0 ready, 1 not configured or
 // not reachable, 3 reachable but not at the expected schema (run install-db --server).
 
+#include "command_root.h"
 #include "subcommands.h"
 
 #include "data/database.h"
@@ -34,8 +35,7 @@ int checkServer(const QStringList& args) {
             return 2;
         }
     }
-    const RootFolder folder =
-        root.isEmpty() ? RootFolder::fromEnvironment() : RootFolder(QDir(root).absolutePath());
+    const RootFolder folder = commandRootFolder(root);
     const DatabaseServerLookup server = findDatabaseServer(folder);
     if (!server.error.isEmpty()) {
         standardError() << "kezctl check-server: " << server.error << '\n';

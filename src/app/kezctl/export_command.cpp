@@ -2,6 +2,7 @@
 // Writes one stored test: the CSV file the results window exports (separator and contents as
 // the trainer writes them), or the open JSON layout documented in README.md.
 
+#include "command_root.h"
 #include "subcommands.h"
 
 #include "data/database.h"
@@ -101,8 +102,7 @@ int exportTest(const QStringList& args) {
     if (!testId)
         return fail(QStringLiteral("give the test with --test ID\n") + Usage, 2);
 
-    const RootFolder folder =
-        root.isEmpty() ? RootFolder::fromEnvironment() : RootFolder(QDir(root).absolutePath());
+    const RootFolder folder = commandRootFolder(root);
     QString error;
     if (!openDatabase(Connection, folder.databaseFile(), &error).isOpen())
         return fail(error);

@@ -5,6 +5,7 @@
 // Does the same on the database server the station is configured for, adding only what is
 // missing there (see database_server_installer.h).
 
+#include "command_root.h"
 #include "subcommands.h"
 
 #include "data/database_installer.h"
@@ -81,8 +82,7 @@ int installDb(const QStringList& args) {
                "what is missing; give it without --force or --if-missing.\n";
         return 2;
     }
-    const RootFolder folder =
-        root.isEmpty() ? RootFolder::fromEnvironment() : RootFolder(QDir(root).absolutePath());
+    const RootFolder folder = commandRootFolder(root);
     if (server)
         return installOnServer(folder);
     const QString file = folder.databaseFile();
@@ -94,8 +94,8 @@ int installDb(const QStringList& args) {
         standardOutput() << "Installed the database " << file << '\n';
         // The file is made all the same (a station may go back to it), but it is not the one in use.
         if (const DatabaseServerLookup server = findDatabaseServer(folder); server.config)
-            standardOutput() << "Note: this station works on the database server " << server.config->describe()
-                             << " (from " << server.config->source()
+            standardOutput() << "Note: this station works on the database server "
+                             << server.config->describe() << " (from " << server.config->source()
                              << "), not on this file; kezctl install-db --server installs the server.\n";
         return 0;
     case InstallResult::Status::AlreadyExists:

@@ -4,6 +4,7 @@
 // and then gives the station's administrator setting the server's id. Exit code: 0 migrated,
 // 1 failed (nothing written), 2 bad arguments, 3 the file was migrated to this server already.
 
+#include "command_root.h"
 #include "subcommands.h"
 
 #include "data/database_server.h"
@@ -93,8 +94,7 @@ int migrate(const QStringList& args) {
         return 2;
     }
 
-    const RootFolder folder =
-        root.isEmpty() ? RootFolder::fromEnvironment() : RootFolder(QDir(root).absolutePath());
+    const RootFolder folder = commandRootFolder(root);
     const DatabaseServerLookup server = findDatabaseServer(folder);
     if (!server.error.isEmpty()) {
         standardError() << "kezctl migrate: " << server.error << '\n';

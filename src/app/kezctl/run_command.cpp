@@ -1,9 +1,9 @@
 // kezctl run: one test, headless, through the bench's own engine on a virtual panel with a
 // virtual athlete, stored like the bench stores it. See RunUsage for the arguments.
 
+#include "keeping/unsaved_tests.h"
 #include "run_options.h"
 #include "subcommands.h"
-#include "keeping/unsaved_tests.h"
 
 #include "data/database.h"
 #include "engine/headless_bench.h"

@@ -2,6 +2,7 @@
 // Lists stored tests with their summary: a readable table, the CSV of the trainer's settings,
 // or a JSON array in the layout documented in README.md (without the steps).
 
+#include "command_root.h"
 #include "subcommands.h"
 
 #include "data/database.h"
@@ -93,8 +94,7 @@ int listTests(const QStringList& args) {
         }
     }
 
-    const RootFolder folder =
-        root.isEmpty() ? RootFolder::fromEnvironment() : RootFolder(QDir(root).absolutePath());
+    const RootFolder folder = commandRootFolder(root);
     QString error;
     if (!openDatabase(Connection, folder.databaseFile(), &error).isOpen())
         return fail(error);
