@@ -15,6 +15,10 @@ void SaveCoordinator::requestSave(const CompletedTest& finished) {
     if (test.endedSeconds == 0)
         test.endedSeconds = m_wallClock();
     if (m_benchNumber == 2) {
+        // A test still held from a run whose first-bench test was stopped has nothing left to
+        // wait for: it goes in now, so the new one never replaces (and loses) it.
+        if (m_armed)
+            storeWaitingTest();
         m_armed = test;
         commitIfPeerSaved();
         return;

@@ -309,6 +309,20 @@ void TestTestSaving::secondBenchSavesAfterTheFirst() {
     // A later first-bench save does not save the second bench's old test again.
     first.requestSave(CompletedTest{});
     QCOMPARE(order.size(), std::size_t(3));
+    // That save note also lets the second bench's next test go in at once.
+    second.requestSave(CompletedTest{});
+    QCOMPARE(order.size(), std::size_t(4));
+    // The first bench's test of a run is stopped (nothing stored there, no save note), and in the
+    // next run the second bench finishes first: its held test of the stopped run is stored then,
+    // never replaced (and lost) by the new one.
+    second.requestSave(CompletedTest{});
+    QCOMPARE(order.size(), std::size_t(4));
+    second.requestSave(CompletedTest{});
+    QCOMPARE(order.size(), std::size_t(5));
+    QVERIFY(second.waitingForPeer());
+    first.requestSave(CompletedTest{});
+    const QString F = QStringLiteral("first"), S = QStringLiteral("second");
+    QCOMPARE(order, (std::vector<QString>{F, S, F, S, S, F, S}));
 }
 
 void TestTestSaving::builtInProtocolAndAdministratorLoad() {
