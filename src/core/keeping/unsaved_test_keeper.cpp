@@ -11,9 +11,12 @@ UnsavedTestKeeper::UnsavedTestKeeper(QString folder, SaveCoordinator::SaveFuncti
     : m_folder(std::move(folder)), m_save(std::move(save)) {}
 
 SaveOutcome UnsavedTestKeeper::save(const CompletedTest& test) {
+    SaveOutcome outcome = m_save(test);
+    // Nothing kept, nothing to match: the usual save writes no JSON at all.
+    if (outcome.saved && m_files.isEmpty())
+        return outcome;
     // The JSON names the test: the same test retried has the same text.
     const QByteArray json = unsavedTestToJson(test);
-    SaveOutcome outcome = m_save(test);
     if (outcome.saved) {
         const QString file = m_files.take(json);
         if (!file.isEmpty())
