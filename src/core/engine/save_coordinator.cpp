@@ -102,9 +102,13 @@ bool SaveCoordinator::store(const CompletedTest& test, QString* error) {
 }
 
 void SaveCoordinator::announceFailure(const QString& error, bool closing) {
+    // With a keeper the waiting tests are in files, stored at the next start; without, closing loses them.
     const QString kept =
-        closing ? QStringLiteral("程序关闭后，%1 个未保存的测试将丢失。")
-                : QStringLiteral("未保存的测试（%1 个）仍保留，下次保存测试或关闭程序时将再次尝试保存。");
+        closing
+            ? (m_keepUnsaved
+                   ? QStringLiteral("程序关闭后，%1 个未保存的测试仍保留在文件中，下次启动时将再次尝试保存。")
+                   : QStringLiteral("程序关闭后，%1 个未保存的测试将丢失。"))
+            : QStringLiteral("未保存的测试（%1 个）仍保留，下次保存测试或关闭程序时将再次尝试保存。");
     emit saveFailed(BenchMessage{QStringLiteral("测试未保存，数据库中没有写入任何内容。\n") + error +
                                      QLatin1Char('\n') + kept.arg(m_unsaved.size()),
                                  QStringLiteral("保存测试失败")});

@@ -239,6 +239,17 @@ void TestTestSaving::unsavedTestIsTriedAgainAtClose() {
     QVERIFY(saver.retryUnsaved(true));
     QCOMPARE(saver.unsavedCount(), 0);
     QCOMPARE(attempt, std::size_t(3));
+
+    // Where waiting tests are also kept as files, closing does not lose them, and says so.
+    outcomes = {false, false};
+    attempt = 0;
+    int keptCalls = 0;
+    saver.setUnsavedKeeper([&keptCalls](const CompletedTest&) { ++keptCalls; });
+    saver.requestSave(CompletedTest{});
+    QVERIFY(!saver.retryUnsaved(true));
+    QVERIFY(keptCalls > 0);
+    QVERIFY(!failures.back().text.contains(QStringLiteral("将丢失")));
+    QVERIFY(failures.back().text.contains(QStringLiteral("仍保留在文件中")));
 }
 
 void TestTestSaving::testStoredLaterKeepsTheTimeItEnded() {
