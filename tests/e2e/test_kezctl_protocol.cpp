@@ -127,6 +127,38 @@ private slots:
                                                 "-2147483633 -1 0 3 0:1,1 0:2,2 0:4,20"));
     }
 
+    // A setting line that cannot be used is kept as text and named once; the other lines apply.
+    void anUnusableSettingLineIsNotedAndTheOthersApply() {
+        const QString path = file("noted.kzp", "5\nname: Noted\nmode: 12\ninterval: 700\n"
+                                               "mode: fast reactions\n2\n\n1,1\n");
+        const Outcome imported = kezctl({"protocol", "import", path});
+        QVERIFY2(imported.exitCode == 0, imported.err.constData());
+        const int id = imported.out.trimmed().toInt();
+        QCOMPARE(text(id, "protocol_NAME"), QStringLiteral("Noted"));
+        QCOMPARE(text(id, "protocol_TYPE"), QStringLiteral("0"));
+        QCOMPARE(text(id, "protocol_INTERVAL"), QStringLiteral("700"));
+        QCOMPARE(text(id, "protocol_COMMENT"), QStringLiteral("mode: 12\nmode: fast reactions"));
+        const QStringList notes = QString::fromUtf8(imported.err).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(notes.size(), 2);
+        QVERIFY2(notes[0].contains(path + ", line 3: 'mode: 12' was not read as a setting (a mode is 0..7)"),
+                 qPrintable(notes[0]));
+        QVERIFY2(notes[1].contains("line 5: 'mode: fast reactions' was not read"), qPrintable(notes[1]));
+    }
+
+    void listKeepsEveryProtocolOnOneLine() {
+        const QString path = file("named.kzp", "1\n2\n\n1,1\n");
+        const Outcome imported = kezctl({"protocol", "import", path, "--name", "tab\there\r\nand \\ back"});
+        QVERIFY2(imported.exitCode == 0, imported.err.constData());
+        const Outcome listed = kezctl({"protocol", "list"});
+        QCOMPARE(listed.exitCode, 0);
+        const QStringList lines = QString::fromUtf8(listed.out).split('\n', Qt::SkipEmptyParts);
+        for (const QString& line : lines)
+            QCOMPARE(line.split('\t').size(), 5);
+        QVERIFY2(
+            lines.last().startsWith(imported.out.trimmed() + "\ttab\\there\\r\\nand \\\\ back\t0\t1\t80"),
+            qPrintable(lines.last()));
+    }
+
     void refusedInputStoresNothing_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("flags");
@@ -139,8 +171,21 @@ private slots:
             << "line 4: light 3,1";
         QTest::newRow("short file") << QByteArray("1\n5\n\n1,1\n") << QStringList{"--name", "x"}
                                     << "ends early";
-        QTest::newRow("bad setting line")
-            << QByteArray("2\nmode: 12\n2\n\n1,1\n") << QStringList{"--name", "x"} << "line 2: 'mode: 12'";
+        QTest::newRow("NUL inside a step")
+            << QByteArray("1\n2\n\n1,1\0"
+                          "0\n",
+                          11)
+            << QStringList{"--name", "x"} << "line 4: '1,1\\x000' is not a step";
+        QTest::newRow("more than 9,999 steps")
+            << QByteArray("1\n10001\n\n") + QByteArray("1,1\n").repeated(10000) << QStringList{"--name", "x"}
+            << "line 2: the file announces 10000 steps; a protocol file holds at most 9,999";
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE"
+                                              "1\0\n\0"
+                                              "2\0\n\0\n\0"
+                                              "1\0,\0"
+                                              "1\0\n\0",
+                                              20)
+                                << QStringList{"--name", "x"} << "line 1: the file is UTF-16 text";
         QTest::newRow("bad flag") << QByteArray("1\n2\n\n1,1\n")
                                   << QStringList{"--name", "x", "--interval", "fast"}
                                   << "--interval needs a whole number";
@@ -155,6 +200,7 @@ private slots:
             kezctl(QStringList{"protocol", "import", file(QStringLiteral("bad.kzp"), bytes)} + flags);
         QVERIFY(imported.exitCode != 0);
         QVERIFY2(QString::fromUtf8(imported.err).contains(message), imported.err.constData());
+        QVERIFY(!imported.err.contains('\0'));
         QSqlQuery after(QSqlDatabase::database(Connection));
         QVERIFY(after.exec("select count(*) from protocols") && after.next());
         QCOMPARE(after.value(0).toInt(), before.value(0).toInt());

@@ -58,6 +58,32 @@ QString panelName(int panelType) {
     }
 }
 
+// A name is one field of one line: a tab or line break in it, and the backslash that marks
+// them, are written as \t, \n, \r and \\.
+QString oneField(const QString& text) {
+    QString field;
+    field.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\':
+            field += QLatin1String("\\\\");
+            break;
+        case u'\t':
+            field += QLatin1String("\\t");
+            break;
+        case u'\n':
+            field += QLatin1String("\\n");
+            break;
+        case u'\r':
+            field += QLatin1String("\\r");
+            break;
+        default:
+            field += c;
+        }
+    }
+    return field;
+}
+
 int fail(const QString& message, int code = 1) {
     standardError() << "kezctl protocol: " << message << '\n';
     return code;
@@ -155,23 +181,24 @@ int importProtocol(const Options& options) {
     ProtocolFileRead read = readProtocolFile(file, PanelType80);
     if (!read.ok() && read.contents.steps.isEmpty() && read.error.startsWith(QStringLiteral("Cannot open")))
         return fail(read.error);
-    QString error;
-    const auto header = readProtocolFileHeader(read.contents.description, &error);
-    if (!header)
-        return fail(QStringLiteral("%1, %2").arg(file, error));
-    const int panel = panelType.value_or(header->panelType.value_or(PanelType80));
+    const ProtocolFileHeader header = readProtocolFileHeader(read.contents.description);
+    const int panel = panelType.value_or(header.panelType.value_or(PanelType80));
     read = readProtocolFile(file, panel);
     if (!read.ok())
         return fail(read.error);
+    // A setting line that cannot be used stays in the description; the import goes on.
+    for (const QString& note : unreadSettingNotes(header, file))
+        fail(note);
 
     // The design bench's defaults, then the file's settings, then the command line's.
     ProtocolDesign design(0);
     design.beginShowing(panel);
     DesignedProtocol protocol = design.protocol();
-    header->applyTo(protocol);
-    protocol.name = header->name.value_or(QString());
-    protocol.description = header->description.join(QLatin1Char('\n'));
+    header.applyTo(protocol);
+    protocol.name = header.name.value_or(QString());
+    protocol.description = header.description.join(QLatin1Char('\n'));
     protocol.steps = read.contents.steps;
+    QString error;
     if (!applyFlags(options, protocol, &error))
         return fail(error, 2);
     if (protocol.name.trimmed().isEmpty())
@@ -220,7 +247,7 @@ int listProtocols(const Options& options) {
     if (!list)
         return fail(error);
     for (const StoredProtocolSummary& p : *list)
-        standardOutput() << p.id << '\t' << p.name << '\t' << p.mode << '\t' << p.lightCount << '\t'
+        standardOutput() << p.id << '\t' << oneField(p.name) << '\t' << p.mode << '\t' << p.lightCount << '\t'
                          << panelName(p.panelType) << '\n';
     return 0;
 }

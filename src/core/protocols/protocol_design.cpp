@@ -2,8 +2,10 @@
 
 #include "engine/bench_records.h"
 #include "engine/step_text.h"
+#include "protocols/protocol_file_text.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace kez {
 
@@ -58,16 +60,15 @@ void ProtocolDesign::clickRow(int row) {
 }
 
 std::optional<ProtocolStep> ProtocolDesign::parseStepText(const QString& text) {
-    // Q is one character after an optional "N", then a separator, then L to the end.
+    // Q is one character after an optional "N", then a separator, then L to the end; each is
+    // a number only as a whole, so text after L (a NUL byte from a file) is no step.
     const bool noGo = text.startsWith(QLatin1Char('N'));
     const int offset = noGo ? 1 : 0;
-    bool qOk = false;
-    bool lOk = false;
-    const int q = text.mid(offset, 1).toInt(&qOk);
-    const int l = text.mid(offset + 2).toInt(&lOk);
-    if (!qOk || !lOk || text.mid(offset + 1, 1) != QLatin1String(","))
+    const auto q = wholeNumber(QStringView(text).mid(offset, 1));
+    const auto l = wholeNumber(QStringView(text).mid(offset + 2));
+    if (!q || !l || *l < INT_MIN || *l > INT_MAX || text.mid(offset + 1, 1) != QLatin1String(","))
         return std::nullopt;
-    return ProtocolStep{noGo, q, l};
+    return ProtocolStep{noGo, int(*q), int(*l)};
 }
 
 void ProtocolDesign::countLight(int q, int l, int delta, bool hatched) {

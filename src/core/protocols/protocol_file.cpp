@@ -2,42 +2,43 @@
 
 #include "engine/step_text.h"
 #include "protocols/protocol_design.h"
+#include "protocols/protocol_file_text.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 namespace kez {
 
 namespace {
 
-// The files come from other programs: UTF-8 when the bytes are valid UTF-8, otherwise a
-// single-byte code page, read as Latin-1 so that no byte is lost or rejected.
-QString decodeText(QByteArray bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    return text;
-}
+// Hands out the lines of the text one at a time, so that a file's lines after its steps are
+// never split up and held.
+class LineCursor {
+public:
+    explicit LineCursor(QStringView text) : m_text(text) {}
 
-QStringList linesOf(const QString& text) {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
+    // The next line without its line end (CR LF or LF); nothing once the text is used up, so a
+    // final line end does not start another line.
+    std::optional<QStringView> next() {
+        if (m_position >= m_text.size())
+            return std::nullopt;
+        qsizetype end = m_text.indexOf(u'\n', m_position);
+        if (end < 0)
+            end = m_text.size();
+        QStringView line = m_text.sliced(m_position, end - m_position);
+        m_position = end + 1;
+        ++m_linesRead;
+        if (line.endsWith(u'\r'))
             line.chop(1);
-    // A final line end does not start another line.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
+        return line;
+    }
+    // Line numbers count from 1, as an editor shows them.
+    qint64 linesRead() const { return m_linesRead; }
 
-std::optional<int> wholeNumber(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
+private:
+    QStringView m_text;
+    qsizetype m_position = 0;
+    qint64 m_linesRead = 0;
+};
 
 QString lightRange(int panelType) {
     return panelType == PanelType80 ? QStringLiteral("Q 1..4, L 1..20") : QStringLiteral("Q 1..2, L 1..16");
@@ -47,13 +48,13 @@ class FileReader {
 public:
     FileReader(const QString& fileName, ProtocolFileRead& result) : m_fileName(fileName), m_result(result) {}
 
-    bool fail(int line, const QString& what) {
+    ProtocolFileRead& fail(qint64 line, const QString& what) {
         // One substitution pass: the message quotes the file, whose text may hold "%1".
         m_result.error =
             QStringLiteral("%1, line %2: %3 %4 of the file's steps were read; the import stopped.")
                 .arg(m_fileName, QString::number(line), what,
                      QString::number(m_result.contents.steps.size()));
-        return false;
+        return m_result;
     }
 
 private:
@@ -66,57 +67,61 @@ private:
 ProtocolFileRead parseProtocolFile(const QByteArray& bytes, int panelType, const QString& fileName) {
     ProtocolFileRead result;
     FileReader reader(fileName, result);
-    const QStringList lines = linesOf(decodeText(bytes));
-    // Line numbers in messages count from 1, as an editor shows them.
-    if (lines.isEmpty()) {
-        reader.fail(1,
-                    QStringLiteral("the file is empty; it must start with the number of description lines."));
-        return result;
+    const DecodedProtocolFile decoded = decodeProtocolFileText(bytes);
+    if (!decoded.error.isEmpty())
+        return reader.fail(1, decoded.error);
+    LineCursor lines(decoded.text);
+    const auto first = lines.next();
+    if (!first)
+        return reader.fail(
+            1, QStringLiteral("the file is empty; it must start with the number of description lines."));
+    const auto d = wholeNumber(*first);
+    if (!d || *d < 1)
+        return reader.fail(1,
+                           QStringLiteral("'%1' is not the number of description lines plus one (1 or more).")
+                               .arg(quotedFileText(*first)));
+    QStringList description;
+    for (qint64 i = 1; i < *d; ++i) {
+        const auto line = lines.next();
+        if (!line)
+            break;
+        description.append(line->toString());
     }
-    const auto d = wholeNumber(lines[0]);
-    if (!d || *d < 1) {
-        reader.fail(1, QStringLiteral("'%1' is not the number of description lines plus one (1 or more).")
-                           .arg(lines[0].left(40)));
-        return result;
-    }
-    // Checked against the lines present before anything is sized from it.
-    if (*d >= lines.size()) {
-        reader.fail(
-            int(lines.size()) + 1,
-            QStringLiteral("the file ends before the step count expected on line %1.").arg(qint64(*d) + 1));
-        return result;
-    }
-    for (int i = 1; i < *d; ++i)
-        result.contents.description.append(lines[i]);
-    const int countLine = *d; // index of line D + 1
-    const auto r = wholeNumber(lines[countLine]);
-    if (!r) {
-        reader.fail(countLine + 1,
-                    QStringLiteral("'%1' is not a step count.").arg(lines[countLine].left(40)));
-        return result;
-    }
-    const qint64 announced = qint64(*r) - 1; // a count below 2 announces no steps
+    const auto countLine = lines.next();
+    if (!countLine)
+        return reader.fail(
+            lines.linesRead() + 1,
+            QStringLiteral("the file ends before the step count expected on line %1.").arg(*d + 1));
+    result.contents.description = description;
+    const qint64 countLineNumber = lines.linesRead();
+    const auto r = wholeNumber(*countLine);
+    if (!r)
+        return reader.fail(countLineNumber,
+                           QStringLiteral("'%1' is not a step count.").arg(quotedFileText(*countLine)));
+    const qint64 announced = *r - 1; // a count below 2 announces no steps
+    // Checked before a step is read: a file of millions of steps would take seconds and
+    // hundreds of megabytes here, and again in every window that shows the protocol.
+    if (announced > MaxProtocolFileSteps)
+        return reader.fail(countLineNumber,
+                           QStringLiteral("the file announces %1 steps; a protocol file holds at most 9,999 "
+                                          "steps. Split it into shorter protocols.")
+                               .arg(announced));
+    lines.next(); // skipped, whatever it holds
     for (qint64 i = 0; i < announced; ++i) {
-        const qint64 index = countLine + 2 + i;
-        if (index >= lines.size()) {
-            reader.fail(int(lines.size()) + 1,
-                        QStringLiteral("the file announces %1 steps but ends early.").arg(announced));
-            return result;
-        }
-        const QString text = lines[int(index)].trimmed();
-        const auto step = ProtocolDesign::parseStepText(text);
-        if (!step) {
-            reader.fail(int(index) + 1,
-                        QStringLiteral("'%1' is not a step (Q,L or NQ,L).").arg(text.left(40)));
-            return result;
-        }
-        if (!isLightOnPanel(panelType, step->q, step->l)) {
-            reader.fail(int(index) + 1, QStringLiteral("light %1,%2 is not on this panel (%3).")
-                                            .arg(step->q)
-                                            .arg(step->l)
-                                            .arg(lightRange(panelType)));
-            return result;
-        }
+        const auto line = lines.next();
+        if (!line)
+            return reader.fail(lines.linesRead() + 1,
+                               QStringLiteral("the file announces %1 steps but ends early.").arg(announced));
+        const QStringView text = line->trimmed();
+        const auto step = ProtocolDesign::parseStepText(text.toString());
+        if (!step)
+            return reader.fail(lines.linesRead(),
+                               QStringLiteral("'%1' is not a step (Q,L or NQ,L).").arg(quotedFileText(text)));
+        if (!isLightOnPanel(panelType, step->q, step->l))
+            return reader.fail(lines.linesRead(), QStringLiteral("light %1,%2 is not on this panel (%3).")
+                                                      .arg(step->q)
+                                                      .arg(step->l)
+                                                      .arg(lightRange(panelType)));
         result.contents.steps.append(*step);
     }
     return result;

@@ -7,8 +7,8 @@
 //   line D + 2      skipped, whatever it holds
 //   then R - 1      steps in run order: "Q,L" for a go step, "NQ,L" for a no-go step
 //
-// Lines end in CR LF or LF; a leading UTF-8 byte-order mark is skipped. The file comes from
-// outside, so every count and step is checked before it is used.
+// Lines end in CR LF or LF; the text is UTF-8 or else GB18030 (protocol_file_text.h). The file
+// comes from outside, so every count and step is checked, as a whole field, before it is used.
 
 #include "data/builtin_protocols.h"
 
@@ -18,6 +18,10 @@
 #include <QStringList>
 
 namespace kez {
+
+// The most steps a file may announce. Longer files are refused: reading them took seconds and
+// hundreds of megabytes, and such a protocol is slow to load in every window that shows it.
+constexpr int MaxProtocolFileSteps = 9999;
 
 struct ProtocolFileContents {
     QStringList description; // the D - 1 description lines

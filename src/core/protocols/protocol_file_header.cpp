@@ -1,29 +1,37 @@
 #include "protocol_file_header.h"
 
 #include "protocols/protocol_design.h"
+#include "protocols/protocol_file_text.h"
+#include "settings/panel_type.h"
 
 namespace kez {
 
 namespace {
 
-std::optional<qint64> number(const QString& text) {
-    bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok, 10);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
-}
-
 std::optional<int> numberIn(const QString& text, qint64 low, qint64 high) {
-    const auto value = number(text);
+    const auto value = wholeNumber(text);
     if (!value || *value < low || *value > high)
         return std::nullopt;
     return int(*value);
 }
 
 std::optional<qint64> colourValue(const QString& text) {
-    const auto value = number(text);
+    const auto value = wholeNumber(text);
     if (!value || *value < INT32_MIN || *value > INT32_MAX)
         return std::nullopt;
     return value;
+}
+
+QString panelName(int panelType) {
+    switch (panelType) {
+    case PanelType80:
+        return QStringLiteral("80-light");
+    case PanelType32Portrait:
+        return QStringLiteral("upright 32-light");
+    case PanelType32Landscape:
+        return QStringLiteral("landscape 32-light");
+    }
+    return QStringLiteral("unknown (%1)").arg(panelType);
 }
 
 } // namespace
@@ -48,7 +56,7 @@ void ProtocolFileHeader::applyTo(ProtocolParameters& p) const {
     take(p.adjacencyY, adjacencyY);
 }
 
-std::optional<ProtocolFileHeader> readProtocolFileHeader(const QStringList& lines, QString* error) {
+ProtocolFileHeader readProtocolFileHeader(const QStringList& lines) {
     ProtocolFileHeader header;
     for (int index = 0; index < lines.size(); ++index) {
         const QString& line = lines[index];
@@ -59,54 +67,84 @@ std::optional<ProtocolFileHeader> readProtocolFileHeader(const QStringList& line
         // Only the one blank after the colon belongs to the form; the rest is the text as typed.
         const QString text =
             line.mid(colon + 1).startsWith(QLatin1Char(' ')) ? line.mid(colon + 2) : line.mid(colon + 1);
-        bool valid = true;
+        // Each setting is taken only when its whole value can be used; otherwise the line is
+        // free text (another program's note may well begin "mode:") and says why.
+        QString unusable;
         if (key == QLatin1String("name")) {
             header.name = text;
         } else if (key == QLatin1String("description")) {
             header.description.append(text);
         } else if (key == QLatin1String("panel")) {
-            header.panelType = numberIn(value, 0, 2);
-            valid = header.panelType.has_value();
+            if (const auto panel = numberIn(value, 0, 2))
+                header.panelType = panel;
+            else
+                unusable = QStringLiteral("a panel type is 0, 1 or 2");
         } else if (key == QLatin1String("mode")) {
-            header.mode = numberIn(value, 0, 7);
-            valid = header.mode.has_value();
+            if (const auto mode = numberIn(value, 0, 7))
+                header.mode = mode;
+            else
+                unusable = QStringLiteral("a mode is 0..7");
         } else if (key == QLatin1String("interval")) {
-            header.interval = numberIn(value, 100, 9990);
-            valid = header.interval.has_value();
+            if (const auto interval = numberIn(value, 100, 9990))
+                header.interval = interval;
+            else
+                unusable = QStringLiteral("an interval is 100..9990 ms");
         } else if (key == QLatin1String("random")) {
             const QStringList range = value.split(QLatin1Char('-'));
-            header.randomMin = numberIn(range.value(0), 100, 9990);
-            header.randomMax = numberIn(range.value(1), 100, 9990);
-            valid = range.size() == 2 && header.randomMin && header.randomMax;
+            const auto low = numberIn(range.value(0), 100, 9990);
+            const auto high = numberIn(range.value(1), 100, 9990);
+            if (range.size() == 2 && low && high && *low <= *high)
+                header.randomMin = low, header.randomMax = high;
+            else
+                unusable = QStringLiteral("a random range is MIN-MAX, each 100..9990 ms, MIN not above MAX");
         } else if (key == QLatin1String("intensity")) {
-            header.intensity = numberIn(value, 1, 10);
-            valid = header.intensity.has_value();
+            if (const auto intensity = numberIn(value, 1, 10))
+                header.intensity = intensity;
+            else
+                unusable = QStringLiteral("an intensity is 1..10");
         } else if (key == QLatin1String("go") || key == QLatin1String("nogo")) {
             const auto code = numberIn(words.value(0), 0, 4);
             const auto custom1 = colourValue(words.value(1));
             const auto custom2 = colourValue(words.value(2));
-            valid = words.size() == 3 && code && custom1 && custom2;
-            if (key == QLatin1String("go")) {
+            if (words.size() != 3 || !code || !custom1 || !custom2)
+                unusable = QStringLiteral("a colour is a code 0..4 and two colour values");
+            else if (key == QLatin1String("go"))
                 header.goColour = code, header.goCustom1 = custom1, header.goCustom2 = custom2;
-            } else {
+            else
                 header.noGoColour = code, header.noGoCustom1 = custom1, header.noGoCustom2 = custom2;
-            }
         } else if (key == QLatin1String("adjacency")) {
-            header.adjacencyX = numberIn(words.value(0), -2, 2);
-            header.adjacencyY = numberIn(words.value(1), -2, 2);
-            valid = words.size() == 2 && header.adjacencyX && header.adjacencyY;
+            const auto x = numberIn(words.value(0), -2, 2);
+            const auto y = numberIn(words.value(1), -2, 2);
+            if (words.size() == 2 && x && y)
+                header.adjacencyX = x, header.adjacencyY = y;
+            else
+                unusable = QStringLiteral("an adjacency is X Y, each -2..2");
         } else {
             header.description.append(line);
         }
-        if (!valid) {
-            if (error)
-                *error = QStringLiteral("line %1: '%2' is not a valid %3 setting.")
-                             .arg(index + 2)
-                             .arg(line.left(60), key);
-            return std::nullopt;
+        if (!unusable.isEmpty()) {
+            header.description.append(line);
+            header.unreadLines.append(UnreadSettingLine{index + 2, line, unusable});
         }
     }
     return header;
+}
+
+QStringList unreadSettingNotes(const ProtocolFileHeader& header, const QString& fileName) {
+    QStringList notes;
+    for (const UnreadSettingLine& unread : header.unreadLines)
+        notes.append(
+            QStringLiteral("%1, line %2: '%3' was not read as a setting (%4); it stays in the "
+                           "description.")
+                .arg(fileName, QString::number(unread.line), quotedFileText(unread.text, 60), unread.reason));
+    return notes;
+}
+
+QString otherPanelRefusal(const QString& fileName, int filePanelType, int designPanelType) {
+    return QStringLiteral("%1 is a protocol for the %2 panel; this design bench lays out the %3 panel, on "
+                          "which its steps would name other lights. Nothing was imported: import the file "
+                          "on a bench with the %2 panel.")
+        .arg(fileName, panelName(filePanelType), panelName(designPanelType));
 }
 
 QStringList protocolFileHeaderLines(const DesignedProtocol& p) {

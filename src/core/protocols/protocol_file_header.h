@@ -14,10 +14,12 @@
 //   nogo: 1 65280 -2147483633       the same for no-go (colour values as stored, signed)
 //   adjacency: 1 0                  adjacent-light offset X Y, -2..2
 //
-// Any other description line is free text and becomes part of the description.
+// Any other description line is free text and becomes part of the description, and so does a
+// line with a known key whose value cannot be used: it is named in a note and not applied.
 
 #include "data/protocol_parameters.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -25,6 +27,13 @@
 namespace kez {
 
 struct DesignedProtocol;
+
+// A "key: value" line of a known key whose value could not be used.
+struct UnreadSettingLine {
+    int line = 0; // in the file, counting from 1
+    QString text;
+    QString reason; // what a usable value looks like
+};
 
 // What the description lines of a file say. Parameters missing from the file stay unset.
 struct ProtocolFileHeader {
@@ -44,15 +53,22 @@ struct ProtocolFileHeader {
     std::optional<qint64> noGoCustom2;
     std::optional<int> adjacencyX;
     std::optional<int> adjacencyY;
+    QList<UnreadSettingLine> unreadLines; // kept in `description` too
 
     // Overwrites the parameters the header carries.
     void applyTo(ProtocolParameters& parameters) const;
 };
 
-// Reads the description lines. A known key with a value that cannot be right (a mode of 9, an
-// interval that is not a number) sets *error to the line (2-based, as in the file) and what is
-// wrong, and returns nothing.
-std::optional<ProtocolFileHeader> readProtocolFileHeader(const QStringList& descriptionLines, QString* error);
+// Reads the description lines (the file's lines 2 .. D). A line with a known key and a value
+// that cannot be used (a mode of 9, an interval that is not a number) is not applied: it stays
+// in the description and is listed in `unreadLines`; the other lines still apply.
+ProtocolFileHeader readProtocolFileHeader(const QStringList& descriptionLines);
+
+// One note per line that was not read as a setting: the file, the line, the text and why.
+QStringList unreadSettingNotes(const ProtocolFileHeader& header, const QString& fileName);
+
+// The refusal of a file written for another panel: the same Q,L names another light there.
+QString otherPanelRefusal(const QString& fileName, int filePanelType, int designPanelType);
 
 // The description lines our export writes for a protocol.
 QStringList protocolFileHeaderLines(const DesignedProtocol& protocol);

@@ -329,27 +329,33 @@ void TFormProtocol_Design::ImportProtocolFile() {
         m_design.setModified(false);
         return;
     }
-    m_design.clear();
-    m_design.setCaption(QStringLiteral("训练计划编程面板: ") + *file);
     const ProtocolFileRead read = readProtocolFile(*file, m_design.panelType());
     // Settings written by our export come back with the steps; other files leave them as set.
-    const auto header = readProtocolFileHeader(read.contents.description, nullptr);
-    if (header) {
-        ProtocolParameters parameters = m_design.parameters();
-        header->applyTo(parameters);
-        m_design.applyParameters(parameters);
-    }
-    m_design.loadSteps(read.contents.steps);
-    showDesign();
-    if (!read.ok()) {
-        m_messages.inform(this, QStringLiteral("有导入KZP计划"), read.error);
+    const ProtocolFileHeader header = readProtocolFileHeader(read.contents.description);
+    const QString caption = QStringLiteral("有导入KZP计划");
+    if (header.panelType && *header.panelType != m_design.panelType()) {
+        m_messages.inform(this, caption, otherPanelRefusal(*file, *header.panelType, m_design.panelType()));
         return;
     }
-    const QString description = header ? header->description.join(QLatin1Char('\n'))
-                                       : read.contents.description.join(QLatin1Char('\n'));
-    m_store->offerDescription(description);
-    if (header && header->name && m_store->EditProtocolName->text().isEmpty())
-        m_store->EditProtocolName->setText(*header->name);
+    m_design.clear();
+    m_design.setCaption(QStringLiteral("训练计划编程面板: ") + *file);
+    ProtocolParameters parameters = m_design.parameters();
+    header.applyTo(parameters);
+    m_design.applyParameters(parameters);
+    m_design.loadSteps(read.contents.steps);
+    showDesign();
+    // One message says what went wrong: the fault that stopped the reading and the setting
+    // lines that were kept as text.
+    QStringList problems = unreadSettingNotes(header, *file);
+    if (!read.ok())
+        problems.prepend(read.error);
+    if (!problems.isEmpty())
+        m_messages.inform(this, caption, problems.join(QLatin1Char('\n')));
+    if (!read.ok())
+        return;
+    m_store->offerDescription(header.description.join(QLatin1Char('\n')));
+    if (header.name && m_store->EditProtocolName->text().isEmpty())
+        m_store->EditProtocolName->setText(*header.name);
     m_design.setModified(false);
 }
 

@@ -8,6 +8,15 @@ using namespace kez;
 
 Q_DECLARE_METATYPE(QList<kez::ProtocolStep>)
 
+namespace {
+
+// The literal's bytes, NUL bytes included.
+template <qsizetype N> QByteArray bytes(const char (&text)[N]) {
+    return QByteArray(text, N - 1);
+}
+
+} // namespace
+
 class TestProtocolFiles : public QObject {
     Q_OBJECT
 
@@ -29,12 +38,20 @@ private slots:
             << QByteArray("1\n-5\n") << QStringList{} << QList<ProtocolStep>{};
         QTest::newRow("lines after the steps are ignored")
             << QByteArray("1\n2\nx\nN3,3\ngarbage\n") << QStringList{} << QList<ProtocolStep>{{true, 3, 3}};
-        QTest::newRow("a description in a single-byte code page")
-            << QByteArray("2\nGr\xFC\xDF"
-                          "e\n2\n\n1,5\n")
-            << QStringList{QString::fromLatin1("Gr\xFC\xDF"
-                                               "e")}
+        // Text that is not UTF-8 is the Chinese code page of the files' home systems.
+        QTest::newRow("a GBK description")
+            << QByteArray("2\n\xD1\xB5\xC1\xB7\xBC\xC6\xBB\xAE\n2\n\n1,5\n")
+            << QStringList{QStringLiteral("训练计划")} << QList<ProtocolStep>{{false, 1, 5}};
+        QTest::newRow("a UTF-8 description stays UTF-8")
+            << QStringLiteral("2\n训练计划 é\n2\n\n1,5\n").toUtf8()
+            << QStringList{QStringLiteral("训练计划 é")} << QList<ProtocolStep>{{false, 1, 5}};
+        // A byte that starts no character must not take the line end with it.
+        QTest::newRow("a stray 8-bit byte before a line end")
+            << QByteArray("2\ncaf\xE9\n2\n\n1,5\n") << QStringList{QStringLiteral("caf\uFFFD")}
             << QList<ProtocolStep>{{false, 1, 5}};
+        QTest::newRow("the most steps a file may hold")
+            << QByteArray("1\n10000\n\n") + QByteArray("1,1\n").repeated(9999) << QStringList{}
+            << QList<ProtocolStep>(9999, ProtocolStep{false, 1, 1});
     }
     void readsWellFormedFiles() {
         QFETCH(QByteArray, bytes);
@@ -58,8 +75,39 @@ private slots:
             << QByteArray("2000000000\n") << 0 << "a.kzp, line 2: the file ends before the step count" << 0;
         QTest::newRow("step count not a number")
             << QByteArray("2\nabc\nseven\n") << 0 << "a.kzp, line 3: 'seven' is not a step count" << 0;
-        QTest::newRow("hostile step count") << QByteArray("1\n2147483647\n\n1,1\n") << 0
-                                            << "a.kzp, line 5: the file announces 2147483646 steps" << 1;
+        QTest::newRow("hostile step count")
+            << QByteArray("1\n2147483647\n\n1,1\n") << 0
+            << "a.kzp, line 2: the file announces 2147483646 steps; a protocol file holds at most 9,999" << 0;
+        QTest::newRow("one step too many") << QByteArray("1\n10001\n\n") + QByteArray("1,1\n").repeated(10000)
+                                           << 0 << "a.kzp, line 2: the file announces 10000 steps" << 0;
+        // A number is its whole field: a NUL byte does not end it early.
+        QTest::newRow("NUL inside L") << bytes("1\n3\n\n1,1\n1,1\0"
+                                               "0\n")
+                                      << 0 << "a.kzp, line 5: '1,1\\x000' is not a step" << 1;
+        QTest::newRow("NUL after L") << bytes("1\n2\n\n1,1\0\n") << 0
+                                     << "a.kzp, line 4: '1,1\\x00' is not a step" << 0;
+        QTest::newRow("NUL inside the description count") << bytes("1\0"
+                                                                   "2\n2\n\n1,1\n")
+                                                          << 0 << "a.kzp, line 1: '1\\x002'" << 0;
+        QTest::newRow("NUL inside the step count")
+            << bytes("1\n2\0"
+                     "0\n\n1,1\n")
+            << 0 << "a.kzp, line 2: '2\\x000' is not a step count" << 0;
+        QTest::newRow("NUL as Q") << bytes("1\n2\n\nN\0,1\n") << 0 << "line 4: 'N\\x00,1'" << 0;
+        // UTF-16 is refused as a whole, before its NUL bytes could reach a message.
+        QTest::newRow("UTF-16 LE with byte-order mark") << bytes("\xFF\xFE"
+                                                                 "1\0\n\0"
+                                                                 "2\0\n\0\n\0"
+                                                                 "1\0,\0"
+                                                                 "1\0\n\0")
+                                                        << 0 << "a.kzp, line 1: the file is UTF-16 text" << 0;
+        QTest::newRow("UTF-16 BE with byte-order mark") << bytes("\xFE\xFF\0"
+                                                                 "1\0\n")
+                                                        << 0 << "a.kzp, line 1: the file is UTF-16 text" << 0;
+        QTest::newRow("UTF-16 LE without byte-order mark")
+            << bytes("1\0\n\0"
+                     "1\0\n\0")
+            << 0 << "a.kzp, line 1: the file is UTF-16 text" << 0;
         QTest::newRow("short file") << QByteArray("1\n4\n\n1,1\n2,2\n") << 0
                                     << "announces 3 steps but ends early" << 2;
         QTest::newRow("Q not a number")
@@ -88,6 +136,7 @@ private slots:
         QCOMPARE(read.contents.steps.size(), stepsRead);
         QVERIFY2(read.error.contains(QStringLiteral("%1 of the file's steps were read").arg(stepsRead)),
                  qPrintable(read.error));
+        QVERIFY2(!read.error.contains(QChar(0)), qPrintable(read.error)); // quoted file text is escaped
     }
 
     void aMissingFileIsNamed() {
@@ -120,38 +169,71 @@ private slots:
         const ProtocolFileRead read = parseProtocolFile(bytes, PanelType80, "x.kzp");
         QVERIFY2(read.ok(), qPrintable(read.error));
         QCOMPARE(read.contents.steps, protocol.steps);
-        QString error;
-        const auto header = readProtocolFileHeader(read.contents.description, &error);
-        QVERIFY2(header, qPrintable(error));
-        QCOMPARE(*header->name, protocol.name);
-        QCOMPARE(header->description.join('\n'), protocol.description);
+        const ProtocolFileHeader header = readProtocolFileHeader(read.contents.description);
+        QVERIFY(header.unreadLines.isEmpty());
+        QCOMPARE(*header.name, protocol.name);
+        QCOMPARE(header.description.join('\n'), protocol.description);
         ProtocolParameters back;
-        header->applyTo(back);
+        header.applyTo(back);
         QCOMPARE(back, static_cast<const ProtocolParameters&>(protocol));
     }
 
-    void headerLines_data() {
-        QTest::addColumn<QStringList>("lines");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("free text only") << QStringList{"Warm-up set", "note: for juniors"} << QString();
-        QTest::newRow("mode out of range") << QStringList{"x", "mode: 9"} << "line 3: 'mode: 9'";
-        QTest::newRow("interval not a number") << QStringList{"interval: fast"} << "line 2:";
-        QTest::newRow("random without a range") << QStringList{"random: 400"} << "line 2:";
-        QTest::newRow("go colour value too wide") << QStringList{"go: 0 1 99999999999"} << "line 2:";
-        QTest::newRow("adjacency out of range") << QStringList{"adjacency: 3 0"} << "line 2:";
+    // A setting line whose value cannot be used is kept as description text and named; the
+    // lines around it still apply. `interval: 700` follows every bad line to show that.
+    void unusableSettingLinesStayText_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("note"); // empty: the line is free text, not a setting
+        QTest::newRow("free text") << "Warm-up set" << QString();
+        QTest::newRow("unknown key") << "note: for juniors" << QString();
+        QTest::newRow("mode out of range")
+            << "mode: 9"
+            << "a.kzp, line 2: 'mode: 9' was not read as a setting (a mode is 0..7)";
+        QTest::newRow("another program's text") << "mode: fast reactions"
+                                                << "'mode: fast reactions' was not read";
+        QTest::newRow("NUL inside a number") << QStringLiteral("mode: 1") + QChar(0) + "9"
+                                             << "'mode: 1\\x009' was not read";
+        QTest::newRow("interval not a number") << "interval: fast"
+                                               << "(an interval is 100..9990 ms)";
+        QTest::newRow("random without a range") << "random: 400"
+                                                << "'random: 400' was not read";
+        QTest::newRow("random minimum above maximum") << "random: 900-300"
+                                                      << "MIN not above MAX";
+        QTest::newRow("go colour value too wide") << "go: 0 1 99999999999"
+                                                  << "(a colour is a code 0..4";
+        QTest::newRow("adjacency out of range") << "adjacency: 3 0"
+                                                << "(an adjacency is X Y, each -2..2)";
+        QTest::newRow("panel type unknown") << "panel: 3"
+                                            << "(a panel type is 0, 1 or 2)";
     }
-    void headerLines() {
-        QFETCH(QStringList, lines);
-        QFETCH(QString, error);
-        QString why;
-        const auto header = readProtocolFileHeader(lines, &why);
-        QCOMPARE(header.has_value(), error.isEmpty());
-        if (header) {
-            QCOMPARE(header->description, lines); // free text is description, not parameters
-            QVERIFY(!header->mode && !header->name);
-        } else {
-            QVERIFY2(why.startsWith(error), qPrintable(why));
+    void unusableSettingLinesStayText() {
+        QFETCH(QString, line);
+        QFETCH(QString, note);
+        const ProtocolFileHeader header = readProtocolFileHeader({line, "interval: 700"});
+        QCOMPARE(header.description, QStringList{line});
+        QCOMPARE(header.interval, std::optional<int>(700));
+        QVERIFY(!header.mode && !header.randomMin && !header.randomMax && !header.goColour &&
+                !header.adjacencyX && !header.panelType);
+        const QStringList notes = unreadSettingNotes(header, "a.kzp");
+        QCOMPARE(notes.size(), note.isEmpty() ? 0 : 1);
+        if (!note.isEmpty()) {
+            QVERIFY2(notes[0].contains(note), qPrintable(notes[0]));
+            QVERIFY(!notes[0].contains(QChar(0)));
         }
+    }
+
+    void everyUnusableLineIsNamedOnce() {
+        const ProtocolFileHeader header =
+            readProtocolFileHeader({"name: Drill", "mode: 12", "panel: 1", "intensity: 0", "mode: 3"});
+        QCOMPARE(*header.name, QStringLiteral("Drill"));
+        QCOMPARE(header.panelType, std::optional<int>(PanelType32Portrait));
+        QCOMPARE(header.mode, std::optional<int>(3));
+        QCOMPARE(header.description, (QStringList{"mode: 12", "intensity: 0"}));
+        QCOMPARE(
+            unreadSettingNotes(header, "a.kzp"),
+            (QStringList{"a.kzp, line 3: 'mode: 12' was not read as a setting (a mode is 0..7); it stays "
+                         "in the description.",
+                         "a.kzp, line 5: 'intensity: 0' was not read as a setting (an intensity is "
+                         "1..10); it stays in the description."}));
     }
 };
 

@@ -238,6 +238,57 @@ private slots:
         QCOMPARE(m_window->LabelNumberofLightsValue->text(), QStringLiteral("1"));
     }
 
+    // A setting line that cannot be used stays text and is named once; the other lines apply.
+    void anUnusableSettingLineIsNamedOnceAndTheOthersApply() {
+        m_dialogs.file =
+            writeFile("noted.kzp", "5\nname: Noted\nmode: 12\ninterval: 730\ngo: 9 0 0\n2\n\n1,1\n");
+        m_window->storeDialog()->MemoDescription->clear();
+        m_window->storeDialog()->EditProtocolName->clear();
+        m_window->ImportProtocolFile();
+        QCOMPARE(m_window->LabelNumberofLightsValue->text(), QStringLiteral("1"));
+        QCOMPARE(m_window->MaskEditIBL->text(), QStringLiteral("730"));
+        QCOMPARE(m_window->DBComboBoxExMode->currentIndex(), 0);
+        QCOMPARE(m_window->storeDialog()->EditProtocolName->text(), QStringLiteral("Noted"));
+        QCOMPARE(m_window->storeDialog()->MemoDescription->toPlainText(),
+                 QStringLiteral("mode: 12\ngo: 9 0 0"));
+        QCOMPARE(m_messages.messages.size(), 1);
+        const QString note = m_messages.messages[0].text;
+        QVERIFY2(note.contains("noted.kzp, line 3: 'mode: 12' was not read as a setting"), qPrintable(note));
+        QVERIFY2(note.contains("line 5: 'go: 9 0 0' was not read as a setting"), qPrintable(note));
+    }
+
+    // The same Q,L is another light on another panel: a file for another panel is refused and
+    // the design stays as it was.
+    void importRefusesAFileForAnotherPanel_data() {
+        QTest::addColumn<int>("benchPanel");
+        QTest::addColumn<QString>("refusal"); // empty: the file is imported
+        QTest::newRow("on the 80-light bench")
+            << int(PanelType80)
+            << "upright.kzp is a protocol for the upright 32-light panel; this design bench lays out "
+               "the 80-light panel";
+        QTest::newRow("on the landscape bench")
+            << int(PanelType32Landscape)
+            << "upright 32-light panel; this design bench lays out the landscape";
+        QTest::newRow("on its own panel's bench") << int(PanelType32Portrait) << QString();
+    }
+    void importRefusesAFileForAnotherPanel() {
+        QFETCH(int, benchPanel);
+        QFETCH(QString, refusal);
+        m_window->showFor(benchPanel);
+        click(1, 1);
+        m_dialogs.answer = DesignDialogs::Answer::No;
+        m_dialogs.file = writeFile("upright.kzp", "3\nname: Upright\npanel: 1\n3\n\n1,16\n2,1\n");
+        m_window->ImportProtocolFile();
+        if (refusal.isEmpty()) {
+            QVERIFY(m_messages.messages.isEmpty());
+            QCOMPARE(m_window->LabelNumberofLightsValue->text(), QStringLiteral("2"));
+            return;
+        }
+        QCOMPARE(m_messages.messages.size(), 1);
+        QVERIFY2(m_messages.messages[0].text.contains(refusal), qPrintable(m_messages.messages[0].text));
+        QCOMPARE(m_window->LabelNumberofLightsValue->text(), QStringLiteral("1"));
+    }
+
     void newAndImportAskBeforeDroppingChanges() {
         click(1, 1);
         m_dialogs.answer = DesignDialogs::Answer::Cancel;
