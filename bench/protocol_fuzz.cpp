@@ -1,6 +1,7 @@
 // kez-bench protocol-fuzz [INPUTS] [SEED]: feeds the protocol file reader random and mutated
-// files and checks what it promises: it never crashes, never returns a step off the panel, and
-// a file read whole gives the steps it announced. Prints how many inputs ran and how fast.
+// files and checks what it promises: it never crashes, never returns a step off the panel or
+// more steps than a file may hold, and never puts a NUL into a message. Prints how many inputs
+// ran and how fast.
 
 #include "subcommands.h"
 
@@ -26,9 +27,11 @@ const QList<QByteArray> Seeds = {
 QByteArray mutate(QByteArray bytes, std::mt19937& random) {
     std::uniform_int_distribution<int> byte(0, 255);
     const int edits = 1 + int(random() % 8);
-    static const QList<QByteArray> tokens = {"\n", "\r\n",         "N",           ",",  "-",      "0",
-                                             "9",  "2147483647",   "99999999999", ":",  "mode: ", "go: ",
-                                             " ",  "\xEF\xBB\xBF", "\xFF",        "20", "-1"};
+    static const QList<QByteArray> tokens = {
+        "\n",       "\r\n",         "N",           ",",  "-",      "0",
+        "9",        "2147483647",   "99999999999", ":",  "mode: ", "go: ",
+        " ",        "\xEF\xBB\xBF", "\xFF",        "20", "-1",     QByteArray(1, '\0'),
+        "\xD1\xB5", "10001"};
     for (int i = 0; i < edits; ++i) {
         const qsizetype at = bytes.isEmpty() ? 0 : qsizetype(random() % (bytes.size() + 1));
         switch (random() % 4) {
@@ -77,10 +80,19 @@ int protocolFuzz(const QStringList& args) {
                 return 1;
             }
         }
+        if (read.contents.steps.size() > MaxProtocolFileSteps || read.error.contains(QChar(0))) {
+            standardError() << "input " << n << ": too many steps or a NUL in the message\n";
+            return 1;
+        }
         if (read.ok())
             ++readWhole;
-        QString error;
-        (void)readProtocolFileHeader(read.contents.description, &error);
+        const ProtocolFileHeader header = readProtocolFileHeader(read.contents.description);
+        for (const QString& note : unreadSettingNotes(header, QStringLiteral("fuzz.kzp"))) {
+            if (note.contains(QChar(0))) {
+                standardError() << "input " << n << ": a NUL in a note\n";
+                return 1;
+            }
+        }
     }
     const double seconds = timer.nsecsElapsed() / 1e9;
     standardOutput() << "protocol-fuzz: " << inputs << " inputs without a crash or a broken promise ("
