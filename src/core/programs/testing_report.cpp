@@ -133,8 +133,9 @@ TestingReport buildTestingReport(const QString& clientName, const std::vector<Ba
 QString testingReportFileName(int exportFileNaming, int clientId, const QString& clientName, int batchId) {
     const QString id = QStringLiteral("ClientID-%1").arg(clientId);
     const QString batch = QStringLiteral("BatchID-%1").arg(batchId);
-    return safeFileName(exportFileNaming == 1 ? clientName + QLatin1Char(' ') + id + QLatin1Char(' ') + batch
-                                              : id + QLatin1Char(' ') + clientName + QLatin1Char(' ') + batch);
+    return safeFileName(exportFileNaming == 1
+                            ? clientName + QLatin1Char(' ') + id + QLatin1Char(' ') + batch
+                            : id + QLatin1Char(' ') + clientName + QLatin1Char(' ') + batch);
 }
 
 } // namespace kez

@@ -11,7 +11,8 @@ namespace kez {
 QString exportFileName(int namingChoice, const QString& clientId, const QString& client,
                        const QString& testId) {
     if (namingChoice == 1)
-        return safeFileName(client + QStringLiteral(" ClientID-") + clientId + QStringLiteral(" TestID-") + testId);
+        return safeFileName(client + QStringLiteral(" ClientID-") + clientId + QStringLiteral(" TestID-") +
+                            testId);
     return safeFileName(QStringLiteral("ClientID-") + clientId + QLatin1Char(' ') + client +
                         QStringLiteral(" TestID-") + testId);
 }

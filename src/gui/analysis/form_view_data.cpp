@@ -476,7 +476,8 @@ void TFormViewData::ButtonPrintClick() {
     ComboBoxExOverlay->hide();
     LabelComboShow->show();
     m_printer->print(this, printedPage(), QString::fromLatin1(AnalysisPageTitle),
-                     printFileName(m_analysis.test.cell(QStringLiteral("Client")), QStringLiteral("Visual Analysis"),
+                     printFileName(m_analysis.test.cell(QStringLiteral("Client")),
+                                   QStringLiteral("Visual Analysis"),
                                    QStringLiteral("TestID-%1").arg(ShownTestId)));
     LabelComboShow->hide();
     ComboBoxExOverlay->show();

@@ -18,7 +18,8 @@ public:
     virtual ~ReportPrinter() = default;
     // Shows the print dialog over `parent`; prints `page` unless the dialog is cancelled.
     // `fileName` (no folder) is what the page is called when it is printed to a PDF file.
-    virtual void print(QWidget* parent, const QImage& page, const QString& title, const QString& fileName) = 0;
+    virtual void print(QWidget* parent, const QImage& page, const QString& title,
+                       const QString& fileName) = 0;
 };
 
 // Prints `page` on a printer already chosen, in the orientation the printer has (the print

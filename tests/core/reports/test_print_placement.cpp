@@ -105,8 +105,8 @@ private slots:
         QTest::addColumn<int>("firstColumn");
         TestAnalysis analysis;
         analysis.steps.assign(35 + 1942, QStringList{"1", "(1,1)", "300", "0"});
-        QTest::newRow("analysis steps") << renderAnalysisPage(analysis, HeatStatistic::Average)
-                                        << QRect(236, 40, 210, 600) << 40;
+        QTest::newRow("analysis steps")
+            << renderAnalysisPage(analysis, HeatStatistic::Average) << QRect(236, 40, 210, 600) << 40;
         ProgressReport report;
         report.entries.resize(33 + 1942);
         QTest::newRow("progress tests") << renderProgressPage(report) << QRect(10, 40, 481, 560) << 39;

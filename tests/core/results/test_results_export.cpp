@@ -264,14 +264,22 @@ private slots:
     void fileNamesFromDataStayInTheChosenFolder_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain, dots and Chinese kept") << "训练 v1.2 Zoë" << "训练 v1.2 Zoë";
-        QTest::newRow("slash") << "A/B" << "A-B";
-        QTest::newRow("backslash") << "A\\B" << "A-B";
-        QTest::newRow("a way up") << "x/../../../../ESCAPED" << "x---------ESCAPED";
-        QTest::newRow("up alone") << ".." << "-";
-        QTest::newRow("three dots") << "..." << "-.";
-        QTest::newRow("this folder") << "." << "-";
-        QTest::newRow("nothing") << "" << "-";
+        QTest::newRow("plain, dots and Chinese kept") << "训练 v1.2 Zoë"
+                                                      << "训练 v1.2 Zoë";
+        QTest::newRow("slash") << "A/B"
+                               << "A-B";
+        QTest::newRow("backslash") << "A\\B"
+                                   << "A-B";
+        QTest::newRow("a way up") << "x/../../../../ESCAPED"
+                                  << "x---------ESCAPED";
+        QTest::newRow("up alone") << ".."
+                                  << "-";
+        QTest::newRow("three dots") << "..."
+                                    << "-.";
+        QTest::newRow("this folder") << "."
+                                     << "-";
+        QTest::newRow("nothing") << ""
+                                 << "-";
         QTest::newRow("tab, line break, NUL, DEL, C1")
             << QString("a\tb\nc") + QChar(0) + "d" + QChar(0x7f) + "e" + QChar(0x85) << "a-b-c-d-e-";
     }

@@ -56,8 +56,7 @@ public:
 
 // Runs `answer` on the next modal dialog of type T (not a print dialog, when T is a plain
 // dialog) once it is open, as the operator would answer it.
-template <typename T, typename Answer>
-void answerNextModal(Answer answer, int triesLeft = 200) {
+template <typename T, typename Answer> void answerNextModal(Answer answer, int triesLeft = 200) {
     QTimer::singleShot(10, [answer, triesLeft] {
         auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
         if (dialog && (std::is_same_v<T, QPrintDialog> || !qobject_cast<QPrintDialog*>(dialog)))

@@ -53,8 +53,7 @@ public:
 };
 
 // Runs `answer` on the next file dialog once it is open, as the operator would answer it.
-template <typename Answer>
-void answerNextFileDialog(Answer answer, int triesLeft = 200) {
+template <typename Answer> void answerNextFileDialog(Answer answer, int triesLeft = 200) {
     QTimer::singleShot(10, [answer, triesLeft] {
         if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
             answer(dialog);
@@ -333,9 +332,8 @@ private slots:
         m_window->ButtonExportCSV->click(); // nothing to export: no dialog
         QVERIFY(m_dialogs.asked.isEmpty());
         m_window->ButtonExportTable->click();
-        QCOMPARE(m_dialogs.asked[0],
-                 (QStringList{"save", "Export Table as CSV",
-                              m_fixture.installed->root().testResultsFolder(), ""}));
+        QCOMPARE(m_dialogs.asked[0], (QStringList{"save", "Export Table as CSV",
+                                                  m_fixture.installed->root().testResultsFolder(), ""}));
         QCOMPARE(fileBytes(path), (standardResultHeadings().join(", ") + "\r\n").toUtf8());
 
         // Every row of the statement, also those not yet read into the grid.
