@@ -37,7 +37,9 @@ FolderForDialog::FolderForDialog(const QString& folder) {
             break;
         missing = parent;
     }
-    m_exists = m_made.isEmpty() ? QFileInfo(folder).isDir() : QDir().mkpath(folder);
+    // A folder that cannot be made leaves the dialog where the system puts it.
+    if (!m_made.isEmpty())
+        QDir().mkpath(folder);
 }
 
 FolderForDialog::~FolderForDialog() {

@@ -27,12 +27,8 @@ public:
     FolderForDialog(const FolderForDialog&) = delete;
     FolderForDialog& operator=(const FolderForDialog&) = delete;
 
-    // True when the folder exists (made or found).
-    bool exists() const { return m_exists; }
-
 private:
     QStringList m_made; // deepest first
-    bool m_exists = false;
 };
 
 } // namespace kez
