@@ -1,6 +1,7 @@
 #include "testing_report.h"
 
 #include "reaction_staircase.h"
+#include "reports/export_files.h"
 #include "settings/constants.h"
 
 #include <cmath>
@@ -132,12 +133,9 @@ TestingReport buildTestingReport(const QString& clientName, const std::vector<Ba
 QString testingReportFileName(int exportFileNaming, int clientId, const QString& clientName, int batchId) {
     const QString id = QStringLiteral("ClientID-%1").arg(clientId);
     const QString batch = QStringLiteral("BatchID-%1").arg(batchId);
-    QString name = exportFileNaming == 1 ? clientName + QLatin1Char(' ') + id + QLatin1Char(' ') + batch
-                                         : id + QLatin1Char(' ') + clientName + QLatin1Char(' ') + batch;
-    for (QChar& c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20)
-            c = QLatin1Char('-');
-    return name;
+    return safeFileName(exportFileNaming == 1
+                            ? clientName + QLatin1Char(' ') + id + QLatin1Char(' ') + batch
+                            : id + QLatin1Char(' ') + clientName + QLatin1Char(' ') + batch);
 }
 
 } // namespace kez

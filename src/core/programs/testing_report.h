@@ -40,7 +40,7 @@ TestingReport buildTestingReport(const QString& clientName, const std::vector<Ba
 int attemptPercent(double goHitsPercent);
 
 // The export's file name (without ".csv") by the settings' ExportFileNaming (0: id first).
-// Characters a file name cannot hold become '-'.
+// Made safe as one file name (safeFileName).
 QString testingReportFileName(int exportFileNaming, int clientId, const QString& clientName, int batchId);
 
 } // namespace kez

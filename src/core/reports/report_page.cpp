@@ -46,9 +46,12 @@ void drawTable(QPainter& painter, const QRect& area, const QStringList& headings
     const int shown = total > capacity ? capacity - 1 : total;
     for (int r = 0; r < shown; ++r)
         drawRow(area.top() + RowHeight * (r + 1), rows[r], false);
-    if (shown < total)
-        drawRow(area.top() + RowHeight * (shown + 1), {QStringLiteral("… %1 more").arg(total - shown)},
-                false);
+    if (shown < total) {
+        // Across the whole table: the first column alone would cut the count ("… 194").
+        painter.setFont(reportFont(8));
+        drawTextAt(painter, area.left() + 3, area.top() + RowHeight * (shown + 1),
+                   QStringLiteral("… %1 more").arg(total - shown), area.width() - 6);
+    }
 }
 
 void drawCommentBox(QPainter& painter, const QRect& area, const QString& caption, const QString& text) {

@@ -2,6 +2,7 @@
 
 #include "data/bound_statement.h"
 #include "reports/csv_writer.h"
+#include "reports/export_files.h"
 #include "results/results_query.h"
 #include "settings/constants.h"
 
@@ -10,9 +11,10 @@ namespace kez {
 QString exportFileName(int namingChoice, const QString& clientId, const QString& client,
                        const QString& testId) {
     if (namingChoice == 1)
-        return client + QStringLiteral(" ClientID-") + clientId + QStringLiteral(" TestID-") + testId;
-    return QStringLiteral("ClientID-") + clientId + QLatin1Char(' ') + client + QStringLiteral(" TestID-") +
-           testId;
+        return safeFileName(client + QStringLiteral(" ClientID-") + clientId + QStringLiteral(" TestID-") +
+                            testId);
+    return safeFileName(QStringLiteral("ClientID-") + clientId + QLatin1Char(' ') + client +
+                        QStringLiteral(" TestID-") + testId);
 }
 
 std::optional<StoredTestSteps> readTestSteps(const QSqlDatabase& db, qint64 testId, QString* error) {

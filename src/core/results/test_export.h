@@ -15,6 +15,7 @@ namespace kez {
 
 // The file name of a test's export, without folder and extension, for the settings' naming
 // choice: 0 "ClientID-12 Demo Client TestID-345", 1 "Demo Client ClientID-12 TestID-345".
+// Made safe as one file name (safeFileName): a "/" in a client's name writes no sub-folder.
 QString exportFileName(int namingChoice, const QString& clientId, const QString& client,
                        const QString& testId);
 

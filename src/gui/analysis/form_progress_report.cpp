@@ -5,9 +5,11 @@
 #include "clients/form_user_bench.h"
 #include "common/message_presenter.h"
 #include "data/test_mode_filter.h"
+#include "reports/export_files.h"
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -293,8 +295,11 @@ void TFormProgressReport::ButtonWaterfallColourClick() {
 }
 
 void TFormProgressReport::ButtonPrintClick() {
+    // The report covers the client's tests up to today: the file is named by the day printed.
     if (m_printer)
-        m_printer->print(this, printedPage(), QString::fromLatin1(ProgressPageTitle));
+        m_printer->print(this, printedPage(), QString::fromLatin1(ProgressPageTitle),
+                         printFileName(LabelClient->text(), QStringLiteral("Progress Report"),
+                                       QDate::currentDate().toString(Qt::ISODate)));
 }
 
 } // namespace kez

@@ -4,6 +4,7 @@
 #include "analysis/colour_swatch.h"
 #include "analysis/report_printer.h"
 #include "common/message_presenter.h"
+#include "reports/export_files.h"
 #include "reports/report_page.h"
 #include "reports/stored_test.h"
 
@@ -474,7 +475,10 @@ void TFormViewData::ButtonPrintClick() {
     LabelComboShow->setText(ComboBoxExOverlay->currentText());
     ComboBoxExOverlay->hide();
     LabelComboShow->show();
-    m_printer->print(this, printedPage(), QString::fromLatin1(AnalysisPageTitle));
+    m_printer->print(this, printedPage(), QString::fromLatin1(AnalysisPageTitle),
+                     printFileName(m_analysis.test.cell(QStringLiteral("Client")),
+                                   QStringLiteral("Visual Analysis"),
+                                   QStringLiteral("TestID-%1").arg(ShownTestId)));
     LabelComboShow->hide();
     ComboBoxExOverlay->show();
 }

@@ -1,7 +1,9 @@
 #include "analysis/report_printer.h"
 
+#include "reports/export_files.h"
 #include "reports/print_placement.h"
 
+#include <QDir>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -10,18 +12,9 @@
 
 namespace kez {
 
-namespace {
-
-void applyOrientation(QPrinter& printer, const SettingsRecord& settings) {
-    printer.setPageOrientation(settings.PrintLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-}
-
-} // namespace
-
 bool printPage(QPrinter& printer, const QImage& page, const QString& title, const SettingsRecord& settings,
                int screenDpiX, int screenDpiY) {
     printer.setDocName(title);
-    applyOrientation(printer, settings);
     printer.setFullPage(true); // margins count from the sheet's edge, as the settings mean them
     QPainter painter;
     if (!painter.begin(&printer))
@@ -35,10 +28,16 @@ bool printPage(QPrinter& printer, const QImage& page, const QString& title, cons
     return painter.end();
 }
 
-void DialogReportPrinter::print(QWidget* parent, const QImage& page, const QString& title) {
+void DialogReportPrinter::print(QWidget* parent, const QImage& page, const QString& title,
+                                const QString& fileName) {
     QPrinter printer(QPrinter::HighResolution);
-    // The settings choose the orientation; the dialog shows it from the start.
-    applyOrientation(printer, m_settings);
+    // The dialog offers this file when the operator prints to a file; a printer chosen in it
+    // prints as usual (the dialog then clears the file).
+    printer.setOutputFileName(QDir(m_resultsFolder).filePath(safeFileName(fileName)));
+    // Only the starting value: the orientation chosen in the dialog is the one printed.
+    printer.setPageOrientation(m_settings.PrintLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    // The dialog checks that it can write the file when the operator confirms.
+    const FolderForDialog folder(m_resultsFolder);
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(title);
     if (dialog.exec() != QDialog::Accepted)

@@ -17,24 +17,31 @@ class ReportPrinter {
 public:
     virtual ~ReportPrinter() = default;
     // Shows the print dialog over `parent`; prints `page` unless the dialog is cancelled.
-    virtual void print(QWidget* parent, const QImage& page, const QString& title) = 0;
+    // `fileName` (no folder) is what the page is called when it is printed to a PDF file.
+    virtual void print(QWidget* parent, const QImage& page, const QString& title,
+                       const QString& fileName) = 0;
 };
 
-// Prints `page` on a printer already chosen: job title, the settings' orientation, the picture
-// at its screen size (`screenDpi` of the window) from the sheet's corner, inside the margins.
-// False when the printer cannot start the job.
+// Prints `page` on a printer already chosen, in the orientation the printer has (the print
+// dialog's choice): job title, the picture at its screen size (`screenDpi` of the window)
+// from the sheet's corner, inside the margins of the settings. False when the printer cannot
+// start the job.
 bool printPage(QPrinter& printer, const QImage& page, const QString& title, const SettingsRecord& settings,
                int screenDpiX, int screenDpiY);
 
-// The trainer's printer: the system's print dialog, parented to the window that prints.
+// The trainer's printer: the system's print dialog, parented to the window that prints. The
+// dialog starts in the settings' orientation, and printing to a file starts as the report's
+// own name in the results folder.
 class DialogReportPrinter : public ReportPrinter {
 public:
     // `settings` is the program's live record: margins and orientation are read at each print.
-    explicit DialogReportPrinter(const SettingsRecord& settings) : m_settings(settings) {}
-    void print(QWidget* parent, const QImage& page, const QString& title) override;
+    DialogReportPrinter(const SettingsRecord& settings, QString resultsFolder)
+        : m_settings(settings), m_resultsFolder(std::move(resultsFolder)) {}
+    void print(QWidget* parent, const QImage& page, const QString& title, const QString& fileName) override;
 
 private:
     const SettingsRecord& m_settings;
+    QString m_resultsFolder;
 };
 
 } // namespace kez

@@ -22,7 +22,10 @@ void TFormTestBench::Progress1Click() {
         m_deps.station.engine().setClient(client.id, client.name);
     }
     if (!m_progressReport) {
-        m_reportPrinter = std::make_shared<DialogReportPrinter>(m_deps.settings);
+        // The results window's analysis windows print through the same printer: keep it.
+        if (!m_reportPrinter)
+            m_reportPrinter =
+                std::make_shared<DialogReportPrinter>(m_deps.settings, m_deps.root.testResultsFolder());
         m_progressReport =
             new TFormProgressReport(m_connectionName, m_deps.messages, &m_deps.station.userSearch(),
                                     m_reportPrinter.get(), nullptr, this);

@@ -38,7 +38,8 @@ void TFormTestBench::createResultsWindow() {
 // with it.
 void TFormTestBench::connectResultsActions() {
     if (!m_reportPrinter)
-        m_reportPrinter = std::make_shared<DialogReportPrinter>(m_deps.settings);
+        m_reportPrinter =
+            std::make_shared<DialogReportPrinter>(m_deps.settings, m_deps.root.testResultsFolder());
     auto* viewData = new TFormViewData(m_connectionName, m_deps.messages, m_reportPrinter.get(), nullptr,
                                        FormResultsBench);
     viewData->FollowWindow(FormResultsBench);

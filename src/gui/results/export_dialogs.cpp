@@ -1,15 +1,21 @@
 #include "results/export_dialogs.h"
 
+#include "reports/export_files.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QStandardPaths>
 
 namespace kez {
 
 std::optional<QString> QtExportDialogs::chooseSaveFile(QWidget* parent, const QString& title,
                                                        const QString& folder, const QString& fileName) {
-    QFileDialog dialog(parent, title, QDir(folder).filePath(fileName), QStringLiteral("CSV Files  (*.csv)"));
+    // A dialog cannot start in a folder that is not there yet (it would open in the working
+    // folder); the window makes the folder again when it writes the file there.
+    const FolderForDialog startFolder(folder);
+    QFileDialog dialog(parent, title, folder, QStringLiteral("CSV Files  (*.csv)"));
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     dialog.setWindowModality(Qt::WindowModal);
@@ -22,12 +28,11 @@ std::optional<QString> QtExportDialogs::chooseSaveFile(QWidget* parent, const QS
 
 std::optional<QString> QtExportDialogs::chooseFolder(QWidget* parent, const QString& prompt,
                                                      const QString& startFolder) {
-    // The desktop when the results folder was never made.
-    const QString start = QDir(startFolder).exists()
-                              ? startFolder
-                              : QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    // Like the save dialog: the results folder is made for the chooser, and again by the
+    // window when it writes the files there.
+    const FolderForDialog start(startFolder);
     const QString folder =
-        QFileDialog::getExistingDirectory(parent, prompt, start, QFileDialog::ShowDirsOnly);
+        QFileDialog::getExistingDirectory(parent, prompt, startFolder, QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return std::nullopt;
     return folder;

@@ -11,10 +11,12 @@ namespace kez {
 class ExportDialogs {
 public:
     virtual ~ExportDialogs() = default;
-    // The path the user confirmed, or nothing when the dialog was cancelled.
+    // The path the user confirmed, or nothing when the dialog was cancelled. The dialog starts
+    // in `folder` even when it does not exist yet (the window makes it when it writes there).
     virtual std::optional<QString> chooseSaveFile(QWidget* parent, const QString& title,
                                                   const QString& folder, const QString& fileName) = 0;
-    // A folder for one file per test, or nothing when cancelled. `startFolder` may not exist.
+    // A folder for one file per test, or nothing when cancelled. Starts in `startFolder`,
+    // which may not exist yet.
     virtual std::optional<QString> chooseFolder(QWidget* parent, const QString& prompt,
                                                 const QString& startFolder) = 0;
     // "结果文件已经存在！ 覆盖现有文件？": true when the user answered Yes.

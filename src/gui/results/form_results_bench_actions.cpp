@@ -24,8 +24,6 @@ namespace kez {
 namespace {
 
 const QString ExportCaption = QStringLiteral("导出");
-// Where Export Table starts; under the root folder like every fixed path.
-const QString TableExportFolderRelative = QStringLiteral("zazuzo/test results");
 
 } // namespace
 
@@ -120,8 +118,9 @@ void TFormResultsBench::ButtonExportCSVClick() {
 void TFormResultsBench::ButtonExportTableClick() {
     if (m_model->extraColumns() < 0)
         return;
-    const QString folder = QDir(m_deps.root.path()).filePath(TableExportFolderRelative);
-    const std::optional<QString> path = m_dialogs.chooseSaveFile(this, ExportTableCaption, folder, QString());
+    // Where every export starts; the operator names the table.
+    const std::optional<QString> path =
+        m_dialogs.chooseSaveFile(this, ExportTableCaption, m_deps.root.testResultsFolder(), QString());
     if (!path)
         return;
     if (QFileInfo::exists(*path) && !m_dialogs.confirmOverwrite(this, *path))

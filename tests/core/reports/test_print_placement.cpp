@@ -1,6 +1,9 @@
 #include "reports/print_placement.h"
+#include "reports/report_font.h"
+#include "reports/report_page.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -92,6 +95,39 @@ private slots:
         QVERIFY(!writePagePdf(QImage(10, 10, QImage::Format_RGB32), "t", "/nonexistent/folder/x.pdf", {},
                               &error));
         QVERIFY(error.contains("/nonexistent/folder/x.pdf"));
+    }
+
+    // A printed list too long for its table ends in one line saying how many rows are left
+    // out; that line runs across the table, not only across the narrow first column.
+    void aCutListSaysHowManyMoreAcrossTheTable_data() {
+        QTest::addColumn<QImage>("page");
+        QTest::addColumn<QRect>("table");
+        QTest::addColumn<int>("firstColumn");
+        TestAnalysis analysis;
+        analysis.steps.assign(35 + 1942, QStringList{"1", "(1,1)", "300", "0"});
+        QTest::newRow("analysis steps")
+            << renderAnalysisPage(analysis, HeatStatistic::Average) << QRect(236, 40, 210, 600) << 40;
+        ProgressReport report;
+        report.entries.resize(33 + 1942);
+        QTest::newRow("progress tests") << renderProgressPage(report) << QRect(10, 40, 481, 560) << 39;
+    }
+    void aCutListSaysHowManyMoreAcrossTheTable() {
+        QFETCH(QImage, page);
+        QFETCH(QRect, table);
+        QFETCH(int, firstColumn);
+        constexpr int RowHeight = 16;
+        // The heading row, then rows up to the last whole row, which is the "more" line.
+        const int lineTop = table.top() + RowHeight * (table.height() / RowHeight - 1);
+        int rightmostInk = -1;
+        for (int y = lineTop; y < lineTop + RowHeight; ++y) {
+            for (int x = table.left() + 1; x < table.right() - 1; ++x) {
+                if (qGray(page.pixel(x, y)) < 100)
+                    rightmostInk = std::max(rightmostInk, x);
+            }
+        }
+        const int textWidth = QFontMetrics(reportFont(8)).horizontalAdvance(QStringLiteral("… 1942 more"));
+        QVERIFY2(rightmostInk > table.left() + firstColumn, qPrintable(QString::number(rightmostInk)));
+        QVERIFY2(rightmostInk >= table.left() + textWidth, qPrintable(QString::number(rightmostInk)));
     }
 };
 

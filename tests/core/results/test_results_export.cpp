@@ -1,4 +1,5 @@
 #include "reports/csv_writer.h"
+#include "reports/export_files.h"
 #include "results/results_table_model.h"
 #include "results/test_export.h"
 
@@ -252,6 +253,52 @@ private slots:
                  QString("ClientID-12 Demo Client TestID-345"));
         QCOMPARE(exportFileName(1, "12", "Demo Client", "345"),
                  QString("Demo Client ClientID-12 TestID-345"));
+        // A client's name is data: it never makes the export write into or out of a folder.
+        QCOMPARE(exportFileName(0, "12", "A/B", "345"), QString("ClientID-12 A-B TestID-345"));
+        QCOMPARE(exportFileName(1, "12", "x/../../../../ESCAPED", "345"),
+                 QString("x---------ESCAPED ClientID-12 TestID-345"));
+        QCOMPARE(exportFileName(0, "..", "..", ".."), QString("ClientID-- - TestID--"));
+    }
+
+    // Every file name made from stored text stays one name inside the chosen folder.
+    void fileNamesFromDataStayInTheChosenFolder_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain, dots and Chinese kept") << "训练 v1.2 Zoë"
+                                                      << "训练 v1.2 Zoë";
+        QTest::newRow("slash") << "A/B"
+                               << "A-B";
+        QTest::newRow("backslash") << "A\\B"
+                                   << "A-B";
+        QTest::newRow("a way up") << "x/../../../../ESCAPED"
+                                  << "x---------ESCAPED";
+        QTest::newRow("up alone") << ".."
+                                  << "-";
+        QTest::newRow("three dots") << "..."
+                                    << "-.";
+        QTest::newRow("this folder") << "."
+                                     << "-";
+        QTest::newRow("nothing") << ""
+                                 << "-";
+        QTest::newRow("tab, line break, NUL, DEL, C1")
+            << QString("a\tb\nc") + QChar(0) + "d" + QChar(0x7f) + "e" + QChar(0x85) << "a-b-c-d-e-";
+    }
+    void fileNamesFromDataStayInTheChosenFolder() {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        const QString safe = safeFileName(name);
+        QCOMPARE(safe, expected);
+        const QString chosen = QStringLiteral("/srv/chosen folder");
+        QCOMPARE(QFileInfo(QDir::cleanPath(QDir(chosen).filePath(safe))).path(), chosen);
+        QCOMPARE(safeFileName(safe), safe); // a safe name stays as it is
+    }
+
+    void printedReportsAreNamedByClientReportAndTestOrDate() {
+        QCOMPARE(printFileName("Mia Lund", "Visual Analysis", "TestID-7"),
+                 QString("Mia Lund Visual Analysis TestID-7.pdf"));
+        QCOMPARE(printFileName("x/../ESCAPED", "Progress Report", "2026-12-13"),
+                 QString("x---ESCAPED Progress Report 2026-12-13.pdf"));
+        QCOMPARE(printFileName("", "Visual Analysis", "TestID-7"), QString("Visual Analysis TestID-7.pdf"));
     }
 };
 

@@ -13,9 +13,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,10 +37,11 @@ namespace {
 
 class RecordingPrinter : public ReportPrinter {
 public:
-    void print(QWidget* parent, const QImage& page, const QString& title) override {
+    void print(QWidget* parent, const QImage& page, const QString& title, const QString& fileName) override {
         parents << parent;
         pages << page;
         titles << title;
+        fileNames << fileName;
         auto* view = qobject_cast<TFormViewData*>(parent);
         if (view)
             statisticShown << (view->LabelComboShow->isVisibleTo(view) ? view->LabelComboShow->text()
@@ -45,8 +50,37 @@ public:
     QList<QWidget*> parents;
     QList<QImage> pages;
     QStringList titles;
+    QStringList fileNames;
     QStringList statisticShown;
 };
+
+// Runs `answer` on the next modal dialog of type T (not a print dialog, when T is a plain
+// dialog) once it is open, as the operator would answer it.
+template <typename T, typename Answer> void answerNextModal(Answer answer, int triesLeft = 200) {
+    QTimer::singleShot(10, [answer, triesLeft] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (dialog && (std::is_same_v<T, QPrintDialog> || !qobject_cast<QPrintDialog*>(dialog)))
+            answer(dialog);
+        else if (triesLeft > 0)
+            answerNextModal<T>(answer, triesLeft - 1);
+    });
+}
+
+// The pages of a PDF file and whether the first is wider than high.
+struct PdfPages {
+    int count = 0;
+    bool landscape = false;
+};
+
+PdfPages readPdf(const QString& file) {
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromLatin1(pdf.readAll());
+    const auto box = QRegularExpression("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)").match(text);
+    return {int(text.count(QRegularExpression("/Type\\s*/Page\\b"))),
+            box.hasMatch() && box.captured(1).toDouble() > box.captured(2).toDouble()};
+}
 
 // Answers the colour dialog: the next colour, or nothing (cancelled).
 class ScriptedColours : public ColourChooser {
@@ -223,6 +257,8 @@ private slots:
         view.ComboBoxExOverlay->setCurrentIndex(2);
         view.ButtonPrint->click();
         QCOMPARE(printer.titles, QStringList{"KEZ Test Resulat Visual Analysis"});
+        QCOMPARE(printer.fileNames,
+                 QStringList{QStringLiteral("Mia Lund Visual Analysis TestID-%1.pdf").arg(m_tests[0])});
         QCOMPARE(printer.parents.first(), &view);
         QCOMPARE(printer.statisticShown, QStringList{"Highest RT"});
         QCOMPARE(printer.pages.first(), renderAnalysisPage(view.analysis(), HeatStatistic::Highest));
@@ -263,6 +299,8 @@ private slots:
         report.Memo1->setPlainText("Keep going");
         report.ButtonPrint->click();
         QCOMPARE(printer.titles, QStringList{"KEZ Progress Report"});
+        QCOMPARE(printer.fileNames, QStringList{"Mia Lund Progress Report " +
+                                                QDate::currentDate().toString(Qt::ISODate) + ".pdf"});
         ProgressReport expected = report.report();
         expected.comment = "Keep going";
         QCOMPARE(printer.pages.first(), renderProgressPage(expected));
@@ -321,29 +359,81 @@ private slots:
         QCOMPARE(report.LabelFirst->text(), QStringLiteral("首次平均响应时间 300mS"));
     }
 
-    // The printer glue: one page, in the settings' orientation.
-    void printsOnePageInTheSettingsOrientation() {
+    // The printer glue: one page, in the orientation the print dialog left on the printer,
+    // whatever the settings say (they only start the dialog).
+    void printsOnePageInThePrintersOrientation() {
         QTemporaryDir dir;
-        for (int landscape : {1, 0}) {
+        for (const bool landscape : {true, false}) {
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setPageSize(QPageSize(QPageSize::A4));
+            printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
             const QString file = dir.filePath(QStringLiteral("print%1.pdf").arg(landscape));
             printer.setOutputFileName(file);
             SettingsRecord settings;
-            settings.PrintLandscape = landscape;
+            settings.PrintLandscape = !landscape;
             QImage page(900, 660, QImage::Format_RGB32);
             page.fill(Qt::red);
             QVERIFY(printPage(printer, page, "KEZ Progress Report", settings, 96, 96));
-            QFile pdf(file);
-            QVERIFY(pdf.open(QIODevice::ReadOnly));
-            const QString text = QString::fromLatin1(pdf.readAll());
-            QCOMPARE(text.count(QRegularExpression("/Type\\s*/Page\\b")), 1);
-            const auto box =
-                QRegularExpression("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)").match(text);
-            QVERIFY(box.hasMatch());
-            QCOMPARE(box.captured(1).toDouble() > box.captured(2).toDouble(), landscape == 1);
+            const PdfPages pdf = readPdf(file);
+            QCOMPARE(pdf.count, 1);
+            QCOMPARE(pdf.landscape, landscape);
         }
+    }
+
+    // The system's print dialog (Qt's own under the offscreen platform): printing to a file
+    // offers the report's name in the results folder, the dialog starts in the settings'
+    // orientation, and the orientation chosen in it is the one printed.
+    void printDialogOffersTheReportsFileAndKeepsTheChosenOrientation() {
+        QTemporaryDir root;
+        const QString results = root.filePath("rovada104/test results"); // not made yet
+        SettingsRecord settings;
+        settings.PrintLandscape = 1;
+        DialogReportPrinter printer(settings, results);
+        QWidget parent;
+        QImage page(900, 660, QImage::Format_RGB32);
+        page.fill(Qt::red);
+        const QString name = "Mia Lund Visual Analysis TestID-7.pdf";
+        const QString file = QDir(results).filePath(name);
+
+        QString offered;
+        bool startsLandscape = false;
+        answerNextModal<QPrintDialog>([&](QPrintDialog* dialog) {
+            if (auto* edit = dialog->findChild<QLineEdit*>("filename"))
+                offered = edit->text();
+            startsLandscape = dialog->printer()->pageLayout().orientation() == QPageLayout::Landscape;
+            dialog->reject();
+        });
+        printer.print(&parent, page, AnalysisPageTitle, name);
+        QCOMPARE(offered, file);
+        QVERIFY(startsLandscape);
+        QVERIFY(!QFileInfo::exists(results)); // cancelled: nothing made on disk
+
+        bool turned = false;
+        answerNextModal<QPrintDialog>([&](QPrintDialog* dialog) {
+            auto* printers = dialog->findChild<QComboBox*>("printers");
+            auto* properties = dialog->findChild<QPushButton*>("properties");
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            if (!printers || !properties || !buttons) {
+                dialog->reject();
+                return;
+            }
+            printers->setCurrentIndex(printers->count() - 1); // "Print to File (PDF)"
+            answerNextModal<QDialog>([&](QDialog* pageSetup) {
+                auto* portrait = pageSetup->findChild<QRadioButton*>("portrait");
+                turned = portrait && !portrait->isChecked();
+                if (portrait)
+                    portrait->click();
+                pageSetup->accept();
+            });
+            properties->click();
+            buttons->button(QDialogButtonBox::Ok)->click();
+        });
+        printer.print(&parent, page, AnalysisPageTitle, name);
+        QVERIFY(turned);
+        const PdfPages pdf = readPdf(file);
+        QCOMPARE(pdf.count, 1);
+        QVERIFY(!pdf.landscape);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "recording_presenter.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -50,6 +51,16 @@ public:
     QList<QStringList> asked;
     QList<QWidget*> parents;
 };
+
+// Runs `answer` on the next file dialog once it is open, as the operator would answer it.
+template <typename Answer> void answerNextFileDialog(Answer answer, int triesLeft = 200) {
+    QTimer::singleShot(10, [answer, triesLeft] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            answer(dialog);
+        else if (triesLeft > 0)
+            answerNextFileDialog(answer, triesLeft - 1);
+    });
+}
 
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
@@ -321,9 +332,8 @@ private slots:
         m_window->ButtonExportCSV->click(); // nothing to export: no dialog
         QVERIFY(m_dialogs.asked.isEmpty());
         m_window->ButtonExportTable->click();
-        QCOMPARE(m_dialogs.asked[0],
-                 (QStringList{"save", "Export Table as CSV",
-                              QDir(m_fixture.installed->root().path()).filePath("zazuzo/test results"), ""}));
+        QCOMPARE(m_dialogs.asked[0], (QStringList{"save", "Export Table as CSV",
+                                                  m_fixture.installed->root().testResultsFolder(), ""}));
         QCOMPARE(fileBytes(path), (standardResultHeadings().join(", ") + "\r\n").toUtf8());
 
         // Every row of the statement, also those not yet read into the grid.
@@ -345,6 +355,70 @@ private slots:
         m_window->Grid->horizontalHeader()->moveSection(0, 1);
         m_window->model().setPageSize(ResultsTableModel::DefaultPageSize);
         m_dialogs.overwriteAnswer = false;
+    }
+
+    // The desktop's own dialogs (Qt's under the offscreen platform): every export starts in the
+    // results folder, which is made when a file is saved there and not before.
+    void exportDialogsStartInTheResultsFolder() {
+        const RootFolder root = m_fixture.installed->root();
+        const QString results = QDir(root.testResultsFolder()).absolutePath();
+        QVERIFY(QDir(results).removeRecursively());
+        TFormResultsBench window({m_messages, nullptr, {}, m_settings, root, nullptr}, m_owner.get(),
+                                 "results-window-own-dialogs");
+        window.PrepareOpening();
+        window.show();
+        QString startedIn;
+        QString offeredName;
+        auto look = [&](QFileDialog* dialog) {
+            startedIn = dialog->directory().absolutePath();
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            offeredName = name ? name->text() : "<no name box>";
+        };
+        const QString testName =
+            "ClientID-" + id(m_fixture.anna) + " Anna Smith TestID-" + id(m_fixture.t1) + ".csv";
+
+        // Export Result(s), cancelled: the folder is not left behind.
+        answerNextFileDialog([&](QFileDialog* dialog) {
+            look(dialog);
+            dialog->reject();
+        });
+        window.ButtonExportCSV->click();
+        QCOMPARE(startedIn, results);
+        QCOMPARE(offeredName, testName);
+        QVERIFY(!QFileInfo::exists(results));
+        // Saved under the offered name: the folder is made and holds the file.
+        answerNextFileDialog([](QFileDialog* dialog) { static_cast<QDialog*>(dialog)->accept(); });
+        window.ButtonExportCSV->click();
+        QVERIFY(QFileInfo(QDir(results).filePath(testName)).size() > 0);
+
+        // Export Table starts there too, with no name filled in.
+        answerNextFileDialog([&](QFileDialog* dialog) {
+            look(dialog);
+            if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                name->setText("table");
+            static_cast<QDialog*>(dialog)->accept(); // as the dialog's own button does
+        });
+        window.ButtonExportTable->click();
+        QCOMPARE(startedIn, results);
+        QCOMPARE(offeredName, QString());
+        QVERIFY(QFileInfo(QDir(results).filePath("table.csv")).size() > 0);
+
+        // The folder chooser of several tests, before the results folder was made.
+        QVERIFY(QDir(results).removeRecursively());
+        window.Grid->setCurrentIndex(window.model().index(0, 0));
+        window.Grid->selectionModel()->select(
+            QItemSelection(window.model().index(0, 0), window.model().index(1, 0)),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        answerNextFileDialog([&](QFileDialog* dialog) {
+            look(dialog);
+            static_cast<QDialog*>(dialog)->accept(); // as the dialog's own button does
+        });
+        window.ButtonExportCSV->click();
+        QCOMPARE(startedIn, results);
+        QCOMPARE(QDir(results).entryList(QDir::Files).size(), 2);
+        QVERIFY(m_messages.messages.isEmpty());
+        QVERIFY(m_messages.databaseErrors.isEmpty());
+        window.hide();
     }
 
     void aWriteErrorNamesTheFile() {
