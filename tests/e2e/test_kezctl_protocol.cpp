@@ -141,6 +141,13 @@ private slots:
                                     << "ends early";
         QTest::newRow("bad setting line")
             << QByteArray("2\nmode: 12\n2\n\n1,1\n") << QStringList{"--name", "x"} << "line 2: 'mode: 12'";
+        QTest::newRow("random range downwards")
+            << QByteArray("1\n2\n\n1,1\n")
+            << QStringList{"--name", "x", "--mode", "5", "--random-min", "700", "--random-max", "600"}
+            << "the minimum 700 ms is above the maximum 600 ms";
+        QTest::newRow("two lights on one light")
+            << QByteArray("2\nadjacency: 0 0\n2\n\n1,1\n") << QStringList{"--name", "x", "--mode", "3"}
+            << "offset X:0, Y:0";
         QTest::newRow("bad flag") << QByteArray("1\n2\n\n1,1\n")
                                   << QStringList{"--name", "x", "--interval", "fast"}
                                   << "--interval needs a whole number";
