@@ -158,13 +158,15 @@ private slots:
         QFETCH(QString, message);
         QSqlQuery before(QSqlDatabase::database(Connection));
         QVERIFY(before.exec("select count(*) from protocols") && before.next());
+        const int storedBefore = before.value(0).toInt();
+        before.finish(); // an open read would keep kezctl from writing, hiding a store that should not happen
         const Outcome imported =
             kezctl(QStringList{"protocol", "import", file(QStringLiteral("bad.kzp"), bytes)} + flags);
         QVERIFY(imported.exitCode != 0);
         QVERIFY2(QString::fromUtf8(imported.err).contains(message), imported.err.constData());
         QSqlQuery after(QSqlDatabase::database(Connection));
         QVERIFY(after.exec("select count(*) from protocols") && after.next());
-        QCOMPARE(after.value(0).toInt(), before.value(0).toInt());
+        QCOMPARE(after.value(0).toInt(), storedBefore);
     }
 };
 
