@@ -177,7 +177,8 @@ private slots:
         writeBytes(m_settingsFile, before);
         const Outcome set = kezctl(withRoot(QStringList{"--set"} + assignments));
         QCOMPARE(set.exitCode, 1);
-        QVERIFY2(set.err.contains(told.toUtf8()) && set.err.contains("Nothing was changed"), qPrintable(set.err));
+        QVERIFY2(set.err.contains(told.toUtf8()) && set.err.contains("Nothing was changed"),
+                 qPrintable(set.err));
         QCOMPARE(fileBytes(m_settingsFile), before);
     }
 

@@ -204,7 +204,8 @@ int changeSettings(const RootFolder& root, const SettingsFile& file, const QStri
         change.field->setIn(record, change.value);
     // Judged on the record as it would be written, so a pair set in one command counts whole.
     if (conflictingSettingsField(record)) {
-        standardError() << "kezctl settings: " << describeSettingsConflict(record) << ". Nothing was changed.\n";
+        standardError() << "kezctl settings: " << describeSettingsConflict(record)
+                        << ". Nothing was changed.\n";
         return 1;
     }
     if (!file.write(record)) {

@@ -82,7 +82,6 @@ std::optional<BenchMessage> RunEngine::checkIntervalTexts() const {
     return std::nullopt;
 }
 
-
 std::optional<BenchMessage> RunEngine::run() {
     Turn turn(*this);
     std::optional<BenchMessage> refusal = checkRunPreconditions();

@@ -4,7 +4,8 @@
 
 namespace kez {
 
-UnrunnableSetting unrunnableSetting(int modeCode, int randomMinMs, int randomMaxMs, const AdjacencyOffset& offset) {
+UnrunnableSetting unrunnableSetting(int modeCode, int randomMinMs, int randomMaxMs,
+                                    const AdjacencyOffset& offset) {
     const TestMode& mode = testMode(modeCode);
     if (mode.lightKind == LightKind::Simultaneous && pairsLightWithItself(offset))
         return UnrunnableSetting::SelfPairedLights;

@@ -17,6 +17,7 @@ enum class UnrunnableSetting {
 
 // The first setting that keeps a test of mode `modeCode` from running, or None. The second
 // light is judged before the random range, the order in which Run reports them.
-UnrunnableSetting unrunnableSetting(int modeCode, int randomMinMs, int randomMaxMs, const AdjacencyOffset& offset);
+UnrunnableSetting unrunnableSetting(int modeCode, int randomMinMs, int randomMaxMs,
+                                    const AdjacencyOffset& offset);
 
 } // namespace kez

@@ -56,7 +56,8 @@ QString protocolStoreProblem(const DesignedProtocol& p) {
     if (p.adjacencyX < -2 || p.adjacencyX > 2 || p.adjacencyY < -2 || p.adjacencyY > 2)
         return QStringLiteral("The adjacent-light offset must be -2..2.");
     // What the bench would refuse at Run is refused here, so a stored protocol always runs.
-    switch (unrunnableSetting(p.mode, p.randomMin, p.randomMax, AdjacencyOffset{p.adjacencyX, p.adjacencyY})) {
+    switch (
+        unrunnableSetting(p.mode, p.randomMin, p.randomMax, AdjacencyOffset{p.adjacencyX, p.adjacencyY})) {
     case UnrunnableSetting::None:
         break;
     case UnrunnableSetting::SelfPairedLights:

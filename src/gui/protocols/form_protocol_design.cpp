@@ -39,7 +39,8 @@ QSpinBox* intervalArrows(QLineEdit* edit, const char* name) {
     // Digits only, any four: a validator holding 100..9990 would call "50" unfinished, and an
     // unfinished edit reports no end of editing, so it kept showing 50 while 450 was held.
     // The design brings every number into range when the edit is left.
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), edit));
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), edit));
     edit->setFixedWidth(56);
     QObject::connect(arrows, &QSpinBox::valueChanged, edit,
                      [edit](int v) { edit->setText(QString::number(v)); });

@@ -173,7 +173,7 @@ private:
     TFormStoreProtocolInfo* m_store = nullptr;
     std::array<std::array<LightShape*, 20>, 4> m_lights{};
     std::array<LightShape*, 25> m_offsetCircles{};
-    bool m_rendering = false; // the window is being updated from the model, not by the operator
+    bool m_rendering = false;    // the window is being updated from the model, not by the operator
     bool m_savingToGoOn = false; // the store dialog was opened by the save question, not by Save
 };
 

@@ -111,8 +111,9 @@ private slots:
         QTest::newRow("same basic colours") << "colour"
                                             << "same basic colour";
         // What the bench refuses at Run is not stored either.
-        QTest::newRow("random range downwards") << "random"
-                                                << "Random interval: the minimum 600 ms is above the maximum 590 ms";
+        QTest::newRow("random range downwards")
+            << "random"
+            << "Random interval: the minimum 600 ms is above the maximum 590 ms";
         QTest::newRow("two lights on one light") << "offset"
                                                  << "offset X:0, Y:0";
     }

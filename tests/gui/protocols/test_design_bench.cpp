@@ -80,7 +80,8 @@ class TestDesignBench : public QObject {
     }
     void clickGridRow(int row) {
         QTableWidget* grid = m_window->GridProtocol;
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, 1)).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(row, 1)).center());
     }
     // Types into an interval box and leaves it, by Enter or by moving the focus elsewhere.
     static void typeInto(QLineEdit* edit, const QString& text, bool enter) {
@@ -179,7 +180,7 @@ private slots:
         click(1, 1);
         click(1, 2);
         click(1, 3);
-        clickGridRow(0);                                  // the row last clicked: 1,1
+        clickGridRow(0);                                       // the row last clicked: 1,1
         QTest::keyClick(m_window->GridProtocol, Qt::Key_Down); // the highlight: 1,2
         QCOMPARE(m_window->GridProtocol->currentRow(), 1);
         if (action == "delete") {
@@ -218,11 +219,16 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("enter");
         QTest::addColumn<int>("held");
-        QTest::newRow("fixed, below the range, left") << "fixed" << "50" << false << 100;
-        QTest::newRow("fixed, below the range, Enter") << "fixed" << "7" << true << 100;
-        QTest::newRow("min, off the 10 ms grid, Enter") << "min" << "457" << true << 450;
-        QTest::newRow("max, above the range, left") << "max" << "9999" << false << 9990;
-        QTest::newRow("min, emptied, left") << "min" << "" << false << 400; // keeps the value held
+        QTest::newRow("fixed, below the range, left") << "fixed"
+                                                      << "50" << false << 100;
+        QTest::newRow("fixed, below the range, Enter") << "fixed"
+                                                       << "7" << true << 100;
+        QTest::newRow("min, off the 10 ms grid, Enter") << "min"
+                                                        << "457" << true << 450;
+        QTest::newRow("max, above the range, left") << "max"
+                                                    << "9999" << false << 9990;
+        QTest::newRow("min, emptied, left") << "min"
+                                            << "" << false << 400; // keeps the value held
     }
     void anIntervalBoxShowsWhatWillBeStored() {
         QFETCH(QString, box);
@@ -485,7 +491,8 @@ private slots:
         store->ButtonSave->click();
         QCOMPARE(scalar(m_db, "select count(*) from protocols"), before);
         QCOMPARE(m_messages.messages.size(), 1);
-        QVERIFY2(m_messages.messages[0].text.contains("Random interval: the minimum 600 ms is above the maximum 500 ms"),
+        QVERIFY2(m_messages.messages[0].text.contains(
+                     "Random interval: the minimum 600 ms is above the maximum 500 ms"),
                  qPrintable(m_messages.messages[0].text));
         QVERIFY(store->isVisible());
         store->ButtonCancel->click();
