@@ -169,20 +169,34 @@ private slots:
 
     void editsActOnTheHighlightedRowHoweverItWasChosen_data() {
         QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("drag"); // else the arrow keys move the highlight
         QTest::addColumn<QStringList>("steps");
-        QTest::newRow("delete") << "delete" << QStringList{"1,1", "1,3"};
-        QTest::newRow("insert") << "insert" << QStringList{"1,1", "4,4", "1,2", "1,3"};
-        QTest::newRow("replace") << "replace" << QStringList{"1,1", "4,4", "1,3"};
+        QTest::newRow("delete") << "delete" << false << QStringList{"1,1", "1,3"};
+        QTest::newRow("insert") << "insert" << false << QStringList{"1,1", "4,4", "1,2", "1,3"};
+        QTest::newRow("replace") << "replace" << false << QStringList{"1,1", "4,4", "1,3"};
+        QTest::newRow("delete after a drag") << "delete" << true << QStringList{"1,1", "1,3"};
     }
     void editsActOnTheHighlightedRowHoweverItWasChosen() {
         QFETCH(QString, action);
+        QFETCH(bool, drag);
         QFETCH(QStringList, steps);
         click(1, 1);
         click(1, 2);
         click(1, 3);
-        clickGridRow(0);                                       // the row last clicked: 1,1
-        QTest::keyClick(m_window->GridProtocol, Qt::Key_Down); // the highlight: 1,2
-        QCOMPARE(m_window->GridProtocol->currentRow(), 1);
+        QTableWidget* grid = m_window->GridProtocol;
+        if (drag) {
+            // Pressed on 1,3 (a click there first makes it the row last clicked), released on 1,2.
+            clickGridRow(2);
+            const QPoint from = grid->visualItemRect(grid->item(2, 1)).center();
+            const QPoint to = grid->visualItemRect(grid->item(1, 1)).center();
+            QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, from);
+            QTest::mouseMove(grid->viewport(), to);
+            QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, to);
+        } else {
+            clickGridRow(0);                     // the row last clicked: 1,1
+            QTest::keyClick(grid, Qt::Key_Down); // the highlight: 1,2
+        }
+        QCOMPARE(grid->currentRow(), 1);
         if (action == "delete") {
             m_window->ButtonDelete->click();
         } else {
