@@ -186,6 +186,13 @@ private slots:
                                               "1\0\n\0",
                                               20)
                                 << QStringList{"--name", "x"} << "line 1: the file is UTF-16 text";
+        QTest::newRow("random range downwards")
+            << QByteArray("1\n2\n\n1,1\n")
+            << QStringList{"--name", "x", "--mode", "5", "--random-min", "700", "--random-max", "600"}
+            << "the minimum 700 ms is above the maximum 600 ms";
+        QTest::newRow("two lights on one light")
+            << QByteArray("2\nadjacency: 0 0\n2\n\n1,1\n") << QStringList{"--name", "x", "--mode", "3"}
+            << "offset X:0, Y:0";
         QTest::newRow("bad flag") << QByteArray("1\n2\n\n1,1\n")
                                   << QStringList{"--name", "x", "--interval", "fast"}
                                   << "--interval needs a whole number";
@@ -196,6 +203,8 @@ private slots:
         QFETCH(QString, message);
         QSqlQuery before(QSqlDatabase::database(Connection));
         QVERIFY(before.exec("select count(*) from protocols") && before.next());
+        const int storedBefore = before.value(0).toInt();
+        before.finish(); // an open read would keep kezctl from writing, hiding a store that should not happen
         const Outcome imported =
             kezctl(QStringList{"protocol", "import", file(QStringLiteral("bad.kzp"), bytes)} + flags);
         QVERIFY(imported.exitCode != 0);
@@ -203,7 +212,7 @@ private slots:
         QVERIFY(!imported.err.contains('\0'));
         QSqlQuery after(QSqlDatabase::database(Connection));
         QVERIFY(after.exec("select count(*) from protocols") && after.next());
-        QCOMPARE(after.value(0).toInt(), before.value(0).toInt());
+        QCOMPARE(after.value(0).toInt(), storedBefore);
     }
 };
 

@@ -10,6 +10,9 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -70,6 +73,17 @@ private slots:
         // A database, so the administrator's id can be checked against the clients.
         const Outcome install = kezctl({"install-db", "--root", m_root.path()});
         QVERIFY2(install.exitCode == 0, qPrintable(install.err));
+        // Client 2 is an athlete, not an administrator.
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("athlete"));
+            db.setDatabaseName(RootFolder(m_root.path()).databaseFile());
+            QVERIFY(db.open());
+            QSqlQuery insert(db);
+            QVERIFY2(insert.exec("insert into clients (client_UNID, client_FIRSTNAME, client_LASTNAME, "
+                                 "objective_UNID) values (2, 'Ann', 'Athlete', 2)"),
+                     qPrintable(insert.lastError().text()));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("athlete"));
     }
 
     void init() { QFile::remove(m_settingsFile); }
@@ -117,6 +131,16 @@ private slots:
         QCOMPARE(kezctl(withRoot({})).out, listing(expected));
     }
 
+    void theRandomStartValuesMoveTogetherInOneCommand() {
+        writeBytes(m_settingsFile, customRecord().toBytes());
+        const Outcome set = kezctl(withRoot({"--set", "StartRandomMin=800", "StartRandomMax=900"}));
+        QVERIFY2(set.exitCode == 0, qPrintable(set.err));
+        SettingsRecord written;
+        QVERIFY(SettingsFile(m_settingsFile).read(written));
+        QCOMPARE(written.StartRandomMin, 800);
+        QCOMPARE(written.StartRandomMax, 900);
+    }
+
     void setOnAMissingFileStartsFromTheDefaults() {
         const Outcome set = kezctl(withRoot({"--set=DefaultPanel32=1"}));
         QVERIFY2(set.exitCode == 0, qPrintable(set.err));
@@ -135,6 +159,13 @@ private slots:
             << QStringList{"MarginTop=0.5"} << "MarginTop=0.5 is not a whole number";
         QTest::newRow("reserved") << QStringList{"Reserved2=1"} << "Reserved2 is reserved";
         QTest::newRow("no such client") << QStringList{"AdminClientId=999"} << "no client with this id";
+        QTest::newRow("client who is no administrator")
+            << QStringList{"AdminClientId=2"} << "AdminClientId=2: this client is not an administrator";
+        // The file's maximum is 501; the minimum may not pass it, nor the maximum go below 401.
+        QTest::newRow("random start minimum above the maximum")
+            << QStringList{"StartRandomMin=800"} << "StartRandomMin=800 is above StartRandomMax=501";
+        QTest::newRow("random start maximum below the minimum")
+            << QStringList{"StartRandomMax=300"} << "StartRandomMin=401 is above StartRandomMax=300";
         // The good value before the bad one is not written either.
         QTest::newRow("all or nothing") << QStringList{"MuteSounds=1", "StartFixedInterval=50"}
                                         << "StartFixedInterval=50 is out of range";
@@ -146,7 +177,8 @@ private slots:
         writeBytes(m_settingsFile, before);
         const Outcome set = kezctl(withRoot(QStringList{"--set"} + assignments));
         QCOMPARE(set.exitCode, 1);
-        QVERIFY2(set.err.contains(told.toUtf8()) && set.err.contains("Nothing was changed"), qPrintable(set.err));
+        QVERIFY2(set.err.contains(told.toUtf8()) && set.err.contains("Nothing was changed"),
+                 qPrintable(set.err));
         QCOMPARE(fileBytes(m_settingsFile), before);
     }
 

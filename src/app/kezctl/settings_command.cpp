@@ -76,23 +76,33 @@ Source readRecord(const SettingsFile& file, SettingsRecord& record) {
     return file.read(record) ? Source::File : Source::Unreadable;
 }
 
-bool clientExists(const QString& databaseFile, std::int32_t clientId, QString* error) {
+// What the database says about the client an AdminClientId names.
+enum class AdminCandidate { Administrator, NotAnAdministrator, NoSuchClient, Unknown };
+
+// The bench's administrator search lists only clients of the administrators' objective (1), so
+// the setting takes only those too.
+AdminCandidate adminCandidate(const QString& databaseFile, std::int32_t clientId, QString* error) {
     const QString connection = QStringLiteral("kezctl_settings");
-    bool found = false;
+    AdminCandidate candidate = AdminCandidate::Unknown;
     {
         QSqlDatabase db = openDatabase(connection, databaseFile, error);
         if (db.isOpen()) {
             QSqlQuery query(db);
-            query.prepare(QStringLiteral("select count(*) from clients where client_UNID = ?"));
+            query.prepare(QStringLiteral("select objective_UNID from clients where client_UNID = ?"));
             query.addBindValue(clientId);
-            if (query.exec() && query.next())
-                found = query.value(0).toInt() > 0;
-            else if (error)
-                *error = query.lastError().text();
+            if (!query.exec()) {
+                if (error)
+                    *error = query.lastError().text();
+            } else if (!query.next()) {
+                candidate = AdminCandidate::NoSuchClient;
+            } else {
+                candidate = query.value(0).toInt() == 1 ? AdminCandidate::Administrator
+                                                        : AdminCandidate::NotAnAdministrator;
+            }
         }
     }
     closeDatabase(connection);
-    return found;
+    return candidate;
 }
 
 int showSettings(const SettingsFile& file) {
@@ -137,13 +147,26 @@ int changeSettings(const RootFolder& root, const SettingsFile& file, const QStri
         }
         if (check.field->namesClient) {
             QString error;
-            if (!clientExists(root.databaseFile(), check.value, &error)) {
+            QString refusal;
+            switch (adminCandidate(root.databaseFile(), check.value, &error)) {
+            case AdminCandidate::Administrator:
+                break;
+            case AdminCandidate::NotAnAdministrator:
+                refusal = QStringLiteral("this client is not an administrator (objective 1); choose one "
+                                         "the bench's administrator search lists");
+                break;
+            case AdminCandidate::NoSuchClient:
+                refusal = QStringLiteral("there is no client with this id");
+                break;
+            case AdminCandidate::Unknown:
                 while (error.endsWith(QLatin1Char('.')))
                     error.chop(1);
+                refusal = QStringLiteral("cannot check the client: ") + error;
+                break;
+            }
+            if (!refusal.isEmpty()) {
                 standardError() << "kezctl settings: " << check.field->name << '=' << check.value << ": "
-                                << (error.isEmpty() ? QStringLiteral("there is no client with this id")
-                                                    : QStringLiteral("cannot check the client: ") + error)
-                                << ". Nothing was changed.\n";
+                                << refusal << ". Nothing was changed.\n";
                 return 1;
             }
         }
@@ -179,6 +202,12 @@ int changeSettings(const RootFolder& root, const SettingsFile& file, const QStri
     }
     for (const SettingsValueCheck& change : changes)
         change.field->setIn(record, change.value);
+    // Judged on the record as it would be written, so a pair set in one command counts whole.
+    if (conflictingSettingsField(record)) {
+        standardError() << "kezctl settings: " << describeSettingsConflict(record)
+                        << ". Nothing was changed.\n";
+        return 1;
+    }
     if (!file.write(record)) {
         standardError() << "kezctl settings: cannot write " << path << ". Nothing was changed.\n";
         return 1;

@@ -7,6 +7,7 @@
 #include "panel/panel_port.h"
 #include "settings/constants.h"
 #include "timing/clock.h"
+#include "unrunnable_settings.h"
 
 namespace kez {
 
@@ -81,27 +82,25 @@ std::optional<BenchMessage> RunEngine::checkIntervalTexts() const {
     return std::nullopt;
 }
 
-std::optional<BenchMessage> RunEngine::checkSecondLight() const {
-    // A two-light step lights the step's light and the one at the offset; the offset (0, 0)
-    // names the same light twice, so no strike could ever count and the test would never end.
-    if (mode().lightKind == LightKind::Simultaneous && pairsLightWithItself(m_state.adjacency))
-        return SelfPairedAdjacencyMessage;
-    return std::nullopt;
-}
-
 std::optional<BenchMessage> RunEngine::run() {
     Turn turn(*this);
     std::optional<BenchMessage> refusal = checkRunPreconditions();
     if (!refusal)
         refusal = checkIntervalTexts();
-    if (!refusal)
-        refusal = checkSecondLight();
     if (refusal) {
         announce(*refusal);
         return refusal;
     }
-    if (mode().timingKind == TimingKind::RandomInterval &&
-        *integerOf(m_state.randomMaxText) < *integerOf(m_state.randomMinText)) {
+    // The interval texts are whole numbers from here on. The same rule keeps such settings out
+    // of stored protocols.
+    switch (unrunnableSetting(m_state.modeIndex, *integerOf(m_state.randomMinText),
+                              *integerOf(m_state.randomMaxText), m_state.adjacency)) {
+    case UnrunnableSetting::None:
+        break;
+    case UnrunnableSetting::SelfPairedLights:
+        announce(SelfPairedAdjacencyMessage);
+        return SelfPairedAdjacencyMessage;
+    case UnrunnableSetting::ReversedRandomRange:
         announce(EmptyRandomRangeMessage);
         stopLocked();
         return EmptyRandomRangeMessage;

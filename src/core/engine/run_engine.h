@@ -205,7 +205,6 @@ private:
     void resetProgramFields();
     std::optional<BenchMessage> checkRunPreconditions() const;
     std::optional<BenchMessage> checkIntervalTexts() const;
-    std::optional<BenchMessage> checkSecondLight() const;
     ParsedStep parseRow(int row) const;
     const TestMode& mode() const { return testMode(m_state.modeIndex); }
     bool validLight(int q, int l) const;

@@ -55,8 +55,12 @@ int ProtocolDesign::lightsPerSection() const {
 }
 
 void ProtocolDesign::clickRow(int row) {
-    m_selectedRow = std::clamp(row, 0, gridRowCount() - 1);
+    selectRow(row);
     m_modified = true;
+}
+
+void ProtocolDesign::selectRow(int row) {
+    m_selectedRow = std::clamp(row, 0, gridRowCount() - 1);
 }
 
 std::optional<ProtocolStep> ProtocolDesign::parseStepText(const QString& text) {

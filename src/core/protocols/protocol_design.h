@@ -73,6 +73,9 @@ public:
     int selectedRow() const { return m_selectedRow; }
     // A click in the grid selects a row; it counts as a change of the design.
     void clickRow(int row);
+    // The highlight moved to a row without a click (arrow keys, a drag): Insert, Replace and
+    // Delete act there from now on. Not a change of the design.
+    void selectRow(int row);
 
     GridEditMode editMode() const { return m_editMode; }
     void setEditMode(GridEditMode mode) { m_editMode = mode; }

@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/sql_dialect.h"
+#include "engine/unrunnable_settings.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -54,6 +55,22 @@ QString protocolStoreProblem(const DesignedProtocol& p) {
         return QStringLiteral("The go and no-go colours may not be the same basic colour.");
     if (p.adjacencyX < -2 || p.adjacencyX > 2 || p.adjacencyY < -2 || p.adjacencyY > 2)
         return QStringLiteral("The adjacent-light offset must be -2..2.");
+    // What the bench would refuse at Run is refused here, so a stored protocol always runs.
+    switch (
+        unrunnableSetting(p.mode, p.randomMin, p.randomMax, AdjacencyOffset{p.adjacencyX, p.adjacencyY})) {
+    case UnrunnableSetting::None:
+        break;
+    case UnrunnableSetting::SelfPairedLights:
+        return QStringLiteral("Adjacent-light offset X:0, Y:0 pairs every light with itself, and mode %1 "
+                              "lights two lights at a time. Choose another offset.")
+            .arg(p.mode);
+    case UnrunnableSetting::ReversedRandomRange:
+        return QStringLiteral("Random interval: the minimum %1 ms is above the maximum %2 ms, and mode %3 "
+                              "draws its intervals from that range. Make the minimum at most the maximum.")
+            .arg(p.randomMin)
+            .arg(p.randomMax)
+            .arg(p.mode);
+    }
     return {};
 }
 

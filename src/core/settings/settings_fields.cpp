@@ -143,4 +143,20 @@ QString describeSettingsProblem(const SettingsValueCheck& check, const QString& 
         .arg(check.field->maximum);
 }
 
+const SettingsField* conflictingSettingsField(const SettingsRecord& record) {
+    if (record.StartRandomMin > record.StartRandomMax)
+        return &settingsField(&SettingsRecord::StartRandomMin);
+    return nullptr;
+}
+
+QString describeSettingsConflict(const SettingsRecord& record) {
+    if (!conflictingSettingsField(record))
+        return {};
+    return QStringLiteral("StartRandomMin=%1 is above StartRandomMax=%2: the bench cannot run a random "
+                          "range that runs downwards. Set both in one command, the minimum at most the "
+                          "maximum")
+        .arg(record.StartRandomMin)
+        .arg(record.StartRandomMax);
+}
+
 } // namespace kez

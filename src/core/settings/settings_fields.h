@@ -20,8 +20,9 @@ struct SettingsField {
     std::int32_t maximum;
     // False for the reserved fields: the program keeps them as they are.
     bool settable = true;
-    // AdminClientId: the value must also name an existing client, which only the database
-    // can tell; the range above is the part that can be checked without it.
+    // AdminClientId: the value must also name an existing administrator (a client of the
+    // administrators' objective), which only the database can tell; the range above is the
+    // part that can be checked without it.
     bool namesClient = false;
 
     int offset() const; // byte offset in the file
@@ -57,5 +58,13 @@ SettingsValueCheck parseSettingsAssignment(const QString& text);
 
 // An English sentence for the operator of a command line, naming the field and what it takes.
 QString describeSettingsProblem(const SettingsValueCheck& check, const QString& given);
+
+// Fields that are each in range but cannot stand together. The bench starts its random range
+// from StartRandomMin to StartRandomMax and refuses to run a range whose minimum lies above its
+// maximum, so such start values are refused where they are set. Returns the field that breaks
+// the rule (StartRandomMin), or null when the record is consistent.
+const SettingsField* conflictingSettingsField(const SettingsRecord& record);
+// An English sentence naming the fields of the conflict and their values.
+QString describeSettingsConflict(const SettingsRecord& record);
 
 } // namespace kez

@@ -11,12 +11,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -36,7 +36,11 @@ QSpinBox* intervalArrows(QLineEdit* edit, const char* name) {
     arrows->setSingleStep(10);
     arrows->setWrapping(false);
     arrows->setFixedWidth(18);
-    edit->setValidator(new QIntValidator(100, 9990, edit));
+    // Digits only, any four: a validator holding 100..9990 would call "50" unfinished, and an
+    // unfinished edit reports no end of editing, so it kept showing 50 while 450 was held.
+    // The design brings every number into range when the edit is left.
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), edit));
     edit->setFixedWidth(56);
     QObject::connect(arrows, &QSpinBox::valueChanged, edit,
                      [edit](int v) { edit->setText(QString::number(v)); });
@@ -121,6 +125,11 @@ void TFormProtocol_Design::buildControls() {
     layout->setMenuBar(MenuBar);
     layout->addLayout(body);
     layout->addLayout(bottom);
+    // Every button here changes the design or leaves the window. A dialog hands Enter to its
+    // first auto-default button, which would make Enter in an interval box or on the grid
+    // delete a step: no button takes Enter.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
 }
 
 QWidget* TFormProtocol_Design::buildPicture() {

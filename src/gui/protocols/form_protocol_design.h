@@ -157,10 +157,13 @@ private:
     void GoColourClick(int choice);
     void NoGoColourClick(int choice);
     void PickCustomColour(bool noGo, int index);
-    // Asks to save a modified design first. False: the operator cancelled.
+    // Asks to save a modified design first. False: the operator cancelled, or left the store
+    // dialog without storing.
     bool settleChanges();
     // Opens the store dialog modal to this window and waits for it (Yes to the question).
-    void saveBeforeGoingOn();
+    // True when the design was stored, or was empty and so had nothing to store.
+    bool saveBeforeGoingOn();
+    QRadioButton* editModeButton(GridEditMode mode) const;
 
     MessagePresenter& m_messages;
     DesignDialogs& m_dialogs;
@@ -170,7 +173,8 @@ private:
     TFormStoreProtocolInfo* m_store = nullptr;
     std::array<std::array<LightShape*, 20>, 4> m_lights{};
     std::array<LightShape*, 25> m_offsetCircles{};
-    bool m_rendering = false; // the window is being updated from the model, not by the operator
+    bool m_rendering = false;    // the window is being updated from the model, not by the operator
+    bool m_savingToGoOn = false; // the store dialog was opened by the save question, not by Save
 };
 
 } // namespace kez

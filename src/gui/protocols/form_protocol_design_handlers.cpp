@@ -60,6 +60,12 @@ void TFormProtocol_Design::connectHandlers() {
         m_design.clickRow(row + 1);
         showDesign();
     });
+    // The highlight also moves by the arrow keys and by dragging; Delete, Insert and Replace
+    // follow it, not the row last clicked.
+    connect(GridProtocol, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (!m_rendering && row >= 0)
+            m_design.selectRow(row + 1);
+    });
     auto editMode = [this](QRadioButton* button, GridEditMode mode) {
         connect(button, &QRadioButton::toggled, this, [this, mode](bool on) {
             if (on)
@@ -80,9 +86,15 @@ void TFormProtocol_Design::connectHandlers() {
             if (!m_rendering)
                 (m_design.*set)(v);
         });
+        // Leaving the edit or Enter: the design holds the number in range and on the 10 ms
+        // grid, and the edit shows what the design holds, so it never shows what will not be
+        // stored. An emptied edit gets the held value back.
         connect(edit, &QLineEdit::editingFinished, this, [this, edit, set] {
-            (m_design.*set)(edit->text().toInt());
-            showDesign(); // the edit shows the value held, within the arrows' range
+            bool isNumber = false;
+            const int typed = edit->text().toInt(&isNumber);
+            if (isNumber)
+                (m_design.*set)(typed);
+            showDesign();
         });
     };
     interval(MaskEditIBL, UpDownIBL, &ProtocolDesign::setInterval);
@@ -109,7 +121,9 @@ void TFormProtocol_Design::connectHandlers() {
 
     connect(m_store, &TFormStoreProtocolInfo::protocolStored, this, [this](int id, bool select) {
         m_design.setModified(false);
-        close();
+        // Stored on the way to New, Import or closing: what was asked goes on from here.
+        if (!m_savingToGoOn)
+            close();
         if (select && m_loadProtocol)
             m_loadProtocol(id);
     });
@@ -136,6 +150,7 @@ void TFormProtocol_Design::showDesign() {
     MaskEditIBLFrom->setText(QString::number(p.randomMin));
     MaskEditIBLTo->setText(QString::number(p.randomMax));
     DBTrackBarIntensity->setValue(p.intensity);
+    editModeButton(m_design.editMode())->setChecked(true);
     DBGroupBoxIntensity->setTitle(m_design.intensityCaption());
     arrangeForMode();
     showColours();
@@ -155,6 +170,18 @@ void TFormProtocol_Design::showGrid() {
     }
     if (m_design.selectedRow() >= 1)
         GridProtocol->selectRow(m_design.selectedRow() - 1);
+}
+
+QRadioButton* TFormProtocol_Design::editModeButton(GridEditMode mode) const {
+    switch (mode) {
+    case GridEditMode::Insert:
+        return RadioInsert;
+    case GridEditMode::Replace:
+        return RadioReplace;
+    case GridEditMode::Append:
+        break;
+    }
+    return RadioAppend;
 }
 
 void TFormProtocol_Design::paintLight(int q, int l) {
@@ -286,15 +313,20 @@ void TFormProtocol_Design::SaveToDatabaseClick() {
     m_store->raise();
 }
 
-void TFormProtocol_Design::saveBeforeGoingOn() {
+bool TFormProtocol_Design::saveBeforeGoingOn() {
     m_design.setModified(false);
     if (m_design.stepCount() == 0) {
-        SaveToDatabaseClick(); // says the grid is empty
-        return;
+        SaveToDatabaseClick(); // says the grid is empty; there is nothing to lose
+        return true;
     }
     // Modal here, so the design stays as it is until it is stored or the operator gives up.
     m_store->hide();
-    m_store->exec();
+    m_savingToGoOn = true;
+    const bool stored = m_store->exec() == QDialog::Accepted;
+    m_savingToGoOn = false;
+    if (!stored)
+        m_design.setModified(true); // still not stored: the question comes again next time
+    return stored;
 }
 
 bool TFormProtocol_Design::settleChanges() {
@@ -304,9 +336,9 @@ bool TFormProtocol_Design::settleChanges() {
     case DesignDialogs::Answer::Cancel:
         return false;
     case DesignDialogs::Answer::Yes:
-        saveBeforeGoingOn();
-        // A save closes the design bench; nothing more to do here then.
-        return isVisible();
+        // Go on with New or Import only once the design is stored; leaving the store dialog
+        // without storing keeps the design on the bench.
+        return saveBeforeGoingOn();
     case DesignDialogs::Answer::No:
         return true;
     }
@@ -363,6 +395,13 @@ void TFormProtocol_Design::keyPressEvent(QKeyEvent* event) {
     // Escape closes like Exit, so a modified design is not dropped without the question.
     if (event->key() == Qt::Key_Escape) {
         close();
+        return;
+    }
+    // Enter belongs to the box or the grid it was pressed in (an interval box has committed its
+    // value by now). The window has no default action, and a dialog would otherwise look for a
+    // default button among all its children, the open store dialog's Save included.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
         return;
     }
     QDialog::keyPressEvent(event);

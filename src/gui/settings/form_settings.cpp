@@ -277,6 +277,18 @@ bool TFormSettings::StoreSettingsControls() {
     r.MarginLeft = UpDownLeft->value();
     r.MarginRight = UpDownRight->value();
     r.MarginBottom = UpDownBottom->value();
+    // The random range's start values are not shown here, but a record whose minimum lies above
+    // its maximum starts the bench with a range it refuses to run; the defaults mend it.
+    if (!DefaultsPending && conflictingSettingsField(r)) {
+        m_messages.inform(
+            this, DialogCaption,
+            QStringLiteral("随机间隔的起始值无效：StartRandomMin（%1 毫秒）大于 StartRandomMax（%2 "
+                           "毫秒），训练台无法运行这样的随机范围。请按“恢复出厂设置”，或用 "
+                           "kezctl settings --set 更正这两个值。设置未更改。")
+                .arg(r.StartRandomMin)
+                .arg(r.StartRandomMax));
+        return false;
+    }
     m_record = r;
     return true;
 }

@@ -62,7 +62,9 @@ public:
     // Record to controls; values out of a control's range are shown clamped.
     void LoadSettingsControls();
     // Controls to record, whole or not at all. False (the operator told which field and why,
-    // the record unchanged) when a tuning edit does not hold a whole number in its range.
+    // the record unchanged) when a tuning edit does not hold a whole number in its range, or
+    // when the record's random-range start values run downwards (StartRandomMin above
+    // StartRandomMax) and the defaults were not asked for.
     bool StoreSettingsControls();
 
     // The operator asked for the defaults in this visit; Apply then resets the whole record.

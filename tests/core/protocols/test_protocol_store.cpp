@@ -110,6 +110,12 @@ private slots:
                                               << "Light 3,1 is not on this panel";
         QTest::newRow("same basic colours") << "colour"
                                             << "same basic colour";
+        // What the bench refuses at Run is not stored either.
+        QTest::newRow("random range downwards")
+            << "random"
+            << "Random interval: the minimum 600 ms is above the maximum 590 ms";
+        QTest::newRow("two lights on one light") << "offset"
+                                                 << "offset X:0, Y:0";
     }
     void refusesWhatTheBenchCouldNotRun() {
         QFETCH(QString, change);
@@ -127,11 +133,51 @@ private slots:
         }
         if (change == "colour")
             protocol.noGoColour = protocol.goColour;
+        if (change == "random") {
+            protocol.mode = 7;
+            protocol.randomMin = 600;
+            protocol.randomMax = 590;
+        }
+        if (change == "offset") {
+            protocol.mode = 5;
+            protocol.steps = {{false, 1, 4}};
+            protocol.adjacencyX = 0;
+            protocol.adjacencyY = 0;
+        }
         const int before = countOf(m_db, "select count(*) from protocols");
         const StoreOutcome outcome = storeProtocol(m_db, protocol, 1);
         QVERIFY(!outcome.protocolId);
         QVERIFY2(outcome.error.contains(message), qPrintable(outcome.error));
         QCOMPARE(countOf(m_db, "select count(*) from protocols"), before);
+    }
+
+    void storesWhatTheBenchCanRun_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("randomMin");
+        QTest::addColumn<int>("randomMax");
+        QTest::addColumn<int>("adjacencyX");
+        QTest::addColumn<int>("adjacencyY");
+        // A range of one value draws that value; modes that draw no random interval or light one
+        // light at a time do not use the range or the offset.
+        QTest::newRow("range of one value") << 5 << 500 << 500 << 1 << 0;
+        QTest::newRow("range downwards, fixed interval") << 4 << 600 << 500 << 1 << 0;
+        QTest::newRow("offset 0,0 with one light") << 2 << 400 << 500 << 0 << 0;
+    }
+    void storesWhatTheBenchCanRun() {
+        DesignedProtocol protocol = threeStepGoNoGo();
+        protocol.steps = {{false, 2, 7}};
+        QFETCH(int, mode);
+        protocol.mode = mode;
+        QFETCH(int, randomMin);
+        protocol.randomMin = randomMin;
+        QFETCH(int, randomMax);
+        protocol.randomMax = randomMax;
+        QFETCH(int, adjacencyX);
+        protocol.adjacencyX = adjacencyX;
+        QFETCH(int, adjacencyY);
+        protocol.adjacencyY = adjacencyY;
+        const StoreOutcome outcome = storeProtocol(m_db, protocol, 1);
+        QVERIFY2(outcome.protocolId, qPrintable(outcome.error));
     }
 
     void aRejectedStatementStoresNothing() {

@@ -9,6 +9,7 @@
 #include "installed_database.h"
 #include "recording_presenter.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -69,6 +71,29 @@ class TestDesignBench : public QObject {
 
     void click(int q, int l, Qt::MouseButton button = Qt::LeftButton) {
         QTest::mouseClick(m_window->light(q, l), button);
+    }
+    QStringList gridSteps() const {
+        QStringList texts;
+        for (int row = 0; row < m_window->design().stepCount(); ++row)
+            texts << m_window->GridProtocol->item(row, 1)->text();
+        return texts;
+    }
+    void clickGridRow(int row) {
+        QTableWidget* grid = m_window->GridProtocol;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(row, 1)).center());
+    }
+    // Types into an interval box and leaves it, by Enter or by moving the focus elsewhere.
+    static void typeInto(QLineEdit* edit, const QString& text, bool enter) {
+        edit->selectAll();
+        edit->del();
+        QTest::keyClicks(edit, text);
+        if (enter) {
+            QTest::keyClick(edit, Qt::Key_Return);
+            return;
+        }
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(edit, &leave);
     }
     QString writeFile(const char* name, const QByteArray& bytes) {
         const QString path = m_files.filePath(name);
@@ -140,6 +165,113 @@ private slots:
         QCOMPARE(m_window->LEDStatus->text(), QStringLiteral("(1,1)   (0)   LED not used"));
         click(2, 5, Qt::RightButton);
         QCOMPARE(m_window->LEDStatus->text(), QStringLiteral("(2,5)   (3)   1,2,3"));
+    }
+
+    void editsActOnTheHighlightedRowHoweverItWasChosen_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("drag"); // else the arrow keys move the highlight
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("delete") << "delete" << false << QStringList{"1,1", "1,3"};
+        QTest::newRow("insert") << "insert" << false << QStringList{"1,1", "4,4", "1,2", "1,3"};
+        QTest::newRow("replace") << "replace" << false << QStringList{"1,1", "4,4", "1,3"};
+        QTest::newRow("delete after a drag") << "delete" << true << QStringList{"1,1", "1,3"};
+    }
+    void editsActOnTheHighlightedRowHoweverItWasChosen() {
+        QFETCH(QString, action);
+        QFETCH(bool, drag);
+        QFETCH(QStringList, steps);
+        click(1, 1);
+        click(1, 2);
+        click(1, 3);
+        QTableWidget* grid = m_window->GridProtocol;
+        if (drag) {
+            // Pressed on 1,3 (a click there first makes it the row last clicked), released on 1,2.
+            clickGridRow(2);
+            const QPoint from = grid->visualItemRect(grid->item(2, 1)).center();
+            const QPoint to = grid->visualItemRect(grid->item(1, 1)).center();
+            QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, from);
+            QTest::mouseMove(grid->viewport(), to);
+            QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, to);
+        } else {
+            clickGridRow(0);                     // the row last clicked: 1,1
+            QTest::keyClick(grid, Qt::Key_Down); // the highlight: 1,2
+        }
+        QCOMPARE(grid->currentRow(), 1);
+        if (action == "delete") {
+            m_window->ButtonDelete->click();
+        } else {
+            (action == "insert" ? m_window->RadioInsert : m_window->RadioReplace)->click();
+            click(4, 4);
+        }
+        QCOMPARE(gridSteps(), steps);
+        QCOMPARE(m_window->design().steps(), steps);
+    }
+
+    void enterNeverDeletesAStep_data() {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("random Min box") << "min";
+        QTest::newRow("step grid") << "grid";
+    }
+    void enterNeverDeletesAStep() {
+        QFETCH(QString, where);
+        m_window->DBComboBoxExMode->setCurrentIndex(2);
+        click(1, 1);
+        click(1, 2);
+        if (where == "min") {
+            m_window->UpDownIBLFrom->setValue(400);
+            typeInto(m_window->MaskEditIBLFrom, "350", true); // Enter commits the value
+            QCOMPARE(m_window->design().parameters().randomMin, 350);
+        } else {
+            QTest::keyClick(m_window->GridProtocol, Qt::Key_Return);
+        }
+        QCOMPARE(m_window->design().stepCount(), 2);
+        QCOMPARE(gridSteps(), (QStringList{"1,1", "1,2"}));
+    }
+
+    void anIntervalBoxShowsWhatWillBeStored_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<int>("held");
+        QTest::newRow("fixed, below the range, left") << "fixed"
+                                                      << "50" << false << 100;
+        QTest::newRow("fixed, below the range, Enter") << "fixed"
+                                                       << "7" << true << 100;
+        QTest::newRow("min, off the 10 ms grid, Enter") << "min"
+                                                        << "457" << true << 450;
+        QTest::newRow("max, above the range, left") << "max"
+                                                    << "9999" << false << 9990;
+        QTest::newRow("min, emptied, left") << "min"
+                                            << "" << false << 400; // keeps the value held
+    }
+    void anIntervalBoxShowsWhatWillBeStored() {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(bool, enter);
+        QFETCH(int, held);
+        QLineEdit* edit = box == "fixed" ? m_window->MaskEditIBL
+                          : box == "min" ? m_window->MaskEditIBLFrom
+                                         : m_window->MaskEditIBLTo;
+        m_window->UpDownIBL->setValue(450);
+        m_window->UpDownIBLFrom->setValue(400);
+        m_window->UpDownIBLTo->setValue(500);
+        typeInto(edit, typed, enter);
+        QCOMPARE(edit->text(), QString::number(held));
+        const ProtocolParameters p = m_window->design().parameters();
+        QCOMPARE(box == "fixed" ? p.interval : box == "min" ? p.randomMin : p.randomMax, held);
+    }
+
+    void everyShowingStartsInAppend() {
+        m_window->RadioInsert->click();
+        m_window->showFor(PanelType80);
+        QVERIFY(m_window->RadioAppend->isChecked());
+        QCOMPARE(m_window->design().editMode(), GridEditMode::Append);
+        click(1, 1);
+        click(1, 2);
+        // Choosing Insert again takes effect: the radio did not still show it.
+        m_window->RadioInsert->click();
+        click(3, 3);
+        QCOMPARE(gridSteps(), (QStringList{"1,1", "3,3", "1,2"}));
     }
 
     void goNoGoStepsAreHatchedAndTheModeChangeClearsThem() {
@@ -305,7 +437,16 @@ private slots:
         QCOMPARE(m_window->LabelNumberofLightsValue->text(), QStringLiteral("0"));
     }
 
-    void yesStoresTheDesignBeforeItIsDropped() {
+    void yesStoresTheDesignAndGoesOn_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("stepsAfter");
+        QTest::newRow("New") << "new" << QStringList{};
+        QTest::newRow("Import") << "import" << QStringList{"3,3", "4,4"};
+    }
+    void yesStoresTheDesignAndGoesOn() {
+        QFETCH(QString, command);
+        QFETCH(QStringList, stepsAfter);
+        m_dialogs.file = writeFile("after-yes.kzp", "1\n3\n\n3,3\n4,4\n");
         click(2, 2);
         m_dialogs.answer = DesignDialogs::Answer::Yes;
         TFormStoreProtocolInfo* store = m_window->storeDialog();
@@ -316,19 +457,36 @@ private slots:
             store->ButtonSave->click();
         });
         const int before = scalar(m_db, "select count(*) from protocols");
-        m_window->MenuFileNewClick();
+        if (command == "new")
+            m_window->MenuFileNewClick();
+        else
+            m_window->ImportProtocolFile();
         QVERIFY(modal);
         QCOMPARE(scalar(m_db, "select count(*) from protocols"), before + 1);
         QCOMPARE(scalar(m_db, "select light_L from lights order by light_UNID desc limit 1"), 2);
-        QVERIFY(!m_window->isVisible()); // stored: the design bench closed, nothing more happens
+        // Stored, then what was asked: the design bench stays open with the new design.
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(gridSteps(), stepsAfter);
+        QVERIFY(!m_window->design().modified());
+    }
 
+    void leavingTheStoreDialogAfterYesKeepsTheDesign() {
+        click(2, 2);
+        m_dialogs.answer = DesignDialogs::Answer::Yes;
+        TFormStoreProtocolInfo* store = m_window->storeDialog();
+        QTimer::singleShot(0, store, [store] { store->ButtonCancel->click(); });
+        m_window->MenuFileNewClick();
+        QCOMPARE(gridSteps(), QStringList{"2,2"});
+        QVERIFY(m_window->design().modified()); // asked again next time
+        QVERIFY(m_window->isVisible());
+    }
+
+    void escapeAsksLikeExit() {
         // Escape asks like Exit; No lets the window close.
-        m_window->showFor(PanelType80);
-        m_window->show();
         click(1, 1);
         m_dialogs.answer = DesignDialogs::Answer::No;
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
-        QCOMPARE(m_dialogs.questions, 2);
+        QCOMPARE(m_dialogs.questions, 1);
         QVERIFY(!m_window->isVisible());
     }
 
@@ -384,6 +542,25 @@ private slots:
         store->ButtonSave->click();
         QCOMPARE(m_loaded.size(), 1);
         QCOMPARE(scalar(m_db, "select count(*) from protocols where protocol_NAME = 'Coach''s 100% mix'"), 2);
+    }
+
+    void aRandomRangeTheBenchRefusesIsNotStored() {
+        m_window->DBComboBoxExMode->setCurrentIndex(7);
+        m_window->UpDownIBLTo->setValue(500);
+        typeInto(m_window->MaskEditIBLFrom, "600", false);
+        click(1, 1);
+        m_window->SaveToDatabaseClick();
+        TFormStoreProtocolInfo* store = m_window->storeDialog();
+        store->EditProtocolName->setText("Downwards");
+        const int before = scalar(m_db, "select count(*) from protocols");
+        store->ButtonSave->click();
+        QCOMPARE(scalar(m_db, "select count(*) from protocols"), before);
+        QCOMPARE(m_messages.messages.size(), 1);
+        QVERIFY2(m_messages.messages[0].text.contains(
+                     "Random interval: the minimum 600 ms is above the maximum 500 ms"),
+                 qPrintable(m_messages.messages[0].text));
+        QVERIFY(store->isVisible());
+        store->ButtonCancel->click();
     }
 
     void aFailingSaveKeepsTheDialogOpenAndStoresNothing() {

@@ -275,6 +275,28 @@ private slots:
         QVERIFY(d.messages.messages[0].text.contains(QStringLiteral("1 到 20")));
     }
 
+    void aRandomStartRangeThatRunsDownwardsIsRefusedUntilTheDefaults() {
+        SettingsRecord record;
+        record.StartRandomMin = 600;
+        record.StartRandomMax = 500;
+        const SettingsRecord before = record;
+        Dialog d(record);
+        d.dialog.CheckBoxSoundMiss->setChecked(true); // not kept either: whole or not at all
+        d.dialog.ButtonApply->click();
+        QVERIFY(record == before);
+        QVERIFY(d.dialog.isVisible());
+        QCOMPARE(d.messages.messages.size(), 1);
+        const QString told = d.messages.messages[0].text;
+        QVERIFY2(told.contains(QStringLiteral("StartRandomMin（600 毫秒）大于 StartRandomMax（500 毫秒）")) &&
+                     told.contains(QStringLiteral("恢复出厂设置")),
+                 qPrintable(told));
+        // The defaults mend it.
+        d.dialog.ButtonSetDefaults->click();
+        d.dialog.ButtonApply->click();
+        QVERIFY(record == SettingsRecord{});
+        QCOMPARE(d.messages.messages.size(), 1);
+    }
+
     void damagedValuesAreShownAndStoredClamped() {
         SettingsRecord record;
         record.ScanResolution = 99;
