@@ -179,8 +179,10 @@ int changeSettings(const RootFolder& root, const SettingsFile& file, const QStri
     }
     for (const SettingsValueCheck& change : changes)
         change.field->setIn(record, change.value);
-    if (!file.write(record)) {
-        standardError() << "kezctl settings: cannot write " << path << ". Nothing was changed.\n";
+    QString cause;
+    if (!file.write(record, &cause)) {
+        standardError() << "kezctl settings: cannot write " << path << ": " << cause
+                        << ". Nothing was changed.\n";
         return 1;
     }
     for (const SettingsValueCheck& change : changes)
