@@ -238,7 +238,8 @@ private slots:
         QTest::newRow("empty, left long ago") << QByteArray() << 3600 << true;
         QTest::newRow("no number in it") << QByteArray("garbage\n") << 60 << true;
         QTest::newRow("a process of this machine that has ended")
-            << QByteArray("999999999\nkez\n") + QSysInfo::machineHostName().toUtf8() + '\n' << 60 << true;
+            << QByteArray("999999999\nkez\n") + QSysInfo::machineHostName().toUtf8() + '\n'
+            << 60 << true;
         QTest::newRow("empty, made this moment") << QByteArray() << 0 << false;
         QTest::newRow("held by a running trainer") << QByteArray("<mine>") << 0 << false;
     }
