@@ -10,7 +10,9 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kez::testing;
@@ -29,6 +31,8 @@ private slots:
     void programIsStoredAndReportedAsPrinted();
     void badArgumentsAreRefused_data();
     void badArgumentsAreRefused();
+    void aDatabaseThatCannotBeUsedIsNamedNeverReplaced_data();
+    void aDatabaseThatCannotBeUsedIsNamedNeverReplaced();
 };
 
 void TestKezctlProgram::initTestCase() {
@@ -119,6 +123,62 @@ void TestKezctlProgram::badArgumentsAreRefused() {
     QCOMPARE(outcome.exitCode, exitCode);
     QVERIFY(outcome.out.isEmpty());
     QVERIFY(outcome.err.startsWith("kezctl " + args.front().toUtf8() + ": "));
+}
+
+// A station's database that exists but cannot be used is never to be installed again (that
+// wipes the station); a missing one is. A table that cannot be read is not "no such client".
+void TestKezctlProgram::aDatabaseThatCannotBeUsedIsNamedNeverReplaced_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("held locked by another program") << "locked"
+                                                    << "in use by another program";
+    QTest::newRow("not a database") << "garbage"
+                                    << "damaged. Restore it from a backup";
+    QTest::newRow("clients cannot be read") << "drop table clients"
+                                            << "no such table: clients";
+    QTest::newRow("missing") << "missing"
+                             << "install it with kezctl install-db";
+}
+
+void TestKezctlProgram::aDatabaseThatCannotBeUsedIsNamedNeverReplaced() {
+    QFETCH(QString, fault);
+    QFETCH(QString, says);
+    QTemporaryDir root;
+    QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("kez database"))));
+    const QString file = root.filePath(QStringLiteral("kez database/kez.db"));
+    if (fault != QLatin1String("missing"))
+        QVERIFY(QFile::copy(qEnvironmentVariable("KEZ_ROOT") + QStringLiteral("/kez database/kez.db"), file));
+    if (fault == QLatin1String("garbage")) {
+        QFile damaged(file);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(8192, 'x'));
+    }
+    {
+        // Another program's connection: it holds the lock while both commands run.
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(file);
+        QSqlQuery statement(other);
+        if (fault == QLatin1String("locked") || fault.startsWith(QLatin1String("drop"))) {
+            QVERIFY(other.open());
+            const QString sql = fault == QLatin1String("locked") ? QStringLiteral("begin exclusive") : fault;
+            QVERIFY2(statement.exec(sql), qPrintable(statement.lastError().text()));
+        }
+        const QList<QStringList> commands = {
+            {"run", "--protocol", "1", "--client", "1", "--virtual-time", "--athlete", "script=300"},
+            {"program", "--client", "1", "--lights", "10", "--rest", "1", "--athlete", "rt=300,sd=30,seed=5",
+             "--virtual-time"}};
+        for (const QStringList& command : commands) {
+            const Outcome outcome = kezctl(command, 60000, root.path());
+            const QString err = QString::fromUtf8(outcome.err);
+            QVERIFY2(outcome.exitCode > 0 && err.contains(says), qPrintable(command.first() + ": " + err));
+            QVERIFY2(fault == QLatin1String("missing") || !err.contains(QLatin1String("install-db")),
+                     qPrintable(err));
+            QVERIFY2(!err.contains(QLatin1String("there is no client")), qPrintable(err));
+        }
+        statement.finish();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
 }
 
 QTEST_GUILESS_MAIN(TestKezctlProgram)

@@ -1,7 +1,9 @@
 // kezctl run end to end: headless tests on the virtual panel with a scripted or drawn athlete,
 // the printed rows checked against the rows stored in the database.
 
+#include "file_size_limit.h"
 #include "kezctl_process.h"
+#include "settings/root_folder.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -21,6 +23,17 @@ using namespace kez::testing;
 namespace {
 
 const QString Connection = QStringLiteral("e2e");
+
+// A root folder of its own holding a copy of the installed database.
+bool copyInstalledDatabase(const QTemporaryDir& root) {
+    return QDir().mkpath(root.filePath(QStringLiteral("kez database"))) &&
+           QFile::copy(qEnvironmentVariable("KEZ_ROOT") + QStringLiteral("/kez database/kez.db"),
+                       root.filePath(QStringLiteral("kez database/kez.db")));
+}
+
+const QStringList ScriptedRun = {
+    "run", "--protocol",     "1",         "--client",
+    "1",   "--virtual-time", "--athlete", "script=300,300,300,300,300,300,300,300,300,300"};
 
 QVariant scalar(const QString& sql) {
     QSqlQuery query(QSqlDatabase::database(Connection));
@@ -45,6 +58,9 @@ private slots:
     void databaseFaultsNameTheirCause_data();
     void databaseFaultsNameTheirCause();
     void anUnstoredTestIsKeptAndStoredLater();
+    void aFullDiskFailsTheCommandAndKeepsTheEarlierFile_data();
+    void aFullDiskFailsTheCommandAndKeepsTheEarlierFile();
+    void aTestThatCannotBeKeptIsSaidToBeLost();
 
 private:
     // Checks the stored results rows against the printed rows; returns the test id.
@@ -362,6 +378,84 @@ void TestKezctlRun::anUnstoredTestIsKeptAndStoredLater() {
     run = kezctl({"store-unsaved"}, 60000, root.path());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(sql(QStringLiteral("select count(*) from tests")).toInt(), testsAfter); // nothing twice
+}
+
+// A disk that fills up while a command writes its file (a file-size limit stands in for it):
+// the command fails naming the file and the cause, and the earlier file stays as it was.
+void TestKezctlRun::aFullDiskFailsTheCommandAndKeepsTheEarlierFile_data() {
+    QTest::addColumn<QStringList>("args"); // {root} stands for the root folder
+    QTest::addColumn<QString>("file");     // what the command writes, in the root
+    QTest::addColumn<int>("room");         // bytes a file may have: less than the command writes
+    QTest::newRow("CSV export") << QStringList{"export", "--test", "1", "--out", "{root}/test.csv"}
+                                << "test.csv" << 100;
+    QTest::newRow("JSON export") << QStringList{"export", "--test", "1",
+                                                "--json", "--out",  "{root}/test.json"}
+                                 << "test.json" << 100;
+    QTest::newRow("protocol export") << QStringList{"protocol", "export", "1", "{root}/one.kzp"} << "one.kzp"
+                                     << 100;
+    // Room for the trainer lock the command takes, not for the 116 bytes of the record.
+    QTest::newRow("settings") << QStringList{"settings", "--set", "MuteSounds=1"}
+                              << kez::RootFolder(QStringLiteral(".")).settingsFile().mid(2) << 115;
+}
+
+void TestKezctlRun::aFullDiskFailsTheCommandAndKeepsTheEarlierFile() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, file);
+    QFETCH(int, room);
+    QTemporaryDir root;
+    QVERIFY(copyInstalledDatabase(root));
+    const Outcome stored = kezctl(ScriptedRun, 60000, root.path());
+    QVERIFY2(stored.exitCode == 0, stored.err.constData());
+    args.replaceInStrings(QStringLiteral("{root}"), root.path());
+    const QString path = root.filePath(file);
+    const QByteArray earlier("the earlier file");
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    {
+        QFile previous(path);
+        QVERIFY(previous.open(QIODevice::WriteOnly) && previous.write(earlier) == earlier.size());
+    }
+    Outcome outcome;
+    {
+        FileSizeLimit full(room);
+        QVERIFY(full.applied());
+        outcome = kezctl(args, 60000, root.path());
+    }
+    QVERIFY2(outcome.exitCode > 0, outcome.out.constData());
+    if (outcome.err.contains("kez-trainer.lock"))
+        QSKIP("this machine's name makes the trainer lock longer than the settings record");
+    QVERIFY2(outcome.err.contains(QFileInfo(path).fileName().toUtf8()) &&
+                 outcome.err.contains("File too large"),
+             outcome.err.constData());
+    QFile after(path);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), earlier);
+}
+
+// Neither the database nor the disk takes the test: the command says it is lost, keeps no empty
+// file that store-unsaved would stumble on, and fails.
+void TestKezctlRun::aTestThatCannotBeKeptIsSaidToBeLost() {
+    QTemporaryDir root;
+    QVERIFY(copyInstalledDatabase(root));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lost"));
+        db.setDatabaseName(root.filePath(QStringLiteral("kez database/kez.db")));
+        QSqlQuery query(db);
+        QVERIFY(db.open() && query.exec(QStringLiteral("create trigger refuse before insert on tests begin "
+                                                       "select raise(abort, 'read-only for now'); end")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("lost"));
+    Outcome run;
+    {
+        FileSizeLimit full(20);
+        QVERIFY(full.applied());
+        run = kezctl(ScriptedRun, 60000, root.path());
+    }
+    QVERIFY(run.exitCode > 0);
+    QVERIFY2(run.err.contains("LOST") && run.err.contains("File too large") &&
+                 !run.err.contains("is kept in"),
+             run.err.constData());
+    const QDir kept(root.filePath(QStringLiteral("kez database/unsaved tests")));
+    QCOMPARE(kept.entryList(QDir::Files), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestKezctlRun)

@@ -3,6 +3,7 @@
 #include "bench/bench_station.h"
 #include "bench/desktop_opener.h"
 #include "bench/test_bench.h"
+#include "bench/trainer_shutdown.h"
 #include "common/message_presenter.h"
 #include "engine/run_engine.h"
 #include "pairing/second_bench_argument.h"
@@ -17,6 +18,8 @@
 #include <QDir>
 #include <QPoint>
 #include <QTextStream>
+#include <chrono>
+#include <unistd.h>
 
 namespace {
 
@@ -57,7 +60,10 @@ int main(int argc, char* argv[]) {
     }
 
     kez::SettingsRecord settings;
-    kez::MessageBoxPresenter messages;
+    kez::MessageBoxPresenter boxes;
+    const auto toStderr = [](const QString& text) { QTextStream(stderr) << "kez: " << text << '\n'; };
+    // Once a signal ends the trainer, what it would show in a box goes to stderr.
+    kez::ShutdownPresenter messages(boxes, toStderr);
     kez::SystemDesktopOpener desktop;
     // A plain argument makes this process the second bench of the first bench that started it.
     std::optional<kez::SecondBenchArgument> secondBench;
@@ -102,6 +108,15 @@ int main(int argc, char* argv[]) {
 
     kez::TFormTestBench bench(
         {settings, root, messages, desktop, QDir::currentPath(), *station, secondBenchCommand(options)});
+    // Installed before the bench shows, so a signal during a start-up box also ends the trainer.
+    kez::TrainerShutdown shutdown(bench, messages, toStderr, std::chrono::seconds(10), [] {
+        static const char text[] = "kez: the trainer did not close within 10 s of the signal; it ends now.\n";
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text, sizeof text - 1);
+        ::_exit(1);
+    });
+    kez::TerminationSignal termination;
+    QObject::connect(&termination, &kez::TerminationSignal::received, &shutdown,
+                     &kez::TrainerShutdown::begin);
     // Without a database the operator has been told so; nothing else is started.
     if (!bench.FormShow())
         return 0;
@@ -113,12 +128,17 @@ int main(int argc, char* argv[]) {
             return 2;
         }
     }
-    if (!options.clientId.isEmpty() && !station->engine().loadClient(options.clientId))
-        QTextStream(stderr) << "kez: there is no client with id " << options.clientId << '\n';
+    QString clientError;
+    if (!options.clientId.isEmpty() && !station->engine().loadClient(options.clientId, &clientError)) {
+        if (clientError.isEmpty())
+            QTextStream(stderr) << "kez: there is no client with id " << options.clientId << '\n';
+        else
+            QTextStream(stderr) << "kez: client " << options.clientId
+                                << " could not be read from the database: " << clientError.simplified()
+                                << " Choose the client on the bench once the database is reachable.\n";
+    }
     QObject::connect(&bench, &kez::TFormTestBench::quitRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    kez::TerminationSignal termination;
-    QObject::connect(&termination, &kez::TerminationSignal::received, &bench, &QWidget::close);
     // On virtual panels their window stands beside the bench, both on the screen; a second
     // bench stands where the first bench placed it.
     if (secondBench)

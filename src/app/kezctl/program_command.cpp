@@ -248,7 +248,7 @@ int programCommand(const QStringList& args) {
     SettingsRecord settings;
     SettingsFile(root.settingsFile()).read(settings);
     if (!openDatabase(Connection, root.databaseFile(), &error).isOpen())
-        return fail(error + QStringLiteral(" Install it with kezctl install-db."));
+        return fail(error);
     struct CloseOnExit {
         ~CloseOnExit() { closeDatabase(Connection); }
     } closeOnExit;
@@ -262,8 +262,13 @@ int programCommand(const QStringList& args) {
     HeadlessBench bench(benchOptions, data);
     RunEngine& engine = bench.engine();
     engine.loadAdministrator(options.adminId.value_or(QString::number(settings.AdminClientId)));
-    if (!engine.loadClient(options.clientId))
-        return fail(QStringLiteral("there is no client with id %1.").arg(options.clientId));
+    QString clientError;
+    if (!engine.loadClient(options.clientId, &clientError))
+        return fail(clientError.isEmpty()
+                        ? QStringLiteral("there is no client with id %1.").arg(options.clientId)
+                        : QStringLiteral("client %1 could not be read from the database: %2 Check that "
+                                         "the database (or its server) is reachable and try again.")
+                              .arg(options.clientId, clientError.simplified()));
 
     std::unique_ptr<VirtualTimerFactory> virtualTimers;
     std::unique_ptr<OneShotTimerFactory> oneShots;

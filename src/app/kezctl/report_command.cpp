@@ -53,7 +53,7 @@ int reportCommand(const QStringList& args) {
     SettingsFile(root.settingsFile()).read(settings);
     QString error;
     if (!openDatabase(Connection, root.databaseFile(), &error).isOpen()) {
-        standardError() << "kezctl report: " << error << " Install it with kezctl install-db.\n";
+        standardError() << "kezctl report: " << error << '\n';
         return 1;
     }
     struct CloseOnExit {

@@ -208,7 +208,7 @@ int runCommand(const QStringList& args) {
     const RootFolder root = RootFolder::fromEnvironment();
     const SettingsRecord settings = readSettings(root);
     if (!openDatabase(Connection, root.databaseFile(), &error).isOpen())
-        return fail(error + QStringLiteral(" Install it with kezctl install-db."));
+        return fail(error);
     struct CloseOnExit {
         ~CloseOnExit() { closeDatabase(Connection); }
     } closeOnExit;
@@ -244,8 +244,13 @@ int runCommand(const QStringList& args) {
 
     engine.loadAdministrator(adminId);
     engine.loadProtocol(options.protocolId);
-    if (!engine.loadClient(options.clientId))
-        return fail(QStringLiteral("there is no client with id %1.").arg(options.clientId));
+    QString clientError;
+    if (!engine.loadClient(options.clientId, &clientError))
+        return fail(clientError.isEmpty()
+                        ? QStringLiteral("there is no client with id %1.").arg(options.clientId)
+                        : QStringLiteral("client %1 could not be read from the database: %2 Check that "
+                                         "the database (or its server) is reachable and try again.")
+                              .arg(options.clientId, clientError.simplified()));
     if (!announced.empty())
         return fail(announced.front().text.simplified());
     if (options.comment)
@@ -340,7 +345,8 @@ int runCommand(const QStringList& args) {
         const QString kept = keepUnsavedTest(unsavedTestsFolder(root), *unstored, &keepError);
         const QString where =
             kept.isEmpty()
-                ? QStringLiteral("it could not be kept either (%1).").arg(keepError)
+                ? QStringLiteral("it could not be kept in a file either (%1), so the test is LOST.")
+                      .arg(keepError)
                 : QStringLiteral("it is kept in %1; store it with kezctl store-unsaved once the database "
                                  "takes tests again.")
                       .arg(QDir::toNativeSeparators(kept));

@@ -208,8 +208,10 @@ int changeSettings(const RootFolder& root, const SettingsFile& file, const QStri
                         << ". Nothing was changed.\n";
         return 1;
     }
-    if (!file.write(record)) {
-        standardError() << "kezctl settings: cannot write " << path << ". Nothing was changed.\n";
+    QString cause;
+    if (!file.write(record, &cause)) {
+        standardError() << "kezctl settings: cannot write " << path << ": " << cause
+                        << ". Nothing was changed.\n";
         return 1;
     }
     for (const SettingsValueCheck& change : changes)

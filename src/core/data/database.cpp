@@ -22,10 +22,29 @@ QSqlDatabase forget(const QString& connectionName, QSqlDatabase& db) {
     return QSqlDatabase();
 }
 
+// What to do about a database file that exists and cannot be used. Installing again is never
+// the advice: install-db --force replaces the station's tests with an empty database.
+QString adviceForFile(const QString& file, const QString& sqliteText) {
+    const QString lower = sqliteText.toLower();
+    if (lower.contains(QLatin1String("locked")) || lower.contains(QLatin1String("busy")))
+        return QStringLiteral("%1 (%2) is in use by another program that holds it locked; try again when "
+                              "it has finished (the file is not harmed).")
+            .arg(sqliteText.trimmed(), file);
+    if (lower.contains(QLatin1String("not a database")) || lower.contains(QLatin1String("malformed")) ||
+        lower.contains(QLatin1String("corrupt")))
+        return QStringLiteral("%1: the database file %2 is damaged. Restore it from a backup; do not "
+                              "install a new one over it, that would lose this station's tests.")
+            .arg(sqliteText.trimmed(), file);
+    return QStringLiteral("%1: the database file %2 cannot be used; check that it may be read and written "
+                          "and that its disk is mounted.")
+        .arg(sqliteText.trimmed(), file);
+}
+
 QSqlDatabase openSqliteFile(const QString& connectionName, const QString& file, QString* error) {
     if (!QFileInfo(file).isFile()) {
         if (error)
-            *error = QStringLiteral("The database file %1 does not exist.").arg(file);
+            *error = QStringLiteral("The database file %1 does not exist; install it with kezctl install-db.")
+                         .arg(file);
         return QSqlDatabase();
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
@@ -44,7 +63,7 @@ QSqlDatabase openSqliteFile(const QString& connectionName, const QString& file, 
     }
     if (!fault.isEmpty()) {
         if (error)
-            *error = fault;
+            *error = adviceForFile(file, fault);
         return forget(connectionName, db);
     }
     return db;

@@ -233,8 +233,11 @@ void RunEngine::setClient(const QString& clientId, const QString& name) {
     sendToPeer(11, clientId.isEmpty() ? 0 : clientId.toInt());
 }
 
-bool RunEngine::loadClient(const QString& clientId) {
-    const std::optional<QString> name = m_data.readClientName(clientId, nullptr);
+bool RunEngine::loadClient(const QString& clientId, QString* error) {
+    QString readError;
+    const std::optional<QString> name = m_data.readClientName(clientId, &readError);
+    if (error)
+        *error = readError;
     if (!name)
         return false;
     setClient(clientId, *name);

@@ -100,8 +100,10 @@ public:
     void setAdministrator(const QString& clientId, const QString& name);
     // The client chosen in the search window (empty texts: Client Clear).
     void setClient(const QString& clientId, const QString& name);
-    // Loads the client's name by id (command line, tests). False when the id has no row.
-    bool loadClient(const QString& clientId);
+    // Loads the client's name by id (command line, tests). False when the id has no row, or
+    // when the database could not be read: then *error holds the database's text (empty for
+    // an id without a row).
+    bool loadClient(const QString& clientId, QString* error = nullptr);
     void clearClient();
     void setComment(const QString& text);
     // CheckBoxProtocolMod: unchecking reloads the protocol named in EditPID.

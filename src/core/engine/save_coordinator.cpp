@@ -2,6 +2,8 @@
 
 #include "data/unix_time.h"
 
+#include <QStringList>
+
 namespace kez {
 
 SaveCoordinator::SaveCoordinator(SaveFunction save, int benchNumber, QObject* parent)
@@ -69,9 +71,10 @@ bool SaveCoordinator::retryUnsavedQuietly() {
 bool SaveCoordinator::storeWaiting(QString* error) {
     while (!m_unsaved.empty()) {
         if (!store(m_unsaved.front(), error)) {
+            m_notKept = 0;
             if (m_keepUnsaved)
                 for (const CompletedTest& waiting : m_unsaved)
-                    m_keepUnsaved(waiting);
+                    m_notKept += m_keepUnsaved(waiting) ? 0 : 1;
             reportUnsavedCount();
             return false;
         }
@@ -102,15 +105,27 @@ bool SaveCoordinator::store(const CompletedTest& test, QString* error) {
 }
 
 void SaveCoordinator::announceFailure(const QString& error, bool closing) {
-    // With a keeper the waiting tests are in files, stored at the next start; without, closing loses them.
-    const QString kept =
-        closing
-            ? (m_keepUnsaved
-                   ? QStringLiteral("程序关闭后，%1 个未保存的测试仍保留在文件中，下次启动时将再次尝试保存。")
-                   : QStringLiteral("程序关闭后，%1 个未保存的测试将丢失。"))
-            : QStringLiteral("未保存的测试（%1 个）仍保留，下次保存测试或关闭程序时将再次尝试保存。");
+    // With a keeper the waiting tests are in files, stored at the next start; without one, or
+    // when the disk would not take their files, closing loses them.
+    const int waiting = static_cast<int>(m_unsaved.size());
+    QString kept;
+    if (!closing) {
+        kept = QStringLiteral("未保存的测试（%1 个）仍保留，下次保存测试或关闭程序时将再次尝试保存。")
+                   .arg(waiting);
+    } else if (!m_keepUnsaved) {
+        kept = QStringLiteral("程序关闭后，%1 个未保存的测试将丢失。").arg(waiting);
+    } else {
+        QStringList parts;
+        if (waiting > m_notKept)
+            parts << QStringLiteral("程序关闭后，%1 个未保存的测试仍保留在文件中，下次启动时将再次尝试保存。")
+                         .arg(waiting - m_notKept);
+        if (m_notKept > 0)
+            parts
+                << QStringLiteral("程序关闭后，%1 个未保存的测试将丢失：它们也无法写入文件。").arg(m_notKept);
+        kept = parts.join(QLatin1Char('\n'));
+    }
     emit saveFailed(BenchMessage{QStringLiteral("测试未保存，数据库中没有写入任何内容。\n") + error +
-                                     QLatin1Char('\n') + kept.arg(m_unsaved.size()),
+                                     QLatin1Char('\n') + kept,
                                  QStringLiteral("保存测试失败")});
 }
 

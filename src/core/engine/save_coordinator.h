@@ -32,8 +32,10 @@ public:
 
     // Called for every test still waiting whenever a save fails (oldest first), so that each is
     // kept beyond the program's memory too (see UnsavedTestKeeper); may be called again for a
-    // test it already has.
-    void setUnsavedKeeper(std::function<void(const CompletedTest&)> keep) { m_keepUnsaved = std::move(keep); }
+    // test it already has. False when the test could not be kept (a full disk): closing then
+    // loses it, and says so.
+    using KeepFunction = std::function<bool(const CompletedTest&)>;
+    void setUnsavedKeeper(KeepFunction keep) { m_keepUnsaved = std::move(keep); }
 
     // Tests give the time a finished test is stamped with.
     void setWallClock(WallClock clock) { m_wallClock = std::move(clock); }
@@ -85,7 +87,8 @@ private:
     int m_peerSaved = 0;
     std::vector<CompletedTest> m_unsaved; // oldest first
     int m_reportedUnsaved = 0;            // the count last told through unsavedCountChanged
-    std::function<void(const CompletedTest&)> m_keepUnsaved;
+    KeepFunction m_keepUnsaved;
+    int m_notKept = 0; // waiting tests the keeper could not keep at the last failed save
 };
 
 } // namespace kez

@@ -33,9 +33,9 @@ SaveOutcome UnsavedTestKeeper::save(const CompletedTest& test) {
     return outcome;
 }
 
-void UnsavedTestKeeper::keep(const CompletedTest& test) {
+bool UnsavedTestKeeper::keep(const CompletedTest& test) {
     QString error;
-    keepJson(unsavedTestToJson(test), test, &error);
+    return keepJson(unsavedTestToJson(test), test, &error);
 }
 
 bool UnsavedTestKeeper::keepJson(const QByteArray& json, const CompletedTest& test, QString* error) {

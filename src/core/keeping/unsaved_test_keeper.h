@@ -22,8 +22,9 @@ public:
     // says where. A test kept earlier loses its file when it is stored.
     SaveOutcome save(const CompletedTest& test);
 
-    // Keeps a test that waits to be stored as a file, unless it already is.
-    void keep(const CompletedTest& test);
+    // Keeps a test that waits to be stored as a file, unless it already is. False when the file
+    // could not be written.
+    bool keep(const CompletedTest& test);
 
     // The tests kept by an earlier run (of the trainer or of kezctl run), oldest first, so the
     // bench can store them first; their files go as each is stored. A file that is not a kept

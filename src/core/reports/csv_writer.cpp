@@ -1,7 +1,5 @@
 #include "csv_writer.h"
 
-#include <QSaveFile>
-
 namespace kez {
 
 CsvLineWriter::CsvLineWriter(QString separator) : m_separator(std::move(separator)) {
@@ -31,69 +29,41 @@ QString CsvLineWriter::line(const QStringList& values) const {
     return text + QStringLiteral("\r\n");
 }
 
-struct CsvFileWriter::File {
-    explicit File(const QString& path) : file(path) {}
-    QSaveFile file;
-    QByteArray pending;
-    bool failed = false;
-};
-
 CsvFileWriter::CsvFileWriter(QString separator) : m_writer(std::move(separator)) {}
-CsvFileWriter::~CsvFileWriter() {
-    if (m_file)
-        m_file->file.cancelWriting();
-}
+CsvFileWriter::~CsvFileWriter() = default;
 
 bool CsvFileWriter::open(const QString& path, QString* error) {
-    m_file = std::make_unique<File>(path);
-    if (m_file->file.open(QIODevice::WriteOnly))
+    m_pending.clear();
+    m_file = std::make_unique<WholeFileWriter>();
+    if (m_file->open(path))
         return true;
     if (error)
-        *error = QStringLiteral("Cannot write \"%1\": %2").arg(path, m_file->file.errorString());
+        *error = m_file->failureText();
     m_file.reset();
     return false;
 }
 
 void CsvFileWriter::addLine(const QStringList& values) {
-    if (!m_file || m_file->failed)
+    if (!m_file)
         return;
-    m_file->pending += m_writer.line(values).toUtf8();
-    // Written in blocks: a few hundred kilobytes at a time, not one call per line.
-    if (m_file->pending.size() >= 256 * 1024) {
-        m_file->failed = m_file->file.write(m_file->pending) != m_file->pending.size();
-        m_file->pending.clear();
+    m_pending += m_writer.line(values).toUtf8();
+    // Written in blocks: a few hundred kilobytes at a time, not one call per line. A failed
+    // write is remembered by the file and reported at commit().
+    if (m_pending.size() >= 256 * 1024) {
+        m_file->write(m_pending);
+        m_pending.clear();
     }
 }
 
 bool CsvFileWriter::commit(QString* error) {
     if (!m_file)
         return false;
-    const QString path = m_file->file.fileName();
-    bool written = !m_file->failed && m_file->file.write(m_file->pending) == m_file->pending.size();
-    written = written && m_file->file.commit();
-    if (!written) {
-        if (error)
-            *error = QStringLiteral("Cannot write \"%1\": %2").arg(path, m_file->file.errorString());
-        m_file->file.cancelWriting();
-    }
+    const bool written = m_file->write(m_pending) && m_file->commit();
+    m_pending.clear();
+    if (!written && error)
+        *error = m_file->failureText();
     m_file.reset();
     return written;
-}
-
-bool writeFileWhole(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString());
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    return true;
 }
 
 } // namespace kez

@@ -9,6 +9,8 @@
 // inside it becomes a blank, and the separator's own character becomes the other separator's
 // character (a comma in a comment becomes a semicolon when the separator is the comma).
 
+#include "settings/whole_file.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -68,13 +70,8 @@ public:
 
 private:
     CsvLineWriter m_writer;
-    struct File;
-    std::unique_ptr<File> m_file;
+    std::unique_ptr<WholeFileWriter> m_file;
+    QByteArray m_pending;
 };
-
-// Writes `bytes` to `path` whole or not at all (a temporary file renamed over the target).
-// The folder must exist. On failure returns false with a message that names the file and the
-// cause in *error.
-bool writeFileWhole(const QString& path, const QByteArray& bytes, QString* error);
 
 } // namespace kez

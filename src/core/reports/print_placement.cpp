@@ -1,6 +1,8 @@
 #include "reports/print_placement.h"
 
-#include <QFile>
+#include "settings/whole_file.h"
+
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -46,35 +48,33 @@ QRect placePicture(QSize picture, int screenDpiX, int screenDpiY, const PrintMar
 
 bool writePagePdf(const QImage& page, const QString& title, const QString& file,
                   const SettingsRecord& settings, QString* error) {
-    QFile probe(file);
-    if (!probe.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(file, probe.errorString());
-        return false;
+    // Drawn in memory and written in one piece, so a full disk leaves no half document.
+    QByteArray document;
+    {
+        QBuffer buffer(&document);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("KEZ Trainer"));
+        writer.setResolution(600);
+        writer.setPageLayout(QPageLayout(
+            QPageSize(QPageSize::A4),
+            settings.PrintLandscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            if (error)
+                *error = QStringLiteral("Cannot draw the document for %1.").arg(file);
+            return false;
+        }
+        const PrintDevice device{writer.resolution(), writer.resolution(),
+                                 QSize(writer.width(), writer.height())};
+        const QRect target = placePicture(page.size(), PageScreenDpi, PageScreenDpi,
+                                          PrintMargins::fromSettings(settings), device);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, page);
+        painter.end();
     }
-    probe.close();
-
-    QPdfWriter writer(file);
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("KEZ Trainer"));
-    writer.setResolution(600);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                     settings.PrintLandscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0)));
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        if (error)
-            *error = QStringLiteral("Cannot write %1.").arg(file);
-        return false;
-    }
-    const PrintDevice device{writer.resolution(), writer.resolution(),
-                             QSize(writer.width(), writer.height())};
-    const QRect target =
-        placePicture(page.size(), PageScreenDpi, PageScreenDpi, PrintMargins::fromSettings(settings), device);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, page);
-    painter.end();
-    return true;
+    return writeFileWhole(file, document, error);
 }
 
 bool writePageFile(const QImage& page, const QString& title, const QString& file,
@@ -86,12 +86,15 @@ bool writePageFile(const QImage& page, const QString& title, const QString& file
             *error = QStringLiteral("%1: the file name must end in .png or .pdf.").arg(file);
         return false;
     }
-    if (!page.save(file, "PNG")) {
+    QByteArray picture;
+    QBuffer buffer(&picture);
+    buffer.open(QIODevice::WriteOnly);
+    if (!page.save(&buffer, "PNG")) {
         if (error)
-            *error = QStringLiteral("Cannot write %1.").arg(file);
+            *error = QStringLiteral("Cannot encode the picture for %1.").arg(file);
         return false;
     }
-    return true;
+    return writeFileWhole(file, picture, error);
 }
 
 } // namespace kez

@@ -1,9 +1,10 @@
 #include "settings_file.h"
 
+#include "whole_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -87,18 +88,9 @@ bool SettingsFile::write(const SettingsRecord& record, QString* error) const {
         return false;
     }
     QDir().mkpath(info.absolutePath());
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, file.errorString());
-        return false;
-    }
-    if (file.write(record.toBytes()) != SettingsRecord::ByteSize) {
-        setError(error, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        setError(error, file.errorString());
+    WholeFileWriter file;
+    if (!file.open(m_path) || !file.write(record.toBytes()) || !file.commit()) {
+        setError(error, file.cause());
         return false;
     }
     return true;

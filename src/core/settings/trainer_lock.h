@@ -17,7 +17,8 @@ public:
     static QString pathFor(const RootFolder& root);
 
     // Takes the lock without waiting. False when another running process holds it (a lock
-    // left by a process that has died is taken over) or the folder cannot be written.
+    // left by a process that has died, or one that names no process and is older than
+    // YoungLockMs, is taken over) or the folder cannot be written.
     bool tryHold();
     bool held() const { return m_lock.isLocked(); }
     // The last tryHold failed because a running process holds the lock.
@@ -25,7 +26,13 @@ public:
     // Why tryHold failed, for the operator.
     QString failureText() const;
 
+    // A lock file younger than this may still be being written by the trainer that made it.
+    static constexpr qint64 YoungLockMs = 2000;
+
 private:
+    bool namesAProcess() const;
+    qint64 lockAgeMs() const;
+
     QString m_path;
     QLockFile m_lock;
 };

@@ -112,7 +112,7 @@ std::unique_ptr<BenchStation> BenchStation::create(SettingsRecord& settings, con
     UnsavedTestKeeper* keeper = s.m_keeper.get();
     s.m_saves = std::make_unique<SaveCoordinator>(
         [keeper](const CompletedTest& test) { return keeper->save(test); }, s.m_benchNumber);
-    s.m_saves->setUnsavedKeeper([keeper](const CompletedTest& test) { keeper->keep(test); });
+    s.m_saves->setUnsavedKeeper([keeper](const CompletedTest& test) { return keeper->keep(test); });
     QObject::connect(s.m_engine.get(), &RunEngine::testCompleted, s.m_saves.get(),
                      &SaveCoordinator::requestSave);
 

@@ -244,12 +244,25 @@ void TestTestSaving::unsavedTestIsTriedAgainAtClose() {
     outcomes = {false, false};
     attempt = 0;
     int keptCalls = 0;
-    saver.setUnsavedKeeper([&keptCalls](const CompletedTest&) { ++keptCalls; });
+    bool diskTakesFiles = true;
+    saver.setUnsavedKeeper([&keptCalls, &diskTakesFiles](const CompletedTest&) {
+        ++keptCalls;
+        return diskTakesFiles;
+    });
     saver.requestSave(CompletedTest{});
     QVERIFY(!saver.retryUnsaved(true));
     QVERIFY(keptCalls > 0);
     QVERIFY(!failures.back().text.contains(QStringLiteral("将丢失")));
     QVERIFY(failures.back().text.contains(QStringLiteral("仍保留在文件中")));
+
+    // A full disk that takes no file either: the close says the test is lost, not kept.
+    outcomes = {false, false};
+    attempt = 0;
+    diskTakesFiles = false;
+    QVERIFY(!saver.retryUnsaved(true));
+    QVERIFY2(failures.back().text.contains(QStringLiteral("1 个未保存的测试将丢失")) &&
+                 !failures.back().text.contains(QStringLiteral("仍保留在文件中")),
+             qPrintable(failures.back().text));
 }
 
 void TestTestSaving::testStoredLaterKeepsTheTimeItEnded() {

@@ -84,7 +84,7 @@ private slots:
             return data.saveTest(test, test.endedSeconds);
         });
         SaveCoordinator saves([&keeper](const CompletedTest& test) { return keeper.save(test); }, 1);
-        saves.setUnsavedKeeper([&keeper](const CompletedTest& test) { keeper.keep(test); });
+        saves.setUnsavedKeeper([&keeper](const CompletedTest& test) { return keeper.keep(test); });
         std::vector<QString> messages;
         QObject::connect(&saves, &SaveCoordinator::saveFailed,
                          [&](const BenchMessage& message) { messages.push_back(message.text); });

@@ -1,10 +1,54 @@
+#include "file_size_limit.h"
 #include "reports/csv_writer.h"
+#include "reports/print_placement.h"
+#include "settings/settings_file.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kez;
+
+namespace {
+
+// Every writer of whole files, each writing more than the disk takes.
+enum class Writer { Bytes, CsvStream, Settings, Png, Pdf };
+
+bool writeWith(Writer writer, const QString& path, QString* error) {
+    switch (writer) {
+    case Writer::Bytes:
+        return writeFileWhole(path, QByteArray(4096, 'x'), error);
+    case Writer::CsvStream: {
+        CsvFileWriter file(QStringLiteral(", "));
+        if (!file.open(path, error))
+            return false;
+        for (int line = 0; line < 500; ++line)
+            file.addLine({QString::number(line), QStringLiteral("a test's row")});
+        return file.commit(error);
+    }
+    case Writer::Settings: {
+        SettingsRecord record;
+        record.setDefaults();
+        return SettingsFile(path).write(record, error);
+    }
+    case Writer::Png:
+    case Writer::Pdf: {
+        QImage page(200, 150, QImage::Format_RGB32);
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                page.setPixel(x, y, qRgb(x, y, x ^ y)); // a picture that does not compress to nothing
+        return writePageFile(page, QStringLiteral("Report"), path, SettingsRecord(), error);
+    }
+    }
+    return false;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Writer)
 
 class TestCsvWriter : public QObject {
     Q_OBJECT
@@ -70,6 +114,57 @@ private slots:
         QVERIFY(!writeFileWhole(path, QByteArray("x"), &error));
         QVERIFY2(error.contains(path), qPrintable(error));
         QVERIFY(!QFile::exists(path));
+    }
+
+    // A full disk (here: a file-size limit) must never leave a short or empty file in place of
+    // the earlier one, nor report success.
+    void aFullDiskKeepsTheEarlierFileAndSaysWhy_data() {
+        QTest::addColumn<Writer>("writer");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("whole bytes") << Writer::Bytes << "export.json";
+        QTest::newRow("CSV in blocks") << Writer::CsvStream << "table.csv";
+        QTest::newRow("settings record") << Writer::Settings << "settings.dat";
+        QTest::newRow("report picture") << Writer::Png << "report.png";
+        QTest::newRow("report document") << Writer::Pdf << "report.pdf";
+    }
+    void aFullDiskKeepsTheEarlierFileAndSaysWhy() {
+        QFETCH(Writer, writer);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        const QByteArray earlier("the earlier file");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+        }
+        QString error;
+        bool written = false;
+        {
+            testing::FileSizeLimit full(100);
+            QVERIFY(full.applied());
+            written = writeWith(writer, path, &error);
+        }
+        QVERIFY(!written);
+        QVERIFY2(error.contains(QStringLiteral("File too large")), qPrintable(error));
+        if (writer != Writer::Settings) // the settings' caller names its file itself
+            QVERIFY2(error.contains(path), qPrintable(error));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), earlier);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name}); // no leftovers
+    }
+
+    // The limit itself does not fail a file that fits: the same writers succeed with room.
+    void aFileThatFitsIsWrittenWhole_data() { aFullDiskKeepsTheEarlierFileAndSaysWhy_data(); }
+    void aFileThatFitsIsWrittenWhole() {
+        QFETCH(Writer, writer);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QString error;
+        testing::FileSizeLimit roomy(10 * 1024 * 1024);
+        QVERIFY2(writeWith(writer, path, &error), qPrintable(error));
+        QVERIFY(QFileInfo(path).size() > 100);
     }
 };
 

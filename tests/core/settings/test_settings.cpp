@@ -1,6 +1,8 @@
 #include "settings/root_folder.h"
 #include "settings/settings_file.h"
+#include "settings/trainer_lock.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -224,6 +226,44 @@ private slots:
         QCOMPARE(record.csvSeparator(), QStringLiteral(", "));
         record.CsvSemicolon = 1;
         QCOMPARE(record.csvSeparator(), QStringLiteral("; "));
+    }
+
+    // The trainer lock names the process that holds it. One that names nobody (a process killed
+    // between making the file and writing it) must not refuse the tools for ever; one a living
+    // process holds must.
+    void aLockThatNamesNoLivingProcessIsTakenOver_data() {
+        QTest::addColumn<QByteArray>("content"); // "<mine>" for a lock this process holds
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<bool>("takenOver");
+        QTest::newRow("empty, left long ago") << QByteArray() << 3600 << true;
+        QTest::newRow("no number in it") << QByteArray("garbage\n") << 60 << true;
+        QTest::newRow("a process of this machine that has ended")
+            << QByteArray("999999999\nkez\n") + QSysInfo::machineHostName().toUtf8() + '\n'
+            << 60 << true;
+        QTest::newRow("empty, made this moment") << QByteArray() << 0 << false;
+        QTest::newRow("held by a running trainer") << QByteArray("<mine>") << 0 << false;
+    }
+    void aLockThatNamesNoLivingProcessIsTakenOver() {
+        QFETCH(QByteArray, content);
+        QFETCH(int, ageSeconds);
+        QFETCH(bool, takenOver);
+        QTemporaryDir dir;
+        const RootFolder root(dir.path());
+        TrainerLock running(root);
+        if (content == "<mine>") {
+            QVERIFY(running.tryHold());
+        } else {
+            QFile lock(TrainerLock::pathFor(root));
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            QVERIFY(lock.write(content) == content.size() && lock.flush());
+            QVERIFY(lock.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds),
+                                     QFileDevice::FileModificationTime));
+        }
+        TrainerLock tool(root);
+        QCOMPARE(tool.tryHold(), takenOver);
+        if (!takenOver)
+            QVERIFY2(tool.heldElsewhere() && tool.failureText().contains(QStringLiteral("trainer")),
+                     qPrintable(tool.failureText()));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "bench/light_shape.h"
+#include "bench/trainer_shutdown.h"
 #include "bench/up_down.h"
 #include "bench_rig.h"
 #include "dialogs/about_box.h"
@@ -27,6 +28,8 @@
 #include <QToolButton>
 
 #include <QtTest>
+#include <atomic>
+#include <memory>
 
 using namespace kez;
 using namespace kez::testing;
@@ -565,6 +568,90 @@ private slots:
         });
         rig.bench->MenuAbout->trigger();
         QCOMPARE(seenTitle, QStringLiteral("关于 KEZ"));
+    }
+
+    // A signal (SIGTERM) ends the trainer in whatever state it is. Boxes are real message boxes
+    // here: one left open would hold the test, so a guard closes any the shutdown leaves and
+    // the test then fails.
+    void aSignalEndsTheTrainerWhateverIsOpen_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("settingsWritable");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("a close waiting on its settings box") << "closing" << false << "设置无法保存到";
+        QTest::newRow("a dialog open") << "about" << true << "关于 KEZ";
+        QTest::newRow("nothing open; the close has a box to show") << "idle" << false << "设置无法保存到";
+    }
+    void aSignalEndsTheTrainerWhateverIsOpen() {
+        QFETCH(QString, state);
+        QFETCH(bool, settingsWritable);
+        QFETCH(QString, logged);
+        InstalledDatabase installed;
+        QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+        const RootFolder root = installed.root();
+        QFile::remove(root.settingsFile());
+        if (!settingsWritable)
+            QVERIFY(QDir().mkpath(root.settingsFile())); // a folder where the file should be
+
+        SettingsRecord settings;
+        MessageBoxPresenter boxes;
+        QStringList log;
+        ShutdownPresenter messages(boxes, [&log](const QString& text) { log << text; });
+        RecordingOpener desktop;
+        const auto station = BenchStation::create(settings, root, messages, silentVirtualPanel(), nullptr);
+        TFormTestBench bench({settings, root, messages, desktop, QString(), *station, {}});
+        TrainerShutdown shutdown(
+            bench, messages, [&log](const QString& text) { log << text; }, std::chrono::hours(1), nullptr);
+        QSignalSpy quit(&bench, &TFormTestBench::quitRequested);
+        QVERIFY(bench.FormShow());
+        bench.show();
+
+        bool leftOpen = false;
+        QTimer guard;
+        guard.setInterval(5000);
+        connect(&guard, &QTimer::timeout, [&leftOpen] {
+            while (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                leftOpen = true;
+                dialog->reject();
+            }
+        });
+        guard.start();
+        // The signal arrives once a box is up (or at once when none will be).
+        QTimer signal;
+        signal.setInterval(10);
+        connect(&signal, &QTimer::timeout, [&] {
+            if (state == QLatin1String("idle") || QApplication::activeModalWidget()) {
+                signal.stop();
+                shutdown.begin();
+            }
+        });
+        signal.start();
+        if (state == QLatin1String("closing"))
+            bench.MenuExit->trigger();
+        else if (state == QLatin1String("about"))
+            bench.MenuAbout->trigger();
+        QTRY_VERIFY(!quit.isEmpty());
+        QVERIFY(!leftOpen);
+        QVERIFY(!bench.isVisible());
+        QVERIFY2(log.join(QLatin1Char('\n')).contains(logged), qPrintable(log.join(QLatin1Char('\n'))));
+        if (settingsWritable) // what a normal close keeps
+            QVERIFY(SettingsFile(root.settingsFile()).isValid());
+    }
+
+    // If the close itself hangs (the event loop stuck), the deadline still ends the process.
+    void aCloseThatHangsIsEndedByTheDeadline() {
+        QTemporaryDir root;
+        BenchRig rig{RootFolder(root.path())};
+        ShutdownPresenter messages(rig.messages, [](const QString&) {});
+        const auto ended = std::make_shared<std::atomic_bool>(false);
+        TrainerShutdown shutdown(
+            *rig.bench, messages, [](const QString&) {}, std::chrono::milliseconds(50),
+            [ended] { *ended = true; });
+        shutdown.begin();
+        QVERIFY(messages.ending());
+        // This thread stays busy, as a close stuck in a database call would keep it.
+        for (int waited = 0; !*ended && waited < 10000; waited += 10)
+            QThread::msleep(10);
+        QVERIFY(*ended);
     }
 };
 
