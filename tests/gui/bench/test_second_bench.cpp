@@ -5,8 +5,10 @@
 
 #include "bench/test_bench_program.h"
 #include "bench_rig.h"
+#include "first_bench_on_thread.h"
 #include "client_and_protocol_rows.h"
 #include "engine/run_engine.h"
+#include "engine/save_coordinator.h"
 #include "installed_database.h"
 #include "pairing/bench_pairing.h"
 #include "programs/testing_batch_dialog.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFrame>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -162,6 +165,82 @@ private slots:
         // Its panel is panel ID 2 only.
         QCOMPARE(rig.station->virtualPanels().size(), std::size_t(1));
         QCOMPARE(rig.station->virtualPanels().front()->config().unitByte, 1);
+    }
+
+    // A second bench in this process, its first bench's end of the channel on a thread: the
+    // held test is said in the status bar, goes in at the first bench's Stop (the first bench has
+    // no test for that run), and the next run's test waits for that run's save note.
+    void aSecondBenchSaysItsTestWaitsAndStoresItWhenTheFirstHasNone() {
+        BenchStationOptions options = silentVirtualPanel(QStringLiteral("80,80"));
+        options.benchNumber = 2;
+        BenchRig rig(m_installed->root(), QString(), options);
+        TFormTestBench& bench = *rig.bench;
+        QVERIFY(bench.FormShow());
+        bench.show();
+        FirstBenchOnThread first;
+        QString error;
+        QVERIFY2(bench.linkToFirstBench(first.channelId(), &error), qPrintable(error));
+        QVERIFY(rig.station->engine().loadClient(QStringLiteral("2")));
+        first.sendMessages(PeerCode::Protocol, 1); // self-paced, 10 lights
+        AthleteProfile quick;
+        quick.reactionMeanMs = 60;
+        quick.reactionSdMs = 5;
+        VirtualAthlete athlete(*rig.station->virtualPanels().front(), rig.station->clock(), quick);
+        athlete.start();
+        SaveCoordinator& saves = rig.station->saves();
+        const QString database = m_installed->databaseFile();
+        auto runUntilHeld = [&] {
+            first.sendMessages(PeerCode::Run, 0);
+            return QTest::qWaitFor([&] { return saves.waitingForPeer(); }, RunLimitMs);
+        };
+
+        QVERIFY(runUntilHeld());
+        QVERIFY(bench.HeldTestNote->isVisible());
+        QVERIFY(bench.statusBar()->isVisible());
+        QVERIFY(storedTestsInOrder(database).isEmpty());
+        first.sendMessages(PeerCode::Stop, 0);
+        QTRY_COMPARE(storedTestsInOrder(database), QStringList{QStringLiteral("2 1 1 10")});
+        QVERIFY(!bench.HeldTestNote->isVisible());
+
+        QVERIFY(runUntilHeld());
+        QTest::qWait(300);
+        QCOMPARE(storedTestsInOrder(database).size(), 1);
+        first.sendMessages(PeerCode::FirstBenchSaved, 1);
+        QTRY_COMPARE(storedTestsInOrder(database).size(), 2);
+        QVERIFY(!bench.HeldTestNote->isVisible());
+        athlete.stop();
+        QVERIFY(rig.messages.messages.isEmpty());
+    }
+
+    // Runs sent to a second bench without a client, many at once: one box at a time, never a
+    // box opened inside another.
+    void manyRefusedRunsOpenOneBoxAtATime() {
+        BenchStationOptions options = silentVirtualPanel(QStringLiteral("80,80"));
+        options.benchNumber = 2;
+        BenchRig rig(m_installed->root(), QString(), options);
+        TFormTestBench& bench = *rig.bench;
+        QVERIFY(bench.FormShow());
+        FirstBenchOnThread first;
+        QString error;
+        QVERIFY2(bench.linkToFirstBench(first.channelId(), &error), qPrintable(error));
+        int open = 0;
+        int mostOpen = 0;
+        // A box's own event loop runs while it is open, as QMessageBox's does.
+        rig.messages.whenShown = [&](const RecordingPresenter::Message&) {
+            mostOpen = qMax(mostOpen, ++open);
+            QTest::qWait(200);
+            --open;
+        };
+        first.sendMessages(PeerCode::Run, 0, 200);
+        QVERIFY(QTest::qWaitFor([&] { return !rig.messages.messages.isEmpty(); }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return open == 0; }, 20000));
+        QTest::qWait(500);
+        QCOMPARE(open, 0);
+        QCOMPARE(mostOpen, 1);
+        QVERIFY(rig.messages.messages.size() < 5);
+        QCOMPARE(rig.messages.messages.first().caption, QStringLiteral("没有用户选择，没有选择协议！"));
+        QVERIFY(bench.Pairing->isLinked());
+        rig.messages.whenShown = nullptr;
     }
 
     void bothBenchesRunOneProtocolAndStoreTheFirstBenchesTestFirst() {
