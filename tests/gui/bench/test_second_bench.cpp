@@ -9,6 +9,8 @@
 #include "client_and_protocol_rows.h"
 #include "engine/run_engine.h"
 #include "engine/save_coordinator.h"
+#include "panel/cusb.h"
+#include "panel/virtual_panel_window.h"
 #include "installed_database.h"
 #include "pairing/bench_pairing.h"
 #include "programs/testing_batch_dialog.h"
@@ -27,6 +29,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QScreen>
 #include <QStatusBar>
 #include <QtTest>
 
@@ -182,6 +185,8 @@ private slots:
         QVERIFY2(bench.linkToFirstBench(first.channelId(), &error), qPrintable(error));
         QVERIFY(rig.station->engine().loadClient(QStringLiteral("2")));
         first.sendMessages(PeerCode::Protocol, 1); // self-paced, 10 lights
+        // The detection pass finds the panel before the first Run.
+        QVERIFY(QTest::qWaitFor([&] { return rig.station->usb().connected(); }, 10000));
         AthleteProfile quick;
         quick.reactionMeanMs = 60;
         quick.reactionSdMs = 5;
@@ -241,6 +246,31 @@ private slots:
         QCOMPARE(rig.messages.messages.first().caption, QStringLiteral("没有用户选择，没有选择协议！"));
         QVERIFY(bench.Pairing->isLinked());
         rig.messages.whenShown = nullptr;
+    }
+
+    // The second bench's Virtual Panel window goes where the screen has room clear of both
+    // benches (here only below them), not over the second bench's results.
+    void aSecondBenchesPanelWindowKeepsClearOfBothBenches() {
+        BenchStationOptions options = silentVirtualPanel(QStringLiteral("80,80"));
+        options.benchNumber = 2;
+        BenchRig rig(m_installed->root(), QString(), options);
+        TFormTestBench& bench = *rig.bench;
+        QVERIFY(bench.FormShow());
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        // The benches reach the screen's right edge, and leave room below them.
+        const QPoint place(screen.right() + 1 - bench.frameGeometry().width(), screen.top() - 300);
+        bench.showAsSecondBench(place);
+        QVERIFY(bench.FormVirtualPanel->isVisible());
+        const QRect panels = bench.FormVirtualPanel->frameGeometry();
+        const QRect firstBench(place.x() - TFormTestBench::ClientWidth, place.y(), TFormTestBench::ClientWidth,
+                               bench.frameGeometry().height());
+        QVERIFY2(!panels.intersects(bench.frameGeometry()) && !panels.intersects(firstBench),
+                 qPrintable(QStringLiteral("panel window at %1,%2 %3x%4")
+                                .arg(panels.x())
+                                .arg(panels.y())
+                                .arg(panels.width())
+                                .arg(panels.height())));
+        QVERIFY(screen.contains(panels));
     }
 
     void bothBenchesRunOneProtocolAndStoreTheFirstBenchesTestFirst() {
@@ -351,10 +381,17 @@ private slots:
         FirstBench first(*m_installed);
         TFormTestBench& bench = first.bench();
         QVERIFY(bench.FormShow());
+        bench.showWithVirtualPanels();
         QVERIFY(first.openSecondBench());
+        // Where the operator put the bench it stays when the second bench goes; only the
+        // Virtual Panel window grows back beside it.
+        bench.move(23, 17);
+        const QPoint where = bench.pos();
         const qint64 hung = bench.secondBenchProcessId();
         ::kill(pid_t(hung), SIGSTOP);
         QVERIFY(QTest::qWaitFor([&] { return !bench.PeerLinked; }, 20000));
+        QCOMPARE(bench.pos(), where);
+        QVERIFY(bench.FormVirtualPanel->isVisible());
         QVERIFY(!bench.statusBar()->currentMessage().isEmpty());
         QVERIFY(first.panel(1).plugged());
         ::kill(pid_t(hung), SIGKILL);
