@@ -187,9 +187,11 @@ private slots:
         first.sendMessages(PeerCode::Protocol, 1); // self-paced, 10 lights
         // The detection pass finds the panel before the first Run.
         QVERIFY(QTest::qWaitFor([&] { return rig.station->usb().connected(); }, 10000));
+        // As the second bench's athlete of the two-process tests: each strike let go before
+        // the next light.
         AthleteProfile quick;
-        quick.reactionMeanMs = 60;
-        quick.reactionSdMs = 5;
+        quick.reactionMeanMs = 250;
+        quick.reactionSdMs = 10;
         VirtualAthlete athlete(*rig.station->virtualPanels().front(), rig.station->clock(), quick);
         athlete.start();
         SaveCoordinator& saves = rig.station->saves();
