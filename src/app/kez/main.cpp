@@ -101,6 +101,8 @@ int main(int argc, char* argv[]) {
         kez::AthleteProfile profile;
         profile.reactionMeanMs = *options.athleteMeanMs;
         for (kez::VirtualPanel* panel : station->virtualPanels()) {
+            // Each bench's athlete a person of its own: the two benches are separate processes.
+            profile.seed = kez::virtualAthleteSeed(stationOptions.benchNumber, panel->config().unitByte);
             athletes.push_back(std::make_unique<kez::VirtualAthlete>(*panel, station->clock(), profile));
             athletes.back()->start();
         }

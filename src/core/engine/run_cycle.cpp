@@ -39,6 +39,10 @@ int panelTypeOf(const PanelLayout& layout) {
 
 } // namespace
 
+int RunEngine::panelType() const {
+    return panelTypeOf(m_layout);
+}
+
 // ---------------------------------------------------------------- Run and Stop
 
 std::optional<BenchMessage> RunEngine::checkRunPreconditions() const {
@@ -64,6 +68,23 @@ std::optional<BenchMessage> RunEngine::checkRunPreconditions() const {
         return BenchMessage{QStringLiteral("由于在第二个TestBench上未选择用户，因此无法运行测试。 "
                                            "您可能还想为测试输入评论！"),
                             QStringLiteral("没有用户选择第二个TestBench！")};
+    if (m_benchNumber == 1 && m_peerLinked && m_slavePanelType >= 0) {
+        // The second bench runs the same steps on its own panel: a light that panel lacks
+        // would keep it waiting for a strike that can never come.
+        for (int row = 1; row <= m_lightCount; ++row) {
+            const ParsedStep step = parseRow(row);
+            if (panelHasLight(m_slavePanelType, step.q, step.l))
+                continue;
+            return BenchMessage{
+                QStringLiteral("第二个TestBench的面板是%1灯面板，没有此协议第%2步的灯（%3,%4），因此无法运行测试。"
+                               "请选择适合%1灯面板的协议。")
+                    .arg(panelLightCount(m_slavePanelType))
+                    .arg(row)
+                    .arg(step.q)
+                    .arg(step.l),
+                QStringLiteral("协议不适合第二个TestBench的面板！")};
+        }
+    }
     return std::nullopt;
 }
 

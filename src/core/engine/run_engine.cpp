@@ -278,6 +278,11 @@ void RunEngine::setSlaveClientId(int clientId) {
     m_slaveClientId = clientId;
 }
 
+void RunEngine::setSlavePanelType(int panelType) {
+    Turn turn(*this);
+    m_slavePanelType = panelType;
+}
+
 // ---------------------------------------------------------------- modifier commands
 
 void RunEngine::selectMode(int modeIndex) {
@@ -391,6 +396,8 @@ void RunEngine::layoutChanged() {
     // The adjacent lights of the new layout (an offset from a protocol may exceed what the
     // 32-light picker offers; the tables mirror it like any other).
     applyAdjacencyLocked();
+    // A second bench tells the first, which checks the protocols it runs against this panel.
+    sendToPeer(13, panelType());
 }
 
 void RunEngine::applySettings(const EngineSettings& settings) {

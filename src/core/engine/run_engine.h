@@ -138,6 +138,11 @@ public:
     // Second-bench pairing (the peer link itself comes later).
     void setPeerLinked(bool linked);
     void setSlaveClientId(int clientId);
+    // First bench: the PanelTypeCode of the second bench's panel, -1 while unknown; Run refuses
+    // a protocol with a light that panel does not have.
+    void setSlavePanelType(int panelType);
+    // The PanelTypeCode of the layout on this bench.
+    int panelType() const;
 
     BenchModel& model() { return m_model; }
     int benchNumber() const { return m_benchNumber; }
@@ -261,6 +266,7 @@ private:
     int m_batchId = 0;
     bool m_peerLinked = false;
     int m_slaveClientId = 0;
+    int m_slavePanelType = -1;
     RandomSource m_random;
 };
 

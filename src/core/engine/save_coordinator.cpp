@@ -3,6 +3,7 @@
 #include "data/unix_time.h"
 
 #include <QStringList>
+#include <QTimer>
 
 namespace kez {
 
@@ -17,11 +18,12 @@ void SaveCoordinator::requestSave(const CompletedTest& finished) {
     if (test.endedSeconds == 0)
         test.endedSeconds = m_wallClock();
     if (m_benchNumber == 2) {
-        // A test still held from a run whose first-bench test was stopped has nothing left to
-        // wait for: it goes in now, so the new one never replaces (and loses) it.
+        // A test still held (no Run or Stop of the first bench came since it ended: a bench
+        // that runs on its own) has nothing left to wait for: it goes in now, so the new one
+        // never replaces (and loses) it.
         if (m_armed)
             storeWaitingTest();
-        m_armed = test;
+        setArmed(test);
         commitIfPeerSaved();
         return;
     }
@@ -31,6 +33,24 @@ void SaveCoordinator::requestSave(const CompletedTest& finished) {
 void SaveCoordinator::peerSaved(int value) {
     m_peerSaved = value;
     commitIfPeerSaved();
+}
+
+void SaveCoordinator::firstBenchRunStarts() {
+    ++m_firstBenchRuns;
+    m_peerSaved = 0;
+    releaseHeldTest();
+}
+
+void SaveCoordinator::firstBenchStopped() {
+    releaseHeldTest();
+}
+
+void SaveCoordinator::releaseHeldTest() {
+    if (!m_armed)
+        return;
+    m_unsaved.push_back(std::move(*m_armed));
+    setArmed(std::nullopt);
+    QTimer::singleShot(0, this, [this] { retryUnsaved(); });
 }
 
 void SaveCoordinator::storeWaitingTest() {
@@ -44,9 +64,16 @@ void SaveCoordinator::commitIfPeerSaved() {
     if (!m_armed || m_peerSaved != 1)
         return;
     const CompletedTest test = std::move(*m_armed);
-    m_armed.reset();
+    setArmed(std::nullopt);
     m_peerSaved = 0;
     saveNow(test);
+}
+
+void SaveCoordinator::setArmed(std::optional<CompletedTest> test) {
+    const bool wasWaiting = m_armed.has_value();
+    m_armed = std::move(test);
+    if (wasWaiting != m_armed.has_value())
+        emit waitingForPeerChanged(m_armed.has_value());
 }
 
 void SaveCoordinator::saveNow(const CompletedTest& test) {

@@ -3,9 +3,11 @@
 // database work never runs on the engine's timer threads.
 //
 // The first bench saves at once and then tells a linked second bench (peer command 8, 1).
-// A second bench holds its finished test until the first bench reports a save, so the first
-// bench's test row always comes first; a first-bench test that was stopped instead keeps the
-// second bench waiting for the next one.
+// A second bench holds its finished test until the first bench reports the save of the same
+// run, so the first bench's test row always comes first. Each of the first bench's Runs starts
+// the handshake afresh (a save note of an earlier run never lets a test through), and a held
+// test goes in as soon as the first bench can have no test for that run: its Stop, or its next
+// Run, arrives while the test is held.
 //
 // A test whose save fails is not dropped: it is kept (in memory) and tried again, oldest first,
 // before the next test is saved and when the bench closes, so a passing fault (a locked or
@@ -41,6 +43,9 @@ public:
     void setWallClock(WallClock clock) { m_wallClock = std::move(clock); }
 
     bool waitingForPeer() const { return m_armed.has_value(); }
+    // Second bench: how many Runs of the first bench have arrived (a save note that arrives
+    // late belongs to the run it was sent in).
+    int firstBenchRuns() const { return m_firstBenchRuns; }
     // Finished tests whose save failed, still to be stored.
     int unsavedCount() const { return static_cast<int>(m_unsaved.size()); }
 
@@ -49,6 +54,13 @@ public slots:
     void requestSave(const kez::CompletedTest& test);
     // Second bench: the first bench's command 8 with its value (1 after each of its saves).
     void peerSaved(int value);
+    // Second bench: the first bench's Run arrived. The handshake starts afresh for the new run;
+    // a test still held from the run before is stored, since no save of the first bench can
+    // belong to it any more.
+    void firstBenchRunStarts();
+    // Second bench: the first bench's Stop arrived; it has no test for this run, so a held test
+    // is stored.
+    void firstBenchStopped();
     // Second bench: the first bench can no longer report its save (it closed, or the link is
     // lost, or this bench closes): a test held for it is stored now rather than lost.
     void storeWaitingTest();
@@ -69,6 +81,8 @@ signals:
     // before the failure's saveFailed, so the count is on screen while its message box is open.
     void unsavedCountChanged(int count);
     void peerCommand(int code, int value);
+    // Second bench: a finished test starts or stops waiting for the first bench's save.
+    void waitingForPeerChanged(bool waiting);
 
 private:
     void saveNow(const CompletedTest& test);
@@ -78,6 +92,10 @@ private:
     // Stores the waiting tests, oldest first; false (each waiting test kept) at the first failure.
     bool storeWaiting(QString* error);
     void commitIfPeerSaved();
+    void setArmed(std::optional<CompletedTest> test);
+    // A held test the first bench will never report a save for: queued behind the waiting tests
+    // and stored from the event loop, after the first bench's command has been answered.
+    void releaseHeldTest();
     void reportUnsavedCount();
 
     SaveFunction m_save;
@@ -85,6 +103,7 @@ private:
     const int m_benchNumber;
     std::optional<CompletedTest> m_armed; // second bench: the test waiting for the first bench
     int m_peerSaved = 0;
+    int m_firstBenchRuns = 0;
     std::vector<CompletedTest> m_unsaved; // oldest first
     int m_reportedUnsaved = 0;            // the count last told through unsavedCountChanged
     KeepFunction m_keepUnsaved;

@@ -51,6 +51,9 @@ bool BenchPairing::linkToFirstBench(quint32 channelId, QString* error) {
     // The first bench checks before Run that this bench has a client.
     const QString clientId = m_engine.model().snapshot().clientId;
     m_link->send(PeerCode::SecondBenchClient, clientId.isEmpty() ? 0 : clientId.toInt());
+    // The first bench checks before Run that the protocol fits this bench's panel.
+    if (m_link && m_link->isLinked())
+        m_link->send(PeerCode::SecondBenchPanel, m_engine.panelType());
     if (m_link && m_link->isLinked())
         return true;
     if (error)
@@ -83,9 +86,12 @@ void BenchPairing::actOn(PeerCode code, qint32 value) {
     if (code == PeerCode::SecondBenchClient) {
         m_slaveClientId = value;
         m_engine.setSlaveClientId(value);
+    } else if (code == PeerCode::SecondBenchPanel) {
+        m_engine.setSlavePanelType(value);
     } else if (code == PeerCode::SecondBenchActive) {
         m_slaveClientId = 0;
         m_engine.setSlaveClientId(0);
+        m_engine.setSlavePanelType(-1);
         setLinked(value == 1);
         if (value == 1) {
             // The second bench follows the first bench's administrator and protocol from now.
@@ -110,10 +116,14 @@ void BenchPairing::actAsSecondBench(PeerCode code, qint32 value) {
         m_engine.loadProtocol(id);
         break;
     case PeerCode::Run:
+        // A new run: no save note of an earlier one may let this run's test through.
+        m_saves.firstBenchRunStarts();
         m_engine.run();
         break;
     case PeerCode::Stop:
         m_engine.stop();
+        // The first bench's test of this run was stopped: a test held for its save goes in.
+        m_saves.firstBenchStopped();
         break;
     case PeerCode::Shuffle:
         m_engine.shuffle();
@@ -127,13 +137,19 @@ void BenchPairing::actAsSecondBench(PeerCode code, qint32 value) {
     case PeerCode::FirstBenchSaved:
         // Stored after the answer has gone out: a save that waits for a busy database must not
         // keep the first bench waiting past its limit (and count this bench as lost).
-        QTimer::singleShot(0, &m_saves, [saves = &m_saves, value] { saves->peerSaved(value); });
+        // A note that only gets there after the next Run (both came while this bench was sending)
+        // belongs to a run that is over.
+        QTimer::singleShot(0, &m_saves, [saves = &m_saves, value, run = m_saves.firstBenchRuns()] {
+            if (saves->firstBenchRuns() == run)
+                saves->peerSaved(value);
+        });
         break;
     case PeerCode::FirstBenchCloses:
         leave();
         break;
     case PeerCode::SecondBenchClient:
     case PeerCode::SecondBenchActive:
+    case PeerCode::SecondBenchPanel:
         break; // the link never lets these reach a second bench
     }
 }
@@ -156,6 +172,7 @@ void BenchPairing::onLinkLost(PeerLossReason reason) {
     const bool unannounced = m_linked;
     m_slaveClientId = 0;
     m_engine.setSlaveClientId(0);
+    m_engine.setSlavePanelType(-1);
     setLinked(false);
     if (unannounced && reason != PeerLossReason::ClosedHere)
         emit peerLost(describePeerLoss(reason));

@@ -5,6 +5,8 @@
 #include <QDeadlineTimer>
 #include <QLocalSocket>
 
+#include <algorithm>
+
 namespace kez {
 
 QString describePeerLoss(PeerLossReason reason) {
@@ -20,6 +22,9 @@ QString describePeerLoss(PeerLossReason reason) {
         return QStringLiteral(
             "The other test bench sent data this program does not understand; the benches are "
             "no longer linked.");
+    case PeerLossReason::Flooded:
+        return QStringLiteral("The other test bench sent far more data than a test bench sends; the benches "
+                              "are no longer linked.");
     case PeerLossReason::ClosedHere:
         return QStringLiteral("The link to the other test bench was closed.");
     }
@@ -85,16 +90,15 @@ PeerSendResult PeerLink::send(PeerCode code, qint32 value) {
     // Wait on the socket itself rather than in a nested event loop: nothing else in this bench
     // runs meanwhile, so no window handler can re-enter half-way through a command.
     ++m_waitingSends;
+    m_awaited.append({sequence, std::nullopt});
     const QDeadlineTimer deadline(m_timings.ackLimitMs);
     PeerSendResult result = PeerSendResult::TimedOut;
     for (;;) {
         readIncoming();
-        if (m_answered.removeOne(sequence)) {
-            result = PeerSendResult::Acknowledged;
-            break;
-        }
-        if (m_refusedAnswers.removeOne(sequence)) {
-            result = PeerSendResult::Refused;
+        const auto awaited = std::find_if(m_awaited.cbegin(), m_awaited.cend(),
+                                          [sequence](const Awaited& a) { return a.sequence == sequence; });
+        if (awaited != m_awaited.cend() && awaited->answer) {
+            result = *awaited->answer;
             break;
         }
         if (!m_linked) {
@@ -107,6 +111,7 @@ PeerSendResult PeerLink::send(PeerCode code, qint32 value) {
         }
         m_socket->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
     }
+    m_awaited.removeIf([sequence](const Awaited& a) { return a.sequence == sequence; });
     --m_waitingSends;
     if (m_waitingSends == 0 && !m_heldMessages.isEmpty())
         QTimer::singleShot(0, this, &PeerLink::deliverHeldMessages);
@@ -124,14 +129,62 @@ void PeerLink::readIncoming() {
     if (bytes.isEmpty())
         return;
     m_silence.start();
+    if (!withinFloodLimits(bytes.size(), 0))
+        return;
     m_reader.append(bytes);
     PeerFrame frame;
-    while (m_linked && m_reader.next(&frame))
+    while (m_linked && m_reader.next(&frame)) {
+        if (!withinFloodLimits(0, 1))
+            return;
         handleFrame(frame);
+    }
     if (m_reader.isBroken()) {
         qWarning("test bench link: %s", qPrintable(m_reader.brokenReason()));
         lose(PeerLossReason::Garbled);
     }
+}
+
+bool PeerLink::withinFloodLimits(qint64 bytes, int frames) {
+    constexpr qint64 SliceMs = 50;
+    if (!m_since.isValid())
+        m_since.start();
+    const qint64 now = m_since.elapsed() / SliceMs;
+    Slice& current = m_slices[std::size_t(now % qint64(m_slices.size()))];
+    if (current.number != now)
+        current = {now, 0, 0};
+    current.bytes += bytes;
+    current.frames += frames;
+    qint64 lastSecondBytes = 0;
+    qint64 lastSecondFrames = 0;
+    for (const Slice& slice : m_slices) {
+        if (slice.number > now - qint64(m_slices.size())) {
+            lastSecondBytes += slice.bytes;
+            lastSecondFrames += slice.frames;
+        }
+    }
+    if (lastSecondBytes <= m_timings.floodBytes && lastSecondFrames <= m_timings.floodFrames)
+        return true;
+    qWarning("test bench link: the peer sent %lld frames and %lld bytes within a second", lastSecondFrames,
+             lastSecondBytes);
+    lose(PeerLossReason::Flooded);
+    return false;
+}
+
+void PeerLink::takeAnswer(const PeerFrame& frame, PeerSendResult result) {
+    // Only the message a send() waits on right now: an answer sent ahead, or one for a message
+    // long given up, must not count for a later command.
+    for (Awaited& awaited : m_awaited) {
+        if (awaited.sequence == frame.sequence && !awaited.answer) {
+            awaited.answer = result;
+            return;
+        }
+    }
+    // Logged once per link: a peer that sends them by the thousand would fill the log.
+    if (++m_ignoredAnswers == 1)
+        qWarning("test bench link: ignored an answer to message %u, which is not awaited (further ones are "
+                 "not logged)",
+                 frame.sequence);
+    ++m_refusedFrames;
 }
 
 void PeerLink::handleFrame(const PeerFrame& frame) {
@@ -140,10 +193,10 @@ void PeerLink::handleFrame(const PeerFrame& frame) {
         handleMessage(frame);
         break;
     case PeerFrameKind::Acknowledged:
-        m_answered.append(frame.sequence);
+        takeAnswer(frame, PeerSendResult::Acknowledged);
         break;
     case PeerFrameKind::Refused:
-        m_refusedAnswers.append(frame.sequence);
+        takeAnswer(frame, PeerSendResult::Refused);
         break;
     case PeerFrameKind::Ping:
         writeFrame({PeerFrameKind::Pong, frame.sequence, 0, 0});

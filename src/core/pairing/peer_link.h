@@ -17,15 +17,23 @@
 // while, when the peer closes, or when an acknowledgement does not come in time: the bench
 // learns of it through peerLost() well within two seconds, and its window never freezes longer
 // than one acknowledgement limit.
+//
+// Only a process of the same user can reach the channel, but that may still be a stray or
+// broken one: an answer counts only for the message this side is waiting on (answers sent ahead
+// never let a later command count as carried out, and none are kept), and a peer that sends more
+// frames or bytes within a second than any bench ever does is dropped.
 
 #include "peer_frame.h"
 #include "peer_messages.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QTimer>
 
+#include <array>
 #include <memory>
+#include <optional>
 
 class QLocalSocket;
 
@@ -35,6 +43,10 @@ struct PeerLinkTimings {
     int ackLimitMs = 1000;     // longest a send waits for the peer to act
     int heartbeatMs = 300;     // how often an idle side pings
     int silenceLimitMs = 1200; // no bytes at all for this long: the peer is gone
+    // More than this within one second is a flood, not a bench: the peer is dropped. A bench
+    // sends a few frames a second.
+    int floodFrames = 1000;
+    int floodBytes = 1024 * 1024;
 };
 
 enum class PeerSendResult {
@@ -50,6 +62,7 @@ enum class PeerLossReason {
     Silent,    // nothing heard from the peer for too long
     TimedOut,  // a message went unacknowledged for too long
     Garbled,   // the peer sent bytes that are not frames
+    Flooded,   // the peer sent far more than a bench ever sends
     ClosedHere // this side closed the link
 };
 
@@ -77,7 +90,8 @@ public:
     // Ends the link quietly; peerLost(ClosedHere) follows.
     void close();
 
-    // Frames the peer sent that were not acted on, for the log and the tests.
+    // Frames the peer sent that were not acted on (refused messages, answers to nothing this
+    // side waits for), for the log and the tests.
     int refusedFrames() const { return m_refusedFrames; }
 
 signals:
@@ -87,8 +101,17 @@ signals:
     void peerLost(kez::PeerLossReason reason);
 
 private:
+    // What became of a message this side sent and waits on inside send().
+    struct Awaited {
+        quint32 sequence = 0;
+        std::optional<PeerSendResult> answer;
+    };
+
     void readIncoming();
+    // Counts what arrived in the current second; false (the peer is dropped) past the limits.
+    bool withinFloodLimits(qint64 bytes, int frames);
     void handleFrame(const PeerFrame& frame);
+    void takeAnswer(const PeerFrame& frame, PeerSendResult result);
     void handleMessage(const PeerFrame& frame);
     void deliverHeldMessages();
     void writeFrame(const PeerFrame& frame);
@@ -104,10 +127,18 @@ private:
     bool m_linked = true;
     quint32 m_nextSequence = 1;
     int m_waitingSends = 0;
-    QList<quint32> m_answered;
-    QList<quint32> m_refusedAnswers;
+    QList<Awaited> m_awaited; // one per send() under way: as long as the sends nest, no longer
+    // What arrived in the last second, in slices of 50 ms (the current slice included).
+    struct Slice {
+        qint64 number = -1; // the slice's number counted from m_since
+        qint64 bytes = 0;
+        int frames = 0;
+    };
+    QElapsedTimer m_since;
+    std::array<Slice, 20> m_slices;
     QList<PeerFrame> m_heldMessages;
     int m_refusedFrames = 0;
+    int m_ignoredAnswers = 0;
 };
 
 } // namespace kez

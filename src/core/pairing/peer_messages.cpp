@@ -10,7 +10,7 @@ namespace {
 constexpr qint32 AnyId = std::numeric_limits<qint32>::max();
 
 // Ids are never negative; the command codes carry 0, the "saved" note 1.
-constexpr std::array<PeerCodeRule, 11> Rules = {{
+constexpr std::array<PeerCodeRule, 12> Rules = {{
     {PeerCode::Administrator, BenchRole::First, 0, AnyId},
     {PeerCode::Protocol, BenchRole::First, 0, AnyId},
     {PeerCode::Run, BenchRole::First, 0, 0},
@@ -22,6 +22,7 @@ constexpr std::array<PeerCodeRule, 11> Rules = {{
     {PeerCode::FirstBenchCloses, BenchRole::First, 0, 0},
     {PeerCode::SecondBenchClient, BenchRole::Second, 0, AnyId},
     {PeerCode::SecondBenchActive, BenchRole::Second, 0, 1},
+    {PeerCode::SecondBenchPanel, BenchRole::Second, 0, 2},
 }};
 
 bool valueFits(const PeerCodeRule& rule, qint64 value) {

@@ -23,6 +23,7 @@ enum class PeerCode : quint8 {
     FirstBenchCloses = 9,        // value 0: the second bench quits
     SecondBenchClient = 11,      // value: client id on the second bench, 0 when cleared
     SecondBenchActive = 12,      // value 1 = active, 0 = closing
+    SecondBenchPanel = 13,       // value: the PanelTypeCode of the second bench's panel layout
 };
 
 struct PeerCodeRule {

@@ -15,6 +15,12 @@ constexpr int ChannelAllOff = 96;
 constexpr int ChannelMode = 144;
 } // namespace
 
+std::uint64_t virtualAthleteSeed(int benchNumber, int unitByte) {
+    // Panel ID 1 (unit byte 2) first, panel ID 2 next; bench 2 counts on from bench 1's two.
+    const std::uint64_t panel = unitByte == 2 ? 1 : 2;
+    return panel + 2 * std::uint64_t(std::max(0, benchNumber - 1));
+}
+
 VirtualAthlete::VirtualAthlete(VirtualPanel& panel, const Clock& clock, AthleteProfile profile)
     : panel_(panel), clock_(clock), profile_(std::move(profile)), random_(profile_.seed) {
     // Reacts to what is lit from now on, in the report mode the panel is in.
@@ -129,10 +135,15 @@ void VirtualAthlete::beginStep(std::int64_t litMs, const std::vector<int>& litCh
     const int otherChannel = std::uniform_int_distribution<int>(0, panel_.lightCount() - 2)(random_);
 
     const bool noGo = profile_.isNoGo && profile_.isNoGo(colour);
-    const bool strikes =
-        noGo ? strikeRoll < profile_.noGoStrikeProbability : strikeRoll >= profile_.missProbability;
-    if (!strikes)
+    if (noGo && strikeRoll >= profile_.noGoStrikeProbability)
         return;
+    if (!noGo && strikeRoll < profile_.missProbability) {
+        // Missed in time; struck late if the light is still waiting then.
+        strike.pressAt = litMs + reaction + profile_.lateStrikeMs;
+        strike.late = true;
+        pending_ = strike;
+        return;
+    }
     if (wrongRoll < profile_.wrongLightProbability && !strike.channels.empty()) {
         // Another light than the first lit one (skip over it).
         const int target = strike.channels.front();
@@ -191,7 +202,7 @@ void VirtualAthlete::updateLocked(std::int64_t now) {
             panel_.press(channel);
         releaseAt_ = now + profile_.holdMs;
         strikes_.push_back(
-            StrikeTruth{pending_->step, pending_->litMs, now, releaseAt_, held_, pending_->wrongLight});
+            StrikeTruth{pending_->step, pending_->litMs, now, releaseAt_, held_, pending_->wrongLight, pending_->late});
         pending_.reset();
     }
 }

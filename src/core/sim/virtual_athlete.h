@@ -7,8 +7,11 @@
 // A step is what the athlete reacts to: in report mode 0 every light command that lights a
 // light; in mode 2 the lights lit after an all-off (the pair of a two-light test), struck
 // together. A new step, an all-off or the light's own off command cancels a strike not yet
-// made: a light that goes out before the reaction time is up is missed. A strike holds the
-// light(s) down for holdMs, then lets go.
+// made: a light that goes out before the reaction time is up is missed. A go light the athlete
+// misses (missProbability) is struck late, lateStrikeMs after its reaction time, if it is still
+// lit then, as a person who looked away strikes a light that waits for them: a self-paced step
+// is struck, while a step that goes out after its interval (never longer than the bench's
+// 9,990 ms) stays missed. A strike holds the light(s) down for holdMs, then lets go.
 //
 // It runs in virtual time (attach to a VirtualClock: it acts in the World phase of every
 // millisecond) or in real time (start(): its own thread looks every millisecond).
@@ -33,12 +36,15 @@ class VirtualClock;
 struct AthleteProfile {
     double reactionMeanMs = 350;
     double reactionSdMs = 40;
-    double missProbability = 0;       // go light not struck
+    double missProbability = 0;       // go light not struck in time (struck late if still lit)
     double noGoStrikeProbability = 0; // no-go light struck anyway
     double wrongLightProbability = 0; // another light struck instead
     std::uint64_t seed = 1;
     int holdMs = 80;
     int minimumReactionMs = 100;
+    // How much later than its reaction time a missed go light is struck. Longer than any
+    // interval the bench runs, so only a light that waits for its strike is struck late.
+    int lateStrikeMs = 10000;
     // Tells a no-go light by its colour; unset = every light is a go light.
     std::function<bool(const Rgb&)> isNoGo;
 };
@@ -50,7 +56,12 @@ struct StrikeTruth {
     std::int64_t releaseMs = 0; // when they came up
     std::vector<int> channels;  // what was struck
     bool wrongLight = false;
+    bool late = false; // a missed light struck once the athlete noticed it
 };
+
+// The seed of the athlete at a virtual panel of a bench (1 or 2) when none is given: each
+// panel of each bench draws its own reactions; a lone bench's panel ID 1 keeps seed 1.
+std::uint64_t virtualAthleteSeed(int benchNumber, int unitByte);
 
 class VirtualAthlete {
 public:
@@ -87,6 +98,7 @@ private:
         std::int64_t pressAt = 0;
         std::vector<int> channels;
         bool wrongLight = false;
+        bool late = false;
     };
     void beginStep(std::int64_t litMs, const std::vector<int>& litChannels, const Rgb& colour);
     int drawReactionMs();

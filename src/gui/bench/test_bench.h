@@ -12,7 +12,9 @@
 #include <QSqlDatabase>
 #include <QStringList>
 #include <array>
+#include <deque>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QColorDialog;
@@ -267,6 +269,8 @@ public:
     // In the status bar for good while finished tests wait to be stored (a server away, a
     // locked database file); hidden when none waits.
     QLabel* WaitingTestsNote = nullptr;
+    // Second bench: a finished test waits for the first bench to store its own.
+    QLabel* HeldTestNote = nullptr;
     // The seconds of the count-in, large over the panel picture while it runs.
     QLabel* LabelCountIn = nullptr;
     // The simulated panels' window (null on USB hardware).
@@ -387,6 +391,7 @@ private:
     // The count of finished tests waiting to be stored (test_bench_waiting_tests.cpp).
     void buildWaitingTestsNote();
     void showWaitingTests(int count);
+    void showHeldTest(bool held);
     void buildTimers();
     void connectHandlers();
 
@@ -400,6 +405,9 @@ private:
     void lendSecondVirtualPanel(bool lent);
     // First bench: room on the screen for the second bench at its right.
     void placeForSecondBench();
+    // The Virtual Panel window where it covers neither this bench nor (on a second bench) the
+    // first one beside it, or the least of their results; the benches stay where they are.
+    void placeVirtualPanelsClearOfBenches();
     void SetChineseCaptions();
     void FormClose();
     void openPage(const QString& url);
@@ -427,6 +435,10 @@ private:
     bool m_viewLive = false;              // the engine's state is shown from now on
     bool m_detectionAllowsTesting = true; // the last detection pass's verdict
     bool m_testModeBoxOpen = false;
+    // The bench's message box that is open (its own event loop runs meanwhile), and the
+    // different ones that came while it was open, shown one after the other.
+    std::optional<BenchMessage> m_openBenchMessage;
+    std::deque<BenchMessage> m_laterBenchMessages;
     QString m_soundMessage; // why there is no sound (empty when the sounds play)
     int m_appliedPollMs = -1;
     QMetaObject::Connection m_settingsAfterTest; // Apply during a test: applied at its end
@@ -436,6 +448,7 @@ private:
     bool m_panelsPlacedAgain = false;     // once the window frames are known
     QTimer* m_secondBenchStart = nullptr; // first bench: how long a started second bench may take
     qint64 m_secondBenchPid = 0;
+    QRect m_fullBenchGridPlace; // second bench: where the results stand on a first bench
 };
 
 } // namespace kez

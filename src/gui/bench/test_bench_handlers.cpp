@@ -18,6 +18,8 @@
 #include <QGroupBox>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace kez {
 
 void TFormTestBench::connectStation() {
@@ -46,7 +48,27 @@ void TFormTestBench::renderModel(BenchAspects aspects) {
 }
 
 void TFormTestBench::showBenchMessage(const BenchMessage& message) {
-    m_deps.messages.inform(this, message.caption, message.text);
+    // One box at a time. A box's own event loop lets the next message in, and a second bench
+    // that is sent one refused Run after another would otherwise stack a box on a box until its
+    // stack overflows. The message on screen again is no news; a different one is shown once
+    // the open box is closed (a few at most: the bench has few messages, each kept once).
+    constexpr std::size_t MostWaiting = 8;
+    if (m_openBenchMessage) {
+        if (message != *m_openBenchMessage && m_laterBenchMessages.size() < MostWaiting &&
+            std::find(m_laterBenchMessages.begin(), m_laterBenchMessages.end(), message) ==
+                m_laterBenchMessages.end())
+            m_laterBenchMessages.push_back(message);
+        return;
+    }
+    m_openBenchMessage = message;
+    for (;;) {
+        m_deps.messages.inform(this, m_openBenchMessage->caption, m_openBenchMessage->text);
+        if (m_laterBenchMessages.empty())
+            break;
+        m_openBenchMessage = m_laterBenchMessages.front();
+        m_laterBenchMessages.pop_front();
+    }
+    m_openBenchMessage.reset();
 }
 
 void TFormTestBench::syncDetectionTimer() {

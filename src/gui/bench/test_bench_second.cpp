@@ -14,6 +14,7 @@
 #include "pairing/bench_pairing.h"
 #include "panel/virtual_panel_view.h"
 #include "panel/virtual_panel_window.h"
+#include "panel/window_placement.h"
 #include "programs/testing_program.h"
 #include "settings/constants.h"
 #include "sim/virtual_panel.h"
@@ -81,6 +82,8 @@ void TFormTestBench::setUpAsSecondBench() {
     PanelProtocol->hide();
     PanelModifiers->hide();
     ButtonAdministrator->hide();
+    // The first bench beside this one still has its results there.
+    m_fullBenchGridPlace = PanelGrid->geometry();
     PanelGrid->move(PanelProtocol->pos());
     centralWidget()->setFixedSize(SecondBenchWidth, ClientHeight);
     PeerLinked = true;
@@ -206,13 +209,28 @@ void TFormTestBench::showAsSecondBench(const QPoint& place) {
     if (!FormVirtualPanel)
         return;
     FormVirtualPanel->show();
-    if (const QScreen* desktop = screen()) {
-        const QRect available = desktop->availableGeometry();
-        placeFrame(
-            FormVirtualPanel,
-            panelWindowPlace(available, frameGeometry(), FormVirtualPanel->sizeHint(), /*below=*/false),
-            available);
+    placeVirtualPanelsClearOfBenches();
+}
+
+void TFormTestBench::placeVirtualPanelsClearOfBenches() {
+    const QScreen* desktop = screen();
+    if (!FormVirtualPanel || !desktop)
+        return;
+    const QRect frame = frameGeometry();
+    const QPoint clientOffset = geometry().topLeft() - frame.topLeft();
+    QList<QRect> benches{frame};
+    QList<QRect> results{QRect(PanelGrid->mapTo(this, QPoint(0, 0)) + geometry().topLeft(), PanelGrid->size())};
+    if (BenchNumber == 2) {
+        // The first bench stands at this bench's left, top aligned, in its full width.
+        const int firstWidth = ClientWidth + frame.width() - width();
+        const QRect first(frame.left() - firstWidth, frame.top(), firstWidth, frame.height());
+        benches.append(first);
+        results.append(m_fullBenchGridPlace.translated(first.topLeft() + clientOffset + centralWidget()->pos()));
     }
+    const QRect available = desktop->availableGeometry();
+    placeFrame(FormVirtualPanel,
+               placeClearOfBenches(available, FormVirtualPanel->sizeHint(), benches, results, SmallestPanelSide),
+               available);
 }
 
 void TFormTestBench::lendSecondVirtualPanel(bool lent) {
@@ -228,9 +246,10 @@ void TFormTestBench::lendSecondVirtualPanel(bool lent) {
         }
         // The window's smallest size follows at once, not at the next layout pass.
         FormVirtualPanel->layout()->activate();
-        // Both panels back: the bench and its Virtual Panel window side by side again.
+        // Both panels back: the Virtual Panel window grows beside the bench, which stays where
+        // the operator has it (a test may be under way).
         if (!lent && FormVirtualPanel->isVisible())
-            showWithVirtualPanels();
+            placeVirtualPanelsClearOfBenches();
     }
 }
 

@@ -44,9 +44,10 @@ void TFormTestBench::updateTimingNote() {
                 .arg(QLatin1String(RealtimeReadmeSection)));
         TimingNote->setToolTip(weakest->detail);
     }
-    // A note on the other test bench, or the count of tests waiting to be stored, may be showing
-    // there too.
-    const bool testsWait = WaitingTestsNote && !WaitingTestsNote->isHidden();
+    // A note on the other test bench, the count of tests waiting to be stored, or a second
+    // bench's test held for the first bench's save may be showing there too.
+    const bool testsWait = (WaitingTestsNote && !WaitingTestsNote->isHidden()) ||
+                           (HeldTestNote && !HeldTestNote->isHidden());
     statusBar()->setVisible(normalPriority || testsWait || !statusBar()->currentMessage().isEmpty());
 }
 

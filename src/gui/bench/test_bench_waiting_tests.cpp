@@ -1,6 +1,7 @@
 // How many finished tests wait to be stored (the database server away, a locked database file):
 // in the status bar for as long as any waits, so the operator knows without the failure's message
-// box, which is shown only once per failed save.
+// box, which is shown only once per failed save. And, on a second bench, that its finished test
+// waits for the first bench's test of the same run to be stored first.
 
 #include "bench/bench_station.h"
 #include "bench/test_bench.h"
@@ -22,6 +23,20 @@ void TFormTestBench::buildWaitingTestsNote() {
     connect(&m_deps.station.saves(), &SaveCoordinator::unsavedCountChanged, this,
             &TFormTestBench::showWaitingTests);
     showWaitingTests(m_deps.station.saves().unsavedCount());
+
+    HeldTestNote = new QLabel(QStringLiteral("测试已完成，等待第一测试台保存本轮测试后存入"), this);
+    HeldTestNote->setObjectName(QStringLiteral("HeldTestNote"));
+    HeldTestNote->setToolTip(
+        QStringLiteral("第一测试台的本轮测试存入数据库后，本测试随即存入；第一测试台停止测试或开始下一轮时也会存入。"));
+    statusBar()->addPermanentWidget(HeldTestNote);
+    HeldTestNote->hide();
+    connect(&m_deps.station.saves(), &SaveCoordinator::waitingForPeerChanged, this,
+            &TFormTestBench::showHeldTest);
+}
+
+void TFormTestBench::showHeldTest(bool held) {
+    HeldTestNote->setVisible(held);
+    updateTimingNote();
 }
 
 void TFormTestBench::showWaitingTests(int count) {

@@ -5,6 +5,7 @@
 // area; a panel window taller or wider than that area is given the area's size (its panels
 // shrink to fit).
 
+#include <QList>
 #include <QRect>
 #include <QSize>
 
@@ -17,5 +18,14 @@ struct WindowPlaces {
 
 WindowPlaces placeBenchAndPanels(const QRect& available, const QSize& benchFrame, const QSize& panelsFrame,
                                  int gap = 8);
+
+// Where a panel window (frame) goes beside test benches already on the screen: where it covers
+// none of the benches (full size if it can, else squeezed to no less than smallestSide on
+// either side); on a screen too small for that, where it covers the least of the benches'
+// results (their grids and summaries), then the least of the benches. Among equal places the
+// larger window wins, then the earlier of: at the right of the benches, below them, at their
+// left, at the screen's edges. Always within `available`.
+QRect placeClearOfBenches(const QRect& available, const QSize& wanted, const QList<QRect>& benches,
+                          const QList<QRect>& results, int smallestSide = 200);
 
 } // namespace kez

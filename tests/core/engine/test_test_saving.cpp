@@ -8,6 +8,7 @@
 #include "data/database.h"
 #include "engine/save_coordinator.h"
 
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
@@ -310,43 +311,78 @@ void TestTestSaving::testStoredLaterKeepsTheTimeItEnded() {
 }
 
 void TestTestSaving::secondBenchSavesAfterTheFirst() {
+    // Each stored test is recorded as its bench and the run it belongs to, e.g. "F1", "S1".
     std::vector<QString> order;
     auto recorder = [&order](const QString& bench) {
-        return [&order, bench](const CompletedTest&) {
-            order.push_back(bench);
+        return [&order, bench](const CompletedTest& test) {
+            order.push_back(bench + QString::number(test.batchId));
             return SaveOutcome{true, static_cast<int>(order.size()), QString()};
         };
     };
-    SaveCoordinator first(recorder(QStringLiteral("first")), 1);
-    SaveCoordinator second(recorder(QStringLiteral("second")), 2);
+    SaveCoordinator first(recorder(QStringLiteral("F")), 1);
+    SaveCoordinator second(recorder(QStringLiteral("S")), 2);
     QObject::connect(&first, &SaveCoordinator::peerCommand, [&second](int code, int value) {
         if (code == 8)
             second.peerSaved(value);
     });
-    // The second bench finishes first and waits.
-    second.requestSave(CompletedTest{});
+    QSignalSpy waiting(&second, &SaveCoordinator::waitingForPeerChanged);
+    auto testOfRun = [](int run) {
+        CompletedTest test;
+        test.batchId = run; // only a label here
+        return test;
+    };
+    auto stored = [&order] { return QStringList(order.begin(), order.end()).join(QLatin1Char(' ')); };
+
+    // Run 1: the second bench finishes first and waits, saying so, until the first has stored.
+    second.firstBenchRunStarts();
+    second.requestSave(testOfRun(1));
     QVERIFY(second.waitingForPeer());
-    QVERIFY(order.empty());
-    first.requestSave(CompletedTest{});
-    QCOMPARE(order, (std::vector<QString>{QStringLiteral("first"), QStringLiteral("second")}));
+    QCOMPARE(waiting.size(), 1);
+    QCOMPARE(waiting.last().at(0).toBool(), true);
+    QCOMPARE(stored(), QString());
+    first.requestSave(testOfRun(1));
+    QCOMPARE(stored(), QStringLiteral("F1 S1"));
+    QCOMPARE(waiting.last().at(0).toBool(), false);
+
+    // Run 2: the first bench stores, the second bench's test is stopped. The save note of run 2
+    // must not let run 3's second-bench test in before the first bench's test of run 3.
+    second.firstBenchRunStarts();
+    first.requestSave(testOfRun(2));
+    second.firstBenchRunStarts();
+    second.requestSave(testOfRun(3));
+    QVERIFY(second.waitingForPeer());
+    first.requestSave(testOfRun(3));
+    QCOMPARE(stored(), QStringLiteral("F1 S1 F2 F3 S3"));
+
+    // Run 4: only the second bench finishes; the first bench's Stop lets its test in (the first
+    // bench has none for this run), and run 5 then pairs up again without falling a run behind.
+    second.firstBenchRunStarts();
+    second.requestSave(testOfRun(4));
+    second.firstBenchStopped();
     QVERIFY(!second.waitingForPeer());
-    // A later first-bench save does not save the second bench's old test again.
-    first.requestSave(CompletedTest{});
-    QCOMPARE(order.size(), std::size_t(3));
-    // That save note also lets the second bench's next test go in at once.
-    second.requestSave(CompletedTest{});
-    QCOMPARE(order.size(), std::size_t(4));
-    // The first bench's test of a run is stopped (nothing stored there, no save note), and in the
-    // next run the second bench finishes first: its held test of the stopped run is stored then,
-    // never replaced (and lost) by the new one.
-    second.requestSave(CompletedTest{});
-    QCOMPARE(order.size(), std::size_t(4));
-    second.requestSave(CompletedTest{});
-    QCOMPARE(order.size(), std::size_t(5));
+    QTRY_COMPARE(stored(), QStringLiteral("F1 S1 F2 F3 S3 S4"));
+    second.firstBenchRunStarts();
+    second.requestSave(testOfRun(5));
+    first.requestSave(testOfRun(5));
+    QCOMPARE(stored(), QStringLiteral("F1 S1 F2 F3 S3 S4 F5 S5"));
+
+    // Run 6: the first bench's test ends without a save note (a Run during the run, a failed
+    // save): its next Run lets the held test in before anything of run 7.
+    second.firstBenchRunStarts();
+    second.requestSave(testOfRun(6));
+    second.firstBenchRunStarts();
+    QVERIFY(!second.waitingForPeer());
+    QTRY_COMPARE(stored(), QStringLiteral("F1 S1 F2 F3 S3 S4 F5 S5 S6"));
+    first.requestSave(testOfRun(7));
+    second.requestSave(testOfRun(7));
+    QCOMPARE(stored(), QStringLiteral("F1 S1 F2 F3 S3 S4 F5 S5 S6 F7 S7"));
+
+    // A bench on its own (no Run or Stop from a first bench): a held test never gets lost to
+    // the next one.
+    second.requestSave(testOfRun(8));
+    second.requestSave(testOfRun(9));
+    QCOMPARE(stored(), QStringLiteral("F1 S1 F2 F3 S3 S4 F5 S5 S6 F7 S7 S8"));
     QVERIFY(second.waitingForPeer());
-    first.requestSave(CompletedTest{});
-    const QString F = QStringLiteral("first"), S = QStringLiteral("second");
-    QCOMPARE(order, (std::vector<QString>{F, S, F, S, S, F, S}));
 }
 
 void TestTestSaving::builtInProtocolAndAdministratorLoad() {

@@ -28,6 +28,11 @@ struct PairedFirstBench {
         fixture.data.protocols[QStringLiteral("1")] =
             protocolOf(0, {QStringLiteral("1,1"), QStringLiteral("1,2"), QStringLiteral("1,3")});
         fixture.data.clientNames[QStringLiteral("3")] = QStringLiteral("Ad Ministrator");
+        // Section 3 and light 17 exist on the 80-light panel only.
+        fixture.data.protocols[QStringLiteral("2")] =
+            protocolOf(0, {QStringLiteral("1,1"), QStringLiteral("3,5"), QStringLiteral("1,3")});
+        fixture.data.protocols[QStringLiteral("3")] =
+            protocolOf(0, {QStringLiteral("2,16"), QStringLiteral("1,17")});
     }
 
     // Opens the channel, lets a second bench in and has it say it is active.
@@ -87,6 +92,47 @@ private slots:
         const QList<Received> expected = {{1, 3}, {2, 1}, {6, 0}, {7, 0}, {7, 0},
                                           {2, 1}, {6, 0}, {3, 0}, {4, 0}, {8, 1}};
         QCOMPARE(second.received(), expected);
+    }
+
+    // Run refuses, on the first bench, a protocol with a light the second bench's panel lacks,
+    // naming that panel; a protocol within it runs.
+    void runRefusesAProtocolTheSecondBenchesPanelLacks_data() {
+        QTest::addColumn<int>("secondPanel");
+        QTest::addColumn<QString>("protocol");
+        QTest::addColumn<QString>("missingLight"); // empty: Run goes ahead
+        QTest::newRow("80-light protocol, 32-light panel") << 1 << "2" << "第2步的灯（3,5）";
+        QTest::newRow("light 17, 32-light panel on its side") << 2 << "3" << "第2步的灯（1,17）";
+        QTest::newRow("lights of both panels, 32-light panel") << 1 << "1" << "";
+        QTest::newRow("80-light protocol, 80-light panel") << 0 << "2" << "";
+    }
+    void runRefusesAProtocolTheSecondBenchesPanelLacks() {
+        QFETCH(int, secondPanel);
+        QFETCH(QString, protocol);
+        QFETCH(QString, missingLight);
+        PairedFirstBench first;
+        RunEngine& engine = first.fixture.engine();
+        RemoteBench second(channelOf(first), {});
+        QVERIFY(first.link(second));
+        second.sendToFirst(PeerCode::SecondBenchClient, 9);
+        second.sendToFirst(PeerCode::SecondBenchPanel, secondPanel);
+        QTRY_COMPARE(first.pairing.slaveClientId(), 9);
+        QVERIFY(engine.loadClient(QStringLiteral("7")));
+        engine.loadProtocol(protocol);
+        const std::optional<BenchMessage> refused = engine.run();
+        if (missingLight.isEmpty()) {
+            QVERIFY2(!refused, refused ? qPrintable(refused->text) : "");
+            first.fixture.advance(CountInMs);
+            QTRY_VERIFY(second.received().contains(Received{3, 0}));
+            engine.stop();
+            return;
+        }
+        QVERIFY(refused);
+        QCOMPARE(refused->caption, QStringLiteral("协议不适合第二个TestBench的面板！"));
+        QVERIFY2(refused->text.contains(QStringLiteral("32灯面板")) && refused->text.contains(missingLight),
+                 qPrintable(refused->text));
+        first.fixture.advance(CountInMs);
+        QTest::qWait(100);
+        QVERIFY(!second.received().contains(Received{3, 0}));
     }
 
     void aSecondBenchThatSaysGoodbyeIsNoNews() {

@@ -221,6 +221,84 @@ private slots:
                 bytes.startsWith(encodePeerFrame({PeerFrameKind::Message, 77, 11, 3})));
     }
 
+    // Answers sent ahead of a message never let it count as carried out: the first bench waits
+    // for the answer to the message it sent, and the stray answers are ignored, not kept.
+    void answersSentAheadDoNotCount() {
+        PeerLinkTimings quick;
+        quick.ackLimitMs = 300;
+        FirstBench first(quick);
+        QLocalSocket stranger;
+        stranger.connectToServer(first.serverName());
+        QVERIFY(stranger.waitForConnected(2000));
+        QVERIFY(first.waitForPeer());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^test bench link: ")));
+        QByteArray ahead;
+        for (quint32 sequence = 1; sequence <= 50; ++sequence)
+            ahead += encodePeerFrame({PeerFrameKind::Acknowledged, sequence, 3, 0});
+        stranger.write(ahead);
+        stranger.flush();
+        QTRY_COMPARE(first.listener.link()->refusedFrames(), 50);
+        QCOMPARE(first.listener.link()->send(PeerCode::Run, 0), PeerSendResult::TimedOut);
+        QCOMPARE(first.losses, QList<PeerLossReason>{PeerLossReason::TimedOut});
+    }
+
+    // More than a bench ever sends within a second drops the peer; as much as the limit does not.
+    void aFloodingPeerIsDropped_data() {
+        QTest::addColumn<int>("pings");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("1,000 frames in a second") << 1000 << false;
+        QTest::newRow("1,001 frames in a second") << 1001 << true;
+    }
+    void aFloodingPeerIsDropped() {
+        QFETCH(int, pings);
+        QFETCH(bool, dropped);
+        FirstBench first(Usual);
+        QLocalSocket stranger;
+        stranger.connectToServer(first.serverName());
+        QVERIFY(stranger.waitForConnected(2000));
+        QVERIFY(first.waitForPeer());
+        // The link's own first ping is answered, as a bench would, so the count is the flood's.
+        QByteArray flood;
+        for (int i = 0; i < pings; ++i)
+            flood += encodePeerFrame({PeerFrameKind::Ping, quint32(i), 0, 0});
+        if (dropped)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^test bench link: ")));
+        stranger.write(flood);
+        stranger.flush();
+        if (dropped) {
+            QTRY_COMPARE(first.losses, QList<PeerLossReason>{PeerLossReason::Flooded});
+            QTRY_COMPARE(stranger.state(), QLocalSocket::UnconnectedState);
+        } else {
+            // Every ping answered and the link still up.
+            PeerFrameReader reader;
+            int pongs = 0;
+            QTRY_VERIFY([&] {
+                for (const PeerFrame& frame : readFrames(stranger, reader))
+                    pongs += frame.kind == PeerFrameKind::Pong;
+                return pongs >= pings;
+            }());
+            QVERIFY(first.losses.isEmpty());
+        }
+    }
+
+    // The byte limit holds on its own, with a smaller limit than the frames would reach.
+    void aPeerSendingTooManyBytesIsDropped() {
+        PeerLinkTimings small;
+        small.floodBytes = 13 * 100;
+        FirstBench first(small);
+        QLocalSocket stranger;
+        stranger.connectToServer(first.serverName());
+        QVERIFY(stranger.waitForConnected(2000));
+        QVERIFY(first.waitForPeer());
+        QByteArray flood;
+        for (int i = 0; i < 101; ++i)
+            flood += encodePeerFrame({PeerFrameKind::Pong, quint32(i), 0, 0});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^test bench link: ")));
+        stranger.write(flood);
+        stranger.flush();
+        QTRY_COMPARE(first.losses, QList<PeerLossReason>{PeerLossReason::Flooded});
+    }
+
     void aSilentConnectionIsDropped() {
         FirstBench first(Usual);
         QLocalSocket silent;

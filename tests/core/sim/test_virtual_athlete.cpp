@@ -126,6 +126,45 @@ private slots:
         QVERIFY(alone.strikes().empty());
     }
 
+    // A go light the athlete misses is struck late when it waits for the strike (a self-paced
+    // step), so a test with misses still ends; a light that goes out after the longest interval
+    // the bench runs stays missed.
+    void missedLightIsStruckLateOnlyWhileStillLit_data() {
+        QTest::addColumn<int>("litForMs"); // 0: stays lit
+        QTest::addColumn<int>("strikes");
+        QTest::newRow("stays lit") << 0 << 1;
+        QTest::newRow("out after the longest interval") << 9990 << 0;
+    }
+    void missedLightIsStruckLateOnlyWhileStillLit() {
+        QFETCH(int, litForMs);
+        QFETCH(int, strikes);
+        AthleteProfile profile;
+        profile.reactionMeanMs = 300;
+        profile.reactionSdMs = 0;
+        profile.missProbability = 1;
+        VirtualClock clock;
+        VirtualPanel panel{clock, VirtualPanelConfig::of(80, 2)};
+        VirtualAthlete athlete(panel, clock, profile);
+        athlete.attach(clock);
+        const std::uint8_t on[9] = {0, 2, 1, 7, 0, 255, 0, 0, 0}; // light command: channel 7 green
+        const std::uint8_t off[9] = {0, 2, 1, 7, 0, 0, 0, 0, 0};
+        panel.handleSetFeature(on, 9);
+        clock.advance(300 + 10); // its reaction time has passed: no strike yet
+        QVERIFY(athlete.strikes().empty());
+        if (litForMs > 0) {
+            clock.advance(litForMs - 310);
+            panel.handleSetFeature(off, 9);
+        }
+        clock.advance(20000);
+        const std::vector<StrikeTruth> made = athlete.strikes();
+        QCOMPARE(int(made.size()), strikes);
+        if (strikes == 0)
+            return;
+        QVERIFY(made[0].late);
+        QCOMPARE(made[0].channels, std::vector<int>{7});
+        QCOMPARE(made[0].pressMs - made[0].litMs, std::int64_t(300 + profile.lateStrikeMs));
+    }
+
     // The script's delays are the true strike times; each poll sees the strike at most one
     // poll period after it happened, on the lit channel, once.
     void scriptedStrikesInVirtualTime() {
@@ -215,6 +254,29 @@ private slots:
         profile.isNoGo = [](const Rgb& c) { return c.green > 0; }; // every light here is a no-go
         profile.noGoStrikeProbability = 0;
         QVERIFY(strikesWith(profile).empty());
+    }
+
+    // `kez --virtual-athlete` on two benches: the first bench's panels and the second bench's
+    // panel (a process of its own) each draw their own reactions; a lone bench keeps seed 1.
+    void eachBenchesAthleteDrawsItsOwnReactions() {
+        const std::uint64_t lone = virtualAthleteSeed(1, 2);
+        const std::uint64_t firstBenchSecondPanel = virtualAthleteSeed(1, 1);
+        const std::uint64_t secondBench = virtualAthleteSeed(2, 1);
+        QCOMPARE(lone, std::uint64_t(1));
+        QVERIFY(lone != secondBench && firstBenchSecondPanel != secondBench && lone != firstBenchSecondPanel);
+        const auto reactionsWith = [](std::uint64_t seed) {
+            IntervalRun run(20, 1000);
+            AthleteProfile profile;
+            profile.seed = seed;
+            VirtualAthlete athlete(run.panel, run.clock, profile);
+            athlete.attach(run.clock);
+            run.clock.advance(22000);
+            std::vector<std::int64_t> reactions;
+            for (const StrikeTruth& strike : athlete.strikes())
+                reactions.push_back(strike.pressMs - strike.litMs);
+            return reactions;
+        };
+        QVERIFY(reactionsWith(lone) != reactionsWith(secondBench));
     }
 
     // In real time the athlete's own thread strikes; the truth is never earlier than the script.

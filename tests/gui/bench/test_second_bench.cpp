@@ -5,8 +5,12 @@
 
 #include "bench/test_bench_program.h"
 #include "bench_rig.h"
+#include "first_bench_on_thread.h"
 #include "client_and_protocol_rows.h"
 #include "engine/run_engine.h"
+#include "engine/save_coordinator.h"
+#include "panel/cusb.h"
+#include "panel/virtual_panel_window.h"
 #include "installed_database.h"
 #include "pairing/bench_pairing.h"
 #include "programs/testing_batch_dialog.h"
@@ -19,11 +23,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QFrame>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QScreen>
 #include <QStatusBar>
 #include <QtTest>
 
@@ -164,6 +170,111 @@ private slots:
         QCOMPARE(rig.station->virtualPanels().front()->config().unitByte, 1);
     }
 
+    // A second bench in this process, its first bench's end of the channel on a thread: the
+    // held test is said in the status bar, goes in at the first bench's Stop (the first bench has
+    // no test for that run), and the next run's test waits for that run's save note.
+    void aSecondBenchSaysItsTestWaitsAndStoresItWhenTheFirstHasNone() {
+        BenchStationOptions options = silentVirtualPanel(QStringLiteral("80,80"));
+        options.benchNumber = 2;
+        BenchRig rig(m_installed->root(), QString(), options);
+        TFormTestBench& bench = *rig.bench;
+        QVERIFY(bench.FormShow());
+        bench.show();
+        FirstBenchOnThread first;
+        QString error;
+        QVERIFY2(bench.linkToFirstBench(first.channelId(), &error), qPrintable(error));
+        QVERIFY(rig.station->engine().loadClient(QStringLiteral("2")));
+        first.sendMessages(PeerCode::Protocol, 1); // self-paced, 10 lights
+        // The detection pass finds the panel before the first Run.
+        QVERIFY(QTest::qWaitFor([&] { return rig.station->usb().connected(); }, 10000));
+        // As the second bench's athlete of the two-process tests: each strike let go before
+        // the next light.
+        AthleteProfile quick;
+        quick.reactionMeanMs = 250;
+        quick.reactionSdMs = 10;
+        VirtualAthlete athlete(*rig.station->virtualPanels().front(), rig.station->clock(), quick);
+        athlete.start();
+        SaveCoordinator& saves = rig.station->saves();
+        const QString database = m_installed->databaseFile();
+        auto runUntilHeld = [&] {
+            first.sendMessages(PeerCode::Run, 0);
+            return QTest::qWaitFor([&] { return saves.waitingForPeer(); }, RunLimitMs);
+        };
+
+        QVERIFY(runUntilHeld());
+        QVERIFY(bench.HeldTestNote->isVisible());
+        QVERIFY(bench.statusBar()->isVisible());
+        QVERIFY(storedTestsInOrder(database).isEmpty());
+        first.sendMessages(PeerCode::Stop, 0);
+        QTRY_COMPARE(storedTestsInOrder(database), QStringList{QStringLiteral("2 1 1 10")});
+        QVERIFY(!bench.HeldTestNote->isVisible());
+
+        QVERIFY(runUntilHeld());
+        QTest::qWait(300);
+        QCOMPARE(storedTestsInOrder(database).size(), 1);
+        first.sendMessages(PeerCode::FirstBenchSaved, 1);
+        QTRY_COMPARE(storedTestsInOrder(database).size(), 2);
+        QVERIFY(!bench.HeldTestNote->isVisible());
+        athlete.stop();
+        QVERIFY(rig.messages.messages.isEmpty());
+    }
+
+    // Runs sent to a second bench without a client, many at once: one box at a time, never a
+    // box opened inside another.
+    void manyRefusedRunsOpenOneBoxAtATime() {
+        BenchStationOptions options = silentVirtualPanel(QStringLiteral("80,80"));
+        options.benchNumber = 2;
+        BenchRig rig(m_installed->root(), QString(), options);
+        TFormTestBench& bench = *rig.bench;
+        QVERIFY(bench.FormShow());
+        FirstBenchOnThread first;
+        QString error;
+        QVERIFY2(bench.linkToFirstBench(first.channelId(), &error), qPrintable(error));
+        int open = 0;
+        int mostOpen = 0;
+        // A box's own event loop runs while it is open, as QMessageBox's does.
+        rig.messages.whenShown = [&](const RecordingPresenter::Message&) {
+            mostOpen = qMax(mostOpen, ++open);
+            QTest::qWait(200);
+            --open;
+        };
+        first.sendMessages(PeerCode::Run, 0, 200);
+        QVERIFY(QTest::qWaitFor([&] { return !rig.messages.messages.isEmpty(); }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return open == 0; }, 20000));
+        QTest::qWait(500);
+        QCOMPARE(open, 0);
+        QCOMPARE(mostOpen, 1);
+        QVERIFY(rig.messages.messages.size() < 5);
+        QCOMPARE(rig.messages.messages.first().caption, QStringLiteral("没有用户选择，没有选择协议！"));
+        QVERIFY(bench.Pairing->isLinked());
+        rig.messages.whenShown = nullptr;
+    }
+
+    // The second bench's Virtual Panel window goes where the screen has room clear of both
+    // benches (here only below them), not over the second bench's results.
+    void aSecondBenchesPanelWindowKeepsClearOfBothBenches() {
+        BenchStationOptions options = silentVirtualPanel(QStringLiteral("80,80"));
+        options.benchNumber = 2;
+        BenchRig rig(m_installed->root(), QString(), options);
+        TFormTestBench& bench = *rig.bench;
+        QVERIFY(bench.FormShow());
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        // The benches reach the screen's right edge, and leave room below them.
+        const QPoint place(screen.right() + 1 - bench.frameGeometry().width(), screen.top() - 300);
+        bench.showAsSecondBench(place);
+        QVERIFY(bench.FormVirtualPanel->isVisible());
+        const QRect panels = bench.FormVirtualPanel->frameGeometry();
+        const QRect firstBench(place.x() - TFormTestBench::ClientWidth, place.y(), TFormTestBench::ClientWidth,
+                               bench.frameGeometry().height());
+        QVERIFY2(!panels.intersects(bench.frameGeometry()) && !panels.intersects(firstBench),
+                 qPrintable(QStringLiteral("panel window at %1,%2 %3x%4")
+                                .arg(panels.x())
+                                .arg(panels.y())
+                                .arg(panels.width())
+                                .arg(panels.height())));
+        QVERIFY(screen.contains(panels));
+    }
+
     void bothBenchesRunOneProtocolAndStoreTheFirstBenchesTestFirst() {
         FirstBench first(*m_installed);
         TFormTestBench& bench = first.bench();
@@ -272,10 +383,17 @@ private slots:
         FirstBench first(*m_installed);
         TFormTestBench& bench = first.bench();
         QVERIFY(bench.FormShow());
+        bench.showWithVirtualPanels();
         QVERIFY(first.openSecondBench());
+        // Where the operator put the bench it stays when the second bench goes; only the
+        // Virtual Panel window grows back beside it.
+        bench.move(23, 17);
+        const QPoint where = bench.pos();
         const qint64 hung = bench.secondBenchProcessId();
         ::kill(pid_t(hung), SIGSTOP);
         QVERIFY(QTest::qWaitFor([&] { return !bench.PeerLinked; }, 20000));
+        QCOMPARE(bench.pos(), where);
+        QVERIFY(bench.FormVirtualPanel->isVisible());
         QVERIFY(!bench.statusBar()->currentMessage().isEmpty());
         QVERIFY(first.panel(1).plugged());
         ::kill(pid_t(hung), SIGKILL);

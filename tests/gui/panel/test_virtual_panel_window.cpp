@@ -9,6 +9,9 @@
 #include <QPointingDevice>
 #include <QTest>
 
+#include <algorithm>
+#include <limits>
+
 using namespace kez;
 
 namespace {
@@ -262,6 +265,51 @@ private slots:
         QCOMPARE(places.panels.size(), panels.boundedTo(screen.size()));
         QCOMPARE(!places.bench.intersects(places.panels), sideBySide);
         QVERIFY(places.panels.left() > places.bench.left());
+    }
+
+    // The second bench's Virtual Panel window: clear of both benches where the screen has room
+    // (squeezed into it if need be), else over the least of their results grids and summaries.
+    void panelWindowStaysClearOfBothBenches_data() {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QSize>("panels");
+        QTest::addColumn<QSize>("placed"); // empty: the screen is too small to keep clear
+        QTest::newRow("room at the right") << QRect(0, 0, 1920, 1080) << QSize(420, 900) << QSize(420, 900);
+        QTest::newRow("squeezed at the right") << QRect(0, 0, 1600, 1080) << QSize(420, 900) << QSize(246, 900);
+        QTest::newRow("room below only") << QRect(0, 0, 1366, 1024) << QSize(420, 480) << QSize(420, 402);
+        QTest::newRow("too small") << QRect(0, 0, 1366, 768) << QSize(420, 700) << QSize();
+        QTest::newRow("far too small") << QRect(0, 0, 1024, 600) << QSize(700, 1200) << QSize();
+    }
+    void panelWindowStaysClearOfBothBenches() {
+        QFETCH(QRect, screen);
+        QFETCH(QSize, panels);
+        QFETCH(QSize, placed);
+        // The first bench at the screen's left, the second at its right, top aligned; each with
+        // its results (grid and summary) where the benches have them.
+        const QRect first(0, 0, 786, 622);
+        const QRect second(786, 0, 568, 622);
+        const QList<QRect> results{QRect(583, 83, 198, 534), QRect(790, 83, 198, 534)};
+        const QRect place = placeClearOfBenches(screen, panels, {first, second}, results);
+        QVERIFY(screen.contains(place));
+        const auto covered = [](const QRect& window, const QList<QRect>& rects) {
+            qint64 area = 0;
+            for (const QRect& rect : rects)
+                area += qint64(window.intersected(rect).width()) * window.intersected(rect).height();
+            return area;
+        };
+        if (placed.isValid()) {
+            QCOMPARE(place.size(), placed);
+            QCOMPARE(covered(place, {first, second}), qint64(0));
+            return;
+        }
+        // No place of any size keeps clear: the least of the results any place of the window's
+        // size on the screen could cover.
+        const QSize size = panels.boundedTo(screen.size());
+        qint64 least = std::numeric_limits<qint64>::max();
+        for (int x = screen.left(); x + size.width() <= screen.right() + 1; ++x)
+            for (int y = screen.top(); y + size.height() <= screen.bottom() + 1; ++y)
+                least = std::min(least, covered(QRect(QPoint(x, y), size), results));
+        QCOMPARE(covered(place, results), least);
+        QVERIFY(covered(place, results) < covered(QRect(QPoint(screen.right() + 1 - size.width(), 0), size), results));
     }
 };
 
