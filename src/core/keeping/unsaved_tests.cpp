@@ -47,10 +47,9 @@ struct TextField {
     QString CompletedTest::*member;
 };
 constexpr TextField TextFields[] = {
-    {"client", &CompletedTest::clientId},
-    {"protocol", &CompletedTest::protocolId},
-    {"comment", &CompletedTest::comment},
-    {"admin", &CompletedTest::adminId},
+    {"client", &CompletedTest::clientId}, {"protocol", &CompletedTest::protocolId},
+    {"comment", &CompletedTest::comment}, {"admin", &CompletedTest::adminId},
+    {"kept_id", &CompletedTest::keptId},
 };
 
 QString key(const char* name) {
@@ -126,7 +125,14 @@ std::optional<CompletedTest> unsavedTestFromJson(const QByteArray& json, QString
     return test;
 }
 
-QString keepUnsavedTest(const QString& folder, const CompletedTest& test, QString* error) {
+QString newKeptTestId() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QString keepUnsavedTest(const QString& folder, const CompletedTest& unidentified, QString* error) {
+    CompletedTest test = unidentified;
+    if (test.keptId.isEmpty())
+        test.keptId = newKeptTestId();
     if (!QDir().mkpath(folder)) {
         *error = QStringLiteral("cannot make the folder %1").arg(QDir::toNativeSeparators(folder));
         return {};
