@@ -24,6 +24,7 @@ const QStringList ReferenceTables = {QStringLiteral("objectives"), QStringLitera
                                      QStringLiteral("protocoltypes")};
 const QString StationTable = QStringLiteral("test_stations");
 const QString MigratedTestsTable = QStringLiteral("migrated_tests");
+const QString KeptTestsTable = QStringLiteral("kept_tests");
 
 struct CopyRule {
     QString table;
@@ -65,6 +66,7 @@ private:
     bool followTestsOnServer();
     bool readNeeds();
     bool recordMigratedTests();
+    bool copyKeptIdentities();
     // Whether an id of the file is needed by a test to copy (always, without --only-new).
     bool needed(const QSet<qint64>& ids, const QVariant& id) const {
         return !m_request.onlyNew || ids.contains(id.toLongLong());
@@ -137,15 +139,16 @@ bool Migration::checkServerInstallation() {
     query.prepare(
         QStringLiteral("select (select count(*) from protocols where protocol_UNID between 1 and ?), "
                        "(select count(*) from clients where client_UNID = ?), "
-                       "to_regclass('test_stations') is not null"));
+                       "to_regclass('test_stations') is not null and to_regclass('kept_tests') is not null"));
     query.addBindValue(LastBuiltInProtocolId);
     query.addBindValue(AdministratorClientId);
     if (!query.exec() || !query.next())
         return fail(QStringLiteral("Cannot read the server's installation: %1").arg(databaseText(query)));
     if (query.value(0).toLongLong() != LastBuiltInProtocolId || query.value(1).toLongLong() != 1 ||
         !query.value(2).toBool())
-        return fail(QStringLiteral("The server lacks built-in protocols, the Administrator or the station "
-                                   "table; run kezctl install-db --server first."));
+        return fail(
+            QStringLiteral("The server lacks built-in protocols, the Administrator, the station "
+                           "table or the table of kept tests; run kezctl install-db --server first."));
     return true;
 }
 
@@ -407,6 +410,36 @@ bool Migration::recordMigratedTests() {
     return true;
 }
 
+// The identities of the file's kept tests that were stored go with their tests, so a kept file
+// left behind on the station is not stored on the server a second time.
+bool Migration::copyKeptIdentities() {
+    TableCount& count = m_out.counts.table(KeptTestsTable);
+    if (!m_file.hasTable(KeptTestsTable))
+        return true;
+    QSqlQuery read(m_file.db());
+    read.setForwardOnly(true);
+    if (!read.exec(QStringLiteral("select kept_ID, test_UNID from kept_tests")))
+        return fail(QStringLiteral("Cannot read the file's kept tests: %1").arg(databaseText(read)));
+    ServerRowWriter writer(m_server, KeptTestsTable, 2);
+    QString error;
+    while (read.next()) {
+        ++count.inFile;
+        // A test that is not copied (on the server already, or gone from the file) takes none.
+        const auto test = m_out.ids.tests.constFind(read.value(1).toLongLong());
+        if (test == m_out.ids.tests.cend()) {
+            ++count.leftOut;
+            continue;
+        }
+        if (!writer.add({read.value(0), test.value()},
+                        QStringLiteral("the kept test %1 of the file").arg(read.value(0).toString()), &error))
+            return fail(error);
+    }
+    if (!writer.flush(&error))
+        return fail(error);
+    count.copied = writer.written();
+    return true;
+}
+
 bool Migration::run() {
     QString error;
     if (!ensureMigratedFilesTable(m_server, &error))
@@ -440,7 +473,7 @@ bool Migration::run() {
         count.inFile = *inFile;
         count.serverBefore = *before;
     }
-    for (const QString& table : {StationTable, MigratedTestsTable}) {
+    for (const QString& table : {StationTable, MigratedTestsTable, KeptTestsTable}) {
         const auto before = serverCount(table);
         if (!before)
             return false;
@@ -514,7 +547,7 @@ bool Migration::run() {
                               mapReference(row, column(t, QStringLiteral("test_SPARE_INT")),
                                            m_out.ids.clients, QStringLiteral("administrator"), label, why);
                    }}) &&
-        recordStations() && recordMigratedTests() &&
+        recordStations() && recordMigratedTests() && copyKeptIdentities() &&
         copyTable({QStringLiteral("results"),
                    QStringLiteral("result_UNID"),
                    nullptr,

@@ -19,9 +19,9 @@ using namespace kez::testing;
 
 namespace {
 
-const QStringList AllTables = {"objectives", "countries",     "protocoltypes",  "clients",
-                               "protocols",  "lights",        "batch",          "tests",
-                               "results",    "test_stations", "migrated_files", "migrated_tests"};
+const QStringList AllTables = {
+    "objectives", "countries", "protocoltypes", "clients",        "protocols",      "lights",    "batch",
+    "tests",      "results",   "test_stations", "migrated_files", "migrated_tests", "kept_tests"};
 
 QList<QVariantList> rowsOf(QSqlDatabase db, const QString& sql, const QVariantList& values = {}) {
     QSqlQuery query(db);
@@ -106,7 +106,8 @@ QString fillStation(QSqlDatabase db, StationRows* rows) {
         rows->tests << id;
         ++n;
     }
-    return {};
+    // The second test was stored from a kept file: its identity goes with it.
+    return runSql(db, QStringLiteral("insert into kept_tests values ('kept-2', ?)"), {rows->tests.value(1)});
 }
 
 } // namespace
@@ -278,6 +279,8 @@ private slots:
                          .toString(),
                      QStringLiteral("room-2"));
         }
+        QCOMPARE(scalar(server, QStringLiteral("select test_UNID from kept_tests where kept_ID = 'kept-2'")),
+                 out.ids.tests.value(rows.tests.value(1)));
         // The administrator of the first test is the coach, under the coach's new id.
         QCOMPARE(scalar(server, QStringLiteral("select test_SPARE_INT from tests where test_UNID = ?"),
                         {out.ids.tests.value(rows.tests.first())}),
@@ -292,10 +295,10 @@ private slots:
         // The server gained exactly the copied rows; the counts say so per table.
         const QHash<QString, qint64> after = serverCounts(server);
         const qint64 steps = scalar(file, QStringLiteral("select count(*) from results"));
-        const QHash<QString, qint64> gained{{"countries", 1},     {"clients", 3},       {"protocols", 1},
-                                            {"lights", 3},        {"batch", 2},         {"tests", 5},
-                                            {"results", steps},   {"test_stations", 5}, {"migrated_files", 1},
-                                            {"migrated_tests", 5}};
+        const QHash<QString, qint64> gained{
+            {"countries", 1},      {"clients", 3},        {"protocols", 1},   {"lights", 3},
+            {"batch", 2},          {"tests", 5},          {"results", steps}, {"test_stations", 5},
+            {"migrated_files", 1}, {"migrated_tests", 5}, {"kept_tests", 1}};
         for (const QString& table : AllTables)
             QVERIFY2(after.value(table) - before.value(table) == gained.value(table, 0), qPrintable(table));
         for (const TableCount& count : out.counts.tables())
