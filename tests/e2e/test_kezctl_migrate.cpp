@@ -131,6 +131,68 @@ private slots:
         QVERIFY(SettingsFile(station.settingsFile()).read(after));
         QCOMPARE(after.AdminClientId, 4);
     }
+
+    // The station's file is restored from a backup taken before the migration and runs one more
+    // test: migrating it again is refused (exit code 3) with where its tests came from, and
+    // --only-new copies only the new test.
+    void aRestoredBackupIsRefusedAndOnlyNewCopiesWhatIsNotThere() {
+        QTemporaryDir dir;
+        const RootFolder station(dir.path());
+        QVERIFY(installDatabase(station.databaseFile(), ExistingDatabase::Refuse).installed());
+        const QString addTest = QStringLiteral(
+            "insert into tests (batch_UNID, client_UNID, protocol_UNID, test_CREATION, test_SPARE_INT) "
+            "values (0, 2, 8, ?, 1)");
+        {
+            QSqlDatabase file = openDatabase(QStringLiteral("file"), station.databaseFile());
+            QVERIFY(addClient(file, QStringLiteral("Ida"), QStringLiteral("Runner")) == 2);
+            QCOMPARE(runSql(file, addTest, {1700000000}), QString());
+        }
+        closeDatabase(QStringLiteral("file"));
+        const QString backup = dir.filePath(QStringLiteral("backup.db"));
+        QVERIFY(QFile::copy(station.databaseFile(), backup));
+        QString error;
+        const auto name = m_server->createDatabase(&error);
+        QVERIFY2(name, qPrintable(error));
+        QVERIFY(ThrowawayServer::configureStation(dir.path(), m_server->connectionText(*name),
+                                                  QStringLiteral("gym")));
+        QCOMPARE(kezctl({"install-db", "--server"}, 120000, dir.path()).exitCode, 0);
+        Outcome run = kezctl({"migrate", "--to-server"}, 120000, dir.path());
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+
+        QVERIFY(QFile::remove(station.databaseFile()));
+        QVERIFY(QFile::copy(backup, station.databaseFile()));
+        {
+            // Straight to the file: the station itself now works on the server.
+            QSqlDatabase file =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("restored"));
+            file.setDatabaseName(station.databaseFile());
+            QVERIFY(file.open());
+            QCOMPARE(runSql(file, addTest, {1700000600}), QString());
+            file.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("restored"));
+
+        run = kezctl({"migrate", "--to-server"}, 120000, dir.path());
+        QCOMPARE(run.exitCode, 3);
+        QVERIFY2(run.err.contains("1 of the file's 2 tests are on this server already (1 migrated on ") &&
+                     run.err.contains("from station gym)"),
+                 run.err.constData());
+        run = kezctl({"migrate", "--to-server", "--only-new"}, 120000, dir.path());
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        const QString out = QString::fromUtf8(run.out);
+        const QRegularExpression tests(QStringLiteral("tests +2 +1 +1 +1 +2\n"));
+        QVERIFY2(tests.match(out).hasMatch(), qPrintable(out));
+        QVERIFY2(out.contains(QLatin1String("1 of the file's tests were there already")), qPrintable(out));
+        {
+            QSqlDatabase server = openDatabase(QStringLiteral("server"), station.databaseFile());
+            QSqlQuery query(server);
+            QVERIFY(query.exec(QStringLiteral("select count(*), count(distinct client_UNID) from tests")) &&
+                    query.next());
+            QCOMPARE(query.value(0).toInt(), 2);
+            QCOMPARE(query.value(1).toInt(), 1); // Ida once, not a second Ida
+        }
+        closeDatabase(QStringLiteral("server"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestKezctlMigrate)

@@ -359,25 +359,80 @@ void TestKezctlRun::anUnstoredTestIsKeptAndStoredLater() {
         ended >= before + offset - 1 && ended < after + offset,
         qPrintable(QStringLiteral("%1 not in %2..%3").arg(ended).arg(before + offset).arg(after + offset)));
 
-    // Later, with the database taking tests again.
+    // Later, with the database taking tests again. Files that cannot be stored sort ahead of the
+    // kept test: each is named with its reason and left where it is, and the test behind them is
+    // stored all the same.
     sql(QStringLiteral("drop trigger refuse"));
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    const QByteArray keptBytes = keptFile.readAll();
+    keptFile.close();
+    const QJsonObject good = QJsonDocument::fromJson(keptBytes).object();
+    QVERIFY(!good.value("kept_id").toString().isEmpty());
+    const qint64 now = QDateTime::currentDateTime().toSecsSinceEpoch() + offset;
+    struct Bad {
+        const char* name;
+        const char* key;
+        QJsonValue value;
+        const char* reason;
+    };
+    QJsonArray fewerResults = good.value("results").toArray();
+    fewerResults.removeLast();
+    const Bad bad[] = {
+        {"test-0-unreadable.json", nullptr, {}, ""}, // Qt's reason for the broken JSON
+        {"test-0-mode.json", "mode", 9, "mode 9 is none of the modes 0..7"},
+        {"test-0-client.json", "client", "999", "there is no client with id 999"},
+        {"test-0-protocol.json", "protocol", "999", "there is no protocol with id 999"},
+        {"test-0-results.json", "results", fewerResults, "it holds 9 results for 10 lights"},
+        {"test-0-early.json", "ended", 946000000.0, "before 2000-01-01"},
+        {"test-0-late.json", "ended", double(now + 3 * 86400), "more than a day from now"},
+    };
+    for (const Bad& b : bad) {
+        QFile file(kept.filePath(QLatin1String(b.name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QJsonObject changed = good;
+        if (b.key)
+            changed[QLatin1String(b.key)] = b.value;
+        file.write(b.key ? QJsonDocument(changed).toJson() : QByteArray("{ not a kept test"));
+    }
+    const int testsBefore = sql(QStringLiteral("select count(*) from tests")).toInt();
     run = kezctl({"store-unsaved"}, 60000, root.path());
-    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(run.exitCode, 1);
+    for (const Bad& b : bad) {
+        const QRegularExpression line(QStringLiteral("%1 is left alone: [^\n]*%2")
+                                          .arg(QRegularExpression::escape(QLatin1String(b.name)),
+                                               QRegularExpression::escape(QLatin1String(b.reason))));
+        QVERIFY2(line.match(QString::fromUtf8(run.err)).hasMatch(),
+                 qPrintable(QString::fromUtf8(b.name) + QLatin1Char('\n') + QString::fromUtf8(run.err)));
+        QVERIFY2(kept.exists(QLatin1String(b.name)), b.name);
+    }
+    QVERIFY2(run.err.contains("7 kept file(s) were left alone"), run.err.constData());
     const QRegularExpressionMatch stored =
-        QRegularExpression(QStringLiteral("as test (\\d+)")).match(run.out);
+        QRegularExpression(QStringLiteral("Stored test-\\d+-\\w+\\.json as test (\\d+)")).match(run.out);
     QVERIFY2(stored.hasMatch(), run.out.constData());
     const QString where = QStringLiteral(" from tests where test_UNID = ") + stored.captured(1);
     const int testsAfter = sql(QStringLiteral("select count(*) from tests")).toInt();
-    QCOMPARE(kept.entryList(QDir::Files).size(), 0);
+    QCOMPARE(testsAfter, testsBefore + 1);
+    QVERIFY(!keptFile.exists());
     QCOMPARE(sql(QStringLiteral("select test_COMMENT") + where).toString(), QStringLiteral("kept"));
     QCOMPARE(sql(QStringLiteral("select test_RT_TOTAL") + where).toInt(), 3000);
     QCOMPARE(sql(QStringLiteral("select test_CREATION") + where).toLongLong(), ended);
     QCOMPARE(
         sql(QStringLiteral("select count(*) from results where test_UNID = ") + stored.captured(1)).toInt(),
         10);
+    for (const Bad& b : bad)
+        QVERIFY(QFile::remove(kept.filePath(QLatin1String(b.name))));
+
+    // Killed between its commit and the removal of the file: the file is back. The next run
+    // finds its test stored, removes it and stores nothing.
+    QVERIFY(keptFile.open(QIODevice::WriteOnly));
+    keptFile.write(keptBytes);
+    keptFile.close();
     run = kezctl({"store-unsaved"}, 60000, root.path());
-    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY2(run.out.contains(QByteArray("was stored already as test ") + stored.captured(1).toLatin1()),
+             run.out.constData());
     QCOMPARE(sql(QStringLiteral("select count(*) from tests")).toInt(), testsAfter); // nothing twice
+    QCOMPARE(kept.entryList(QDir::Files).size(), 0);
 }
 
 // A disk that fills up while a command writes its file (a file-size limit stands in for it):

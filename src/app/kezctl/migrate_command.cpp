@@ -1,8 +1,10 @@
-// kezctl migrate --to-server [--merge-client LOCAL_ID=SERVER_ID ...] [--root DIR]
+// kezctl migrate --to-server [--only-new] [--merge-client LOCAL_ID=SERVER_ID ...] [--root DIR]
 // Copies this station's SQLite file into the database server it is configured for, in one
 // transaction (see migration/server_migration.h), prints the rows per table before and after,
 // and then gives the station's administrator setting the server's id. Exit code: 0 migrated,
-// 1 failed (nothing written), 2 bad arguments, 3 the file was migrated to this server already.
+// 1 failed (nothing written), 2 bad arguments, 3 the file, or some of its tests (a copy of the
+// file taken before its first migration), was migrated to this server already; --only-new then
+// copies only the tests that are not there.
 
 #include "command_root.h"
 #include "subcommands.h"
@@ -20,7 +22,7 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: kezctl migrate --to-server [--merge-client LOCAL_ID=SERVER_ID ...] [--root DIR]";
+    "usage: kezctl migrate --to-server [--only-new] [--merge-client LOCAL_ID=SERVER_ID ...] [--root DIR]";
 constexpr int AlreadyMigrated = 3;
 constexpr int ClientChangesShown = 50;
 
@@ -43,9 +45,17 @@ void printClientIds(const kez::MigrationIdMap& ids) {
                      << '\n';
 }
 
+qint64 testsCopied(const kez::MigrationCounts& counts) {
+    for (const kez::TableCount& count : counts.tables())
+        if (count.table == QLatin1String("tests"))
+            return count.copied;
+    return 0;
+}
+
 int migrate(const QStringList& args) {
     using namespace kez;
     bool toServer = false;
+    bool onlyNew = false;
     QString root;
     QList<ClientMerge> merges;
     for (int i = 0; i < args.size(); ++i) {
@@ -53,6 +63,10 @@ int migrate(const QStringList& args) {
         QString value;
         if (arg == QLatin1String("--to-server")) {
             toServer = true;
+            continue;
+        }
+        if (arg == QLatin1String("--only-new")) {
+            onlyNew = true;
             continue;
         }
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
@@ -122,25 +136,34 @@ int migrate(const QStringList& args) {
                      << server.config->source() << ")\nStation: " << server.config->stationName()
                      << "\nFile: " << folder.databaseFile() << '\n';
     standardOutput().flush();
-    MigrationRequest request{folder.databaseFile(), *server.config, *byLocal, [](const QString& line) {
+    MigrationRequest request{folder.databaseFile(), *server.config, *byLocal,
+                             [](const QString& line) {
                                  standardOutput() << "  " << line << '\n';
                                  standardOutput().flush();
-                             }};
+                             },
+                             onlyNew};
     const MigrationOutcome outcome = migrateToServer(request);
     if (!outcome.ok) {
         standardError() << "kezctl migrate: " << outcome.error << '\n';
-        if (!outcome.previous)
+        const bool alreadyThere = outcome.previous || (outcome.testsAlreadyThere > 0 && !onlyNew);
+        if (!alreadyThere)
             standardError()
                 << "The server transaction was rolled back: nothing was written to the server, and "
                    "the station keeps its file and settings as they were.\n";
-        return outcome.previous ? AlreadyMigrated : 1;
+        return alreadyThere ? AlreadyMigrated : 1;
     }
     standardOutput() << "Rows per table (on server: rows of the file the server already held, built-in or "
                         "merged; before/after: the server's rows):\n";
     for (const QString& line : outcome.counts.lines())
         standardOutput() << "  " << line << '\n';
-    standardOutput() << "Migrated in one transaction: every row of the file is on the server (file id "
-                     << outcome.fileId << ").\n";
+    if (onlyNew)
+        standardOutput() << "Migrated in one transaction: the tests that were not on the server yet, "
+                         << testsCopied(outcome.counts) << ", with what they need; "
+                         << outcome.testsAlreadyThere << " of the file's tests were there already (file id "
+                         << outcome.fileId << ").\n";
+    else
+        standardOutput() << "Migrated in one transaction: every row of the file is on the server (file id "
+                         << outcome.fileId << ").\n";
     printClientIds(outcome.ids);
     standardOutput() << "This station now works on the server; its file stays as it was, as a backup.\n";
     const AdminSettingUpdate admin = updateAdminClientId(folder, outcome.ids.clients);

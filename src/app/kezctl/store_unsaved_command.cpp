@@ -1,15 +1,21 @@
 // kezctl store-unsaved: stores the tests `kezctl run` finished but could not store, oldest
 // first, each with the time it ended; a stored test's file is removed, and the first test
-// that still cannot be stored stops the command with SQLite's reason.
+// that still cannot be stored stops the command with the database's reason. A file that cannot
+// be read, or whose test is impossible (kept_test_check.h), is named with the reason and left
+// where it is, and the files behind it are stored all the same (exit code 1 at the end). A file
+// whose test is stored already (a run cut short between the commit and the removal) is removed.
 
+#include "keeping/kept_test_check.h"
 #include "keeping/unsaved_tests.h"
 #include "subcommands.h"
 
 #include "data/database.h"
+#include "data/unix_time.h"
 #include "engine/bench_data.h"
 #include "settings/root_folder.h"
 #include "settings/trainer_lock.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -50,17 +56,31 @@ int storeUnsaved(const QStringList& args) {
         ~CloseOnExit() { closeDatabase(Connection); }
     } closeOnExit;
     SqlBenchData data(Connection);
+    int leftAlone = 0;
     for (const QString& name : files) {
         QFile file(folder.filePath(name));
-        if (!file.open(QIODevice::ReadOnly)) {
-            standardError() << "kezctl store-unsaved: " << name << ": " << file.errorString() << '\n';
-            return 1;
+        std::optional<CompletedTest> test;
+        if (file.open(QIODevice::ReadOnly)) {
+            test = unsavedTestFromJson(file.readAll(), &error);
+            file.close();
+        } else {
+            error = file.errorString();
         }
-        const std::optional<CompletedTest> test = unsavedTestFromJson(file.readAll(), &error);
-        file.close();
+        if (test) {
+            QString databaseError;
+            error = keptTestRefusal(*test, data, ToUnixSeconds(QDateTime::currentDateTime()), &databaseError);
+            if (!databaseError.isEmpty()) {
+                standardError() << "kezctl store-unsaved: " << name
+                                << " was NOT stored: " << databaseError.simplified() << '\n';
+                return 1;
+            }
+            if (!error.isEmpty())
+                test.reset();
+        }
         if (!test) {
             standardError() << "kezctl store-unsaved: " << name << " is left alone: " << error << '\n';
-            return 1;
+            ++leftAlone;
+            continue;
         }
         const SaveOutcome outcome = data.saveTest(*test, test->endedSeconds);
         if (!outcome.saved) {
@@ -68,11 +88,20 @@ int storeUnsaved(const QStringList& args) {
                             << " was NOT stored: " << outcome.error.simplified() << '\n';
             return 1;
         }
+        const QString stored = outcome.alreadyStored ? QStringLiteral("was stored already as test %1")
+                                                     : QStringLiteral("stored as test %1");
         if (!file.remove())
-            standardError() << "kezctl store-unsaved: stored as test " << outcome.testId << ", but " << name
-                            << " could not be removed (" << file.errorString()
-                            << "); remove it, or it is stored again.\n";
-        standardOutput() << "Stored " << name << " as test " << outcome.testId << '\n';
+            standardError() << "kezctl store-unsaved: " << name << ' ' << stored.arg(outcome.testId)
+                            << ", but could not be removed (" << file.errorString() << "); remove it.\n";
+        if (outcome.alreadyStored)
+            standardOutput() << name << ' ' << stored.arg(outcome.testId) << "; its file is removed\n";
+        else
+            standardOutput() << "Stored " << name << " as test " << outcome.testId << '\n';
+    }
+    if (leftAlone > 0) {
+        standardError() << "kezctl store-unsaved: " << leftAlone << " kept file(s) were left alone in "
+                        << QDir::toNativeSeparators(folder.path()) << "; nothing of them was stored.\n";
+        return 1;
     }
     return 0;
 }

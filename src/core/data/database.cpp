@@ -40,6 +40,21 @@ QString adviceForFile(const QString& file, const QString& sqliteText) {
         .arg(sqliteText.trimmed(), file);
 }
 
+// A station file installed before kept tests carried an identity gets their table, so that its
+// saves can record one. Only for a trainer database, and only when missing (the check costs one
+// read; the write takes the file's lock once). A file that cannot be written keeps going: its
+// saves fail anyway, and a kept test's save names the missing table.
+void addKeptTestsTable(QSqlDatabase db) {
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name in "
+                                 "('tests', ?)"));
+    query.addBindValue(SqlDialect::keptTestsTableName());
+    if (!query.exec() || !query.next() || query.value(0).toInt() != 1)
+        return;
+    query.finish();
+    query.exec(SqlDialect::sqlite().keptTestsTable());
+}
+
 QSqlDatabase openSqliteFile(const QString& connectionName, const QString& file, QString* error) {
     if (!QFileInfo(file).isFile()) {
         if (error)
@@ -66,6 +81,7 @@ QSqlDatabase openSqliteFile(const QString& connectionName, const QString& file, 
             *error = adviceForFile(file, fault);
         return forget(connectionName, db);
     }
+    addKeptTestsTable(db);
     return db;
 }
 

@@ -1,6 +1,7 @@
 #include "database_installer.h"
 
 #include "data/installation_rows.h"
+#include "data/sql_dialect.h"
 #include "data/unix_time.h"
 
 #include <QDateTime>
@@ -40,7 +41,8 @@ bool DatabaseInstaller::writeAll(const QString& connectionName, QString* error) 
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return false;
     };
-    for (const QString& statement : m_data.schemaStatements) {
+    for (const QString& statement :
+         m_data.schemaStatements + QStringList{SqlDialect::sqlite().keptTestsTable()}) {
         if (!query.exec(statement)) {
             *error = QStringLiteral("Could not create the tables (%1): %2")
                          .arg(statement.section(QLatin1Char('\n'), 0, 0), databaseText(query));

@@ -46,7 +46,8 @@ QStringList trainerTableNames(const InstallationData& data) {
         if (match.hasMatch())
             names << match.captured(1);
     }
-    names << QStringLiteral("test_stations") << QStringLiteral("migrated_files");
+    names << QStringLiteral("test_stations") << QStringLiteral("migrated_files")
+          << QStringLiteral("migrated_tests") << SqlDialect::keptTestsTableName();
     return names;
 }
 
@@ -110,7 +111,8 @@ bool ServerInstaller::writeMissing(const QString& connectionName, ServerInstallR
         query.finish();
     }
 
-    const QStringList schema = dialect.schemaStatements(m_data.schemaStatements) + dialect.stationSchema();
+    const QStringList schema = dialect.schemaStatements(m_data.schemaStatements) + dialect.stationSchema() +
+                               QStringList{dialect.keptTestsTable()};
     for (const QString& statement : schema)
         if (!query.exec(statement))
             return fail(QStringLiteral("Could not create the tables (%1): %2")

@@ -24,6 +24,10 @@ QList<std::pair<QString, QStringList>> schemaTableColumns(const QStringList& sch
     }
     tables.append(
         {QStringLiteral("test_stations"), {QStringLiteral("test_UNID"), QStringLiteral("station_NAME")}});
+    tables.append({QStringLiteral("kept_tests"), {QStringLiteral("kept_ID"), QStringLiteral("test_UNID")}});
+    tables.append({QStringLiteral("migrated_tests"),
+                   {QStringLiteral("test_KEY"), QStringLiteral("test_UNID"), QStringLiteral("station_NAME"),
+                    QStringLiteral("migration_TIME"), QStringLiteral("file_ID")}});
     return tables;
 }
 

@@ -152,7 +152,28 @@ QStringList SqlDialect::stationSchema() const {
                        "    station_NAME TEXT NOT NULL\n"
                        ");"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS test_stations_by_name ON test_stations (station_NAME);"),
-        migratedFilesTable()};
+        migratedFilesTable(), migratedTestsTable(),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS migrated_tests_by_key ON migrated_tests (test_KEY);")};
+}
+
+QString SqlDialect::keptTestsTable() const {
+    // The server drops a deleted test's identity with it, as it does its station.
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS kept_tests (\n"
+                          "    kept_ID TEXT PRIMARY KEY,\n"
+                          "    test_UNID %1\n"
+                          ");")
+        .arg(isServer() ? QStringLiteral("BIGINT NOT NULL REFERENCES tests (test_UNID) ON DELETE CASCADE")
+                        : QStringLiteral("INTEGER NOT NULL"));
+}
+
+QString SqlDialect::migratedTestsTable() {
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS migrated_tests (\n"
+                          "    test_KEY TEXT NOT NULL,\n"
+                          "    test_UNID BIGINT NOT NULL REFERENCES tests (test_UNID) ON DELETE CASCADE,\n"
+                          "    station_NAME TEXT NOT NULL,\n"
+                          "    migration_TIME BIGINT NOT NULL,\n"
+                          "    file_ID TEXT NOT NULL\n"
+                          ");");
 }
 
 QString SqlDialect::migratedFilesTable() {

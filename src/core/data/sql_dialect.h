@@ -80,11 +80,20 @@ public:
     // The station table of the server: which station stored each test, kept beside `tests` so
     // that the tables every station shares keep their layout. A SQLite file belongs to one
     // station, so it has none (empty lists).
-    // Also the record of station files copied into the server (kezctl migrate), so that the
+    // Also the records of station files and tests copied into the server (kezctl migrate), so that the
     // installer makes every table of ours and a station's account needs no right to create one.
     QStringList stationSchema() const;
     // The record of migrated station files, by itself (for a server installed before it existed).
     static QString migratedFilesTable();
+    // The identities of kept tests that were stored (see CompletedTest::keptId), a table of its
+    // own so that `tests` keeps its layout. Made by both installers and added to an older SQLite
+    // file when it is opened.
+    QString keptTestsTable() const;
+    static QString keptTestsTableName() { return QStringLiteral("kept_tests"); }
+    // The record, on the server, of every test a migration copied there, by a key made of the
+    // test's content (see migration/migrated_tests.h): a copy of a station file taken before its
+    // first migration carries no identity of its own.
+    static QString migratedTestsTable();
     // Records the station of the connection (set when it opened) for the test id bound to '?',
     // in the transaction that stores the test; empty for SQLite.
     QString recordStation() const;

@@ -43,6 +43,32 @@ int intField(const QSqlQuery& query, const char* name) {
     return query.value(QLatin1String(name)).toInt();
 }
 
+// The test stored earlier under the kept test's identity, if any (inside the save's transaction,
+// so two programs storing the same kept file cannot both find none and both store it).
+std::optional<qint64> storedKeptTest(QSqlDatabase db, const QString& keptId, QString* error) {
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("select test_UNID from kept_tests where kept_ID = ?"));
+    query.addBindValue(keptId);
+    if (!query.exec()) {
+        *error = QStringLiteral("The table of kept tests cannot be read (a server installed before it "
+                                "existed gets it with kezctl install-db --server): %1")
+                     .arg(query.lastError().text());
+        return std::nullopt;
+    }
+    return query.next() ? std::optional<qint64>(query.value(0).toLongLong()) : std::optional<qint64>(0);
+}
+
+bool recordKeptTest(QSqlDatabase db, const QString& keptId, qint64 testId, QString* error) {
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("insert into kept_tests values (?, ?)"));
+    query.addBindValue(keptId);
+    query.addBindValue(testId);
+    if (query.exec())
+        return true;
+    *error = query.lastError().text();
+    return false;
+}
+
 } // namespace
 
 std::optional<ProtocolRecord> SqlBenchData::readProtocol(const QString& protocolId, QString* error) {
@@ -94,6 +120,17 @@ SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSec
     if (!transaction.started()) {
         outcome.error = transaction.errorText();
         return outcome;
+    }
+    if (!test.keptId.isEmpty()) {
+        const auto stored = storedKeptTest(db, test.keptId, &outcome.error);
+        if (!stored)
+            return outcome;
+        if (*stored > 0) {
+            outcome.saved = true;
+            outcome.alreadyStored = true;
+            outcome.testId = int(*stored);
+            return outcome;
+        }
     }
     // Ids held as text on the bench go in as numbers, so comparisons on them stay numeric.
     auto idValue = [](const QString& text) -> QVariant {
@@ -171,6 +208,8 @@ SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSec
             return outcome;
         }
     }
+    if (!test.keptId.isEmpty() && !recordKeptTest(db, test.keptId, testId, &outcome.error))
+        return outcome;
     if (!transaction.commit()) {
         outcome.error = transaction.errorText();
         return outcome;

@@ -24,6 +24,9 @@ struct SaveOutcome {
     bool saved = false;
     int testId = 0;
     QString error; // why nothing was stored
+    // A kept test whose identity the database holds already: nothing was written, and testId is
+    // the test stored earlier (a save cut short between its commit and the removal of its file).
+    bool alreadyStored = false;
 };
 
 class SqlBenchData final : public BenchData {
@@ -34,7 +37,9 @@ public:
     std::optional<QString> readClientName(const QString& clientId, QString* error) override;
 
     // Writes the `tests` row and one `results` row per step in one transaction; the test id
-    // comes from the insert itself. On any failure nothing is stored.
+    // comes from the insert itself. On any failure nothing is stored. A kept test (keptId set)
+    // records its identity in the same transaction, and one whose identity is stored already
+    // is not stored again (see SaveOutcome::alreadyStored).
     SaveOutcome saveTest(const CompletedTest& test, qint64 creationSeconds);
 
 private:

@@ -49,6 +49,10 @@ struct CompletedTest : ProtocolParameters {
     // test_CREATION: the wall-clock moment the test ended (stored-time seconds), stamped when it
     // is handed to the save, so a test stored later by a retry keeps its own time.
     qint64 endedSeconds = 0;
+    // Set once the test is kept in a file (unsaved_tests.h) and stored with it (table
+    // kept_tests), so a kept file whose test is in the database already is never stored again.
+    // Empty for a test that was never kept.
+    QString keptId;
     std::vector<StepResult> results;
     std::vector<GridRow> grid; // the grid as the bench showed it at the end
 };

@@ -10,45 +10,73 @@ namespace kez {
 UnsavedTestKeeper::UnsavedTestKeeper(QString folder, SaveCoordinator::SaveFunction save)
     : m_folder(std::move(folder)), m_save(std::move(save)) {}
 
+QByteArray UnsavedTestKeeper::matchKey(const CompletedTest& test) {
+    if (test.keptId.isEmpty())
+        return unsavedTestToJson(test);
+    CompletedTest unidentified = test;
+    unidentified.keptId.clear();
+    return unsavedTestToJson(unidentified);
+}
+
 SaveOutcome UnsavedTestKeeper::save(const CompletedTest& test) {
-    SaveOutcome outcome = m_save(test);
     // Nothing kept, nothing to match: the usual save writes no JSON at all.
-    if (outcome.saved && m_files.isEmpty())
-        return outcome;
-    // The JSON names the test: the same test retried has the same text.
-    const QByteArray json = unsavedTestToJson(test);
-    if (outcome.saved) {
-        const QString file = m_files.take(json);
-        if (!file.isEmpty())
-            QFile::remove(file);
-        return outcome;
+    if (m_files.isEmpty()) {
+        SaveOutcome outcome = m_save(test);
+        if (outcome.saved)
+            return outcome;
+        return keepFailed(matchKey(test), test, std::move(outcome));
     }
+    // The JSON names the test: the same test retried has the same text.
+    const QByteArray key = matchKey(test);
+    const auto kept = m_files.constFind(key);
+    SaveOutcome outcome;
+    if (kept != m_files.cend() && test.keptId != kept->keptId) {
+        // Stored under the identity its file carries, so a copy left behind is recognised.
+        CompletedTest identified = test;
+        identified.keptId = kept->keptId;
+        outcome = m_save(identified);
+    } else {
+        outcome = m_save(test);
+    }
+    if (!outcome.saved)
+        return keepFailed(key, test, std::move(outcome));
+    if (kept != m_files.cend())
+        QFile::remove(m_files.take(key).path);
+    return outcome;
+}
+
+SaveOutcome UnsavedTestKeeper::keepFailed(const QByteArray& key, const CompletedTest& test,
+                                          SaveOutcome outcome) {
     QString keepError;
-    if (!keepJson(json, test, &keepError)) {
+    if (!keepJson(key, test, &keepError)) {
         outcome.error += QStringLiteral("\n测试也无法保存到文件（%1），只保留在内存中。").arg(keepError);
         return outcome;
     }
     outcome.error += QStringLiteral("\n测试已保存到文件 %1，数据库恢复后会自动存入。")
-                         .arg(QDir::toNativeSeparators(m_files.value(json)));
+                         .arg(QDir::toNativeSeparators(m_files.value(key).path));
     return outcome;
 }
 
 bool UnsavedTestKeeper::keep(const CompletedTest& test) {
     QString error;
-    return keepJson(unsavedTestToJson(test), test, &error);
+    return keepJson(matchKey(test), test, &error);
 }
 
-bool UnsavedTestKeeper::keepJson(const QByteArray& json, const CompletedTest& test, QString* error) {
-    if (m_files.contains(json))
+bool UnsavedTestKeeper::keepJson(const QByteArray& key, const CompletedTest& test, QString* error) {
+    if (m_files.contains(key))
         return true;
-    const QString file = keepUnsavedTest(m_folder, test, error);
+    // The identity is given here, so that every later try of the test carries the file's.
+    CompletedTest identified = test;
+    if (identified.keptId.isEmpty())
+        identified.keptId = newKeptTestId();
+    const QString file = keepUnsavedTest(m_folder, identified, error);
     if (file.isEmpty())
         return false;
-    m_files.insert(json, file);
+    m_files.insert(key, KeptFile{file, identified.keptId});
     return true;
 }
 
-std::vector<CompletedTest> UnsavedTestKeeper::takeKeptTests(QString* error) {
+std::vector<CompletedTest> UnsavedTestKeeper::takeKeptTests(QString* error, const Refusal& refusal) {
     std::vector<CompletedTest> tests;
     const QDir folder(m_folder);
     // Named by the time each test ended: name order is run order.
@@ -60,12 +88,17 @@ std::vector<CompletedTest> UnsavedTestKeeper::takeKeptTests(QString* error) {
             test = unsavedTestFromJson(file.readAll(), &why);
         else
             why = file.errorString();
+        if (test && refusal) {
+            why = refusal(*test);
+            if (!why.isEmpty())
+                test.reset();
+        }
         if (!test) {
             if (error)
                 *error += QStringLiteral("%1: %2\n").arg(QDir::toNativeSeparators(file.fileName()), why);
             continue;
         }
-        m_files.insert(unsavedTestToJson(*test), file.fileName());
+        m_files.insert(matchKey(*test), KeptFile{file.fileName(), test->keptId});
         tests.push_back(std::move(*test));
     }
     return tests;

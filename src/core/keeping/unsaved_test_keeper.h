@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace kez {
@@ -19,7 +20,8 @@ public:
     UnsavedTestKeeper(QString folder, SaveCoordinator::SaveFunction save);
 
     // Stores the test; when that fails, the test is also kept as a file (once) and the error
-    // says where. A test kept earlier loses its file when it is stored.
+    // says where. A test kept earlier is stored with its file's identity and loses its file when
+    // it is stored (or found stored already).
     SaveOutcome save(const CompletedTest& test);
 
     // Keeps a test that waits to be stored as a file, unless it already is. False when the file
@@ -28,18 +30,28 @@ public:
 
     // The tests kept by an earlier run (of the trainer or of kezctl run), oldest first, so the
     // bench can store them first; their files go as each is stored. A file that is not a kept
-    // test is left alone and named in *error.
-    std::vector<CompletedTest> takeKeptTests(QString* error);
+    // test, or whose test `refusal` refuses (the reason; see kept_test_check.h), is left alone and
+    // named in *error.
+    using Refusal = std::function<QString(const CompletedTest&)>;
+    std::vector<CompletedTest> takeKeptTests(QString* error, const Refusal& refusal = {});
 
     // Tests kept as files and not stored yet.
     int keptCount() const { return int(m_files.size()); }
 
 private:
-    bool keepJson(const QByteArray& json, const CompletedTest& test, QString* error);
+    struct KeptFile {
+        QString path;
+        QString keptId;
+    };
+    // The test's JSON without its identity: the bench's queue holds the test as it ended.
+    static QByteArray matchKey(const CompletedTest& test);
+    // Keeps a test whose save failed as a file, and says so in the outcome's error.
+    SaveOutcome keepFailed(const QByteArray& key, const CompletedTest& test, SaveOutcome outcome);
+    bool keepJson(const QByteArray& key, const CompletedTest& test, QString* error);
 
     QString m_folder;
     SaveCoordinator::SaveFunction m_save;
-    QHash<QByteArray, QString> m_files; // the test's JSON -> its file
+    QHash<QByteArray, KeptFile> m_files; // matchKey -> its file
 };
 
 } // namespace kez

@@ -51,6 +51,7 @@ constexpr TextField TextFields[] = {
     {"protocol", &CompletedTest::protocolId},
     {"comment", &CompletedTest::comment},
     {"admin", &CompletedTest::adminId},
+    {"kept_id", &CompletedTest::keptId}, // the identity the save records with the test
 };
 
 QString key(const char* name) {
@@ -126,7 +127,14 @@ std::optional<CompletedTest> unsavedTestFromJson(const QByteArray& json, QString
     return test;
 }
 
-QString keepUnsavedTest(const QString& folder, const CompletedTest& test, QString* error) {
+QString newKeptTestId() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QString keepUnsavedTest(const QString& folder, const CompletedTest& unidentified, QString* error) {
+    CompletedTest test = unidentified;
+    if (test.keptId.isEmpty())
+        test.keptId = newKeptTestId();
     if (!QDir().mkpath(folder)) {
         *error = QStringLiteral("cannot make the folder %1").arg(QDir::toNativeSeparators(folder));
         return {};

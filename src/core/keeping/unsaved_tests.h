@@ -1,7 +1,10 @@
 #pragma once
 // Tests that `kezctl run` or the trainer finished but could not store: kept as JSON files in a
 // folder beside the database until they are stored (by the trainer, or `kezctl store-unsaved`). A file holds
-// every value the tests row and the results rows need, the time the test ended included.
+// every value the tests row and the results rows need, the time the test ended included, and the
+// test's identity (CompletedTest::keptId), which the save records with the test: a file left
+// behind after its test was stored (a program killed between the commit and the removal) is
+// recognised and never stored twice. Files kept before identities existed have none.
 
 #include "engine/bench_records.h"
 
@@ -20,8 +23,11 @@ QByteArray unsavedTestToJson(const CompletedTest& test);
 // Empty, with the reason in *error, for a file that is not such a test.
 std::optional<CompletedTest> unsavedTestFromJson(const QByteArray& json, QString* error);
 
-// Writes the test whole into a new file of `folder` (made when missing). Its path, or empty
-// with the reason in *error.
+// A new identity for a kept test.
+QString newKeptTestId();
+
+// Writes the test whole into a new file of `folder` (made when missing), with a new identity
+// unless it has one. Its path, or empty with the reason in *error.
 QString keepUnsavedTest(const QString& folder, const CompletedTest& test, QString* error);
 
 } // namespace kez

@@ -14,10 +14,13 @@ struct TableCount {
     qint64 inFile = 0;
     qint64 copied = 0;   // rows added to the server
     qint64 onServer = 0; // rows of the file the server already held (built-in, merged)
+    qint64 leftOut = 0;  // rows no test to copy needs (migrate --only-new)
     qint64 serverBefore = 0;
     qint64 serverAfter = 0;
 
-    bool balanced() const { return copied + onServer == inFile && serverAfter - serverBefore == copied; }
+    bool balanced() const {
+        return copied + onServer + leftOut == inFile && serverAfter - serverBefore == copied;
+    }
 };
 
 class MigrationCounts {
@@ -28,7 +31,7 @@ public:
 
     // The first table whose rows do not add up, with the figures; empty when all do.
     QString imbalance() const;
-    // Aligned lines with a heading, one table per line.
+    // Aligned lines with a heading, one table per line (a "left out" column when any was).
     QStringList lines() const;
 
 private:

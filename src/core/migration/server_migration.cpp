@@ -3,10 +3,12 @@
 #include "data/database.h"
 #include "data/installation_rows.h"
 #include "data/unix_time.h"
+#include "migration/migrated_tests.h"
 #include "migration/server_rows.h"
 #include "migration/station_file.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -21,6 +23,8 @@ namespace {
 const QStringList ReferenceTables = {QStringLiteral("objectives"), QStringLiteral("countries"),
                                      QStringLiteral("protocoltypes")};
 const QString StationTable = QStringLiteral("test_stations");
+const QString MigratedTestsTable = QStringLiteral("migrated_tests");
+const QString KeptTestsTable = QStringLiteral("kept_tests");
 
 struct CopyRule {
     QString table;
@@ -28,6 +32,8 @@ struct CopyRule {
     QHash<qint64, qint64>* ids = nullptr; // old -> new ids of the copied rows (kept ones pre-filled)
     // The row stands for one the server already holds (built-in, merged): not copied.
     std::function<bool(const QVariantList& row)> onServer;
+    // No test to copy needs the row (migrate --only-new): not copied.
+    std::function<bool(const QVariantList& row)> leftOut;
     // Rewrites the row's references to server ids; false with the reason for one that cannot be.
     std::function<bool(QVariantList& row, const QString& label, QString* error)> remap;
 };
@@ -56,6 +62,15 @@ private:
     bool copyReferenceTable(const QString& table);
     bool copyTable(const CopyRule& rule);
     bool recordStations();
+    bool findTestsOnServer();
+    bool followTestsOnServer();
+    bool readNeeds();
+    bool recordMigratedTests();
+    bool copyKeptIdentities();
+    // Whether an id of the file is needed by a test to copy (always, without --only-new).
+    bool needed(const QSet<qint64>& ids, const QVariant& id) const {
+        return !m_request.onlyNew || ids.contains(id.toLongLong());
+    }
     int column(const QString& table, const QString& name) const;
     bool mapReference(QVariantList& row, int index, const QHash<qint64, qint64>& map, const QString& what,
                       const QString& label, QString* error) const;
@@ -66,6 +81,11 @@ private:
     MigrationOutcome& m_out;
     QHash<QString, QStringList> m_columns;        // the file's columns per table
     QList<std::pair<qint64, qint64>> m_testOrder; // the tests copied, old and new id, in order
+    QHash<qint64, QString> m_keys;                // the content key of every test of the file
+    QHash<qint64, MigratedTest> m_alreadyThere;   // the file's tests the server holds already
+    // What the tests to copy refer to (migrate --only-new).
+    QSet<qint64> m_neededClients, m_neededProtocols, m_neededBatches;
+    QSet<qint64> m_protocolsOnServer; // the file's protocols that stand for server protocols
 };
 
 std::optional<qint64> Migration::serverCount(const QString& table) {
@@ -119,15 +139,16 @@ bool Migration::checkServerInstallation() {
     query.prepare(
         QStringLiteral("select (select count(*) from protocols where protocol_UNID between 1 and ?), "
                        "(select count(*) from clients where client_UNID = ?), "
-                       "to_regclass('test_stations') is not null"));
+                       "to_regclass('test_stations') is not null and to_regclass('kept_tests') is not null"));
     query.addBindValue(LastBuiltInProtocolId);
     query.addBindValue(AdministratorClientId);
     if (!query.exec() || !query.next())
         return fail(QStringLiteral("Cannot read the server's installation: %1").arg(databaseText(query)));
     if (query.value(0).toLongLong() != LastBuiltInProtocolId || query.value(1).toLongLong() != 1 ||
         !query.value(2).toBool())
-        return fail(QStringLiteral("The server lacks built-in protocols, the Administrator or the station "
-                                   "table; run kezctl install-db --server first."));
+        return fail(
+            QStringLiteral("The server lacks built-in protocols, the Administrator, the station "
+                           "table or the table of kept tests; run kezctl install-db --server first."));
     return true;
 }
 
@@ -249,6 +270,10 @@ bool Migration::copyTable(const CopyRule& rule) {
             ++count.onServer;
             continue;
         }
+        if (rule.leftOut && rule.leftOut(row)) {
+            ++count.leftOut;
+            continue;
+        }
         pending << row;
         if (pending.size() == writer.rowsPerStatement() && !writePending())
             return fail(error);
@@ -287,11 +312,141 @@ bool Migration::recordStations() {
     return true;
 }
 
+// Tests of the file an earlier migration copied (from this file, or a copy of it taken before
+// it had an identity): refused unless --only-new, which then leaves them out.
+bool Migration::findTestsOnServer() {
+    QString error;
+    if (!ensureMigratedTestsTable(m_server, &error))
+        return fail(error);
+    auto keys = testContentKeys(m_file.db(), &error);
+    if (!keys)
+        return fail(error);
+    m_keys = std::move(*keys);
+    const auto found = findMigratedTests(m_server, m_keys.values(), &error);
+    if (!found)
+        return fail(error);
+    for (auto it = m_keys.cbegin(); it != m_keys.cend(); ++it)
+        if (const auto there = found->constFind(it.value()); there != found->cend())
+            m_alreadyThere.insert(it.key(), there.value());
+    m_out.testsAlreadyThere = m_alreadyThere.size();
+    if (m_alreadyThere.isEmpty() || m_request.onlyNew)
+        return true;
+    return fail(QStringLiteral("%1 of the file's %2 tests are on this server already (%3); migrating the "
+                               "file would store them twice. Nothing was copied. kezctl migrate --to-server "
+                               "--only-new copies only the tests that are not there yet.")
+                    .arg(m_alreadyThere.size())
+                    .arg(m_keys.size())
+                    .arg(describeMigratedTests(m_alreadyThere.values())));
+}
+
+// A client, designed protocol or batch of a test that is on the server already stands for the
+// server's row that test names, so the tests copied beside it join the same client, protocol
+// and batch instead of new copies of them (a client the operator merged keeps that merge).
+bool Migration::followTestsOnServer() {
+    if (m_alreadyThere.isEmpty())
+        return true;
+    const QString columns = QStringLiteral("client_UNID, protocol_UNID, batch_UNID, test_SPARE_INT");
+    QSqlQuery file(m_file.db());
+    QSqlQuery server(m_server);
+    file.prepare(QStringLiteral("select %1 from tests where test_UNID = ?").arg(columns));
+    server.prepare(QStringLiteral("select %1 from tests where test_UNID = ?").arg(columns));
+    QHash<qint64, qint64>* maps[] = {&m_out.ids.clients, &m_out.ids.protocols, &m_out.ids.batches,
+                                     &m_out.ids.clients};
+    for (auto it = m_alreadyThere.cbegin(); it != m_alreadyThere.cend(); ++it) {
+        file.addBindValue(it.key());
+        server.addBindValue(it.value().serverTestId);
+        if (!file.exec() || !file.next())
+            return fail(QStringLiteral("Cannot read tests row %1 of the file: %2")
+                            .arg(it.key())
+                            .arg(databaseText(file)));
+        if (!server.exec() || !server.next())
+            return fail(QStringLiteral("Cannot read test %1 on the server: %2")
+                            .arg(it.value().serverTestId)
+                            .arg(databaseText(server)));
+        for (int i = 0; i < 4; ++i) {
+            const qint64 old = file.value(i).toLongLong();
+            if (old != 0 && !server.value(i).isNull() && !maps[i]->contains(old))
+                maps[i]->insert(old, server.value(i).toLongLong());
+        }
+    }
+    for (auto it = m_out.ids.protocols.cbegin(); it != m_out.ids.protocols.cend(); ++it)
+        if (it.key() > LastBuiltInProtocolId)
+            m_protocolsOnServer.insert(it.key());
+    return true;
+}
+
+// What the tests to copy refer to: with --only-new only those clients, protocols and batches go.
+bool Migration::readNeeds() {
+    if (!m_request.onlyNew)
+        return true;
+    QSqlQuery read(m_file.db());
+    read.setForwardOnly(true);
+    if (!read.exec(QStringLiteral(
+            "select test_UNID, client_UNID, protocol_UNID, batch_UNID, test_SPARE_INT from tests")))
+        return fail(QStringLiteral("Cannot read the tests of the file: %1").arg(databaseText(read)));
+    while (read.next()) {
+        if (m_alreadyThere.contains(read.value(0).toLongLong()))
+            continue;
+        m_neededClients << read.value(1).toLongLong() << read.value(4).toLongLong();
+        m_neededProtocols << read.value(2).toLongLong();
+        m_neededBatches << read.value(3).toLongLong();
+    }
+    return true;
+}
+
+bool Migration::recordMigratedTests() {
+    TableCount& count = m_out.counts.table(MigratedTestsTable);
+    count.inFile = m_testOrder.size();
+    const qint64 now = ToUnixSeconds(QDateTime::currentDateTime());
+    ServerRowWriter writer(m_server, MigratedTestsTable, 5);
+    QString error;
+    for (const auto& [old, id] : m_testOrder)
+        if (!writer.add({m_keys.value(old), id, m_out.station, now, m_out.fileId},
+                        QStringLiteral("the content key of tests row %1 of the file").arg(old), &error))
+            return fail(error);
+    if (!writer.flush(&error))
+        return fail(error);
+    count.copied = writer.written();
+    return true;
+}
+
+// The identities of the file's kept tests that were stored go with their tests, so a kept file
+// left behind on the station is not stored on the server a second time.
+bool Migration::copyKeptIdentities() {
+    TableCount& count = m_out.counts.table(KeptTestsTable);
+    if (!m_file.hasTable(KeptTestsTable))
+        return true;
+    QSqlQuery read(m_file.db());
+    read.setForwardOnly(true);
+    if (!read.exec(QStringLiteral("select kept_ID, test_UNID from kept_tests")))
+        return fail(QStringLiteral("Cannot read the file's kept tests: %1").arg(databaseText(read)));
+    ServerRowWriter writer(m_server, KeptTestsTable, 2);
+    QString error;
+    while (read.next()) {
+        ++count.inFile;
+        // A test that is not copied (on the server already, or gone from the file) takes none.
+        const auto test = m_out.ids.tests.constFind(read.value(1).toLongLong());
+        if (test == m_out.ids.tests.cend()) {
+            ++count.leftOut;
+            continue;
+        }
+        if (!writer.add({read.value(0), test.value()},
+                        QStringLiteral("the kept test %1 of the file").arg(read.value(0).toString()), &error))
+            return fail(error);
+    }
+    if (!writer.flush(&error))
+        return fail(error);
+    count.copied = writer.written();
+    return true;
+}
+
 bool Migration::run() {
     QString error;
     if (!ensureMigratedFilesTable(m_server, &error))
         return fail(error);
-    if (auto previous = findMigratedFile(m_server, m_out.fileId, &error)) {
+    const auto previous = findMigratedFile(m_server, m_out.fileId, &error);
+    // With --only-new the file's tests themselves say which are there.
+    if (previous && !m_request.onlyNew) {
         m_out.previous = previous;
         return fail(QStringLiteral("This file was migrated to this server already %1; migrating it again "
                                    "would store every test twice. Nothing was copied.")
@@ -299,7 +454,7 @@ bool Migration::run() {
     }
     if (!error.isEmpty())
         return fail(error);
-    if (!checkServerInstallation())
+    if (!checkServerInstallation() || !findTestsOnServer())
         return false;
     const QStringList tables =
         ReferenceTables + QStringList{QStringLiteral("clients"), QStringLiteral("protocols"),
@@ -318,22 +473,24 @@ bool Migration::run() {
         count.inFile = *inFile;
         count.serverBefore = *before;
     }
-    if (const auto before = serverCount(StationTable))
-        m_out.counts.table(StationTable).serverBefore = *before;
-    else
-        return false;
+    for (const QString& table : {StationTable, MigratedTestsTable, KeptTestsTable}) {
+        const auto before = serverCount(table);
+        if (!before)
+            return false;
+        m_out.counts.table(table).serverBefore = *before;
+    }
     // Recorded first: a second run of the same file at the same moment waits on this row and
     // then fails on it, instead of copying everything a second time.
     const MigratedFile record{m_out.fileId, m_out.station, m_file.path(),
                               ToUnixSeconds(QDateTime::currentDateTime()),
                               m_out.counts.table(QStringLiteral("tests")).inFile};
-    if (!recordMigratedFile(m_server, record, &error))
+    if (!previous && !recordMigratedFile(m_server, record, &error))
         return fail(error);
 
     m_out.ids.clients.insert(AdministratorClientId, AdministratorClientId);
     for (qint64 id = 1; id <= LastBuiltInProtocolId; ++id)
         m_out.ids.protocols.insert(id, id);
-    if (!checkMerges())
+    if (!checkMerges() || !followTestsOnServer() || !readNeeds())
         return false;
 
     for (const QString& table : ReferenceTables)
@@ -345,28 +502,39 @@ bool Migration::run() {
                    QStringLiteral("client_UNID"),
                    &ids.clients,
                    [&ids](const QVariantList& row) { return ids.clients.contains(row[0].toLongLong()); },
+                   [this](const QVariantList& row) { return !needed(m_neededClients, row[0]); },
                    {}}) &&
         copyTable({QStringLiteral("protocols"),
                    QStringLiteral("protocol_UNID"),
                    &ids.protocols,
                    [&ids](const QVariantList& row) { return ids.protocols.contains(row[0].toLongLong()); },
+                   [this](const QVariantList& row) { return !needed(m_neededProtocols, row[0]); },
                    {}}) &&
         copyTable({QStringLiteral("lights"), QStringLiteral("light_UNID"), nullptr,
-                   [protocol = column(QStringLiteral("lights"), QStringLiteral("protocol_UNID"))](
+                   [this, protocol = column(QStringLiteral("lights"), QStringLiteral("protocol_UNID"))](
                        const QVariantList& row) {
-                       // The built-in protocols' steps are the server's own.
+                       // The built-in protocols' steps are the server's own, and so are those of a
+                       // protocol an earlier migration copied.
                        const qint64 id = row[protocol].toLongLong();
-                       return id >= 1 && id <= LastBuiltInProtocolId;
+                       return (id >= 1 && id <= LastBuiltInProtocolId) || m_protocolsOnServer.contains(id);
                    },
+                   [this, protocol = column(QStringLiteral("lights"), QStringLiteral("protocol_UNID"))](
+                       const QVariantList& row) { return !needed(m_neededProtocols, row[protocol]); },
                    [this, protocol = column(QStringLiteral("lights"), QStringLiteral("protocol_UNID"))](
                        QVariantList& row, const QString& label, QString* why) {
                        return mapReference(row, protocol, m_out.ids.protocols, QStringLiteral("protocol"),
                                            label, why);
                    }}) &&
-        copyTable({QStringLiteral("batch"), QStringLiteral("batch_UNID"), &ids.batches, {}, {}}) &&
+        copyTable({QStringLiteral("batch"),
+                   QStringLiteral("batch_UNID"),
+                   &ids.batches,
+                   [&ids](const QVariantList& row) { return ids.batches.contains(row[0].toLongLong()); },
+                   [this](const QVariantList& row) { return !needed(m_neededBatches, row[0]); },
+                   {}}) &&
         copyTable({QStringLiteral("tests"),
                    QStringLiteral("test_UNID"),
                    &ids.tests,
+                   [this](const QVariantList& row) { return m_alreadyThere.contains(row[0].toLongLong()); },
                    {},
                    [this](QVariantList& row, const QString& label, QString* why) {
                        const QString t = QStringLiteral("tests");
@@ -379,10 +547,12 @@ bool Migration::run() {
                               mapReference(row, column(t, QStringLiteral("test_SPARE_INT")),
                                            m_out.ids.clients, QStringLiteral("administrator"), label, why);
                    }}) &&
-        recordStations() &&
+        recordStations() && recordMigratedTests() && copyKeptIdentities() &&
         copyTable({QStringLiteral("results"),
                    QStringLiteral("result_UNID"),
                    nullptr,
+                   [this, test = column(QStringLiteral("results"), QStringLiteral("test_UNID"))](
+                       const QVariantList& row) { return m_alreadyThere.contains(row[test].toLongLong()); },
                    {},
                    [this](QVariantList& row, const QString& label, QString* why) {
                        return mapReference(row,

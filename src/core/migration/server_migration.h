@@ -4,7 +4,8 @@
 // own rows; every other row gets a new id from the server, and every reference to it (a light's
 // protocol, a test's batch, client, protocol and administrator, a result's test) is rewritten
 // through the same map. A client of the file is merged into a server client only where the
-// operator says so. Each copied test is recorded as run by this station. Per table the rows of
+// operator says so. Each copied test is recorded as run by this station, and by its content
+// (migrated_tests.h), so that no copy of the file can store it a second time. Per table the rows of
 // the file, the rows copied and the server's rows before and after are compared before the
 // commit; any failure or mismatch rolls back everything.
 
@@ -29,6 +30,10 @@ struct MigrationRequest {
     QHash<qint64, qint64> clientMerges; // client of the file -> client of the server
     // Told each table as it is done (a large file takes minutes); may be empty.
     std::function<void(const QString&)> progress;
+    // Copy only the tests the server does not hold yet (found by their content, see
+    // migrated_tests.h), with the clients, protocols and batches they need; without it a file
+    // some of whose tests are there is refused.
+    bool onlyNew = false;
 };
 
 // Old id (the file's) -> new id (the server's), per table whose ids others refer to.
@@ -43,6 +48,7 @@ struct MigrationOutcome {
     bool ok = false;
     QString error;                        // what failed and why (ok == false); nothing was written
     std::optional<MigratedFile> previous; // set when the file had been migrated already
+    qint64 testsAlreadyThere = 0;         // the file's tests the server holds from a migration
     QString fileId;
     QString station;
     MigrationCounts counts;

@@ -7,10 +7,12 @@
 #include "audio/sound_player.h"
 #include "clients/form_user_bench.h"
 #include "clients/form_user_edit.h"
+#include "data/unix_time.h"
 #include "engine/bench_data.h"
 #include "engine/bench_model.h"
 #include "engine/run_engine.h"
 #include "engine/save_coordinator.h"
+#include "keeping/kept_test_check.h"
 #include "keeping/unsaved_test_keeper.h"
 #include "keeping/unsaved_tests.h"
 #include "panel/cusb.h"
@@ -166,7 +168,13 @@ void BenchStation::start(bool withDatabase) {
     // may still hold some of them in its own queue, and storing them twice would duplicate tests.
     if (m_benchNumber == 1) {
         QString unreadable;
-        for (const CompletedTest& test : m_keeper->takeKeptTests(&unreadable))
+        // An impossible test (a file damaged or edited by hand) is refused, never stored; a
+        // database that cannot be read now refuses nothing (the save then keeps the test waiting).
+        const auto refusal = [this](const CompletedTest& test) {
+            QString unreachable;
+            return keptTestRefusal(test, *m_data, ToUnixSeconds(QDateTime::currentDateTime()), &unreachable);
+        };
+        for (const CompletedTest& test : m_keeper->takeKeptTests(&unreadable, refusal))
             m_saves->requestSave(test);
         if (!unreadable.isEmpty())
             QTextStream(stderr) << "kez: kept tests that could not be read are left alone:\n" << unreadable;

@@ -6,6 +6,7 @@
 #include "data/database.h"
 #include "data/database_server.h"
 #include "data/database_server_installer.h"
+#include "data/server_schema_check.h"
 #include "data/sql_dialect.h"
 #include "kezctl_process.h"
 
@@ -217,6 +218,16 @@ private slots:
         QVERIFY(change.exec(QStringLiteral("delete from countries where country_ID = 5")));
         QVERIFY(change.exec(QStringLiteral("drop table test_stations")));
         QVERIFY(change.exec(QStringLiteral("drop table migrated_files")));
+        QVERIFY(change.exec(QStringLiteral("drop table migrated_tests")));
+        QVERIFY(change.exec(QStringLiteral("drop table kept_tests")));
+        // check-server's reading: the tables of our own are part of the expected schema.
+        const auto data = loadEmbeddedInstallationData(nullptr);
+        QVERIFY(data);
+        const ServerSchemaCheck check = checkServerSchema(db, *data);
+        for (const char* table : {"test_stations", "kept_tests", "migrated_tests"})
+            QVERIFY2(
+                check.problems.contains(QStringLiteral("the table %1 is missing").arg(QLatin1String(table))),
+                qPrintable(check.problems.join(QStringLiteral("; "))));
         const int lightsBefore = scalar(db, QStringLiteral("select count(*) from lights")).toInt();
 
         const auto config = findDatabaseServer(installed->root()).config;
@@ -224,7 +235,8 @@ private slots:
         QVERIFY2(report.ok, qPrintable(report.error));
         QVERIFY(!report.wasEmpty());
         QCOMPARE(report.tablesAdded,
-                 (QStringList{QStringLiteral("test_stations"), QStringLiteral("migrated_files")}));
+                 (QStringList{QStringLiteral("test_stations"), QStringLiteral("migrated_files"),
+                              QStringLiteral("migrated_tests"), QStringLiteral("kept_tests")}));
         QCOMPARE(report.builtInProtocolsFound, 103);
         QCOMPARE(report.builtInProtocolsAdded, 1);
         QCOMPARE(report.referenceRowsAdded, 1);

@@ -1,4 +1,5 @@
 #include "data/builtin_protocols.h"
+#include "data/database.h"
 #include "data/database_installer.h"
 #include "installed_database.h"
 
@@ -122,6 +123,7 @@ private slots:
                                             "result_Q:INTEGER result_L:INTEGER result_TIME1:INTEGER "
                                             "result_TIME2:INTEGER");
         QTest::newRow("batch") << "batch" << columns("batch_UNID:INTEGER");
+        QTest::newRow("kept_tests") << "kept_tests" << columns("kept_ID:TEXT test_UNID:INTEGER");
     }
 
     void tablesHaveTheirColumnsInStorageOrder() {
@@ -351,6 +353,42 @@ private slots:
 
     // A failure half-way leaves no database and no temporary file behind, and a failed
     // replacement leaves the old database as it was.
+    // A station file installed before kept tests carried an identity gets their table when the
+    // program opens it; a file that is no trainer database gets nothing.
+    void anOlderFileGetsTheKeptTestsTableWhenOpened() {
+        QTemporaryDir root;
+        const QString file = RootFolder(root.path()).databaseFile();
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        QVERIFY(QFile::copy(m_installed.databaseFile(), file));
+        const QString keptTable =
+            QStringLiteral("select count(*) from sqlite_master where name = 'kept_tests'");
+        auto count = [](QSqlDatabase db, const QString& sql) {
+            QSqlQuery query(db);
+            return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
+        };
+        {
+            QSqlDatabase older = openDatabase(QStringLiteral("older"), file);
+            QVERIFY(older.isOpen());
+            QVERIFY(QSqlQuery(older).exec(QStringLiteral("drop table kept_tests")));
+            QCOMPARE(count(older, keptTable), 0);
+        }
+        closeDatabase(QStringLiteral("older"));
+        QCOMPARE(count(openDatabase(QStringLiteral("older"), file), keptTable), 1);
+        closeDatabase(QStringLiteral("older"));
+
+        const QString other = root.filePath(QStringLiteral("other.db"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            db.setDatabaseName(other);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("create table notes (x)")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        QCOMPARE(count(openDatabase(QStringLiteral("other"), other), keptTable), 0);
+        closeDatabase(QStringLiteral("other"));
+    }
+
     void failedInstallLeavesNothingHalfWritten() {
         QString error;
         auto data = loadEmbeddedInstallationData(&error);

@@ -7,10 +7,14 @@
 
 #include "data/database.h"
 #include "engine/save_coordinator.h"
+#include "keeping/unsaved_test_keeper.h"
+#include "keeping/unsaved_tests.h"
 
 #include <QSignalSpy>
+#include <QDir>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
@@ -49,6 +53,7 @@ private slots:
     void builtInProtocolAndAdministratorLoad();
     void twoConnectionsStoringAtOnceBothStoreWhole();
     void theServerRecordsWhichStationStoredATest();
+    void aKeptFileLeftAfterItsTestWasStoredIsNotStoredAgain();
 
 private:
     // Runs a protocol on a bench in virtual time that saves into the installed database.
@@ -470,6 +475,59 @@ void TestTestSaving::theServerRecordsWhichStationStoredATest() {
     QCOMPARE(countRows(QStringLiteral("select count(*) from tests where test_UNID not in "
                                       "(select test_UNID from test_stations)")),
              0);
+}
+
+// A program killed between a kept test's commit and the removal of its file leaves the file
+// behind: the next program that takes it finds its identity stored and removes it, storing
+// nothing. The database's own table of identities must exist on both back ends for this.
+void TestTestSaving::aKeptFileLeftAfterItsTestWasStoredIsNotStoredAgain() {
+    QTemporaryDir folder;
+    SqlBenchData sql(Connection);
+    bool away = true;
+    UnsavedTestKeeper keeper(folder.path(), [&](const CompletedTest& test) {
+        return away ? SaveOutcome{false, 0, QStringLiteral("server away")}
+                    : sql.saveTest(test, test.endedSeconds);
+    });
+    CompletedTest test;
+    test.clientId = QStringLiteral("1");
+    test.protocolId = QStringLiteral("1");
+    test.endedSeconds = 1700001000;
+    test.lightCount = 2;
+    test.results = {StepResult{false, 1, 1, 310, 0}, StepResult{false, 1, 2, 320, 0}};
+    QVERIFY(!keeper.save(test).saved);
+    const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QFile keptFile(folder.filePath(files.first()));
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    const QByteArray kept = keptFile.readAll();
+    keptFile.close();
+
+    // The bench's queue tries the test as it ended; the keeper stores it under its file's identity.
+    const int testsBefore = countRows(QStringLiteral("select count(*) from tests"));
+    away = false;
+    const SaveOutcome stored = keeper.save(test);
+    QVERIFY2(stored.saved, qPrintable(stored.error));
+    QVERIFY(!stored.alreadyStored);
+    QVERIFY(!keptFile.exists());
+    QCOMPARE(countRows(QStringLiteral("select count(*) from tests")), testsBefore + 1);
+
+    // The kill: the file is back as it was. The next session takes it and stores nothing.
+    QVERIFY(keptFile.open(QIODevice::WriteOnly));
+    keptFile.write(kept);
+    keptFile.close();
+    UnsavedTestKeeper nextSession(folder.path(),
+                                  [&](const CompletedTest& t) { return sql.saveTest(t, t.endedSeconds); });
+    QString unreadable;
+    const std::vector<CompletedTest> waiting = nextSession.takeKeptTests(&unreadable);
+    QCOMPARE(waiting.size(), std::size_t(1));
+    QVERIFY(!waiting.front().keptId.isEmpty());
+    const SaveOutcome again = nextSession.save(waiting.front());
+    QVERIFY2(again.saved, qPrintable(again.error));
+    QVERIFY(again.alreadyStored);
+    QCOMPARE(again.testId, stored.testId);
+    QCOMPARE(countRows(QStringLiteral("select count(*) from tests")), testsBefore + 1);
+    QVERIFY(!keptFile.exists());
+    QCOMPARE(nextSession.keptCount(), 0);
 }
 
 KEZ_TEST_MAIN_ON_BOTH_BACKENDS(TestTestSaving, QCoreApplication)

@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kez;
@@ -18,9 +19,9 @@ using namespace kez::testing;
 
 namespace {
 
-const QStringList AllTables = {"objectives", "countries",     "protocoltypes", "clients",
-                               "protocols",  "lights",        "batch",         "tests",
-                               "results",    "test_stations", "migrated_files"};
+const QStringList AllTables = {
+    "objectives", "countries", "protocoltypes", "clients",        "protocols",      "lights",    "batch",
+    "tests",      "results",   "test_stations", "migrated_files", "migrated_tests", "kept_tests"};
 
 QList<QVariantList> rowsOf(QSqlDatabase db, const QString& sql, const QVariantList& values = {}) {
     QSqlQuery query(db);
@@ -105,7 +106,8 @@ QString fillStation(QSqlDatabase db, StationRows* rows) {
         rows->tests << id;
         ++n;
     }
-    return {};
+    // The second test was stored from a kept file: its identity goes with it.
+    return runSql(db, QStringLiteral("insert into kept_tests values ('kept-2', ?)"), {rows->tests.value(1)});
 }
 
 } // namespace
@@ -277,6 +279,8 @@ private slots:
                          .toString(),
                      QStringLiteral("room-2"));
         }
+        QCOMPARE(scalar(server, QStringLiteral("select test_UNID from kept_tests where kept_ID = 'kept-2'")),
+                 out.ids.tests.value(rows.tests.value(1)));
         // The administrator of the first test is the coach, under the coach's new id.
         QCOMPARE(scalar(server, QStringLiteral("select test_SPARE_INT from tests where test_UNID = ?"),
                         {out.ids.tests.value(rows.tests.first())}),
@@ -291,9 +295,10 @@ private slots:
         // The server gained exactly the copied rows; the counts say so per table.
         const QHash<QString, qint64> after = serverCounts(server);
         const qint64 steps = scalar(file, QStringLiteral("select count(*) from results"));
-        const QHash<QString, qint64> gained{{"countries", 1},   {"clients", 3},       {"protocols", 1},
-                                            {"lights", 3},      {"batch", 2},         {"tests", 5},
-                                            {"results", steps}, {"test_stations", 5}, {"migrated_files", 1}};
+        const QHash<QString, qint64> gained{
+            {"countries", 1},      {"clients", 3},        {"protocols", 1},   {"lights", 3},
+            {"batch", 2},          {"tests", 5},          {"results", steps}, {"test_stations", 5},
+            {"migrated_files", 1}, {"migrated_tests", 5}, {"kept_tests", 1}};
         for (const QString& table : AllTables)
             QVERIFY2(after.value(table) - before.value(table) == gained.value(table, 0), qPrintable(table));
         for (const TableCount& count : out.counts.tables())
@@ -329,6 +334,99 @@ private slots:
                      qPrintable(again.error));
             QCOMPARE(serverCounts(target->db), migrated);
         }
+    }
+
+    // A copy of the file taken before its first migration has no identity, but its tests are
+    // known by their content: the copy is refused, naming how many tests are there, when and
+    // from where; with --only-new only its tests that are not there go in, joining the clients,
+    // protocol and batch the server holds from the first migration.
+    void aCopyTakenBeforeTheFirstMigrationIsRecognisedByItsTests() {
+        KEZ_REQUIRE_BACKEND(m_databases, Backend::Server);
+        InstalledDatabase station;
+        QVERIFY(station.isValid());
+        StationRows rows;
+        QCOMPARE(fillStation(openDatabase(QStringLiteral("station"), station.databaseFile()), &rows),
+                 QString());
+        closeDatabase(QStringLiteral("station"));
+        QTemporaryDir elsewhere;
+        const QString backup = elsewhere.filePath(QStringLiteral("backup.db"));
+        QVERIFY(QFile::copy(station.databaseFile(), backup));
+        auto& target = makeTarget(QStringLiteral("target"));
+        QVERIFY(target);
+        const MigrationOutcome first = migrateToServer({station.databaseFile(), target->config, {}, {}});
+        QVERIFY2(first.ok, qPrintable(first.error));
+        const QHash<QString, qint64> migrated = serverCounts(target->db);
+
+        const MigrationOutcome again = migrateToServer({backup, target->config, {}, {}});
+        QVERIFY(!again.ok);
+        QVERIFY(!again.previous); // a file of its own, as far as identities go
+        QCOMPARE(again.testsAlreadyThere, qint64(5));
+        QVERIFY2(again.error.contains(QLatin1String("5 of the file's 5 tests are on this server already (5 "
+                                                    "migrated on ")) &&
+                     again.error.contains(QLatin1String("from station room-2)")) &&
+                     again.error.contains(QLatin1String("--only-new")),
+                 qPrintable(again.error));
+        QCOMPARE(serverCounts(target->db), migrated);
+
+        // The backup gains two tests: one for the runner in the first batch on the designed
+        // protocol, one for a new client.
+        qint64 newcomer = 0;
+        {
+            QSqlDatabase file =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("backup"));
+            file.setDatabaseName(backup);
+            QVERIFY(file.open());
+            newcomer = addFullClient(file, QStringLiteral("Nia"), QStringLiteral("New"), 1, 0, 0);
+            QVERIFY(newcomer);
+            StoredTestRow t;
+            t.batchId = 1;
+            t.clientId = rows.runner;
+            t.protocolId = rows.designed;
+            t.creation = 1700009000;
+            t.steps = {{0, 1, 1, 280, 0}, {0, 1, 2, 290, 0}};
+            QVERIFY(addStoredTest(file, t));
+            t.batchId = 0;
+            t.clientId = newcomer;
+            t.protocolId = 8;
+            t.creation = 1700009100;
+            QVERIFY(addStoredTest(file, t));
+            file.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("backup"));
+        MigrationRequest onlyNew{backup, target->config, {}, {}};
+        onlyNew.onlyNew = true;
+        const MigrationOutcome added = migrateToServer(onlyNew);
+        QVERIFY2(added.ok, qPrintable(added.error));
+        QVERIFY2(added.counts.imbalance().isEmpty(), qPrintable(added.counts.imbalance()));
+        QCOMPARE(added.testsAlreadyThere, qint64(5));
+        const QHash<QString, qint64> after = serverCounts(target->db);
+        const QHash<QString, qint64> gained{{"clients", 1},        {"tests", 2},
+                                            {"results", 4},        {"test_stations", 2},
+                                            {"migrated_files", 1}, {"migrated_tests", 2}};
+        for (const QString& table : AllTables)
+            QVERIFY2(after.value(table) - migrated.value(table) == gained.value(table, 0),
+                     qPrintable(QStringLiteral("%1: %2 -> %3")
+                                    .arg(table)
+                                    .arg(migrated.value(table))
+                                    .arg(after.value(table))));
+        // The runner's new test joins the runner, the protocol and the batch of the first migration.
+        QCOMPARE(added.ids.clients.value(rows.runner), first.ids.clients.value(rows.runner));
+        QCOMPARE(added.ids.protocols.value(rows.designed), first.ids.protocols.value(rows.designed));
+        QCOMPARE(added.ids.batches.value(1), first.ids.batches.value(1));
+        QCOMPARE(
+            scalar(target->db,
+                   QStringLiteral("select count(*) from tests where client_UNID = ? and protocol_UNID = ? "
+                                  "and batch_UNID = ? and test_CREATION = 1700009000"),
+                   {first.ids.clients.value(rows.runner), first.ids.protocols.value(rows.designed),
+                    first.ids.batches.value(1)}),
+            qint64(1));
+        QVERIFY(added.ids.clients.value(newcomer) > 0);
+
+        // Once more: nothing is new, nothing is copied.
+        const MigrationOutcome nothing = migrateToServer(onlyNew);
+        QVERIFY2(nothing.ok, qPrintable(nothing.error));
+        QCOMPARE(nothing.testsAlreadyThere, qint64(7));
+        QCOMPARE(serverCounts(target->db), after);
     }
 
     void aClientIsMergedOnlyWhereTheOperatorSaysSo() {

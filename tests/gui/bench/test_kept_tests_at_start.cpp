@@ -1,7 +1,8 @@
 // Tests kept as files by an earlier run (the database was away, or kezctl run could not store
 // them) are stored when the trainer starts, but only by the first bench: a second bench shares
 // the folder with a first bench that may still hold those tests in its own queue, and storing
-// them from both processes would store them twice.
+// them from both processes would store them twice. A kept test that cannot be real (here: its
+// client does not exist) is never stored, and its file stays for the operator.
 
 #include "bench_rig.h"
 #include "engine/bench_records.h"
@@ -22,13 +23,16 @@ class TestKeptTestsAtStart : public QObject {
 private slots:
     void onlyTheFirstBenchStoresKeptTests_data() {
         QTest::addColumn<int>("benchNumber");
+        QTest::addColumn<QString>("client");
         QTest::addColumn<int>("storedAfterStart");
         QTest::addColumn<int>("filesAfterStart");
-        QTest::newRow("first bench stores and removes the file") << 1 << 1 << 0;
-        QTest::newRow("second bench leaves it to the first") << 2 << 0 << 1;
+        QTest::newRow("first bench stores and removes the file") << 1 << "1" << 1 << 0;
+        QTest::newRow("second bench leaves it to the first") << 2 << "1" << 0 << 1;
+        QTest::newRow("an impossible test is refused") << 1 << "999" << 0 << 1;
     }
     void onlyTheFirstBenchStoresKeptTests() {
         QFETCH(int, benchNumber);
+        QFETCH(QString, client);
         QFETCH(int, storedAfterStart);
         QFETCH(int, filesAfterStart);
 
@@ -36,9 +40,10 @@ private slots:
         QVERIFY2(installed.isValid(), qPrintable(installed.error()));
         const QString folder = unsavedTestsFolder(installed.root());
         CompletedTest kept;
-        kept.clientId = QStringLiteral("1");
+        kept.clientId = client;
         kept.protocolId = QStringLiteral("1");
         kept.endedSeconds = 1700000000;
+        kept.lightCount = 1;
         kept.results.push_back(StepResult{false, 1, 1, 321, 0});
         UnsavedTestKeeper(folder, {}).keep(kept);
         const QStringList pattern{QStringLiteral("test-*.json")};

@@ -26,6 +26,7 @@ CompletedTest finishedTest(qint64 endedSeconds) {
     test.clientId = QStringLiteral("1");
     test.protocolId = QStringLiteral("1");
     test.endedSeconds = endedSeconds;
+    test.lightCount = 1;
     test.results.push_back(StepResult{false, 1, 1, 321, 0});
     return test;
 }
