@@ -10,6 +10,9 @@
 
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
 
@@ -34,6 +37,14 @@ class TestKezctlReports : public QObject {
     QString m_out;
     qint64 m_test = 0;
     qint64 m_client = 0;
+    qint64 m_randomTest = 0;
+
+    QJsonObject figures(const QStringList& args) {
+        const Outcome run = kezctl(QStringList{"analysis", "--json"} << args);
+        if (run.exitCode != 0)
+            qWarning() << run.err;
+        return QJsonDocument::fromJson(run.out).object();
+    }
 
 private slots:
     void initTestCase() {
@@ -53,6 +64,18 @@ private slots:
         QVERIFY(m_test);
         row.rtAve = 350;
         QVERIFY(addStoredTest(db, row));
+        // A random-interval test stores the interval each light stayed lit first and the
+        // reaction second: reactions of 270 and 450 ms on light (1, 1), a miss on (4, 20) and
+        // an unstruck No-Go step.
+        TestRow random;
+        random.clientId = addClient(db, "Ada", "Rand");
+        random.mode = 2;
+        random.rtMin = 270;
+        random.rtAve = 360;
+        random.rtMax = 450;
+        random.results = {{0, 1, 1, 1500, 270}, {0, 1, 1, 1300, 450}, {0, 4, 20, 1400, 0}, {1, 2, 3, 900, 0}};
+        m_randomTest = addStoredTest(db, random);
+        QVERIFY(m_randomTest);
         m_out = m_root.path() + "/out";
         QVERIFY(QDir().mkpath(m_out));
     }
@@ -93,6 +116,55 @@ private slots:
         QCOMPARE(page.pixel(460 + 279 + 28, 40 + 219 + 28), qRgb(255, 0, 0)); // (4, 20) at RT Max
     }
 
+    // The figures of the visual analysis without a window. Each test is analysed by the
+    // reaction time of its mode: the random-interval test by its second stored time, so its
+    // lit intervals colour nothing and its miss counts as a miss.
+    void analysisFiguresAsJson() {
+        const QJsonObject fixed = figures({"--test", QString::number(m_test)});
+        QCOMPARE(fixed["format"].toString(), QStringLiteral("kez-analysis/1"));
+        QCOMPARE(fixed["reaction_time"].toString(), QStringLiteral("time1"));
+        QCOMPARE(fixed["lights"].toArray().size(), 80);
+        QCOMPARE(fixed["lights"].toArray()[0].toObject()["value"].toInt(), 380);
+        QCOMPARE(fixed["series"].toArray(), (QJsonArray{380, 420}));
+
+        const QJsonObject random = figures({"--test", QString::number(m_randomTest)});
+        QCOMPARE(random["mode"].toInt(), 2);
+        QCOMPARE(random["reaction_time"].toString(), QStringLiteral("time2"));
+        QCOMPARE(random["rt_min"].toInt(), 270);
+        QCOMPARE(random["rt_max"].toInt(), 450);
+        QCOMPARE(random["rt_ave"].toInt(), 360);
+        const QJsonArray lights = random["lights"].toArray();
+        const QJsonObject first = lights[0].toObject();  // (1, 1)
+        const QJsonObject last = lights[79].toObject();  // (4, 20), missed
+        QCOMPARE(first["q"].toInt(), 1);
+        QCOMPARE(first["value"].toInt(), 360);
+        QCOMPARE(first["count"].toInt(), 2);
+        QCOMPARE(first["colour"].toString(), QStringLiteral("#7f7f00")); // half way from lime to red
+        QCOMPARE(last["l"].toInt(), 20);
+        QCOMPARE(last["count"].toInt(), 0);
+        QCOMPARE(last["colour"].toString(), QStringLiteral("#ffffff"));
+        // The miss as RT Max, the No-Go step as RT Ave.
+        QCOMPARE(random["series"].toArray(), (QJsonArray{270, 450, 450, 360}));
+        const QJsonArray bins = random["distribution"].toObject()["counts"].toArray();
+        QCOMPARE(bins.size(), 300);
+        QCOMPARE(bins[270 / 4].toInt(), 1);
+        QCOMPARE(bins[450 / 4].toInt(), 2);
+        QCOMPARE(bins[360 / 4].toInt(), 1);
+
+        const QJsonObject lowest = figures(
+            {"--test", QString::number(m_randomTest), "--statistic", "lowest", "--miss", "ave"});
+        QCOMPARE(lowest["lights"].toArray()[0].toObject()["value"].toInt(), 270);
+        QCOMPARE(lowest["series"].toArray(), (QJsonArray{270, 450, 360, 360}));
+
+        const QString file = m_out + "/figures.json";
+        const Outcome toFile =
+            kezctl({"analysis", "--json", "--test", QString::number(m_randomTest), "--out", file});
+        QVERIFY2(toFile.exitCode == 0, qPrintable(toFile.err));
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(written.readAll()).object(), random);
+    }
+
     void refusesWhatItCannotDo_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
@@ -104,6 +176,8 @@ private slots:
         QTest::newRow("bad statistic")
             << QStringList{"analysis", "--test", "1", "--statistic", "median", "--out", "x.png"} << 2
             << "average, lowest or highest";
+        QTest::newRow("bad miss")
+            << QStringList{"analysis", "--test", "1", "--json", "--miss", "min"} << 2 << "max or ave";
         QTest::newRow("bad suffix") << QStringList{"analysis", "--test", "1", "--out", "x.jpg"} << 2
                                     << ".png or .pdf";
         QTest::newRow("bad mode") << QStringList{"progress", "--client", "2",    "--mode",

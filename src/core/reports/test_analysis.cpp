@@ -74,9 +74,10 @@ TestAnalysis analyseTest(const StoredTest& test, const AnalysisOptions& options)
         options.chart.floor == ChartFloor::RtMin ? QStringLiteral("Min") : QStringLiteral("  0");
     analysis.heatMap = buildHeatMap(test, options.heat);
     analysis.heatImage = renderHeatMap(analysis.heatMap, options.heat);
-    const std::vector<int> series = buildRtSeries(test, options.chart.miss);
-    analysis.timeChart = renderTimeChart(series, rtMin, rtMax, rtAve, options.chart);
-    analysis.distributionChart = renderDistributionChart(series, rtMin, options.chart);
+    analysis.series = buildRtSeries(test, options.chart.miss);
+    analysis.distribution = buildHistogram(analysis.series);
+    analysis.timeChart = renderTimeChart(analysis.series, rtMin, rtMax, rtAve, options.chart);
+    analysis.distributionChart = renderDistributionChart(analysis.series, rtMin, options.chart);
     return analysis;
 }
 

@@ -39,6 +39,8 @@ struct TestAnalysis {
     std::array<QColor, 5> legend;   // Min, MinBlend, Centre, MaxBlend, Max
     QString minimumCaption;         // the time chart's lower end: "Min" or "  0"
     HeatMap heatMap;
+    std::vector<int> series;                       // one value per step, as the charts draw it
+    std::array<int, HistogramBins> distribution{}; // the series in 4 ms bins
     QImage heatImage;
     QImage timeChart;
     QImage distributionChart;
