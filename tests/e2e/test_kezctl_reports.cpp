@@ -165,6 +165,28 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(written.readAll()).object(), random);
     }
 
+    // The visual field of the random-interval test, by its reactions: both hits on the left,
+    // the miss on the right. The JSON export of the test carries the same object.
+    void fieldInBothJsonForms() {
+        const QJsonObject field = figures({"--test", QString::number(m_randomTest)})["field"].toObject();
+        const QJsonObject left = field["left"].toObject();
+        const QJsonObject right = field["right"].toObject();
+        QCOMPARE(left["hits"].toInt(), 2);
+        QCOMPARE(left["mean_ms"].toDouble(), 360.0);
+        QCOMPARE(right["steps"].toInt(), 1);
+        QCOMPARE(right["misses"].toInt(), 1);
+        QVERIFY(right["mean_ms"].isNull());
+        const QJsonObject leftRight = field["left_minus_right"].toObject();
+        QVERIFY(leftRight["difference_ms"].isNull());
+        QCOMPARE(leftRight["marked"].toBool(), false);
+        QCOMPARE(leftRight["miss_rate_difference"].toDouble(), -1.0);
+        QCOMPARE(field["rings"].toArray().size(), 5);
+
+        const Outcome exported = kezctl({"export", "--test", QString::number(m_randomTest), "--json"});
+        QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
+        QCOMPARE(QJsonDocument::fromJson(exported.out).object()["field"].toObject(), field);
+    }
+
     void refusesWhatItCannotDo_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");

@@ -1,6 +1,7 @@
 #include "reports/analysis_figures.h"
 
 #include "data/test_mode.h"
+#include "insights/visual_field_json.h"
 
 #include <QJsonArray>
 
@@ -65,6 +66,7 @@ QJsonObject analysisFigures(const TestAnalysis& analysis, const AnalysisOptions&
         {QStringLiteral("series"), numbers(analysis.series)},
         {QStringLiteral("distribution"),
          QJsonObject{{QStringLiteral("bin_ms"), 4}, {QStringLiteral("counts"), numbers(analysis.distribution)}}},
+        {QStringLiteral("field"), visualFieldJson(analysis.field)},
     };
 }
 

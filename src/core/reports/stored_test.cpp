@@ -11,11 +11,13 @@ namespace kez {
 
 namespace {
 
-// Not a heading of the results list: the mode code the analysis reads the step times by.
+// Not headings of the results list: the codes the analysis reads the steps by.
 constexpr const char* ModeCodeColumn = "ModeCode";
+constexpr const char* PanelCodeColumn = "PanelCode";
+constexpr const char* CreatedColumn = "Created";
 
 // The summary columns of the results list, with the same headings, so that a test reads the
-// same here as in the list it was opened from; then the mode code.
+// same here as in the list it was opened from; then the codes.
 QString summarySelect(const SqlDialect& dialect) {
     auto as = [&](const char* heading) {
         return QStringLiteral(" as ") + dialect.alias(QString::fromUtf8(heading));
@@ -56,7 +58,8 @@ QString summarySelect(const SqlDialect& dialect) {
                ", case when tests.test_PANEL_TYPE = 0 then 'KEZ80' when tests.test_PANEL_TYPE = 1 then "
                "'KEZ32P' when tests.test_PANEL_TYPE = 2 then 'KEZ32L' end") +
            as("Panel") + QStringLiteral(", test_COMMENT") + as("Comment") +
-           QStringLiteral(", tests.test_TYPE") + as(ModeCodeColumn) +
+           QStringLiteral(", tests.test_TYPE") + as(ModeCodeColumn) + QStringLiteral(", tests.test_PANEL_TYPE") +
+           as(PanelCodeColumn) + QStringLiteral(", tests.test_CREATION") + as(CreatedColumn) +
            QStringLiteral(
                " from tests, protocoltypes, clients where tests.test_TYPE = protocoltypes.protocol_TYPE "
                "and clients.client_UNID = tests.client_UNID and tests.test_UNID = ?;");
@@ -103,6 +106,8 @@ std::optional<StoredTest> StoredTestReader::read(qint64 testId, QString* error) 
         for (int i = 0; i < record.count(); ++i)
             test.cells.insert(record.fieldName(i), query.value(i).toString());
         test.modeCode = test.cells.take(QString::fromLatin1(ModeCodeColumn)).toInt();
+        test.panelType = test.cells.take(QString::fromLatin1(PanelCodeColumn)).toInt();
+        test.created = test.cells.take(QString::fromLatin1(CreatedColumn)).toLongLong();
     }
     query.finish();
 

@@ -26,6 +26,8 @@ struct StoredTest {
     qint64 testId = 0;
     bool found = false;            // false: the id names no test (every cell empty)
     int modeCode = 0;              // test_TYPE, which decides which stored time is the reaction
+    int panelType = 0;             // test_PANEL_TYPE: 0 80 lights, 1 32 upright, 2 32 on its side
+    qint64 created = 0;            // test_CREATION
     QHash<QString, QString> cells; // by heading: "DateTime", "Client", "RT Min", ...
     std::vector<TestStep> steps;
 

@@ -78,7 +78,19 @@ TestAnalysis analyseTest(const StoredTest& test, const AnalysisOptions& options)
     analysis.distribution = buildHistogram(analysis.series);
     analysis.timeChart = renderTimeChart(analysis.series, rtMin, rtMax, rtAve, options.chart);
     analysis.distributionChart = renderDistributionChart(analysis.series, rtMin, options.chart);
+    analysis.field = analyseVisualField(fieldTestOf(test));
     return analysis;
+}
+
+FieldTest fieldTestOf(const StoredTest& test) {
+    FieldTest field;
+    field.modeCode = test.modeCode;
+    field.panelType = test.panelType;
+    field.created = test.created;
+    field.steps.reserve(test.steps.size());
+    for (const TestStep& step : test.steps)
+        field.steps.push_back({step.q, step.l, step.isNoGo(), step.time1, step.time2});
+    return field;
 }
 
 } // namespace kez

@@ -3,6 +3,7 @@
 // chosen options: the data panel texts and swatches, the step list, the legend, the heat map
 // and the two charts. The window, the printout and the command line all show this.
 
+#include "insights/visual_field.h"
 #include "reports/analysis_charts.h"
 #include "reports/heat_map.h"
 #include "reports/stored_test.h"
@@ -41,6 +42,7 @@ struct TestAnalysis {
     HeatMap heatMap;
     std::vector<int> series;                       // one value per step, as the charts draw it
     std::array<int, HistogramBins> distribution{}; // the series in 4 ms bins
+    VisualField field;                             // where in the field the athlete is slow or misses
     QImage heatImage;
     QImage timeChart;
     QImage distributionChart;
@@ -51,5 +53,8 @@ QColor storedColour(qint64 value);
 QString storedColourText(qint64 value);
 
 TestAnalysis analyseTest(const StoredTest& test, const AnalysisOptions& options);
+
+// The stored test as the visual-field figures read it.
+FieldTest fieldTestOf(const StoredTest& test);
 
 } // namespace kez
