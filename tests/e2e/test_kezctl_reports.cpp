@@ -187,6 +187,40 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(exported.out).object()["field"].toObject(), field);
     }
 
+    // A drawn athlete 80 ms slower on the left of the panel: the field of its test marks the
+    // left slower; the same athlete without it marks nothing. Over several seeds.
+    void fieldOfADrawnAthlete_data() {
+        QTest::addColumn<QString>("athlete");
+        QTest::addColumn<bool>("leftMarked");
+        for (const int seed : {1, 7, 42, 1234}) {
+            QTest::addRow("left=80, seed %d", seed)
+                << QStringLiteral("rt=350,sd=30,left=80,seed=%1").arg(seed) << true;
+            QTest::addRow("even, seed %d", seed) << QStringLiteral("rt=350,sd=30,seed=%1").arg(seed) << false;
+        }
+    }
+    void fieldOfADrawnAthlete() {
+        QFETCH(QString, athlete);
+        QFETCH(bool, leftMarked);
+        // "Reactive Long Sequence 80": every light of the 80, one a second.
+        const Outcome run = kezctl({"run", "--protocol", "25", "--client", "1", "--interval", "1000",
+                                    "--athlete", athlete, "--virtual-time", "--json"});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const qint64 testId = QJsonDocument::fromJson(run.out).object()["test_id"].toInteger();
+        QVERIFY(testId > 0);
+        const QJsonObject field = figures({"--test", QString::number(testId)})["field"].toObject();
+        const QJsonObject leftRight = field["left_minus_right"].toObject();
+        QCOMPARE(leftRight["marked"].toBool(), leftMarked);
+        QCOMPARE(field["upper_minus_lower"].toObject()["marked"].toBool(), false);
+        if (leftMarked) {
+            QVERIFY(std::abs(leftRight["difference_ms"].toDouble() - 80) < 20);
+            QCOMPARE(field["marked"].toArray().size(), 1);
+            QVERIFY(field["marked"].toArray()[0].toString().startsWith("left slower by "));
+        } else {
+            QVERIFY(std::abs(leftRight["difference_ms"].toDouble()) < 30);
+            QCOMPARE(field["marked"].toArray().size(), 0);
+        }
+    }
+
     void refusesWhatItCannotDo_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
@@ -200,6 +234,9 @@ private slots:
             << "average, lowest or highest";
         QTest::newRow("bad miss")
             << QStringList{"analysis", "--test", "1", "--json", "--miss", "min"} << 2 << "max or ave";
+        QTest::newRow("athlete half below 0")
+            << QStringList{"run", "--protocol", "25", "--client", "1", "--athlete", "rt=350,left=-5"} << 2
+            << "left, right, upper, lower 0..60000 ms";
         QTest::newRow("bad suffix") << QStringList{"analysis", "--test", "1", "--out", "x.jpg"} << 2
                                     << ".png or .pdf";
         QTest::newRow("bad mode") << QStringList{"progress", "--client", "2",    "--mode",
