@@ -86,7 +86,7 @@ private slots:
         QTest::newRow("analysis png")
             << QStringList{"analysis", "--test",       "1",    "--statistic", "lowest",
                            "--blur",   "--no-overlay", "--out"}
-            << QSize(900, 660);
+            << QSize(1300, 660);
         QTest::newRow("analysis pdf") << QStringList{"analysis", "--test", "1", "--out"} << QSize();
         QTest::newRow("progress png")
             << QStringList{"progress", "--client", "2", "--mode", "reactive", "--out"} << QSize(1040, 760);

@@ -1,5 +1,7 @@
 #include "reports/test_analysis.h"
 
+#include "reports/field_diagram.h"
+
 namespace kez {
 
 namespace {
@@ -79,6 +81,8 @@ TestAnalysis analyseTest(const StoredTest& test, const AnalysisOptions& options)
     analysis.timeChart = renderTimeChart(analysis.series, rtMin, rtMax, rtAve, options.chart);
     analysis.distributionChart = renderDistributionChart(analysis.series, rtMin, options.chart);
     analysis.field = analyseVisualField(fieldTestOf(test));
+    analysis.fieldImage = renderFieldDiagram(analysis.field, rtMin, rtMax, options.heat);
+    analysis.fieldLines = fieldLines(analysis.field);
     return analysis;
 }
 

@@ -43,6 +43,8 @@ struct TestAnalysis {
     std::vector<int> series;                       // one value per step, as the charts draw it
     std::array<int, HistogramBins> distribution{}; // the series in 4 ms bins
     VisualField field;                             // where in the field the athlete is slow or misses
+    QImage fieldImage;                             // its diagrams, in the heat map's colours
+    QStringList fieldLines;                        // what stands out, rounded to whole ms
     QImage heatImage;
     QImage timeChart;
     QImage distributionChart;
