@@ -22,6 +22,15 @@ PanelLayout layoutOfPanel(int panelType) {
     return layout;
 }
 
+bool cellOnLayout(const PanelLayout& layout, int q, int l, int* x, int* y) {
+    if (q < 1 || q > layout.sections() || l < 1 || l > layout.lightsPerSection())
+        return false;
+    const GridCell cell = layout.cellOf(q, l);
+    *x = cell.x;
+    *y = cell.y;
+    return true;
+}
+
 double meanOf(const std::vector<double>& values) {
     return std::accumulate(values.begin(), values.end(), 0.0) / double(values.size());
 }
@@ -168,13 +177,7 @@ FieldGrid fieldGridOfPanel(int panelType) {
 }
 
 bool fieldCellOf(int panelType, int q, int l, int* x, int* y) {
-    const FieldGrid grid = fieldGridOfPanel(panelType);
-    if (q < 1 || q > grid.sections || l < 1 || l > grid.lightsPerSection)
-        return false;
-    const GridCell cell = layoutOfPanel(panelType).cellOf(q, l);
-    *x = cell.x;
-    *y = cell.y;
-    return true;
+    return cellOnLayout(layoutOfPanel(panelType), q, l, x, y);
 }
 
 int fieldRingOf(const FieldGrid& grid, int x, int y) {
@@ -207,7 +210,8 @@ double quantileType7(const std::vector<double>& sorted, double p) {
 
 VisualField analyseVisualField(const FieldTest& test) {
     VisualField field;
-    const FieldGrid grid = fieldGridOfPanel(test.panelType);
+    const PanelLayout layout = layoutOfPanel(test.panelType);
+    const FieldGrid grid{layout.gridWidth(), layout.gridHeight(), layout.sections(), layout.lightsPerSection()};
     field.width = grid.width;
     field.height = grid.height;
     field.includesReach = testMode(test.modeCode).timingKind == TimingKind::SelfPaced;
@@ -219,7 +223,7 @@ VisualField analyseVisualField(const FieldTest& test) {
     std::vector<RegionTimes> rings(static_cast<std::size_t>(ringCount));
     for (const FieldStep& step : test.steps) {
         int x = 0, y = 0;
-        if (step.noGo || !fieldCellOf(test.panelType, step.q, step.l, &x, &y))
+        if (step.noGo || !cellOnLayout(layout, step.q, step.l, &x, &y))
             continue; // a No-Go step, or a light a damaged row puts off the panel
         const int time = reactionTimeOf(test.modeCode, step.time1, step.time2);
         const bool isLeft = 2 * x < grid.width;
