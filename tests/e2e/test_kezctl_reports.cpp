@@ -10,6 +10,9 @@
 
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
 
@@ -34,6 +37,14 @@ class TestKezctlReports : public QObject {
     QString m_out;
     qint64 m_test = 0;
     qint64 m_client = 0;
+    qint64 m_randomTest = 0;
+
+    QJsonObject figures(const QStringList& args) {
+        const Outcome run = kezctl(QStringList{"analysis", "--json"} << args);
+        if (run.exitCode != 0)
+            qWarning() << run.err;
+        return QJsonDocument::fromJson(run.out).object();
+    }
 
 private slots:
     void initTestCase() {
@@ -53,6 +64,18 @@ private slots:
         QVERIFY(m_test);
         row.rtAve = 350;
         QVERIFY(addStoredTest(db, row));
+        // A random-interval test stores the interval each light stayed lit first and the
+        // reaction second: reactions of 270 and 450 ms on light (1, 1), a miss on (4, 20) and
+        // an unstruck No-Go step.
+        TestRow random;
+        random.clientId = addClient(db, "Ada", "Rand");
+        random.mode = 2;
+        random.rtMin = 270;
+        random.rtAve = 360;
+        random.rtMax = 450;
+        random.results = {{0, 1, 1, 1500, 270}, {0, 1, 1, 1300, 450}, {0, 4, 20, 1400, 0}, {1, 2, 3, 900, 0}};
+        m_randomTest = addStoredTest(db, random);
+        QVERIFY(m_randomTest);
         m_out = m_root.path() + "/out";
         QVERIFY(QDir().mkpath(m_out));
     }
@@ -63,7 +86,7 @@ private slots:
         QTest::newRow("analysis png")
             << QStringList{"analysis", "--test",       "1",    "--statistic", "lowest",
                            "--blur",   "--no-overlay", "--out"}
-            << QSize(900, 660);
+            << QSize(1300, 660);
         QTest::newRow("analysis pdf") << QStringList{"analysis", "--test", "1", "--out"} << QSize();
         QTest::newRow("progress png")
             << QStringList{"progress", "--client", "2", "--mode", "reactive", "--out"} << QSize(1040, 760);
@@ -93,6 +116,111 @@ private slots:
         QCOMPARE(page.pixel(460 + 279 + 28, 40 + 219 + 28), qRgb(255, 0, 0)); // (4, 20) at RT Max
     }
 
+    // The figures of the visual analysis without a window. Each test is analysed by the
+    // reaction time of its mode: the random-interval test by its second stored time, so its
+    // lit intervals colour nothing and its miss counts as a miss.
+    void analysisFiguresAsJson() {
+        const QJsonObject fixed = figures({"--test", QString::number(m_test)});
+        QCOMPARE(fixed["format"].toString(), QStringLiteral("kez-analysis/1"));
+        QCOMPARE(fixed["reaction_time"].toString(), QStringLiteral("time1"));
+        QCOMPARE(fixed["lights"].toArray().size(), 80);
+        QCOMPARE(fixed["lights"].toArray()[0].toObject()["value"].toInt(), 380);
+        QCOMPARE(fixed["series"].toArray(), (QJsonArray{380, 420}));
+
+        const QJsonObject random = figures({"--test", QString::number(m_randomTest)});
+        QCOMPARE(random["mode"].toInt(), 2);
+        QCOMPARE(random["reaction_time"].toString(), QStringLiteral("time2"));
+        QCOMPARE(random["rt_min"].toInt(), 270);
+        QCOMPARE(random["rt_max"].toInt(), 450);
+        QCOMPARE(random["rt_ave"].toInt(), 360);
+        const QJsonArray lights = random["lights"].toArray();
+        const QJsonObject first = lights[0].toObject();  // (1, 1)
+        const QJsonObject last = lights[79].toObject();  // (4, 20), missed
+        QCOMPARE(first["q"].toInt(), 1);
+        QCOMPARE(first["value"].toInt(), 360);
+        QCOMPARE(first["count"].toInt(), 2);
+        QCOMPARE(first["colour"].toString(), QStringLiteral("#7f7f00")); // half way from lime to red
+        QCOMPARE(last["l"].toInt(), 20);
+        QCOMPARE(last["count"].toInt(), 0);
+        QCOMPARE(last["colour"].toString(), QStringLiteral("#ffffff"));
+        // The miss as RT Max, the No-Go step as RT Ave.
+        QCOMPARE(random["series"].toArray(), (QJsonArray{270, 450, 450, 360}));
+        const QJsonArray bins = random["distribution"].toObject()["counts"].toArray();
+        QCOMPARE(bins.size(), 300);
+        QCOMPARE(bins[270 / 4].toInt(), 1);
+        QCOMPARE(bins[450 / 4].toInt(), 2);
+        QCOMPARE(bins[360 / 4].toInt(), 1);
+
+        const QJsonObject lowest = figures(
+            {"--test", QString::number(m_randomTest), "--statistic", "lowest", "--miss", "ave"});
+        QCOMPARE(lowest["lights"].toArray()[0].toObject()["value"].toInt(), 270);
+        QCOMPARE(lowest["series"].toArray(), (QJsonArray{270, 450, 360, 360}));
+
+        const QString file = m_out + "/figures.json";
+        const Outcome toFile =
+            kezctl({"analysis", "--json", "--test", QString::number(m_randomTest), "--out", file});
+        QVERIFY2(toFile.exitCode == 0, qPrintable(toFile.err));
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(written.readAll()).object(), random);
+    }
+
+    // The visual field of the random-interval test, by its reactions: both hits on the left,
+    // the miss on the right. The JSON export of the test carries the same object.
+    void fieldInBothJsonForms() {
+        const QJsonObject field = figures({"--test", QString::number(m_randomTest)})["field"].toObject();
+        const QJsonObject left = field["left"].toObject();
+        const QJsonObject right = field["right"].toObject();
+        QCOMPARE(left["hits"].toInt(), 2);
+        QCOMPARE(left["mean_ms"].toDouble(), 360.0);
+        QCOMPARE(right["steps"].toInt(), 1);
+        QCOMPARE(right["misses"].toInt(), 1);
+        QVERIFY(right["mean_ms"].isNull());
+        const QJsonObject leftRight = field["left_minus_right"].toObject();
+        QVERIFY(leftRight["difference_ms"].isNull());
+        QCOMPARE(leftRight["marked"].toBool(), false);
+        QCOMPARE(leftRight["miss_rate_difference"].toDouble(), -1.0);
+        QCOMPARE(field["rings"].toArray().size(), 5);
+
+        const Outcome exported = kezctl({"export", "--test", QString::number(m_randomTest), "--json"});
+        QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
+        QCOMPARE(QJsonDocument::fromJson(exported.out).object()["field"].toObject(), field);
+    }
+
+    // A drawn athlete 80 ms slower on the left of the panel: the field of its test marks the
+    // left slower; the same athlete without it marks nothing. Over several seeds.
+    void fieldOfADrawnAthlete_data() {
+        QTest::addColumn<QString>("athlete");
+        QTest::addColumn<bool>("leftMarked");
+        for (const int seed : {1, 7, 42, 1234}) {
+            QTest::addRow("left=80, seed %d", seed)
+                << QStringLiteral("rt=350,sd=30,left=80,seed=%1").arg(seed) << true;
+            QTest::addRow("even, seed %d", seed) << QStringLiteral("rt=350,sd=30,seed=%1").arg(seed) << false;
+        }
+    }
+    void fieldOfADrawnAthlete() {
+        QFETCH(QString, athlete);
+        QFETCH(bool, leftMarked);
+        // "Reactive Long Sequence 80": every light of the 80, one a second.
+        const Outcome run = kezctl({"run", "--protocol", "25", "--client", "1", "--interval", "1000",
+                                    "--athlete", athlete, "--virtual-time", "--json"});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const qint64 testId = QJsonDocument::fromJson(run.out).object()["test_id"].toInteger();
+        QVERIFY(testId > 0);
+        const QJsonObject field = figures({"--test", QString::number(testId)})["field"].toObject();
+        const QJsonObject leftRight = field["left_minus_right"].toObject();
+        QCOMPARE(leftRight["marked"].toBool(), leftMarked);
+        QCOMPARE(field["upper_minus_lower"].toObject()["marked"].toBool(), false);
+        if (leftMarked) {
+            QVERIFY(std::abs(leftRight["difference_ms"].toDouble() - 80) < 20);
+            QCOMPARE(field["marked"].toArray().size(), 1);
+            QVERIFY(field["marked"].toArray()[0].toString().startsWith("left slower by "));
+        } else {
+            QVERIFY(std::abs(leftRight["difference_ms"].toDouble()) < 30);
+            QCOMPARE(field["marked"].toArray().size(), 0);
+        }
+    }
+
     void refusesWhatItCannotDo_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
@@ -104,6 +232,11 @@ private slots:
         QTest::newRow("bad statistic")
             << QStringList{"analysis", "--test", "1", "--statistic", "median", "--out", "x.png"} << 2
             << "average, lowest or highest";
+        QTest::newRow("bad miss")
+            << QStringList{"analysis", "--test", "1", "--json", "--miss", "min"} << 2 << "max or ave";
+        QTest::newRow("athlete half below 0")
+            << QStringList{"run", "--protocol", "25", "--client", "1", "--athlete", "rt=350,left=-5"} << 2
+            << "left, right, upper, lower 0..60000 ms";
         QTest::newRow("bad suffix") << QStringList{"analysis", "--test", "1", "--out", "x.jpg"} << 2
                                     << ".png or .pdf";
         QTest::newRow("bad mode") << QStringList{"progress", "--client", "2",    "--mode",

@@ -1,18 +1,46 @@
 // kezctl analysis --test ID --out FILE.png|FILE.pdf [--statistic average|lowest|highest]
-//                 [--blur] [--no-overlay] [--root DIR]
-// The visual analysis page of a stored test without a window, as the trainer prints it.
+//                 [--miss max|ave] [--blur] [--no-overlay] [--root DIR]
+// kezctl analysis --test ID --json [--out FILE] [--statistic ...] [--miss max|ave] [--root DIR]
+// The visual analysis page of a stored test without a window, as the trainer prints it, or the
+// figures it is drawn from as JSON.
 
 #include "report_command_support.h"
 
+#include "reports/analysis_figures.h"
+#include "reports/csv_writer.h"
 #include "reports/report_page.h"
 #include "reports/stored_test.h"
 #include "reports/test_analysis.h"
+
+#include <QFile>
+#include <QJsonDocument>
 
 namespace {
 
 constexpr const char* Usage =
     "usage: kezctl analysis --test ID --out FILE.png|FILE.pdf [--statistic average|lowest|highest] "
-    "[--blur] [--no-overlay] [--root DIR]";
+    "[--miss max|ave] [--blur] [--no-overlay] [--root DIR]\n"
+    "       kezctl analysis --test ID --json [--out FILE] [--statistic average|lowest|highest] "
+    "[--miss max|ave] [--root DIR]";
+
+// The figures to the standard output, or whole to the file.
+int writeFigures(const QJsonObject& figures, const QString& out) {
+    const QByteArray bytes = QJsonDocument(figures).toJson(QJsonDocument::Indented);
+    if (out.isEmpty()) {
+        QFile stdOut;
+        if (stdOut.open(stdout, QIODevice::WriteOnly) && stdOut.write(bytes) == bytes.size())
+            return 0;
+        kez::standardError() << "kezctl analysis: cannot write to the standard output\n";
+        return 1;
+    }
+    QString error;
+    if (!kez::writeFileWhole(out, bytes, &error)) {
+        kez::standardError() << "kezctl analysis: " << error << '\n';
+        return 1;
+    }
+    kez::standardOutput() << "Wrote " << out << '\n';
+    return 0;
+}
 
 int usageError(const QString& message) {
     kez::standardError() << "kezctl analysis: " << message << '\n' << Usage << '\n';
@@ -21,16 +49,20 @@ int usageError(const QString& message) {
 
 int analysis(const QStringList& args) {
     using namespace kez;
-    QString testText, out, statisticText = QStringLiteral("average"), root;
+    QString testText, out, statisticText = QStringLiteral("average"), missText = QStringLiteral("max"), root;
+    bool json = false;
     AnalysisOptions options;
     for (int i = 0; i < args.size(); ++i) {
         bool missing = false;
         if (takeOption(args, i, QStringLiteral("--test"), &testText, &missing) ||
             takeOption(args, i, QStringLiteral("--out"), &out, &missing) ||
             takeOption(args, i, QStringLiteral("--statistic"), &statisticText, &missing) ||
+            takeOption(args, i, QStringLiteral("--miss"), &missText, &missing) ||
             takeOption(args, i, QStringLiteral("--root"), &root, &missing)) {
             if (missing)
                 return usageError(QStringLiteral("%1 needs a value").arg(args[i]));
+        } else if (args[i] == QLatin1String("--json")) {
+            json = true;
         } else if (args[i] == QLatin1String("--blur")) {
             options.heat.blur = true;
         } else if (args[i] == QLatin1String("--no-overlay")) {
@@ -46,9 +78,9 @@ int analysis(const QStringList& args) {
     const qint64 testId = testText.toLongLong(&ok);
     if (!ok || testId < 1)
         return usageError(QStringLiteral("--test needs a test id (a whole number from 1)"));
-    if (!out.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) &&
+    if (!json && !out.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) &&
         !out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        return usageError(QStringLiteral("--out needs a file name ending in .png or .pdf"));
+        return usageError(QStringLiteral("--out needs a file name ending in .png or .pdf (or give --json)"));
     const QStringList statistics{QStringLiteral("average"), QStringLiteral("lowest"),
                                  QStringLiteral("highest")};
     const int statistic = statistics.indexOf(statisticText.toLower());
@@ -56,6 +88,10 @@ int analysis(const QStringList& args) {
         return usageError(
             QStringLiteral("--statistic is average, lowest or highest, not '%1'").arg(statisticText));
     options.heat.statistic = HeatStatistic(statistic);
+    if (missText.toLower() == QLatin1String("ave"))
+        options.chart.miss = MissValue::RtAve;
+    else if (missText.toLower() != QLatin1String("max"))
+        return usageError(QStringLiteral("--miss is max or ave (RT Max or RT Ave), not '%1'").arg(missText));
 
     const auto context =
         openReportContext(QStringLiteral("analysis"), root, QStringLiteral("kezctl-analysis"));
@@ -72,10 +108,14 @@ int analysis(const QStringList& args) {
                         << context->root.databaseFile() << '\n';
         return 1;
     }
-    const QImage page = renderAnalysisPage(analyseTest(*test, options), options.heat.statistic);
+    const TestAnalysis analysis = analyseTest(*test, options);
+    if (json)
+        return writeFigures(analysisFigures(analysis, options), out);
+    const QImage page = renderAnalysisPage(analysis, options.heat.statistic);
     return writeReport(QStringLiteral("analysis"), page, AnalysisPageTitle, out, context->settings);
 }
 
 } // namespace
 
-KEZ_SUBCOMMAND("analysis", "write the visual analysis of a stored test as PNG or PDF", analysis);
+KEZ_SUBCOMMAND("analysis", "write the visual analysis of a stored test as PNG or PDF, or its figures as JSON",
+               analysis);

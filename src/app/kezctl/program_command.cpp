@@ -301,7 +301,10 @@ int programCommand(const QStringList& args) {
     });
     QObject::connect(&engine, &RunEngine::testCompleted, &saver, &SaveCoordinator::requestSave);
 
-    VirtualAthlete athlete(bench.panel(), bench.clock(), options.athlete);
+    AthleteProfile profile = options.athlete;
+    if (profile.slowdown.any())
+        profile.extraReactionMs = slowdownByChannel(profile.slowdown, bench.layout());
+    VirtualAthlete athlete(bench.panel(), bench.clock(), profile);
     bool stalled = false;
     auto stalledNow = [&] {
         stalled = bench.clock().nowMs() - lastProgressMs > StallLimitMs;

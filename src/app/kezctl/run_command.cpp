@@ -276,6 +276,8 @@ int runCommand(const QStringList& args) {
                 return colour.red == noGo.red && colour.green == noGo.green && colour.blue == noGo.blue;
             };
         }
+        if (profile.slowdown.any())
+            profile.extraReactionMs = slowdownByChannel(profile.slowdown, bench.layout());
         athlete = std::make_unique<VirtualAthlete>(bench.panel(), bench.clock(), profile);
     }
 

@@ -91,13 +91,16 @@ bool parseAthlete(const QString& value, RunOptions& options, QString* error) {
         // NaN fails every comparison, so each range is written as what is accepted.
         if (ok && probability && !(number >= 0.0 && number <= 1.0))
             ok = false;
-        if (ok && (key == QLatin1String("rt") || key == QLatin1String("sd")) &&
+        const bool half = key == QLatin1String("left") || key == QLatin1String("right") ||
+                          key == QLatin1String("upper") || key == QLatin1String("lower");
+        if (ok && (key == QLatin1String("rt") || key == QLatin1String("sd") || half) &&
             !(number >= 0.0 && number <= MaxAthleteMs))
             ok = false;
         if (!ok) {
             *error =
                 QStringLiteral("--athlete: '%1' is not key=value with a valid number "
-                               "(rt, sd 0..60000 ms; miss, nogo, wrong 0..1; seed 0..18446744073709551615)")
+                               "(rt, sd, left, right, upper, lower 0..60000 ms; miss, nogo, wrong 0..1; "
+                               "seed 0..18446744073709551615)")
                     .arg(pair);
             return false;
         }
@@ -113,9 +116,18 @@ bool parseAthlete(const QString& value, RunOptions& options, QString* error) {
             profile.wrongLightProbability = number;
         else if (key == QLatin1String("seed"))
             profile.seed = seed;
+        else if (key == QLatin1String("left"))
+            profile.slowdown.leftMs = int(std::lround(number));
+        else if (key == QLatin1String("right"))
+            profile.slowdown.rightMs = int(std::lround(number));
+        else if (key == QLatin1String("upper"))
+            profile.slowdown.upperMs = int(std::lround(number));
+        else if (key == QLatin1String("lower"))
+            profile.slowdown.lowerMs = int(std::lround(number));
         else {
             *error =
-                QStringLiteral("--athlete: unknown key '%1' (rt, sd, miss, nogo, wrong, seed, or script=...)")
+                QStringLiteral("--athlete: unknown key '%1' (rt, sd, miss, nogo, wrong, seed, left, right, "
+                               "upper, lower, or script=...)")
                     .arg(key);
             return false;
         }

@@ -51,8 +51,9 @@ inline constexpr const char* RunUsage =
     "                  [--mode 0..7] [--interval MS] [--random-min MS] [--random-max MS]\n"
     "                  [--go-colour 0..4] [--nogo-colour 0..4] [--go-custom1 V] [--go-custom2 V]\n"
     "                  [--nogo-custom1 V] [--nogo-custom2 V] [--intensity 1..10] [--adjacency DX,DY]\n"
-    "                  [--athlete rt=MEAN,sd=SPREAD,miss=P,nogo=P,wrong=P,seed=N | --athlete "
-    "script=600,500,-,800]\n"
+    "                  [--athlete rt=MEAN,sd=SPREAD,miss=P,nogo=P,wrong=P,seed=N,left=MS,right=MS,upper=MS,"
+    "lower=MS\n"
+    "                   | --athlete script=600,500,-,800]\n"
     "                  [--scan MS] [--panel 80|32] [--no-save] [--virtual-time] [--json]";
 
 // Empty with a one-line reason in *error on bad arguments.

@@ -15,7 +15,7 @@
 #include "bench_model.h"
 #include "random_source.h"
 #include "step_text.h"
-#include "test_mode.h"
+#include "data/test_mode.h"
 #include "timer_switch.h"
 #include "timing/realtime_thread.h"
 

@@ -1,7 +1,7 @@
 #include "test_summary.h"
 
 #include "step_text.h"
-#include "test_mode.h"
+#include "data/test_mode.h"
 
 namespace kez {
 
@@ -37,8 +37,8 @@ TestSummary computeTestSummary(int modeCode, const std::vector<GridRow>& rows) {
     int struckNoGoSteps = 0;
     int noGoSteps = 0;
     for (const GridRow& row : rows) {
+        const int t = reactionTimeOf(modeCode, cellTime(row[2]), cellTime(row[3]));
         if (mode.timingKind == TimingKind::SelfPaced) {
-            const int t = cellTime(row[3]);
             minimum = std::min(minimum, t);
             maximum = std::max(maximum, t);
             total += t;
@@ -46,7 +46,6 @@ TestSummary computeTestSummary(int modeCode, const std::vector<GridRow>& rows) {
             ++goSteps;
             continue;
         }
-        const int t = cellTime(mode.timingKind == TimingKind::FixedInterval ? row[2] : row[3]);
         if (!parseStep(row[1]).noGo) {
             if (t > 0) {
                 minimum = std::min(minimum, t);

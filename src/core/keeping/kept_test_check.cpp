@@ -1,7 +1,7 @@
 #include "keeping/kept_test_check.h"
 
 #include "data/unix_time.h"
-#include "engine/test_mode.h"
+#include "data/test_mode.h"
 
 #include <QDateTime>
 

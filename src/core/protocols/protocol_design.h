@@ -8,7 +8,7 @@
 #include "data/protocol_parameters.h"
 #include "engine/adjacency_picker.h"
 #include "engine/colour_selection.h"
-#include "engine/test_mode.h"
+#include "data/test_mode.h"
 
 #include <QString>
 #include <QStringList>

@@ -15,13 +15,12 @@ const QColor ChartBlue(0, 0, 255);
 } // namespace
 
 std::vector<int> buildRtSeries(const StoredTest& test, MissValue miss) {
-    const bool proactive = test.isProactive();
     const int rtMax = test.integer(QStringLiteral("RT Max"));
     const int rtAve = test.integer(QStringLiteral("RT Ave"));
     std::vector<int> series;
     series.reserve(test.steps.size());
     for (const TestStep& step : test.steps) {
-        const int rt = step.reactionTime(proactive);
+        const int rt = test.reactionTime(step);
         if (step.isNoGo())
             series.push_back(rtAve);
         else if (rt >= 1)

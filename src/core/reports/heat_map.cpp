@@ -111,9 +111,8 @@ HeatMap buildHeatMap(const StoredTest& test, const HeatMapOptions& options) {
         }
     }
 
-    const bool proactive = test.isProactive();
     for (const TestStep& step : test.steps) {
-        const int rt = step.reactionTime(proactive);
+        const int rt = test.reactionTime(step);
         // Results from a damaged or foreign row may name a light outside the panel.
         if (rt > 0 && step.q >= 1 && step.q <= 4 && step.l >= 1 && step.l <= 20)
             accumulate(map.cells[(step.q - 1) * 20 + (step.l - 1)], options.statistic, rt);

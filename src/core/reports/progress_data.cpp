@@ -2,6 +2,7 @@
 
 #include "data/bound_statement.h"
 #include "data/sql_dialect.h"
+#include "data/test_mode.h"
 #include "data/test_mode_filter.h"
 
 #include <QHash>
@@ -52,7 +53,6 @@ std::optional<std::vector<ProgressEntry>> readProgressEntries(QSqlDatabase db, q
         entry.rtMax = query.value(6).toInt();
         entry.rtMin = query.value(7).toInt();
         entry.show = query.value(6).toString() != QLatin1String("0");
-        entry.proactive = entry.mode == 0 || entry.mode == 3;
         indexOfTest.insert(entry.testId, int(entries.size()));
         entries.push_back(entry);
     }
@@ -74,7 +74,7 @@ std::optional<std::vector<ProgressEntry>> readProgressEntries(QSqlDatabase db, q
         if (found == indexOfTest.constEnd() || query.value(1).toInt() != 0)
             continue; // a test outside the filter, or a No-Go step
         ProgressEntry& entry = entries[*found];
-        const int time = entry.proactive ? query.value(3).toInt() : query.value(2).toInt();
+        const int time = reactionTimeOf(entry.mode, query.value(2).toInt(), query.value(3).toInt());
         const int bin = time >> 2;
         if (bin > 0 && bin < HistogramBins)
             ++entry.histogram[bin];

@@ -23,8 +23,7 @@ struct ProgressEntry {
     int rtMax = 0;
     int rtMin = 0;
     bool show = false; // the tick: tests without any hit start unticked
-    bool proactive = false;
-    // Go strikes (time above 0) counted into 4 ms bins, 0 < bin < 300.
+    // Go strikes (reaction time above 0) counted into 4 ms bins, 0 < bin < 300.
     std::array<int, HistogramBins> histogram{};
 };
 

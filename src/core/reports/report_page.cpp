@@ -67,7 +67,7 @@ void drawCommentBox(QPainter& painter, const QRect& area, const QString& caption
 } // namespace
 
 QImage renderAnalysisPage(const TestAnalysis& analysis, HeatStatistic statistic) {
-    QImage page(900, 660, QImage::Format_RGB32);
+    QImage page(AnalysisPageWidth, AnalysisPageHeight, QImage::Format_RGB32);
     page.fill(Qt::white);
     QPainter painter(&page);
     painter.setPen(Qt::black);
@@ -130,6 +130,17 @@ QImage renderAnalysisPage(const TestAnalysis& analysis, HeatStatistic statistic)
     drawTextAt(painter, 460, 498 + ChartHeight - RowHeight, QStringLiteral("0"), 38, Qt::AlignRight);
     drawTextAt(painter, 500, 498 + ChartHeight + 1, QStringLiteral("0ms"), 60);
     drawTextAt(painter, 500, 498 + ChartHeight + 1, QStringLiteral("1200ms"), ChartWidth, Qt::AlignRight);
+
+    // The visual field beside the heat map, in its colours.
+    painter.setFont(reportFont(9, true));
+    drawTextAt(painter, 910, 20, QStringLiteral("Visual Field"));
+    painter.drawImage(910, 40, analysis.fieldImage);
+    painter.setFont(reportFont(8));
+    int lineY = 40 + analysis.fieldImage.height() + 8;
+    for (const QString& line : analysis.fieldLines) {
+        drawTextAt(painter, 910, lineY, line, AnalysisPageWidth - 920);
+        lineY += RowHeight;
+    }
     return page;
 }
 

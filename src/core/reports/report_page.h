@@ -11,6 +11,8 @@
 namespace kez {
 
 // The analysis page. `statistic` is written where the window has its statistic chooser.
+inline constexpr int AnalysisPageWidth = 1300; // the visual field stands right of the heat map
+inline constexpr int AnalysisPageHeight = 660;
 QImage renderAnalysisPage(const TestAnalysis& analysis, HeatStatistic statistic);
 
 struct ProgressReport {

@@ -2,6 +2,7 @@
 
 #include "data/bound_statement.h"
 #include "data/sql_dialect.h"
+#include "data/test_mode.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -10,8 +11,13 @@ namespace kez {
 
 namespace {
 
+// Not headings of the results list: the codes the analysis reads the steps by.
+constexpr const char* ModeCodeColumn = "ModeCode";
+constexpr const char* PanelCodeColumn = "PanelCode";
+constexpr const char* CreatedColumn = "Created";
+
 // The summary columns of the results list, with the same headings, so that a test reads the
-// same here as in the list it was opened from.
+// same here as in the list it was opened from; then the codes.
 QString summarySelect(const SqlDialect& dialect) {
     auto as = [&](const char* heading) {
         return QStringLiteral(" as ") + dialect.alias(QString::fromUtf8(heading));
@@ -52,6 +58,8 @@ QString summarySelect(const SqlDialect& dialect) {
                ", case when tests.test_PANEL_TYPE = 0 then 'KEZ80' when tests.test_PANEL_TYPE = 1 then "
                "'KEZ32P' when tests.test_PANEL_TYPE = 2 then 'KEZ32L' end") +
            as("Panel") + QStringLiteral(", test_COMMENT") + as("Comment") +
+           QStringLiteral(", tests.test_TYPE") + as(ModeCodeColumn) + QStringLiteral(", tests.test_PANEL_TYPE") +
+           as(PanelCodeColumn) + QStringLiteral(", tests.test_CREATION") + as(CreatedColumn) +
            QStringLiteral(
                " from tests, protocoltypes, clients where tests.test_TYPE = protocoltypes.protocol_TYPE "
                "and clients.client_UNID = tests.client_UNID and tests.test_UNID = ?;");
@@ -64,9 +72,8 @@ void setError(QString* error, const QString& text) {
 
 } // namespace
 
-bool StoredTest::isProactive() const {
-    const QString mode = cell(QStringLiteral("Test Mode"));
-    return mode == QLatin1String("Proactive") || mode == QLatin1String("Proactive Simultaneous Lights");
+int StoredTest::reactionTime(const TestStep& step) const {
+    return reactionTimeOf(modeCode, step.time1, step.time2);
 }
 
 const QStringList& dataPanelHeadings() {
@@ -98,6 +105,9 @@ std::optional<StoredTest> StoredTestReader::read(qint64 testId, QString* error) 
         const QSqlRecord record = query.record();
         for (int i = 0; i < record.count(); ++i)
             test.cells.insert(record.fieldName(i), query.value(i).toString());
+        test.modeCode = test.cells.take(QString::fromLatin1(ModeCodeColumn)).toInt();
+        test.panelType = test.cells.take(QString::fromLatin1(PanelCodeColumn)).toInt();
+        test.created = test.cells.take(QString::fromLatin1(CreatedColumn)).toLongLong();
     }
     query.finish();
 

@@ -20,21 +20,22 @@ struct TestStep {
     int time2 = 0;
 
     bool isNoGo() const { return aux != 0; }
-    // The strike time that counts: the second time in the proactive modes, else the first.
-    int reactionTime(bool proactive) const { return proactive ? time2 : time1; }
 };
 
 struct StoredTest {
     qint64 testId = 0;
     bool found = false;            // false: the id names no test (every cell empty)
+    int modeCode = 0;              // test_TYPE, which decides which stored time is the reaction
+    int panelType = 0;             // test_PANEL_TYPE: 0 80 lights, 1 32 upright, 2 32 on its side
+    qint64 created = 0;            // test_CREATION
     QHash<QString, QString> cells; // by heading: "DateTime", "Client", "RT Min", ...
     std::vector<TestStep> steps;
 
     QString cell(const QString& heading) const { return cells.value(heading); }
     // The cell as an integer; 0 when it is empty or not a number.
     int integer(const QString& heading) const { return cells.value(heading).toInt(); }
-    // "Proactive" and "Proactive Simultaneous Lights" time the release, not the strike.
-    bool isProactive() const;
+    // The step's reaction time by the test's mode (see reactionTimeOf); 0 for a miss.
+    int reactionTime(const TestStep& step) const;
 };
 
 // The headings of the test's data panel, in the order it lists them.

@@ -1,5 +1,7 @@
 #include "reports/test_analysis.h"
 
+#include "reports/field_diagram.h"
+
 namespace kez {
 
 namespace {
@@ -74,10 +76,25 @@ TestAnalysis analyseTest(const StoredTest& test, const AnalysisOptions& options)
         options.chart.floor == ChartFloor::RtMin ? QStringLiteral("Min") : QStringLiteral("  0");
     analysis.heatMap = buildHeatMap(test, options.heat);
     analysis.heatImage = renderHeatMap(analysis.heatMap, options.heat);
-    const std::vector<int> series = buildRtSeries(test, options.chart.miss);
-    analysis.timeChart = renderTimeChart(series, rtMin, rtMax, rtAve, options.chart);
-    analysis.distributionChart = renderDistributionChart(series, rtMin, options.chart);
+    analysis.series = buildRtSeries(test, options.chart.miss);
+    analysis.distribution = buildHistogram(analysis.series);
+    analysis.timeChart = renderTimeChart(analysis.series, rtMin, rtMax, rtAve, options.chart);
+    analysis.distributionChart = renderDistributionChart(analysis.series, rtMin, options.chart);
+    analysis.field = analyseVisualField(fieldTestOf(test));
+    analysis.fieldImage = renderFieldDiagram(analysis.field, rtMin, rtMax, options.heat);
+    analysis.fieldLines = fieldLines(analysis.field);
     return analysis;
+}
+
+FieldTest fieldTestOf(const StoredTest& test) {
+    FieldTest field;
+    field.modeCode = test.modeCode;
+    field.panelType = test.panelType;
+    field.created = test.created;
+    field.steps.reserve(test.steps.size());
+    for (const TestStep& step : test.steps)
+        field.steps.push_back({step.q, step.l, step.isNoGo(), step.time1, step.time2});
+    return field;
 }
 
 } // namespace kez

@@ -3,6 +3,7 @@
 // chosen options: the data panel texts and swatches, the step list, the legend, the heat map
 // and the two charts. The window, the printout and the command line all show this.
 
+#include "insights/visual_field.h"
 #include "reports/analysis_charts.h"
 #include "reports/heat_map.h"
 #include "reports/stored_test.h"
@@ -39,6 +40,11 @@ struct TestAnalysis {
     std::array<QColor, 5> legend;   // Min, MinBlend, Centre, MaxBlend, Max
     QString minimumCaption;         // the time chart's lower end: "Min" or "  0"
     HeatMap heatMap;
+    std::vector<int> series;                       // one value per step, as the charts draw it
+    std::array<int, HistogramBins> distribution{}; // the series in 4 ms bins
+    VisualField field;                             // where in the field the athlete is slow or misses
+    QImage fieldImage;                             // its diagrams, in the heat map's colours
+    QStringList fieldLines;                        // what stands out, rounded to whole ms
     QImage heatImage;
     QImage timeChart;
     QImage distributionChart;
@@ -49,5 +55,8 @@ QColor storedColour(qint64 value);
 QString storedColourText(qint64 value);
 
 TestAnalysis analyseTest(const StoredTest& test, const AnalysisOptions& options);
+
+// The stored test as the visual-field figures read it.
+FieldTest fieldTestOf(const StoredTest& test);
 
 } // namespace kez

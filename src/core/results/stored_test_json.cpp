@@ -3,6 +3,7 @@
 #include "data/bound_statement.h"
 #include "data/server_schema_check.h"
 #include "data/unix_time.h"
+#include "insights/visual_field_json.h"
 
 #include <QSqlField>
 #include <QSqlRecord>
@@ -110,7 +111,14 @@ std::optional<QJsonObject> storedTestJson(const QSqlDatabase& db, qint64 testId,
     if (!failure.isEmpty())
         return failed<QJsonObject>(error, failure);
     QJsonArray stepList;
+    const QJsonObject row = test.value(QStringLiteral("test")).toObject();
+    FieldTest field;
+    field.modeCode = row.value(QStringLiteral("test_TYPE")).toInt();
+    field.panelType = row.value(QStringLiteral("test_PANEL_TYPE")).toInt();
+    field.created = qint64(row.value(QStringLiteral("test_CREATION")).toDouble());
     while (steps.next()) {
+        field.steps.push_back({steps.value(1).toInt(), steps.value(2).toInt(), steps.value(0).toInt() != 0,
+                               steps.value(3).toInt(), steps.value(4).toInt()});
         QJsonObject step;
         step.insert(QStringLiteral("go_nogo"),
                     steps.value(0).toInt() == 1 ? QStringLiteral("N") : QStringLiteral("G"));
@@ -121,6 +129,7 @@ std::optional<QJsonObject> storedTestJson(const QSqlDatabase& db, qint64 testId,
         stepList.append(step);
     }
     test.insert(QStringLiteral("steps"), stepList);
+    test.insert(QStringLiteral("field"), visualFieldJson(analyseVisualField(field)));
     return test;
 }
 

@@ -150,8 +150,31 @@ void VirtualAthlete::beginStep(std::int64_t litMs, const std::vector<int>& litCh
         strike.channels = {otherChannel >= target ? otherChannel + 1 : otherChannel};
         strike.wrongLight = true;
     }
-    strike.pressAt = litMs + reaction;
+    strike.pressAt = litMs + reaction + extraReactionMs(litChannels);
     pending_ = strike;
+}
+
+int VirtualAthlete::extraReactionMs(const std::vector<int>& litChannels) const {
+    int extra = 0;
+    if (profile_.extraReactionMs) {
+        for (const int channel : litChannels)
+            extra = std::max(extra, profile_.extraReactionMs(channel));
+    }
+    return extra;
+}
+
+std::function<int(int)> slowdownByChannel(const FieldSlowdown& slowdown, const PanelLayout& layout) {
+    std::vector<int> extra(MaxSections * MaxLightsPerSection, 0);
+    for (int channel = 0; channel < int(extra.size()); ++channel) {
+        int q = 0, l = 0;
+        if (!layout.lightOfChannel(channel, q, l))
+            continue;
+        const GridCell cell = layout.cellOf(q, l);
+        extra[channel] = slowdown.extraMs(cell.x, cell.y, layout.gridWidth(), layout.gridHeight());
+    }
+    return [extra](int channel) {
+        return channel >= 0 && channel < int(extra.size()) ? extra[std::size_t(channel)] : 0;
+    };
 }
 
 void VirtualAthlete::updateLocked(std::int64_t now) {

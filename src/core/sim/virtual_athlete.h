@@ -16,6 +16,7 @@
 // It runs in virtual time (attach to a VirtualClock: it acts in the World phase of every
 // millisecond) or in real time (start(): its own thread looks every millisecond).
 
+#include "panel/panel_layout.h"
 #include "sim/virtual_panel.h"
 #include "timing/clock.h"
 
@@ -33,6 +34,21 @@ namespace kez {
 
 class VirtualClock;
 
+// An athlete slower in part of the field: ms added to the reaction to a light in the left,
+// right, upper or lower half of the bench's grid (halves as the visual-field figures split
+// them: left x < W/2, upper y < H/2). A light in two slowed halves gets both.
+struct FieldSlowdown {
+    int leftMs = 0;
+    int rightMs = 0;
+    int upperMs = 0;
+    int lowerMs = 0;
+
+    bool any() const { return leftMs || rightMs || upperMs || lowerMs; }
+    int extraMs(int x, int y, int width, int height) const {
+        return (2 * x < width ? leftMs : rightMs) + (2 * y < height ? upperMs : lowerMs);
+    }
+};
+
 struct AthleteProfile {
     double reactionMeanMs = 350;
     double reactionSdMs = 40;
@@ -47,7 +63,14 @@ struct AthleteProfile {
     int lateStrikeMs = 10000;
     // Tells a no-go light by its colour; unset = every light is a go light.
     std::function<bool(const Rgb&)> isNoGo;
+    FieldSlowdown slowdown;
+    // The ms a lit channel adds to the reaction (the largest of a step's lights); unset = none.
+    // slowdownByChannel() makes it from `slowdown` for the layout on the bench.
+    std::function<int(int channel)> extraReactionMs;
 };
+
+// The extra reaction of each channel of the layout on the bench (its rotation included).
+std::function<int(int channel)> slowdownByChannel(const FieldSlowdown& slowdown, const PanelLayout& layout);
 
 struct StrikeTruth {
     int step = 0;               // 0-based step index
@@ -102,6 +125,7 @@ private:
     };
     void beginStep(std::int64_t litMs, const std::vector<int>& litChannels, const Rgb& colour);
     int drawReactionMs();
+    int extraReactionMs(const std::vector<int>& litChannels) const;
     void updateLocked(std::int64_t now);
 
     VirtualPanel& panel_;

@@ -5,6 +5,7 @@
 #include "analysis/report_printer.h"
 #include "common/message_presenter.h"
 #include "reports/export_files.h"
+#include "reports/field_diagram.h"
 #include "reports/report_page.h"
 #include "reports/stored_test.h"
 
@@ -87,6 +88,7 @@ void TFormViewData::buildControls() {
     right->addWidget(buildHeatMapPanel());
     right->addWidget(buildChartsPanel());
     grid->addLayout(right);
+    grid->addWidget(buildFieldPanel());
 
     ButtonPrint = button(QStringLiteral("ButtonPrint"), QStringLiteral("Print"));
     ButtonPrevTest = button(QStringLiteral("ButtonPrevTest"), QStringLiteral("Prev Test"));
@@ -166,6 +168,22 @@ QWidget* TFormViewData::buildDataPanel() {
     MemoComment->setFixedHeight(80);
     layout->addWidget(MemoComment, row, 0, 1, 3);
     layout->setRowStretch(row + 1, 1);
+    return panel;
+}
+
+QWidget* TFormViewData::buildFieldPanel() {
+    auto* panel = new QWidget;
+    auto* layout = new QVBoxLayout(panel);
+    LabelField = named<QLabel>(QStringLiteral("LabelField"));
+    LabelField->setText(QStringLiteral("Visual Field"));
+    layout->addWidget(LabelField);
+    ImageField = picture(QStringLiteral("ImageField"), QSize(FieldDiagramWidth, FieldDiagramHeight));
+    layout->addWidget(ImageField);
+    LabelFieldLines = named<QLabel>(QStringLiteral("LabelFieldLines"));
+    LabelFieldLines->setWordWrap(true);
+    LabelFieldLines->setFixedWidth(FieldDiagramWidth);
+    layout->addWidget(LabelFieldLines);
+    layout->addStretch();
     return panel;
 }
 
@@ -417,6 +435,8 @@ void TFormViewData::showAnalysis() {
     Image1->setPixmap(QPixmap::fromImage(m_analysis.heatImage));
     Image2->setPixmap(QPixmap::fromImage(m_analysis.timeChart));
     Image3->setPixmap(QPixmap::fromImage(m_analysis.distributionChart));
+    ImageField->setPixmap(QPixmap::fromImage(m_analysis.fieldImage));
+    LabelFieldLines->setText(m_analysis.fieldLines.join(QLatin1Char('\n')));
 }
 
 QImage TFormViewData::printedPage() const {

@@ -1,6 +1,6 @@
 #pragma once
 // "View Analysis": one stored test as a picture. The data panel and step list, the heat map of
-// the test's panel with its legend, the two charts; options that redraw at once; stepping to
+// the test's panel with its legend, the two charts, the visual field; options that redraw at once; stepping to
 // the previous or next test (of all, or of the same client); colour edits; printing.
 //
 // Use: OpenForTest(id) (or OpenForTestCell with the results row's "TestID" text). The window is
@@ -94,6 +94,9 @@ public:
     QGroupBox* GroupBoxMiss;
     QRadioButton* RadioButtonRTMax;
     QRadioButton* RadioButtonRTAve;
+    QLabel* LabelField;      // "Visual Field"
+    QLabel* ImageField;      // the halves, quadrants and rings in the heat map's colours
+    QLabel* LabelFieldLines; // the marked differences, the ring trend
     QGroupBox* GroupBox1;
     QRadioButton* RadioButtonFilterNormal;
     QRadioButton* RadioButtonFilterAggressive;
@@ -123,6 +126,7 @@ private:
     QWidget* buildDataPanel();
     QWidget* buildHeatMapPanel();
     QWidget* buildChartsPanel();
+    QWidget* buildFieldPanel();
     void setRunTimeCaptions();
     void editSwatch(ColourSwatch* swatch);
     void showAnalysis();

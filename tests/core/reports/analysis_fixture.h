@@ -2,16 +2,19 @@
 // Tests built in memory for the drawing tests: the summary cells that matter and the steps.
 
 #include "reports/stored_test.h"
+#include "settings/constants.h"
 
 namespace kez::testing {
 
+// `modeCode` 1 is "Reactive", a fixed-interval mode: the first stored time is the reaction.
 inline StoredTest makeTest(const QString& panel, int rtMin, int rtAve, int rtMax, std::vector<TestStep> steps,
-                           const QString& mode = QStringLiteral("Reactive")) {
+                           int modeCode = 1) {
     StoredTest test;
     test.testId = 1;
     test.found = true;
+    test.modeCode = modeCode;
     test.cells.insert(QStringLiteral("Panel"), panel);
-    test.cells.insert(QStringLiteral("Test Mode"), mode);
+    test.cells.insert(QStringLiteral("Test Mode"), TestModeNames.value(modeCode));
     test.cells.insert(QStringLiteral("RT Min"), QString::number(rtMin));
     test.cells.insert(QStringLiteral("RT Ave"), QString::number(rtAve));
     test.cells.insert(QStringLiteral("RT Max"), QString::number(rtMax));

@@ -34,24 +34,46 @@ class TestAnalysisCharts : public QObject {
     Q_OBJECT
 
 private slots:
-    // A miss counts as RT Max or RT Ave, a No-Go step as RT Ave; proactive tests use the second time.
+    // A miss counts as RT Max or RT Ave, a No-Go step as RT Ave. Each row stores the five steps
+    // as its mode does: a fixed-interval test the reaction first; a random-interval test the
+    // interval the light stayed lit first and the reaction second (0 for the miss); a
+    // self-paced test the running total first and the step's own time second.
     void seriesOfSteps_data() {
-        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QList<int>>("time1");
+        QTest::addColumn<QList<int>>("time2");
         QTest::addColumn<int>("miss");
         QTest::addColumn<QList<int>>("series");
-        QTest::newRow("miss as RT Max")
-            << "Reactive" << int(MissValue::RtMax) << QList<int>{300, 500, 500, 400, 400};
-        QTest::newRow("miss as RT Ave")
-            << "Reactive" << int(MissValue::RtAve) << QList<int>{300, 500, 400, 400, 400};
-        QTest::newRow("proactive reads time 2")
-            << "Proactive" << int(MissValue::RtMax) << QList<int>{500, 500, 500, 400, 500};
+        const QList<int> reactions{300, 500, 0, 350, 400};
+        const QList<int> none{0, 0, 0, 0, 0};
+        const QList<int> litIntervals{1500, 1100, 1300, 900, 1700};
+        QTest::newRow("fixed, miss as RT Max")
+            << 1 << reactions << none << int(MissValue::RtMax) << QList<int>{300, 500, 500, 400, 400};
+        QTest::newRow("fixed, miss as RT Ave")
+            << 1 << reactions << none << int(MissValue::RtAve) << QList<int>{300, 500, 400, 400, 400};
+        QTest::newRow("fixed go/no-go")
+            << 6 << reactions << none << int(MissValue::RtMax) << QList<int>{300, 500, 500, 400, 400};
+        for (const int mode : {2, 5, 7})
+            QTest::addRow("random interval %d reads the reaction", mode)
+                << mode << litIntervals << reactions << int(MissValue::RtMax)
+                << QList<int>{300, 500, 500, 400, 400};
+        QTest::newRow("self-paced reads the step's own time")
+            << 3 << QList<int>{300, 800, 1100, 1450, 1850} << QList<int>{300, 500, 300, 350, 400}
+            << int(MissValue::RtMax) << QList<int>{300, 500, 300, 400, 400};
     }
     void seriesOfSteps() {
-        QFETCH(QString, mode);
+        QFETCH(int, mode);
+        QFETCH(QList<int>, time1);
+        QFETCH(QList<int>, time2);
         QFETCH(int, miss);
         QFETCH(QList<int>, series);
         StoredTest test = chartTest();
-        test.cells.insert("Test Mode", mode);
+        test.modeCode = mode;
+        test.cells.insert("Test Mode", TestModeNames[mode]);
+        for (int k = 0; k < 5; ++k) {
+            test.steps[k].time1 = time1[k];
+            test.steps[k].time2 = time2[k];
+        }
         const std::vector<int> built = buildRtSeries(test, MissValue(miss));
         QCOMPARE(QList<int>(built.begin(), built.end()), series);
     }

@@ -7,6 +7,8 @@
 using namespace kez;
 using namespace kez::testing;
 
+Q_DECLARE_METATYPE(kez::TestStep)
+
 class TestHeatMap : public QObject {
     Q_OBJECT
 
@@ -32,13 +34,28 @@ private slots:
         QCOMPARE(map.cell(2, 7).labelPosition(), QPoint(194, 47));
     }
 
-    // A proactive test is coloured by the release time, and a miss colours nothing.
-    void proactiveTimesAndMisses() {
-        const StoredTest test = makeTest("KEZ80", 100, 150, 200, {{0, 1, 1, 900, 100}, {0, 1, 2, 0, 0}},
-                                         QStringLiteral("Proactive Simultaneous Lights"));
+    // Each light is coloured and labelled by the reaction time of the test's mode family, and
+    // a miss colours nothing: a random-interval test stores the interval the light stayed lit
+    // first and the reaction second, a self-paced test its running total first.
+    void reactionTimeOfTheModeAndMisses_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<TestStep>("hit");  // on light (1, 1), reaction 100 ms
+        QTest::addColumn<TestStep>("miss"); // on light (1, 2)
+        QTest::newRow("fixed interval") << 1 << TestStep{0, 1, 1, 100, 0} << TestStep{0, 1, 2, 0, 0};
+        QTest::newRow("fixed go/no-go") << 6 << TestStep{0, 1, 1, 100, 0} << TestStep{0, 1, 2, 0, 0};
+        for (const int mode : {2, 5, 7})
+            QTest::addRow("random interval %d", mode)
+                << mode << TestStep{0, 1, 1, 1400, 100} << TestStep{0, 1, 2, 1700, 0};
+        QTest::newRow("self-paced simultaneous") << 3 << TestStep{0, 1, 1, 900, 100} << TestStep{0, 1, 2, 0, 0};
+    }
+    void reactionTimeOfTheModeAndMisses() {
+        QFETCH(int, mode);
+        QFETCH(TestStep, hit);
+        QFETCH(TestStep, miss);
+        const StoredTest test = makeTest("KEZ80", 100, 150, 200, {hit, miss}, mode);
         const HeatMap map = buildHeatMap(test, {});
         QCOMPARE(map.cell(1, 1).label, QStringLiteral("100"));
-        QCOMPARE(map.cell(1, 1).colour, QColor(0, 255, 0));
+        QCOMPARE(map.cell(1, 1).colour, QColor(0, 255, 0)); // RT Min
         QCOMPARE(map.cell(1, 2).colour, QColor(Qt::white));
         QVERIFY(!map.cell(1, 2).labelShown);
     }

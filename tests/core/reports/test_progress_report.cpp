@@ -102,7 +102,7 @@ private slots:
         QVERIFY2(entries, qPrintable(error));
         QCOMPARE(int(entries->size()), 3);
         const ProgressEntry& proactive = (*entries)[0];
-        QVERIFY(proactive.proactive && proactive.show);
+        QVERIFY(proactive.show);
         QCOMPARE(proactive.dateTime, QStringLiteral("2023-11-14 22:13:20"));
         QCOMPARE(std::accumulate(proactive.histogram.begin(), proactive.histogram.end(), 0), 1);
         QCOMPARE(proactive.histogram[50], 1);
@@ -113,6 +113,30 @@ private slots:
         QCOMPARE(reactive.histogram[100], 1);
         QVERIFY(!(*entries)[2].show);
         QCOMPARE(modalityName((*entries)[2].mode), QStringLiteral("Reactive Go No-Go"));
+    }
+
+    // A random-interval test stores the interval a light stayed lit first and the reaction
+    // second: its curve counts the reactions, and a miss (no reaction) not at all.
+    void randomIntervalTestsCountTheReactions() {
+        const qint64 client = addClient(m_db, "Ada", "Rand");
+        for (const int mode : {2, 5, 7}) {
+            TestRow row;
+            row.clientId = client;
+            row.mode = mode;
+            row.rtMin = 300;
+            row.rtAve = 410;
+            row.rtMax = 520;
+            row.results = {{0, 1, 1, 1500, 300}, {0, 1, 2, 1400, 0}, {0, 1, 3, 900, 520}};
+            QVERIFY(addStoredTest(m_db, row));
+        }
+        const auto entries = readProgressEntries(m_db, client, 0);
+        QVERIFY(entries);
+        QCOMPARE(int(entries->size()), 3);
+        for (const ProgressEntry& random : *entries) {
+            QCOMPARE(std::accumulate(random.histogram.begin(), random.histogram.end(), 0), 2);
+            QCOMPARE(random.histogram[75], 1);
+            QCOMPARE(random.histogram[130], 1);
+        }
     }
 
     void modeFilterNarrowsTheList_data() {

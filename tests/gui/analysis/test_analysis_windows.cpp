@@ -435,6 +435,44 @@ private slots:
         QCOMPARE(pdf.count, 1);
         QVERIFY(!pdf.landscape);
     }
+
+    // A test whose left half is 80 ms slower: the field panel colours the left half nearer RT
+    // Max, says the left is slower, and the printed page carries the same panel.
+    void showsTheVisualField() {
+        TestRow slowLeft;
+        slowLeft.clientId = addClient(m_db, "Ada", "Field");
+        slowLeft.rtMin = 340;
+        slowLeft.rtAve = 390;
+        slowLeft.rtMax = 440;
+        for (int round = 0; round < 2; ++round) {
+            for (int q = 1; q <= 4; ++q) {
+                for (int l = 1; l <= 20; ++l) {
+                    const bool left = q % 2 == 1; // sections 1 and 3 are the left half of the 80
+                    const int spread = (q * 7 + l * 13 + round * 5) % 11 - 5;
+                    slowLeft.results.push_back({0, q, l, (left ? 430 : 350) + spread, 0});
+                }
+            }
+        }
+        const qint64 testId = addStoredTest(m_db, slowLeft);
+        QVERIFY(testId);
+        RecordingPrinter printer;
+        TFormViewData view("windows", m_messages, &printer);
+        view.OpenForTest(testId);
+        const QRegularExpressionMatch marked =
+            QRegularExpression("^left slower by (\\d+) ms \\(95% \\d+ to \\d+\\)\n").match(view.LabelFieldLines->text());
+        QVERIFY2(marked.hasMatch(), qPrintable(view.LabelFieldLines->text()));
+        QVERIFY(std::abs(marked.captured(1).toInt() - 80) <= 3);
+        const QImage field = view.ImageField->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(field, view.analysis().fieldImage.convertToFormat(QImage::Format_RGB32));
+        const QColor leftHalf = field.pixelColor(30, 20);
+        const QColor rightHalf = field.pixelColor(170, 20);
+        QVERIFY2(leftHalf.red() > 200 && rightHalf.green() > 200,
+                 qPrintable(leftHalf.name() + " " + rightHalf.name()));
+
+        view.ButtonPrint->click();
+        const QImage page = printer.pages.first().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(page.copy(910, 40, field.width(), field.height()), field);
+    }
 };
 
 QTEST_MAIN(TestAnalysisWindows)

@@ -32,4 +32,13 @@ const TestMode& testMode(int code) {
     return modeTable()[isValidModeCode(code) ? code : 0];
 }
 
+StepTimeColumn reactionTimeColumn(int modeCode) {
+    return testMode(modeCode).timingKind == TimingKind::FixedInterval ? StepTimeColumn::Time1
+                                                                      : StepTimeColumn::Time2;
+}
+
+int reactionTimeOf(int modeCode, int time1, int time2) {
+    return reactionTimeColumn(modeCode) == StepTimeColumn::Time1 ? time1 : time2;
+}
+
 } // namespace kez
