@@ -1,7 +1,8 @@
 #pragma once
 // TMMTimer: the pacing timer. It delivers a periodic tick with millisecond accuracy on its own
 // thread, from absolute deadlines on CLOCK_MONOTONIC (the last stretch of each wait is a
-// clock_nanosleep to the deadline). Where the process may, the thread runs SCHED_FIFO; where
+// clock_nanosleep to the deadline, or, with the awake wait on, a sleep to a short margin before
+// it and an awake wait on the clock for the rest: see deadline_wait.h). Where the process may, the thread runs SCHED_FIFO; where
 // it may not, it runs at normal priority with the finest timer slack. Given a priority chain,
 // the timer starts its thread at once and asks the chain (which may ask the desktop's
 // RealtimeKit service), so the answer is known before the first test starts.
@@ -17,6 +18,7 @@
 // additionally starts the event if none runs yet, and on disabling waits for a tick in
 // progress to finish unless called from the tick itself).
 
+#include "timing/deadline_wait.h"
 #include "timing/periodic_timer.h"
 #include "timing/realtime_priority.h"
 
@@ -65,12 +67,20 @@ public:
     // How the tick thread's priority turned out; nothing before the thread has asked.
     std::optional<PriorityOutcome> priorityOutcome() const;
 
+    // How long before each deadline the awake wait stops sleeping (DefaultAwakeMarginNs at
+    // first; negative values as 0, which is a plain sleep even with the awake wait on).
+    std::int64_t awakeMarginNs() const { return awakeMarginNs_.load(); }
+    void setAwakeMarginNs(std::int64_t marginNs);
+
     // PeriodicTimer
     void setInterval(int ms) override { SetInterval(ms); }
     int interval() const override { return Interval(); }
     void setEnabled(bool enabled) override;
     bool isEnabled() const override { return Enabled(); }
     void setHandler(std::function<void()> handler) override;
+    // Takes effect from the next deadline on.
+    void setAwakeWait(bool awake) override { awakeWait_.store(awake); }
+    bool awakeWait() const override { return awakeWait_.load(); }
 
 private:
     void startEventLocked(); // kills the running event and starts a new one from now
@@ -92,6 +102,8 @@ private:
     bool inTick_ = false;
     std::atomic<bool> enabled_{false};
     std::atomic<bool> realtime_{false};
+    std::atomic<bool> awakeWait_{false};
+    std::atomic<std::int64_t> awakeMarginNs_;
     RealtimePriorityChain* chain_ = nullptr;
     std::optional<PriorityOutcome> outcome_;
     std::thread thread_; // started with the first event
