@@ -40,6 +40,42 @@ void TMMTimer::setAwakeMarginNs(std::int64_t marginNs) {
     awakeMarginNs_.store(std::max<std::int64_t>(marginNs, 0));
 }
 
+void TMMTimer::setAwakeWait(bool awake) {
+    awakeWait_.store(awake);
+    std::lock_guard lock(latencyMutex_);
+    if (!awake || awakeMarginNs_.load() <= 0) {
+        if (latency_)
+            latency_->release();
+        return;
+    }
+    if (!latency_)
+        latency_ = std::make_unique<CpuLatencyRequest>();
+    const bool held = latency_->hold();
+    latencyOutcome_ = LatencyOutcome{held, latency_->describe()};
+}
+
+void TMMTimer::setLatencyDevice(std::string path) {
+    std::lock_guard lock(latencyMutex_);
+    latency_ = std::make_unique<CpuLatencyRequest>(std::move(path));
+}
+
+std::optional<TMMTimer::LatencyOutcome> TMMTimer::latencyOutcome() const {
+    std::lock_guard lock(latencyMutex_);
+    return latencyOutcome_;
+}
+
+std::int64_t TMMTimer::threadCpuNs() const {
+    std::lock_guard lock(mutex_);
+    if (!thread_.joinable())
+        return 0;
+    clockid_t clock{};
+    if (pthread_getcpuclockid(const_cast<std::thread&>(thread_).native_handle(), &clock) != 0)
+        return 0;
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
 std::optional<PriorityOutcome> TMMTimer::priorityOutcome() const {
     std::lock_guard lock(mutex_);
     return outcome_;
@@ -199,7 +235,9 @@ void TMMTimer::run() {
 }
 
 std::unique_ptr<PeriodicTimer> PreciseTimerFactory::createTimer() {
-    return std::make_unique<TMMTimer>(m_chain);
+    auto timer = std::make_unique<TMMTimer>(m_chain);
+    timer->setAwakeMarginNs(m_awakeMarginNs);
+    return timer;
 }
 
 } // namespace kez

@@ -1,6 +1,9 @@
 #include "timing/deadline_wait.h"
 #include "timing/mm_timer.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
 #include <chrono>
@@ -36,6 +39,15 @@ private:
     std::int64_t now_;
     std::int64_t wakeDelay_;
 };
+
+// Whether this process has `path` open.
+bool processHasOpen(const QString& path) {
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+        if (fd.symLinkTarget() == path)
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -113,6 +125,43 @@ private slots:
         timer.SetType(TimerEventType::etOneShot);
         QCOMPARE(timer.Type(), TimerEventType::etPeriodic);
         QVERIFY(timer.eventId() != second);
+    }
+
+    // The awake wait holds the idle-state request open with 0 written for as long as it lasts,
+    // makes none when it sleeps only (margin 0), and says why when the device cannot be opened.
+    void awakeWaitHoldsTheIdleStateRequest() {
+        QTemporaryDir dir;
+        const QString device = dir.filePath(QStringLiteral("cpu_dma_latency"));
+        QFile file(device);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        TMMTimer timer;
+        timer.setLatencyDevice(device.toStdString());
+        QVERIFY(!timer.latencyOutcome());
+        timer.setAwakeWait(true);
+        QVERIFY(timer.latencyOutcome() && timer.latencyOutcome()->held);
+        QVERIFY(processHasOpen(device));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray(4, '\0'));
+        file.close();
+        timer.setAwakeWait(false);
+        QVERIFY(!processHasOpen(device));
+
+        TMMTimer sleeper;
+        sleeper.setLatencyDevice(device.toStdString());
+        sleeper.setAwakeMarginNs(0);
+        sleeper.setAwakeWait(true);
+        QVERIFY(!sleeper.latencyOutcome());
+        QVERIFY(!processHasOpen(device));
+
+        TMMTimer refused;
+        const QString missing = dir.filePath(QStringLiteral("missing"));
+        refused.setLatencyDevice(missing.toStdString());
+        refused.setAwakeWait(true);
+        QVERIFY(refused.latencyOutcome() && !refused.latencyOutcome()->held);
+        QVERIFY2(refused.latencyOutcome()->detail.contains(missing), qPrintable(refused.latencyOutcome()->detail));
+        QVERIFY(refused.awakeWait()); // waiting awake works without the request
     }
 
     // A one-shot request still ticks periodically; disabled, no tick reaches the handler. The
