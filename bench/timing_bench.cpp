@@ -1,7 +1,10 @@
 // timing: how well the run engine paces steps and times strikes with the real timers, the
 // virtual panel and a scripted athlete, at ScanResolution 1 and 10, idle and with both cores
-// busy. The timer threads get their priority as the trainer's do (SCHED_FIFO, else the
-// RealtimeKit service, else normal). Pacing error: how long a step stayed lit minus its
+// busy, each way the step timer can wait: sleeping to every deadline, and sleeping to a margin
+// before it and waiting the rest awake (as it does in a test). The timer threads get their
+// priority as the trainer's do (SCHED_FIFO, else the RealtimeKit service, else normal). The
+// last column is the processor time all timer threads used per second of test: the awake
+// wait costs the difference between a pair of rows. Pacing error: how long a step stayed lit minus its
 // interval (measured in microseconds at the panel operation). Strike error: the recorded
 // R-Time minus the athlete's own reaction time. Prints median, p99 and max in ms; nothing here
 // asserts a figure.
@@ -23,6 +26,7 @@ int timingBench(const QStringList& args) {
     int steps = 40;
     int intervalMs = 250;
     int reactionMs = 137;
+    int marginUs = static_cast<int>(DefaultAwakeMarginNs / 1000);
     bool withAthlete = true;
     QStringList rest = args;
     if (rest.removeAll(QStringLiteral("--no-athlete")) > 0)
@@ -40,15 +44,18 @@ int timingBench(const QStringList& args) {
             intervalMs = value;
         else if (rest[i] == QLatin1String("--reaction"))
             reactionMs = value;
+        else if (rest[i] == QLatin1String("--margin"))
+            marginUs = value;
         else {
             standardError() << "kez-bench timing: unknown argument " << rest[i]
-                            << " (--steps N --interval MS --reaction MS --no-athlete)\n";
+                            << " (--steps N --interval MS --reaction MS --margin US --no-athlete)\n";
             return 2;
         }
     }
     if (rest.size() % 2 != 0) {
         standardError()
-            << "usage: kez-bench timing [--steps N] [--interval MS] [--reaction MS] [--no-athlete]\n";
+            << "usage: kez-bench timing [--steps N] [--interval MS] [--reaction MS] [--margin US] "
+               "[--no-athlete]\n";
         return 2;
     }
     QTextStream& out = standardOutput();
@@ -58,58 +65,76 @@ int timingBench(const QStringList& args) {
     else
         out << "no athlete (pacing alone)";
     out << "; real timers, virtual panel.\n";
-    out << "pacing = |lit duration - interval|, strike = recorded R-Time - athlete's own time (ms)\n\n";
-    out << QStringLiteral("%1 %2 | %3 %4 %5 | %6 %7 %8\n")
+    out << "pacing = |lit duration - interval|, strike = recorded R-Time - athlete's own time (ms)\n";
+    out << "wait: sleep = to each deadline; awake = sleep to " << marginUs
+        << " us before it, then awake; CPU = timer threads' ms per s of test\n\n";
+    out << QStringLiteral("%1 %2 %3 | %4 %5 %6 | %7 %8 %9 | %10\n")
                .arg(QStringLiteral("scan"), 4)
                .arg(QStringLiteral("load"), 5)
+               .arg(QStringLiteral("wait"), 6)
                .arg(QStringLiteral("pace med"), 9)
                .arg(QStringLiteral("p99"), 6)
                .arg(QStringLiteral("max"), 6)
                .arg(QStringLiteral("strike med"), 10)
                .arg(QStringLiteral("p99"), 5)
-               .arg(QStringLiteral("max"), 5);
+               .arg(QStringLiteral("max"), 5)
+               .arg(QStringLiteral("CPU ms/s"), 8);
     PosixScheduling scheduling;
     DBusRealtimeKit service(QDBusConnection::systemBus());
     RealtimePriorityChain chain(scheduling, &service);
     PreciseTimerFactory timers(&chain);
+    timers.setAwakeMarginNs(static_cast<std::int64_t>(marginUs) * 1000);
+    std::optional<TMMTimer::LatencyOutcome> latency;
     for (int scan : {1, 10}) {
-        for (bool busy : {false, true}) {
-            TimingRoundOptions options;
-            options.scanMs = scan;
-            options.busy = busy;
-            options.steps = steps;
-            options.intervalMs = intervalMs;
-            options.reactionMs = reactionMs;
-            options.withAthlete = withAthlete;
-            const TimingRound m = runTimingRound(options, timers);
-            if (!m.finished) {
-                out << QStringLiteral("%1 %2 | the test did not finish\n")
+        for (bool busy : {false, true})
+            for (bool awake : {false, true}) {
+                TimingRoundOptions options;
+                options.awakeWait = awake;
+                options.scanMs = scan;
+                options.busy = busy;
+                options.steps = steps;
+                options.intervalMs = intervalMs;
+                options.reactionMs = reactionMs;
+                options.withAthlete = withAthlete;
+                const TimingRound m = runTimingRound(options, timers);
+                if (m.latency && (!latency || !m.latency->held))
+                    latency = m.latency;
+                const QString wait = awake ? QStringLiteral("awake") : QStringLiteral("sleep");
+                if (!m.finished) {
+                    out << QStringLiteral("%1 %2 %3 | the test did not finish\n")
+                               .arg(scan, 4)
+                               .arg(busy ? "busy" : "idle", 5)
+                               .arg(wait, 6);
+                    continue;
+                }
+                const TimingFigures pace = figuresOf(m.pacingMs);
+                const TimingFigures strike = figuresOf(m.strikeMs);
+                const auto strikeCell = [&m](double value, int width) {
+                    return m.strikeMs.empty() ? QStringLiteral("-").rightJustified(width)
+                                              : QString::number(value, 'f', 0).rightJustified(width);
+                };
+                out << QStringLiteral("%1 %2 %3 | %4 %5 %6 | %7 %8 %9 | %10\n")
                            .arg(scan, 4)
-                           .arg(busy ? "busy" : "idle", 5);
-                continue;
+                           .arg(busy ? QStringLiteral("busy") : QStringLiteral("idle"), 5)
+                           .arg(wait, 6)
+                           .arg(pace.median, 9, 'f', 3)
+                           .arg(pace.p99, 6, 'f', 3)
+                           .arg(pace.max, 6, 'f', 3)
+                           .arg(strikeCell(strike.median, 10), strikeCell(strike.p99, 5),
+                                strikeCell(strike.max, 5))
+                           .arg(m.timerCpuMsPerS, 8, 'f', 2);
+                out.flush();
             }
-            const TimingFigures pace = figuresOf(m.pacingMs);
-            const TimingFigures strike = figuresOf(m.strikeMs);
-            const auto strikeCell = [&m](double value, int width) {
-                return m.strikeMs.empty() ? QStringLiteral("-").rightJustified(width)
-                                          : QString::number(value, 'f', 0).rightJustified(width);
-            };
-            out << QStringLiteral("%1 %2 | %3 %4 %5 | %6 %7 %8\n")
-                       .arg(scan, 4)
-                       .arg(busy ? QStringLiteral("busy") : QStringLiteral("idle"), 5)
-                       .arg(pace.median, 9, 'f', 3)
-                       .arg(pace.p99, 6, 'f', 3)
-                       .arg(pace.max, 6, 'f', 3)
-                       .arg(strikeCell(strike.median, 10), strikeCell(strike.p99, 5),
-                            strikeCell(strike.max, 5));
-            out.flush();
-        }
     }
     const std::optional<PriorityOutcome> priority = chain.weakestOutcome();
     out << "\ntimer threads ran " << (priority ? priority->describe() : QStringLiteral("-"));
     if (priority && !priority->realtime())
         out << ": " << priority->detail;
-    out << '\n';
+    out << "\nidle-state request: "
+        << (!latency        ? QStringLiteral("none was made")
+            : latency->held ? latency->detail
+                            : QStringLiteral("not held: ") + latency->detail)
+        << '\n';
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
+#include <unistd.h>
 
 using namespace kez;
 
@@ -62,18 +63,22 @@ void TestKezctlTimingCheck::jsonReportIsCompleteAndItsVerdictFollowsItsFigures()
     TimingCheckReport fromJson;
     fromJson.scanMs = 5;
     const QJsonArray rounds = json.value(QLatin1String("rounds")).toArray();
-    QCOMPARE(rounds.size(), 2);
+    QCOMPARE(rounds.size(), 4);
     QStringList loads;
+    QStringList waits;
     for (const QJsonValue& value : rounds) {
         const QJsonObject round = value.toObject();
         loads << round.value(QLatin1String("load")).toString();
+        waits << round.value(QLatin1String("wait")).toString();
         QVERIFY(round.value(QLatin1String("finished")).toBool());
-        // One second a round: ten steps of 100 ms, each paced.
-        QCOMPARE(round.value(QLatin1String("paced")).toInt(), 10);
+        // Half a second a round: five steps of 100 ms, each paced.
+        QCOMPARE(round.value(QLatin1String("paced")).toInt(), 5);
+        QVERIFY(round.value(QLatin1String("timerCpuMsPerS")).toDouble() > 0);
         QVERIFY(round.value(QLatin1String("struck")).toInt() > 0);
         QVERIFY(hasFigures(round.value(QLatin1String("pacingMs")).toObject()));
         QVERIFY(hasFigures(round.value(QLatin1String("strikeMs")).toObject()));
         TimingCheckRound parsed;
+        parsed.awakeWait = waits.back() == QLatin1String("awake");
         parsed.finished = true;
         parsed.paced = round.value(QLatin1String("paced")).toInt();
         parsed.struck = round.value(QLatin1String("struck")).toInt();
@@ -81,7 +86,12 @@ void TestKezctlTimingCheck::jsonReportIsCompleteAndItsVerdictFollowsItsFigures()
         parsed.strikeMs = figuresFrom(round.value(QLatin1String("strikeMs")).toObject());
         fromJson.rounds.push_back(parsed);
     }
-    QCOMPARE(loads, QStringList({"idle", "busy"}));
+    QCOMPARE(loads, QStringList({"idle", "idle", "busy", "busy"}));
+    QCOMPARE(waits, QStringList({"sleep", "awake", "sleep", "awake"}));
+    // The idle-state request holds exactly where this process may write the device.
+    const QJsonObject request = json.value(QLatin1String("idleStateRequest")).toObject();
+    QCOMPARE(request.value(QLatin1String("held")).toBool(), ::access("/dev/cpu_dma_latency", W_OK) == 0);
+    QVERIFY(request.value(QLatin1String("detail")).toString().contains(QLatin1String("cpu_dma_latency")));
 
     // The verdict is the one its own figures give, and so is the exit status.
     const TimingVerdict verdict = judgeTiming(fromJson);

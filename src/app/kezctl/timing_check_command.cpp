@@ -42,17 +42,26 @@ void printTable(const TimingCheckReport& report, QTextStream& out) {
         << (report.priority ? report.priority->describe() : QStringLiteral("did not start")) << '\n';
     if (report.priority && !report.priority->realtime())
         out << "  (" << report.priority->detail << ")\n";
+    out << "Idle-state request: "
+        << (!report.idleStateRequest ? QStringLiteral("none was made")
+            : report.idleStateRequest->held
+                ? QStringLiteral("held (%1)").arg(report.idleStateRequest->detail)
+                : QStringLiteral("not held: %1").arg(report.idleStateRequest->detail))
+        << '\n';
     out << "Strike poll every " << report.scanMs << " ms\n\n";
-    out << "        |  pacing error (ms)      |  strike error (ms)\n";
-    out << "load    |  median     p99     max |  median     p99     max\n";
+    out << "             |  pacing error (ms)      |  strike error (ms)      | timers\n";
+    out << "load  wait   |  median     p99     max |  median     p99     max | CPU ms/s\n";
     for (const TimingCheckRound& round : report.rounds) {
-        out << (round.busy ? "busy    | " : "idle    | ");
+        out << (round.busy ? "busy  " : "idle  ") << (round.awakeWait ? "awake  | " : "sleep  | ");
         if (!round.finished) {
             out << "the test did not finish\n";
             continue;
         }
-        out << figures(round.pacingMs, 3) << " | " << figures(round.strikeMs, 0) << '\n';
+        out << figures(round.pacingMs, 3) << " | " << figures(round.strikeMs, 0) << " | "
+            << QString::number(round.timerCpuMsPerS, 'f', 2).rightJustified(8) << '\n';
     }
+    out << "(sleep: the step timer sleeps to each deadline; awake: it wakes a margin early and waits "
+           "awake, as in a test; the verdict judges the awake rounds)\n";
     out << "\nVerdict: " << verdictName(report.verdict) << ". " << report.verdictText << '\n';
 }
 

@@ -17,7 +17,9 @@ HeadlessBench::HeadlessBench(const HeadlessBenchOptions& options, BenchData& dat
     if (options.virtualTime) {
         m_virtualClock = std::make_unique<VirtualClock>();
         m_clock = m_virtualClock.get();
-        m_timers = std::make_unique<VirtualTimerFactory>(*m_virtualClock);
+        auto timers = std::make_unique<VirtualTimerFactory>(*m_virtualClock);
+        m_virtualTimers = timers.get();
+        m_timers = std::move(timers);
     } else {
         m_realClock = std::make_unique<SteadyClock>();
         m_clock = m_realClock.get();

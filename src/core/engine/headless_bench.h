@@ -18,6 +18,7 @@ class PanelOps;
 class RealtimePriorityChain;
 class TimerFactory;
 class VirtualClock;
+class VirtualTimerFactory;
 class VirtualHidBackend;
 class VirtualPanel;
 
@@ -41,6 +42,7 @@ public:
 
     // Null in real time.
     VirtualClock* virtualClock() { return m_virtualClock.get(); }
+    VirtualTimerFactory* virtualTimers() { return m_virtualTimers; }
     const Clock& clock() const { return *m_clock; }
     VirtualPanel& panel() { return *m_panel; }
     PanelLayout& layout() { return *m_layout; }
@@ -53,6 +55,7 @@ private:
     std::unique_ptr<Clock> m_realClock;
     const Clock* m_clock = nullptr;
     std::unique_ptr<TimerFactory> m_timers;
+    VirtualTimerFactory* m_virtualTimers = nullptr; // m_timers in virtual time
     std::unique_ptr<CuePlayer> m_silentCues;
     std::unique_ptr<VirtualPanel> m_panel;
     std::unique_ptr<VirtualHidBackend> m_backend;

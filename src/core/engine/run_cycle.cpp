@@ -175,6 +175,7 @@ void RunEngine::stopLocked() {
     m_state.controls.panelDetectionEnabled = true;
     setBenchEnabledLocked(true);
     m_stepTimer->setEnabled(false);
+    m_stepTimer->setAwakeWait(false);
     m_countInTimer->setEnabled(false);
     m_afterCountIn = nullptr;
     m_phase = Phase::Idle;
@@ -232,6 +233,9 @@ void RunEngine::onCountInTick() {
 void RunEngine::finishStartTest() {
     m_startTick = m_clock.nowMs();
     m_phase = Phase::Running;
+    // Only the step timer waits awake: the strike poll's resolution is the scan period anyway,
+    // and waiting awake at every scan would cost a large part of a core.
+    m_stepTimer->setAwakeWait(true);
     auto next = std::move(m_afterCountIn);
     m_afterCountIn = nullptr;
     if (next)
@@ -483,6 +487,7 @@ void RunEngine::endRunCommon() {
     m_cues.playCue(Cue::Finished);
     m_panel.allLightsOff();
     m_stepTimer->setEnabled(false);
+    m_stepTimer->setAwakeWait(false);
     m_pollTimer->setEnabled(false);
     setBenchEnabledLocked(true);
     m_phase = Phase::Idle;

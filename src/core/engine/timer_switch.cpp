@@ -37,6 +37,11 @@ void TimerSwitch::setEnabled(bool enabled) {
     m_wanted.enabled = enabled;
 }
 
+void TimerSwitch::setAwakeWait(bool awake) {
+    std::lock_guard lock(m_wantedMutex);
+    m_wanted.awake = awake;
+}
+
 bool TimerSwitch::apply() {
     // Mark the work first, then try to do it: an applier that is busy re-checks the mark
     // after it lets go, so no request is lost and no thread ever waits for another here
@@ -60,6 +65,8 @@ bool TimerSwitch::apply() {
                 else
                     disableLeft = true;
             }
+            if (wanted.awake != m_applied.awake)
+                m_timer->setAwakeWait(wanted.awake);
             if (wanted.restarts != m_applied.restarts)
                 m_timer->setInterval(wanted.interval);
             if (wanted.enabled && !m_applied.enabled)

@@ -31,6 +31,9 @@ public:
     // Sets the period and restarts it from the moment it is applied.
     void setInterval(int ms);
     void setEnabled(bool enabled);
+    // Whether the real timer waits the last stretch before each deadline awake (see
+    // PeriodicTimer::setAwakeWait): on only while a test runs.
+    void setAwakeWait(bool awake);
     bool enabled() const { return m_enabled; }
     int interval() const { return m_interval; }
 
@@ -45,6 +48,7 @@ private:
         bool enabled = false;
         int interval = 0;
         std::uint64_t restarts = 0;
+        bool awake = false;
     };
 
     std::unique_ptr<PeriodicTimer> m_timer;

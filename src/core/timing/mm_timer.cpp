@@ -16,33 +16,64 @@ namespace {
 
 constexpr std::int64_t NsPerMs = 1000000;
 // The tick thread waits on a condition variable (so a new interval can wake it) until this
-// long before the deadline, then sleeps the rest with clock_nanosleep to the exact deadline.
+// long before the deadline (or the awake margin, if longer), then waits the rest with
+// waitForDeadline: clock_nanosleep to the exact deadline, or to the margin and awake after.
 constexpr std::int64_t FinalStretchNs = 2 * NsPerMs;
 constexpr int RealtimePriority = 40;
 
 std::int64_t monotonicNs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
-void sleepUntilNs(std::int64_t deadlineNs) {
-    timespec ts{};
-    ts.tv_sec = static_cast<time_t>(deadlineNs / 1000000000);
-    ts.tv_nsec = static_cast<long>(deadlineNs % 1000000000);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-    }
+    return MonotonicWaitClock().nowNs();
 }
 
 } // namespace
 
-TMMTimer::TMMTimer() = default;
+TMMTimer::TMMTimer() : awakeMarginNs_(DefaultAwakeMarginNs) {}
 
-TMMTimer::TMMTimer(RealtimePriorityChain* chain) : chain_(chain) {
+TMMTimer::TMMTimer(RealtimePriorityChain* chain) : awakeMarginNs_(DefaultAwakeMarginNs), chain_(chain) {
     if (!chain_)
         return;
     std::lock_guard lock(mutex_);
     startThreadLocked();
+}
+
+void TMMTimer::setAwakeMarginNs(std::int64_t marginNs) {
+    awakeMarginNs_.store(std::max<std::int64_t>(marginNs, 0));
+}
+
+void TMMTimer::setAwakeWait(bool awake) {
+    awakeWait_.store(awake);
+    std::lock_guard lock(latencyMutex_);
+    if (!awake || awakeMarginNs_.load() <= 0) {
+        if (latency_)
+            latency_->release();
+        return;
+    }
+    if (!latency_)
+        latency_ = std::make_unique<CpuLatencyRequest>();
+    const bool held = latency_->hold();
+    latencyOutcome_ = LatencyOutcome{held, latency_->describe()};
+}
+
+void TMMTimer::setLatencyDevice(std::string path) {
+    std::lock_guard lock(latencyMutex_);
+    latency_ = std::make_unique<CpuLatencyRequest>(std::move(path));
+}
+
+std::optional<TMMTimer::LatencyOutcome> TMMTimer::latencyOutcome() const {
+    std::lock_guard lock(latencyMutex_);
+    return latencyOutcome_;
+}
+
+std::int64_t TMMTimer::threadCpuNs() const {
+    std::lock_guard lock(mutex_);
+    if (!thread_.joinable())
+        return 0;
+    clockid_t clock{};
+    if (pthread_getcpuclockid(const_cast<std::thread&>(thread_).native_handle(), &clock) != 0)
+        return 0;
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
 std::optional<PriorityOutcome> TMMTimer::priorityOutcome() const {
@@ -170,14 +201,16 @@ void TMMTimer::run() {
         const std::uint64_t event = eventId_;
         const std::int64_t deadline = nextDeadlineNs_;
         const std::int64_t periodNs = static_cast<std::int64_t>(interval_) * NsPerMs;
-        if (monotonicNs() < deadline - FinalStretchNs) {
-            const auto until =
-                std::chrono::steady_clock::time_point(std::chrono::nanoseconds(deadline - FinalStretchNs));
+        const std::int64_t margin = awakeWait_.load() ? awakeMarginNs_.load() : 0;
+        const std::int64_t stretch = std::max(FinalStretchNs, margin);
+        if (monotonicNs() < deadline - stretch) {
+            const auto until = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(deadline - stretch));
             wake_.wait_until(lock, until);
             continue; // look again: the event may have changed meanwhile
         }
         lock.unlock();
-        sleepUntilNs(deadline);
+        MonotonicWaitClock clock;
+        waitForDeadline(clock, deadline, margin);
         lock.lock();
         if (stopping_)
             return;
@@ -202,7 +235,9 @@ void TMMTimer::run() {
 }
 
 std::unique_ptr<PeriodicTimer> PreciseTimerFactory::createTimer() {
-    return std::make_unique<TMMTimer>(m_chain);
+    auto timer = std::make_unique<TMMTimer>(m_chain);
+    timer->setAwakeMarginNs(m_awakeMarginNs);
+    return timer;
 }
 
 } // namespace kez

@@ -1,7 +1,8 @@
 #pragma once
 // TMMTimer: the pacing timer. It delivers a periodic tick with millisecond accuracy on its own
 // thread, from absolute deadlines on CLOCK_MONOTONIC (the last stretch of each wait is a
-// clock_nanosleep to the deadline). Where the process may, the thread runs SCHED_FIFO; where
+// clock_nanosleep to the deadline, or, with the awake wait on, a sleep to a short margin before
+// it and an awake wait on the clock for the rest: see deadline_wait.h). Where the process may, the thread runs SCHED_FIFO; where
 // it may not, it runs at normal priority with the finest timer slack. Given a priority chain,
 // the timer starts its thread at once and asks the chain (which may ask the desktop's
 // RealtimeKit service), so the answer is known before the first test starts.
@@ -17,6 +18,8 @@
 // additionally starts the event if none runs yet, and on disabling waits for a tick in
 // progress to finish unless called from the tick itself).
 
+#include "timing/cpu_latency_request.h"
+#include "timing/deadline_wait.h"
 #include "timing/periodic_timer.h"
 #include "timing/realtime_priority.h"
 
@@ -65,12 +68,31 @@ public:
     // How the tick thread's priority turned out; nothing before the thread has asked.
     std::optional<PriorityOutcome> priorityOutcome() const;
 
+    // How long before each deadline the awake wait stops sleeping (DefaultAwakeMarginNs at
+    // first; negative values as 0, which is a plain sleep even with the awake wait on).
+    std::int64_t awakeMarginNs() const { return awakeMarginNs_.load(); }
+    void setAwakeMarginNs(std::int64_t marginNs);
+
     // PeriodicTimer
     void setInterval(int ms) override { SetInterval(ms); }
     int interval() const override { return Interval(); }
     void setEnabled(bool enabled) override;
     bool isEnabled() const override { return Enabled(); }
     void setHandler(std::function<void()> handler) override;
+    // Takes effect from the next deadline on. With a margin above 0 the awake wait also asks the
+    // kernel to keep the processors out of deep idle states (CpuLatencyRequest) until it ends.
+    void setAwakeWait(bool awake) override;
+    bool awakeWait() const override { return awakeWait_.load(); }
+    // The device the idle-state request opens (tests point it elsewhere).
+    void setLatencyDevice(std::string path);
+    // Whether the last awake wait's idle-state request held, and why not; nothing before one.
+    struct LatencyOutcome {
+        bool held = false;
+        QString detail;
+    };
+    std::optional<LatencyOutcome> latencyOutcome() const;
+    // Processor time the tick thread has used so far (0 before it starts).
+    std::int64_t threadCpuNs() const;
 
 private:
     void startEventLocked(); // kills the running event and starts a new one from now
@@ -92,6 +114,11 @@ private:
     bool inTick_ = false;
     std::atomic<bool> enabled_{false};
     std::atomic<bool> realtime_{false};
+    std::atomic<bool> awakeWait_{false};
+    std::atomic<std::int64_t> awakeMarginNs_;
+    mutable std::mutex latencyMutex_; // the idle-state request; never held with mutex_
+    std::unique_ptr<CpuLatencyRequest> latency_;
+    std::optional<LatencyOutcome> latencyOutcome_;
     RealtimePriorityChain* chain_ = nullptr;
     std::optional<PriorityOutcome> outcome_;
     std::thread thread_; // started with the first event
@@ -104,9 +131,13 @@ public:
     // `chain` may be null: the timers then use SCHED_FIFO only where the process may.
     explicit PreciseTimerFactory(RealtimePriorityChain* chain = nullptr) : m_chain(chain) {}
     std::unique_ptr<PeriodicTimer> createTimer() override;
+    // The awake margin of the timers made from now on (0: they sleep all the way, as before
+    // the awake wait existed; the benchmark compares both).
+    void setAwakeMarginNs(std::int64_t marginNs) { m_awakeMarginNs = marginNs; }
 
 private:
     RealtimePriorityChain* m_chain;
+    std::int64_t m_awakeMarginNs = DefaultAwakeMarginNs;
 };
 
 } // namespace kez

@@ -27,6 +27,11 @@ public:
     virtual bool isEnabled() const = 0;
     // Called on every tick, on the timer's thread.
     virtual void setHandler(std::function<void()> handler) = 0;
+    // Whether the timer waits the last stretch before each deadline awake (exact even on an
+    // idle processor, at some processor time) or sleeps all the way (free). Off at first;
+    // timers that cannot do better than sleeping ignore it.
+    virtual void setAwakeWait(bool awake) { (void)awake; }
+    virtual bool awakeWait() const { return false; }
 };
 
 class TimerFactory {

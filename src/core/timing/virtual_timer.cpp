@@ -29,6 +29,9 @@ public:
     }
     bool isEnabled() const override { return enabled_; }
     void setHandler(std::function<void()> handler) override { handler_ = std::move(handler); }
+    // Virtual time has no wake-up delay; the flag is only kept so a test can see it.
+    void setAwakeWait(bool awake) override { awake_ = awake; }
+    bool awakeWait() const override { return awake_; }
 
     bool due(std::int64_t now) const { return running_ && deadline_ <= now; }
     std::int64_t deadline() const { return deadline_; }
@@ -58,6 +61,7 @@ private:
     int interval_ = 0;
     bool enabled_ = false;
     bool running_ = false;
+    bool awake_ = false;
     std::int64_t deadline_ = 0;
     std::function<void()> handler_;
 };
@@ -82,6 +86,12 @@ void VirtualTimerFactory::add(VirtualTimer* timer) {
 
 void VirtualTimerFactory::remove(VirtualTimer* timer) {
     std::erase(timers_, timer);
+}
+
+int VirtualTimerFactory::timersWaitingAwake() const {
+    return static_cast<int>(std::count_if(timers_.begin(), timers_.end(), [](const VirtualTimer* timer) {
+        return timer->awakeWait();
+    }));
 }
 
 void VirtualTimerFactory::fireDue(std::int64_t now) {

@@ -29,6 +29,8 @@ public:
     void advance(std::int64_t ms) { clock_.advance(ms); }
     // Number of ticks handed to handlers so far (all timers).
     std::int64_t ticksDelivered() const { return ticksDelivered_; }
+    // Number of live timers told to wait awake (PeriodicTimer::setAwakeWait).
+    int timersWaitingAwake() const;
 
 private:
     friend class VirtualTimer;

@@ -52,7 +52,12 @@ TimingVerdict judgeTiming(const TimingCheckReport& report) {
     if (report.rounds.empty())
         return TimingVerdict::Unreliable;
     bool exact = true;
+    bool judged = false;
     for (const TimingCheckRound& round : report.rounds) {
+        // The sleep-only rounds are there for comparison: the trainer waits awake in a test.
+        if (!round.awakeWait)
+            continue;
+        judged = true;
         // A round that did not finish or measured nothing proves nothing.
         if (!round.finished || round.paced == 0 || round.struck == 0)
             return TimingVerdict::Unreliable;
@@ -60,6 +65,8 @@ TimingVerdict judgeTiming(const TimingCheckReport& report) {
             return TimingVerdict::Unreliable;
         exact = exact && within(round, report.scanMs, ExactPacingP99Ms, ExactPacingMaxMs, ExactStrikeSlackMs);
     }
+    if (!judged)
+        return TimingVerdict::Unreliable;
     return exact ? TimingVerdict::Exact : TimingVerdict::Usable;
 }
 
@@ -104,13 +111,20 @@ QJsonObject toJson(const TimingCheckReport& report) {
     for (const TimingCheckRound& round : report.rounds)
         rounds.append(QJsonObject{
             {QStringLiteral("load"), round.busy ? QStringLiteral("busy") : QStringLiteral("idle")},
+            {QStringLiteral("wait"), round.awakeWait ? QStringLiteral("awake") : QStringLiteral("sleep")},
+            {QStringLiteral("timerCpuMsPerS"), round.timerCpuMsPerS},
             {QStringLiteral("finished"), round.finished},
             {QStringLiteral("paced"), round.paced},
             {QStringLiteral("struck"), round.struck},
             {QStringLiteral("pacingMs"), figuresJson(round.pacingMs)},
             {QStringLiteral("strikeMs"), figuresJson(round.strikeMs)}});
+    const QJsonObject idleStateRequest{
+        {QStringLiteral("held"), report.idleStateRequest && report.idleStateRequest->held},
+        {QStringLiteral("detail"),
+         report.idleStateRequest ? report.idleStateRequest->detail : QStringLiteral("no request was made")}};
     return {{QStringLiteral("scanResolutionMs"), report.scanMs},
             {QStringLiteral("priority"), priority},
+            {QStringLiteral("idleStateRequest"), idleStateRequest},
             {QStringLiteral("rounds"), rounds},
             {QStringLiteral("verdict"), verdictName(report.verdict)},
             {QStringLiteral("verdictText"), report.verdictText}};
@@ -120,29 +134,35 @@ TimingCheckReport runTimingCheck(const TimingCheckOptions& options, TimerFactory
                                  const std::function<void(int, bool)>& roundStarting) {
     TimingCheckReport report;
     report.scanMs = std::max(options.scanMs, 1);
-    const int steps = std::max(options.seconds * 1000 / 2 / CheckIntervalMs, 5);
+    const int steps = std::max(options.seconds * 1000 / 4 / CheckIntervalMs, 5);
     int index = 0;
-    for (bool busy : {false, true}) {
-        if (roundStarting)
-            roundStarting(index++, busy);
-        TimingRoundOptions roundOptions;
-        roundOptions.scanMs = report.scanMs;
-        roundOptions.busy = busy;
-        roundOptions.steps = steps;
-        roundOptions.intervalMs = CheckIntervalMs;
-        roundOptions.reactionMs = CheckReactionMs;
-        const TimingRound measured = runTimingRound(roundOptions, timers);
-        TimingCheckRound round;
-        round.busy = busy;
-        round.finished = measured.finished;
-        round.paced = static_cast<int>(measured.pacingMs.size());
-        round.struck = static_cast<int>(measured.strikeMs.size());
-        round.pacingMs = figuresOf(measured.pacingMs);
-        round.strikeMs = figuresOf(measured.strikeMs);
-        report.rounds.push_back(round);
-        if (measured.priority)
-            keepWeakest(report.priority, *measured.priority);
-    }
+    for (bool busy : {false, true})
+        for (bool awake : {false, true}) {
+            if (roundStarting)
+                roundStarting(index++, busy);
+            TimingRoundOptions roundOptions;
+            roundOptions.scanMs = report.scanMs;
+            roundOptions.busy = busy;
+            roundOptions.steps = steps;
+            roundOptions.intervalMs = CheckIntervalMs;
+            roundOptions.reactionMs = CheckReactionMs;
+            roundOptions.awakeWait = awake;
+            const TimingRound measured = runTimingRound(roundOptions, timers);
+            TimingCheckRound round;
+            round.busy = busy;
+            round.awakeWait = awake;
+            round.timerCpuMsPerS = measured.timerCpuMsPerS;
+            if (measured.latency && (!report.idleStateRequest || !measured.latency->held))
+                report.idleStateRequest = measured.latency;
+            round.finished = measured.finished;
+            round.paced = static_cast<int>(measured.pacingMs.size());
+            round.struck = static_cast<int>(measured.strikeMs.size());
+            round.pacingMs = figuresOf(measured.pacingMs);
+            round.strikeMs = figuresOf(measured.strikeMs);
+            report.rounds.push_back(round);
+            if (measured.priority)
+                keepWeakest(report.priority, *measured.priority);
+        }
     report.verdict = judgeTiming(report);
     report.verdictText = verdictSentence(report.verdict, report.priority);
     return report;

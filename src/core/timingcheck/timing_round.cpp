@@ -81,12 +81,27 @@ private:
 // Keeps the TMMTimers the engine creates, to read how their threads' priority turned out.
 class WatchedTimers final : public TimerFactory {
 public:
-    explicit WatchedTimers(TimerFactory& inner) : m_inner(inner) {}
+    WatchedTimers(TimerFactory& inner, bool awakeWait) : m_inner(inner), m_awakeWait(awakeWait) {}
     std::unique_ptr<PeriodicTimer> createTimer() override {
         std::unique_ptr<PeriodicTimer> timer = m_inner.createTimer();
-        if (auto* precise = dynamic_cast<TMMTimer*>(timer.get()))
+        if (auto* precise = dynamic_cast<TMMTimer*>(timer.get())) {
+            if (!m_awakeWait)
+                precise->setAwakeMarginNs(0);
             m_precise.push_back(precise);
+        }
         return timer;
+    }
+    std::int64_t cpuNs() const {
+        std::int64_t sum = 0;
+        for (const TMMTimer* timer : m_precise)
+            sum += timer->threadCpuNs();
+        return sum;
+    }
+    std::optional<TMMTimer::LatencyOutcome> latency() const {
+        for (const TMMTimer* timer : m_precise)
+            if (std::optional<TMMTimer::LatencyOutcome> outcome = timer->latencyOutcome())
+                return outcome;
+        return std::nullopt;
     }
     // Valid while the engine that owns the timers lives.
     std::optional<PriorityOutcome> weakestOutcome() const {
@@ -100,6 +115,7 @@ public:
 
 private:
     TimerFactory& m_inner;
+    bool m_awakeWait;
     std::vector<const TMMTimer*> m_precise;
 };
 
@@ -170,7 +186,7 @@ TimingRound runTimingRound(const TimingRoundOptions& options, TimerFactory& time
     BenchModel model;
     EngineSettings settings;
     settings.scanResolutionMs = options.scanMs;
-    WatchedTimers watched(timers);
+    WatchedTimers watched(timers, options.awakeWait);
     RunEngine engine(EngineDependencies{stamping, layout, cues, clock, watched, data, model}, settings, 2);
     engine.loadProtocol(QStringLiteral("1"));
     engine.loadClient(QStringLiteral("1"));
@@ -191,13 +207,19 @@ TimingRound runTimingRound(const TimingRoundOptions& options, TimerFactory& time
         CpuLoad load(options.busy);
         if (options.withAthlete)
             athlete.start();
+        const Steady::time_point started = Steady::now();
+        const std::int64_t cpuBefore = watched.cpuNs();
         engine.run(); // the second bench's start: no count-in
         QTimer::singleShot(steps * options.intervalMs + 5000, &loop, &QEventLoop::quit);
         loop.exec();
+        const double seconds = std::chrono::duration<double>(Steady::now() - started).count();
+        if (seconds > 0)
+            round.timerCpuMsPerS = static_cast<double>(watched.cpuNs() - cpuBefore) / 1e6 / seconds;
         if (options.withAthlete)
             athlete.stop();
     }
     round.priority = watched.weakestOutcome();
+    round.latency = watched.latency();
     if (!completed) {
         engine.stop();
         return round;

@@ -5,6 +5,7 @@
 // the panel operation). Strike error: the recorded R-Time minus the athlete's own reaction time.
 // Used by the timing check (Help, kezctl timing-check) and by kez-bench timing.
 
+#include "timing/mm_timer.h"
 #include "timing/realtime_priority.h"
 
 #include <atomic>
@@ -23,6 +24,9 @@ struct TimingRoundOptions {
     int intervalMs = 250;
     int reactionMs = 137; // the athlete strikes reactionMs .. reactionMs + 22 after each light
     bool withAthlete = true;
+    // The step timer waits the last stretch before each step awake, as in the trainer; false:
+    // it sleeps all the way (for comparison).
+    bool awakeWait = true;
 };
 
 struct TimingFigures {
@@ -40,6 +44,11 @@ struct TimingRound {
     std::vector<double> strikeMs; // recorded - true per struck step
     // The weakest priority among the engine's timer threads (when the factory made TMMTimers).
     std::optional<PriorityOutcome> priority;
+    // Processor time all timer threads used per second of the test, in ms (the awake wait's
+    // cost is the difference to a round that sleeps only).
+    double timerCpuMsPerS = 0;
+    // Whether the step timer's idle-state request held (nothing when it made none).
+    std::optional<TMMTimer::LatencyOutcome> latency;
 };
 
 // Runs one test and waits for it (runs an event loop: call from a thread with Qt events).

@@ -13,8 +13,9 @@ namespace kez {
 namespace {
 
 const QStringList ColumnCaptions = {
-    QStringLiteral("Pacing median"), QStringLiteral("Pacing p99"), QStringLiteral("Pacing max"),
-    QStringLiteral("Strike median"), QStringLiteral("Strike p99"), QStringLiteral("Strike max"),
+    QStringLiteral("Pacing median"),  QStringLiteral("Pacing p99"), QStringLiteral("Pacing max"),
+    QStringLiteral("Strike median"),  QStringLiteral("Strike p99"), QStringLiteral("Strike max"),
+    QStringLiteral("Timer CPU ms/s"),
 };
 
 QTableWidgetItem* cell(const QString& text) {
@@ -34,18 +35,21 @@ TFormTimingCheck::TFormTimingCheck(TimerFactory& timers, QWidget* parent)
     LabelIntro = new QLabel(
         QStringLiteral(
             "Runs the pacing timer and the strike poll against a virtual panel for about ten seconds: "
-            "half on a quiet machine, half with every core kept busy by the check itself. Errors in "
-            "milliseconds."),
+            "half on a quiet machine, half with every core kept busy by the check itself; each half "
+            "once with the step timer sleeping to every deadline and once waiting the last stretch "
+            "awake, as it does in a test (the verdict judges the awake rounds). Errors in "
+            "milliseconds; the timers' processor time in ms per second of test."),
         this);
     LabelIntro->setObjectName(QStringLiteral("LabelIntro"));
     LabelIntro->setWordWrap(true);
     LabelProgress = new QLabel(this);
     LabelProgress->setObjectName(QStringLiteral("LabelProgress"));
 
-    GridTiming = new QTableWidget(2, static_cast<int>(ColumnCaptions.size()), this);
+    GridTiming = new QTableWidget(4, static_cast<int>(ColumnCaptions.size()), this);
     GridTiming->setObjectName(QStringLiteral("GridTiming"));
     GridTiming->setHorizontalHeaderLabels(ColumnCaptions);
-    GridTiming->setVerticalHeaderLabels({QStringLiteral("Quiet"), QStringLiteral("Busy")});
+    GridTiming->setVerticalHeaderLabels({QStringLiteral("Quiet, sleep"), QStringLiteral("Quiet, awake"),
+                                         QStringLiteral("Busy, sleep"), QStringLiteral("Busy, awake")});
     GridTiming->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridTiming->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     GridTiming->setSelectionMode(QAbstractItemView::NoSelection);
@@ -135,9 +139,14 @@ void TFormTimingCheck::showReport(const TimingCheckReport& report) {
             continue;
         }
         const double values[] = {round.pacingMs.median, round.pacingMs.p99, round.pacingMs.max,
-                                 round.strikeMs.median, round.strikeMs.p99, round.strikeMs.max};
-        for (int column = 0; column < 6; ++column)
-            GridTiming->setItem(row, column, cell(QString::number(values[column], 'f', column < 3 ? 3 : 0)));
+                                 round.strikeMs.median, round.strikeMs.p99, round.strikeMs.max,
+                                 round.timerCpuMsPerS};
+        for (int column = 0; column < 7; ++column)
+            GridTiming->setItem(row, column,
+                                cell(QString::number(values[column], 'f',
+                                                     column < 3   ? 3
+                                                     : column < 6 ? 0
+                                                                  : 2)));
     }
     LabelProgress->setText(QStringLiteral("Strike poll every %1 ms.").arg(report.scanMs));
     QString priority =
@@ -145,6 +154,13 @@ void TFormTimingCheck::showReport(const TimingCheckReport& report) {
             .arg(report.priority ? report.priority->describe() : QStringLiteral("did not start"));
     if (report.priority && !report.priority->realtime())
         priority += QStringLiteral(" (%1)").arg(report.priority->detail);
+    if (!report.idleStateRequest)
+        priority += QStringLiteral(". Idle-state request: none was made.");
+    else if (report.idleStateRequest->held)
+        priority +=
+            QStringLiteral(". Idle-state request held: the processors stayed out of deep idle states.");
+    else
+        priority += QStringLiteral(". Idle-state request not held: %1.").arg(report.idleStateRequest->detail);
     LabelPriority->setText(priority);
     LabelVerdict->setText(report.verdictText);
     ButtonRunCheck->setEnabled(true);

@@ -4,6 +4,7 @@
 #include "engine_fixture.h"
 
 #include "settings/constants.h"
+#include "timing/virtual_timer.h"
 
 #include <QtTest>
 
@@ -41,6 +42,8 @@ private slots:
     void panelGetsIntensityScaledColours();
     void uiThreadIsNeverHeldByTheCountIn();
     void countInSecondsAreOnTheBench();
+    void onlyTheStepTimerWaitsAwakeAndOnlyDuringTheTest_data();
+    void onlyTheStepTimerWaitsAwakeAndOnlyDuringTheTest();
 };
 
 void TestRunCycle::selfPacedWorkedExample() {
@@ -381,6 +384,44 @@ void TestRunCycle::countInSecondsAreOnTheBench() {
     QCOMPARE(shown, QList<int>({3, 2, 1, 0}));
     QCOMPARE(f.lightsLit().size(), std::size_t(1));
     QVERIFY(f.state().running);
+}
+
+void TestRunCycle::onlyTheStepTimerWaitsAwakeAndOnlyDuringTheTest_data() {
+    QTest::addColumn<int>("intervalMs"); // 0 = self-paced
+    QTest::addColumn<bool>("stopped");
+    QTest::newRow("self-paced, completed") << 0 << false;
+    QTest::newRow("self-paced, stopped") << 0 << true;
+    QTest::newRow("fixed interval, completed") << 500 << false;
+    QTest::newRow("fixed interval, stopped") << 500 << true;
+}
+
+void TestRunCycle::onlyTheStepTimerWaitsAwakeAndOnlyDuringTheTest() {
+    // Waiting awake costs processor time: an idle trainer, the count-in and the strike poll
+    // sleep; only the step timer waits awake, from the first light to the test's end.
+    QFETCH(int, intervalMs);
+    QFETCH(bool, stopped);
+    EngineFixture f;
+    const VirtualTimerFactory& timers = *f.bench.virtualTimers();
+    f.load(protocolOf(intervalMs ? 1 : 0, {"1,1", "1,2", "1,3"}, intervalMs));
+    f.athlete("200,200,200");
+    QCOMPARE(timers.timersWaitingAwake(), 0);
+    f.engine().run();
+    f.advance(CountInMs - 1);
+    QCOMPARE(timers.timersWaitingAwake(), 0);
+    f.advance(1);
+    QVERIFY(f.state().running);
+    QCOMPARE(timers.timersWaitingAwake(), 1);
+    f.advance(250);
+    QCOMPARE(timers.timersWaitingAwake(), 1);
+    if (stopped)
+        f.engine().stop();
+    else
+        f.advance(5000);
+    QVERIFY(!f.state().running);
+    QCOMPARE(timers.timersWaitingAwake(), 0);
+    // The next test waits awake again.
+    f.runAndCountIn();
+    QCOMPARE(timers.timersWaitingAwake(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestRunCycle)

@@ -32,6 +32,8 @@ private slots:
     void verdictFollowsTheWorstRound();
     void roundsThatProveNothingAreUnreliable();
     void sentenceAdvisesTheReadmeOnlyWithoutRealtime();
+    void sleepOnlyRoundsAreShownButNotJudged();
+    void jsonSaysHowEachRoundWaitedAndWhetherTheIdleStateRequestHeld();
 };
 
 void TestTimingVerdict::verdictFollowsTheWorstRound_data() {
@@ -89,6 +91,48 @@ void TestTimingVerdict::sentenceAdvisesTheReadmeOnlyWithoutRealtime() {
     QVERIFY(!verdictSentence(TimingVerdict::Usable, granted).contains(readme));
     QVERIFY(verdictSentence(TimingVerdict::Exact, granted) !=
             verdictSentence(TimingVerdict::Unreliable, granted));
+}
+
+void TestTimingVerdict::sleepOnlyRoundsAreShownButNotJudged() {
+    // The trainer waits awake in a test, so a slow sleep-only round does not spoil the verdict;
+    // a report of sleep-only rounds alone proves nothing.
+    TimingCheckReport report;
+    TimingCheckRound slowSleep = round(3.5, 75.0, 1.0, false);
+    slowSleep.awakeWait = false;
+    report.rounds = {slowSleep, round(0.05, 0.2, 1.0, false)};
+    QCOMPARE(judgeTiming(report), TimingVerdict::Exact);
+    report.rounds[1].pacingMs.max = 3.0;
+    QCOMPARE(judgeTiming(report), TimingVerdict::Usable);
+    slowSleep.pacingMs = {0.01, 0.02, 0.03};
+    report.rounds = {slowSleep};
+    QCOMPARE(judgeTiming(report), TimingVerdict::Unreliable);
+}
+
+void TestTimingVerdict::jsonSaysHowEachRoundWaitedAndWhetherTheIdleStateRequestHeld() {
+    TimingCheckReport report;
+    TimingCheckRound sleeping = round(0.4, 0.9, 1.0, false);
+    sleeping.awakeWait = false;
+    sleeping.timerCpuMsPerS = 0.5;
+    TimingCheckRound awake = round(0.02, 0.05, 1.0, false);
+    awake.timerCpuMsPerS = 3.25;
+    report.rounds = {sleeping, awake};
+    QJsonObject json = toJson(report);
+    const QJsonArray rounds = json.value(QLatin1String("rounds")).toArray();
+    QCOMPARE(rounds[0].toObject().value(QLatin1String("wait")).toString(), QStringLiteral("sleep"));
+    QCOMPARE(rounds[1].toObject().value(QLatin1String("wait")).toString(), QStringLiteral("awake"));
+    QCOMPARE(rounds[1].toObject().value(QLatin1String("timerCpuMsPerS")).toDouble(), 3.25);
+    QCOMPARE(json.value(QLatin1String("idleStateRequest")).toObject().value(QLatin1String("held")).toBool(),
+             false);
+
+    report.idleStateRequest =
+        TMMTimer::LatencyOutcome{false, QStringLiteral("/dev/cpu_dma_latency could not be opened")};
+    json = toJson(report);
+    QJsonObject request = json.value(QLatin1String("idleStateRequest")).toObject();
+    QCOMPARE(request.value(QLatin1String("held")).toBool(), false);
+    QCOMPARE(request.value(QLatin1String("detail")).toString(), report.idleStateRequest->detail);
+    report.idleStateRequest->held = true;
+    request = toJson(report).value(QLatin1String("idleStateRequest")).toObject();
+    QCOMPARE(request.value(QLatin1String("held")).toBool(), true);
 }
 
 QTEST_GUILESS_MAIN(TestTimingVerdict)

@@ -109,9 +109,9 @@ void TestTimingWindow::helpTimingCheckRunsAndShowsTheReport() {
     QVERIFY(form->lastReport().has_value());
     const TimingCheckReport& report = *form->lastReport();
     QCOMPARE(report.scanMs, 5);
-    QCOMPARE(report.rounds.size(), std::size_t(2));
-    for (int row = 0; row < 2; ++row)
-        for (int column = 0; column < 6; ++column) {
+    QCOMPARE(report.rounds.size(), std::size_t(4));
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 7; ++column) {
             QTableWidgetItem* item = form->GridTiming->item(row, column);
             QVERIFY2(item, qPrintable(QStringLiteral("row %1 column %2 empty").arg(row).arg(column)));
             bool number = false;
@@ -121,6 +121,7 @@ void TestTimingWindow::helpTimingCheckRunsAndShowsTheReport() {
     QCOMPARE(form->GridTiming->item(1, 4)->text(), QString::number(report.rounds[1].strikeMs.p99, 'f', 0));
     // Without real-time priority the window says so and where to read how to get it.
     QVERIFY(form->LabelPriority->text().contains(QLatin1String("normal")));
+    QVERIFY(form->LabelPriority->text().contains(QLatin1String("Idle-state request")));
     QCOMPARE(form->LabelVerdict->text(), report.verdictText);
     QVERIFY(report.verdictText.contains(QLatin1String(RealtimeReadmeSection)));
     QVERIFY(form->ButtonClose->isEnabled());
