@@ -1,6 +1,6 @@
 #include "unrunnable_settings.h"
 
-#include "test_mode.h"
+#include "data/test_mode.h"
 
 namespace kez {
 
