@@ -1,6 +1,7 @@
 #include "reports/csv_writer.h"
 #include "reports/export_files.h"
 #include "results/results_table_model.h"
+#include "results/stored_test_json.h"
 #include "results/test_export.h"
 
 #include "results_fixture.h"
@@ -238,6 +239,70 @@ private slots:
         QCOMPARE(parsed->size(), 4);
         for (const QJsonValue& row : *parsed)
             QCOMPARE(row.toArray().size(), 30);
+    }
+
+    // The listing of kezctl tests reads keyset pages: whatever the page size, every test comes
+    // once, in id order, as the one statement over the whole listing gives them.
+    void listingPagesLoseAndRepeatNoTest_data() {
+        QTest::addColumn<int>("pageSize");
+        QTest::addColumn<bool>("onlyBob");
+        // Six tests: pages of one test, a last page part full, exactly full, larger than all.
+        for (int size : {1, 2, 5, 6, 7})
+            QTest::addRow("page %d", size) << size << false;
+        QTest::newRow("page 2, one client") << 2 << true;
+    }
+    void listingPagesLoseAndRepeatNoTest() {
+        QFETCH(int, pageSize);
+        QFETCH(bool, onlyBob);
+        StoredTestListing listing;
+        QString where = "";
+        if (onlyBob) {
+            listing.clientId = m_fixture.bob;
+            where = QString(" where client_UNID = %1").arg(m_fixture.bob);
+        }
+        QList<qint64> expected;
+        QSqlQuery all(m_fixture.db);
+        QVERIFY(all.exec("select test_UNID from tests" + where + " order by test_UNID"));
+        while (all.next())
+            expected << all.value(0).toLongLong();
+        all.finish();
+
+        QList<qint64> listed;
+        const QString error = forEachStoredTest(
+            m_fixture.db, listing,
+            [&listed](const QJsonObject& test) {
+                listed << test.value("test").toObject().value("test_UNID").toInteger();
+            },
+            pageSize);
+        QCOMPARE(error, QString());
+        QCOMPARE(listed, expected);
+    }
+
+    // The streamed array is the whole array's indented text, byte for byte, and parses back.
+    void streamedJsonArrayIsTheWholeArray_data() {
+        QTest::addColumn<int>("count");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("one") << 1;
+        QTest::newRow("every test") << 99;
+    }
+    void streamedJsonArrayIsTheWholeArray() {
+        QFETCH(int, count);
+        QString error;
+        const std::optional<QJsonArray> whole = storedTestsJson(m_fixture.db, {}, &error);
+        QVERIFY2(whole, qPrintable(error));
+        QJsonArray tests;
+        for (qsizetype i = 0; i < std::min<qsizetype>(count, whole->size()); ++i)
+            tests.append(whole->at(i));
+        JsonArrayStream stream;
+        QByteArray streamed;
+        for (const QJsonValue& test : tests)
+            streamed += stream.element(test.toObject());
+        streamed += stream.finish();
+        QCOMPARE(streamed, QJsonDocument(tests).toJson(QJsonDocument::Indented));
+        QJsonParseError parse;
+        const QJsonDocument back = QJsonDocument::fromJson(streamed, &parse);
+        QCOMPARE(parse.error, QJsonParseError::NoError);
+        QCOMPARE(back.array(), tests);
     }
 
     void aFileThatCannotBeWrittenIsNamed() {
