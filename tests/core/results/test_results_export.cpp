@@ -2,6 +2,7 @@
 #include "reports/export_files.h"
 #include "results/results_table_model.h"
 #include "results/stored_test_json.h"
+#include "results/table_export.h"
 #include "results/test_export.h"
 
 #include "results_fixture.h"
@@ -9,7 +10,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QSemaphore>
 #include <QStandardPaths>
+#include <QThread>
 #include <QtTest>
 
 using namespace kez;
@@ -18,6 +21,11 @@ using namespace kez::testing;
 namespace {
 
 const QString Connection = QStringLiteral("results-export");
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
 
 QByteArray crlfLines(const QStringList& lines) {
     return (lines.join("\r\n") + "\r\n").toUtf8();
@@ -303,6 +311,145 @@ private slots:
         const QJsonDocument back = QJsonDocument::fromJson(streamed, &parse);
         QCOMPARE(parse.error, QJsonParseError::NoError);
         QCOMPARE(back.array(), tests);
+    }
+
+    // Export Table reads its own keyset pages: whatever the page size, ties in the sort key
+    // included, the file is the one the whole statement read at once gives.
+    void tableExportEqualsTheWholeStatement_data() {
+        QTest::addColumn<int>("sortEntry");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<int>("pageSize");
+        // RT Ave: t1 and t5 share 300, so a page border falls between equal sort values.
+        for (int size : {1, 2, 3, 2000}) {
+            QTest::addRow("RT Ave ascending, page %d", size) << 2 << false << size;
+            QTest::addRow("RT Ave descending, page %d", size) << 2 << true << size;
+        }
+        QTest::newRow("date, page 1") << 0 << false << 1;
+        QTest::newRow("batch descending, page 2") << 1 << true << 2;
+    }
+    void tableExportEqualsTheWholeStatement() {
+        QFETCH(int, sortEntry);
+        QFETCH(bool, descending);
+        QFETCH(int, pageSize);
+        ResultsFilter filter;
+        filter.sortEntry = sortEntry;
+        filter.descending = descending;
+        filter.lookInEntry = 4; // an extra column before the standard ones
+        ResultsTableModel whole(Connection);
+        whole.setPageSize(1000);
+        QCOMPARE(whole.refresh(filter).error, QString());
+        QVERIFY(whole.complete());
+        QCOMPARE(whole.rowCount(), 5);
+        std::vector<int> order{2, 0, 1}; // Client, Occupation, DateTime, then the rest
+        for (int c = 3; c < whole.columnCount(); ++c)
+            order.push_back(c);
+        auto reordered = [&order](const QStringList& cells) {
+            QStringList out;
+            for (int c : order)
+                out << cells.value(c);
+            return out;
+        };
+        CsvDocument expected(", ");
+        expected.addLine(reordered(whole.headings()));
+        for (int row = 0; row < whole.rowCount(); ++row)
+            expected.addLine(reordered(whole.rowTexts(row)));
+
+        QTemporaryDir dir;
+        TableExport exporter(
+            {m_fixture.installed->databaseFile(), filter, order, dir.filePath("table.csv"), ", ", pageSize});
+        QSignalSpy progress(&exporter, &TableExport::progressed);
+        exporter.run();
+        QCOMPARE(int(exporter.outcome()), int(TableExport::Outcome::Written));
+        QCOMPARE(fileBytes(dir.filePath("table.csv")), expected.bytes());
+        QCOMPARE(exporter.rowsWritten(), 5);
+        QVERIFY(!progress.isEmpty());
+        QCOMPARE(progress.last(), (QVariantList{qint64(5), qint64(5)}));
+    }
+
+    // Cancelled between pages: neither the file nor a temporary file is left.
+    void aCancelledTableExportLeavesNoFile() {
+        QTemporaryDir dir;
+        TableExport exporter(
+            {m_fixture.installed->databaseFile(), {}, {}, dir.filePath("table.csv"), ", ", 2});
+        QList<qint64> pages;
+        exporter.setBetweenPages([&](qint64 written) {
+            pages << written;
+            exporter.cancel();
+        });
+        exporter.run();
+        QCOMPARE(int(exporter.outcome()), int(TableExport::Outcome::Cancelled));
+        QCOMPARE(pages, (QList<qint64>{2}));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+
+        // A file that was there (the operator agreed to replace it) stays as it was.
+        QFile old(dir.filePath("table.csv"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("kept");
+        old.close();
+        TableExport again({m_fixture.installed->databaseFile(), {}, {}, dir.filePath("table.csv"), ", ", 1});
+        again.setBetweenPages([&](qint64) { again.cancel(); });
+        again.run();
+        QCOMPARE(int(again.outcome()), int(TableExport::Outcome::Cancelled));
+        QCOMPARE(fileBytes(dir.filePath("table.csv")), QByteArray("kept"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{"table.csv"});
+    }
+
+    // A save from another connection goes in while the export is held between two pages; on
+    // SQLite that connection waits for no lock at all (no busy timeout), so it would fail at
+    // once if the export kept a statement open.
+    void aSaveGoesInWhileTheTableExportIsHalfDone() {
+        QTemporaryDir dir;
+        TableExport exporter(
+            {m_fixture.installed->databaseFile(), {}, {}, dir.filePath("table.csv"), ", ", 2});
+        QSemaphore pageReached, resume;
+        exporter.setBetweenPages([&](qint64 written) {
+            if (written == 2) {
+                pageReached.release();
+                resume.acquire();
+            }
+        });
+        QThread thread;
+        exporter.moveToThread(&thread);
+        connect(&thread, &QThread::started, &exporter, &TableExport::run);
+        connect(&exporter, &TableExport::finished, &thread, &QThread::quit, Qt::DirectConnection);
+        thread.start();
+        const bool reached = pageReached.tryAcquire(1, 30000);
+        if (!reached)
+            thread.wait();
+        QVERIFY(reached);
+
+        QSqlDatabase saver = m_fixture.db;
+        const QString saverName = "results-export-impatient-saver";
+        if (m_backend == Backend::SQLite) {
+            saver = QSqlDatabase::addDatabase("QSQLITE", saverName);
+            saver.setDatabaseName(m_fixture.installed->databaseFile());
+            saver.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
+            QVERIFY(saver.open());
+        }
+        qint64 saved = 0;
+        QString saveError;
+        {
+            Transaction save(saver);
+            StoredTestRow row;
+            row.clientId = m_fixture.anna;
+            row.creation = 9000;
+            saved = save.started() ? addStoredTest(saver, row) : 0;
+            if (!save.commit())
+                saveError = save.errorText();
+        }
+        resume.release();
+        QVERIFY(thread.wait(30000));
+        if (m_backend == Backend::SQLite) {
+            saver = QSqlDatabase();
+            QSqlDatabase::removeDatabase(saverName);
+        }
+        QCOMPARE(saveError, QString());
+        QVERIFY(saved > 0);
+        QSqlQuery remove(m_fixture.db);
+        QVERIFY(remove.exec(QString("delete from tests where test_UNID = %1").arg(saved)));
+        QCOMPARE(int(exporter.outcome()), int(TableExport::Outcome::Written));
+        QVERIFY(fileBytes(dir.filePath("table.csv")).count("\r\n") >= 6);
     }
 
     void aFileThatCannotBeWrittenIsNamed() {
