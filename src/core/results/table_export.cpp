@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "reports/csv_writer.h"
+#include "results/results_indexes.h"
 
 #include <QAtomicInteger>
 
@@ -33,8 +34,13 @@ void TableExport::export_(const QString& connection) {
         m_error = text;
     };
     QString error;
-    if (!openDatabase(connection, m_job.databaseFile, &error).isOpen())
-        return failDatabase(error);
+    {
+        const QSqlDatabase db = openDatabase(connection, m_job.databaseFile, &error);
+        if (!db.isOpen())
+            return failDatabase(error);
+        // The same reading set-up as the grid's connection: a long walk in sort order.
+        tuneForReading(db);
+    }
     ResultsTableModel model(connection);
     model.setPageSize(m_job.pageSize);
     const ResultsTableModel::Refresh refreshed = model.refresh(m_job.filter);

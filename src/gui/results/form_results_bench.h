@@ -69,6 +69,12 @@ public:
     ResultsTableModel& model() { return *m_model; }
     // The selected row's text under `heading` (empty without a selected test).
     QString SelectedCell(const QString& heading) const;
+    // Tests: Export Table reads pages of `pageSize` rows (0: the usual size) and runs
+    // `betweenPages` on the export's thread after each full page.
+    void setExportPaging(int pageSize, std::function<void(qint64 written)> betweenPages = {}) {
+        m_exportPageSize = pageSize;
+        m_exportBetweenPages = std::move(betweenPages);
+    }
 
     QGroupBox* GroupBoxRefineProtocol;
     QLabel* LabelProtocolMode;
@@ -170,6 +176,8 @@ private:
     bool m_indexesChecked = false;
     int m_namingChoice = 0;
     QString m_separator = QStringLiteral(", ");
+    int m_exportPageSize = 0;
+    std::function<void(qint64)> m_exportBetweenPages;
 };
 
 } // namespace kez

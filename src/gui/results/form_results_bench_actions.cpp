@@ -4,6 +4,7 @@
 #include "common/message_presenter.h"
 #include "reports/csv_writer.h"
 #include "results/export_dialogs.h"
+#include "results/export_progress.h"
 #include "results/form_edit_text.h"
 #include "results/form_results_bench.h"
 #include "results/repeat_test.h"
@@ -125,7 +126,6 @@ void TFormResultsBench::ButtonExportTableClick() {
         return;
     if (QFileInfo::exists(*path) && !m_dialogs.confirmOverwrite(this, *path))
         return;
-    QString error;
     const QString fileFolder = QFileInfo(*path).absolutePath();
     if (!QDir().mkpath(fileFolder)) {
         m_deps.messages.inform(
@@ -133,33 +133,40 @@ void TFormResultsBench::ButtonExportTableClick() {
             QStringLiteral("Cannot write \"%1\": the folder %2 cannot be created.").arg(*path, fileFolder));
         return;
     }
-    // The table as shown, every row of the statement, streamed: a long history is neither
-    // loaded into the grid nor held in memory.
-    CsvFileWriter file(m_separator);
-    if (!file.open(*path, &error)) {
-        m_deps.messages.inform(this, ExportCaption, error);
-        return;
-    }
+    // The table as shown, every row of the statement, streamed on a worker thread with a
+    // connection of its own: a long history is neither loaded into the grid nor held in memory,
+    // the window keeps answering, and other benches save while the file is written.
+    TableExportJob job;
+    job.databaseFile = m_deps.root.databaseFile();
+    job.filter = m_model->filter();
     // The columns in the order the operator sees them (they may have been moved).
     const QHeaderView* header = Grid->horizontalHeader();
-    std::vector<int> order;
     for (int visual = 0; visual < header->count(); ++visual)
-        order.push_back(header->logicalIndex(visual));
-    auto shown = [&order](const QStringList& cells) {
-        QStringList ordered;
-        for (int logical : order)
-            ordered << cells.value(logical);
-        return ordered;
-    };
-    file.addLine(shown(m_model->headings()));
-    error = m_model->forEachRow([&](const QStringList& cells) { file.addLine(shown(cells)); });
-    if (!error.isEmpty()) {
+        job.columnOrder.push_back(header->logicalIndex(visual));
+    job.path = *path;
+    job.separator = m_separator;
+    if (m_exportPageSize > 0)
+        job.pageSize = m_exportPageSize;
+    const ExportRun run = runTableExportWithProgress(this, std::move(job), m_exportBetweenPages);
+    switch (run.outcome) {
+    case TableExport::Outcome::Written:
+        break;
+    case TableExport::Outcome::Cancelled:
+        m_deps.messages.inform(
+            this, ExportCaption,
+            QStringLiteral("The export was cancelled after %1 rows; the partly written file was removed and "
+                           "\"%2\" was not written.")
+                .arg(run.rowsWritten)
+                .arg(*path));
+        break;
+    case TableExport::Outcome::DatabaseFailed:
         // Nothing half-written stays: the file is dropped with the writer.
-        m_deps.messages.databaseError(this, error);
-        return;
+        m_deps.messages.databaseError(this, run.error);
+        break;
+    case TableExport::Outcome::FileFailed:
+        m_deps.messages.inform(this, ExportCaption, run.error);
+        break;
     }
-    if (!file.commit(&error))
-        m_deps.messages.inform(this, ExportCaption, error);
 }
 
 void TFormResultsBench::ButtonViewDataClick() {
