@@ -324,6 +324,36 @@ private slots:
         QCOMPARE(bobLines[17], QByteArray("RT Ave, 500\r"));
     }
 
+    // Cancel pressed after the first of three files: that file is whole, the others not written.
+    void cancellingExportResultsStopsBeforeTheNextFile() {
+        const QString folder = m_out.filePath("cancelled several");
+        QVERIFY(QDir().mkpath(folder));
+        m_dialogs.folderAnswer = folder;
+        m_window->setExportPaging(0, [this](qint64) {
+            QMetaObject::invokeMethod(
+                m_window.get(),
+                [this] {
+                    auto* progress = m_window->findChild<QProgressDialog*>(ExportProgressName);
+                    QVERIFY2(progress && progress->isVisible(), "no progress dialog shown");
+                    QVERIFY(progress->labelText().contains("1 of 3 files written"));
+                    auto* cancel = progress->findChild<QPushButton*>();
+                    QVERIFY2(cancel, "no Cancel button");
+                    cancel->click();
+                },
+                Qt::BlockingQueuedConnection);
+        });
+        selectRows(0, 2); // t1, t3, t2
+        m_window->ButtonExportCSV->click();
+        m_window->setExportPaging(0);
+        const QString first =
+            "ClientID-" + id(m_fixture.anna) + " Anna Smith TestID-" + id(m_fixture.t1) + ".csv";
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{first});
+        QVERIFY(fileBytes(QDir(folder).filePath(first)).endsWith("G, 4, 20, 410, 90\r\n"));
+        QCOMPARE(m_messages.messages.size(), 1);
+        QVERIFY2(m_messages.messages[0].text.contains("cancelled after 1 of 3 files"),
+                 qPrintable(m_messages.messages[0].text));
+    }
+
     void exportTableWritesTheGridAsShown() {
         const QString path = m_out.filePath("table.csv");
         m_dialogs.saveAnswer = path;
