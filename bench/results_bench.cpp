@@ -11,6 +11,7 @@
 #include "results/form_results_bench.h"
 #include "results/results_indexes.h"
 #include "results/results_table_model.h"
+#include "results/table_export.h"
 #include "settings/root_folder.h"
 #include "settings/settings_record.h"
 #include "subcommands.h"
@@ -21,10 +22,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <sqlite3.h>
 #include <vector>
 
@@ -86,6 +91,8 @@ Timing measure(TFormResultsBench& window, const std::function<void()>& prepare,
 double saveMs(const QString& file, int saves, bool synced) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // As the trainer's connections: a save waits for a reader's lock instead of failing.
+    sqlite3_busy_timeout(db, 5000);
     if (!synced)
         sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
     QElapsedTimer timer;
@@ -260,18 +267,83 @@ int runForSize(std::int64_t tests, int runs) {
     window.hide();
 
     const auto [browsingRss, browsingPeak] = memoryMb();
-    // Export Table of the whole history, streamed to a file.
+    // Export Table of the whole history as the window runs it: on a worker thread with its own
+    // connection. Meanwhile the window's thread is timed (how long it goes without answering)
+    // and, half-way, another connection saves a test.
     reset();
+    TableExportJob job;
+    job.databaseFile = root.databaseFile();
+    job.filter = window.model().filter();
+    job.path = QDir(dir.path()).filePath(QStringLiteral("table.csv"));
+    TableExport exporter(std::move(job));
+    QSemaphore halfWay, resume;
+    const qint64 half = tests / 2;
+    exporter.setBetweenPages([&, signalled = false](qint64 written) mutable {
+        if (!signalled && written >= half) {
+            signalled = true;
+            halfWay.release();
+            resume.acquire();
+        }
+    });
+    QThread exportThread;
+    exporter.moveToThread(&exportThread);
+    QObject::connect(&exportThread, &QThread::started, &exporter, &TableExport::run);
+    std::atomic_bool exportDone = false;
+    QObject::connect(
+        &exporter, &TableExport::finished, &exporter, [&] { exportDone = true; }, Qt::DirectConnection);
+    double worstGapMs = 0;
+    double concurrentSaveMs = -1;
     timer.restart();
-    {
-        CsvFileWriter file(QStringLiteral(", "));
-        file.open(QDir(dir.path()).filePath(QStringLiteral("table.csv")), nullptr);
-        file.addLine(window.model().headings());
-        window.model().forEachRow([&file](const QStringList& cells) { file.addLine(cells); });
-        file.commit(nullptr);
+    exportThread.start();
+    QElapsedTimer gap;
+    gap.start();
+    while (!exportDone) {
+        if (halfWay.tryAcquire()) {
+            // The save is not on the window's thread in the trainer; its wait is left out.
+            concurrentSaveMs = saveMs(root.databaseFile(), 1, true);
+            resume.release();
+            gap.restart();
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+        worstGapMs = std::max(worstGapMs, gap.nsecsElapsed() / 1e6);
+        gap.restart();
     }
+    exportThread.quit();
+    exportThread.wait();
     const double exportS = timer.nsecsElapsed() / 1e9;
     QFile::remove(QDir(dir.path()).filePath(QStringLiteral("table.csv")));
+
+    // kezctl tests as its own process: time and peak memory of the child.
+    auto kezctlTests = [&](const QString& format) -> std::pair<double, double> {
+        const QString kezctl =
+            QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/app/kezctl/kezctl"))
+                .absoluteFilePath();
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer run;
+        run.start();
+        process.start(kezctl, {QStringLiteral("tests"), format, QStringLiteral("--root"), root.path()});
+        // The child's own high-water mark, read while it runs (the rusage of children keeps the
+        // forking parent's pages).
+        double peakMb = 0;
+        while (!process.waitForFinished(20)) {
+            if (process.state() == QProcess::NotRunning)
+                break;
+            QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+            if (!status.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray& line : status.readAll().split('\n')) {
+                if (line.startsWith("VmHWM:"))
+                    peakMb = std::max(peakMb, line.mid(6).trimmed().split(' ').front().toDouble() / 1024);
+            }
+        }
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+            return {-1, -1};
+        return {run.nsecsElapsed() / 1e9, peakMb};
+    };
+    const auto [csvS, csvPeakMb] = kezctlTests(QStringLiteral("--csv"));
+    const auto [jsonS, jsonPeakMb] = kezctlTests(QStringLiteral("--json"));
 
     const auto [rss, peak] = memoryMb();
     standardOutput()
@@ -289,7 +361,20 @@ int runForSize(std::int64_t tests, int runs) {
                                 .arg(row.timing.median, 10, 'f', 1)
                                 .arg(row.timing.worst, 10, 'f', 1);
     }
-    standardOutput() << QStringLiteral("Export Table, no filter, every test: %1 s\n").arg(exportS, 0, 'f', 1);
+    standardOutput() << QStringLiteral(
+                            "Export Table, no filter, every test (worker thread): %1 s; the window's "
+                            "thread went at most %2 ms without answering; a save by another "
+                            "connection half-way took %3 ms\n")
+                            .arg(exportS, 0, 'f', 1)
+                            .arg(worstGapMs, 0, 'f', 0)
+                            .arg(concurrentSaveMs, 0, 'f', 1);
+    standardOutput() << QStringLiteral(
+                            "kezctl tests --csv: %1 s, peak %2 MB; kezctl tests --json: %3 s, peak "
+                            "%4 MB\n")
+                            .arg(csvS, 0, 'f', 1)
+                            .arg(csvPeakMb, 0, 'f', 0)
+                            .arg(jsonS, 0, 'f', 1)
+                            .arg(jsonPeakMb, 0, 'f', 0);
     standardOutput() << QStringLiteral(
                             "memory: resident %1 MB (peak %2 MB) after the changes above, %3 MB (peak %4 MB) "
                             "after the export\n")

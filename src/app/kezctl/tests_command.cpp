@@ -14,7 +14,9 @@
 
 #include <QDate>
 #include <QDir>
-#include <QJsonDocument>
+#include <QJsonObject>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -32,24 +34,15 @@ QString padded(const QString& text, int width) {
     return text.leftJustified(width, QLatin1Char(' '), true);
 }
 
+const QList<int> TableColumns{0, 1, 3, 4, 5, 7, 10, 11};
+const QList<int> TableWidths{7, 20, 22, 30, 8, 7, 9, 9};
+
 // A table for people: the columns that tell tests apart, the comment on one line.
-void printTable(const QJsonArray& tests) {
-    using namespace kez;
-    const QStringList all = storedTestListingHeadings();
-    const QList<int> shown{0, 1, 3, 4, 5, 7, 10, 11};
-    const QList<int> widths{7, 20, 22, 30, 8, 7, 9, 9};
+QString tableLine(const QStringList& cells) {
     QString line;
-    for (int i = 0; i < shown.size(); ++i)
-        line += padded(all[shown[i]], widths[i]) + QLatin1Char(' ');
-    standardOutput() << line.trimmed() << '\n';
-    for (const QJsonValue& test : tests) {
-        const QStringList row = storedTestListingRow(test.toObject());
-        line.clear();
-        for (int i = 0; i < shown.size(); ++i)
-            line += padded(row[shown[i]], widths[i]) + QLatin1Char(' ');
-        standardOutput() << line.trimmed() << '\n';
-    }
-    standardOutput() << tests.size() << (tests.size() == 1 ? " test\n" : " tests\n");
+    for (int i = 0; i < TableColumns.size(); ++i)
+        line += padded(cells[TableColumns[i]], TableWidths[i]) + QLatin1Char(' ');
+    return line.trimmed() + QLatin1Char('\n');
 }
 
 int listTests(const QStringList& args) {
@@ -98,30 +91,44 @@ int listTests(const QStringList& args) {
     QString error;
     if (!openDatabase(Connection, folder.databaseFile(), &error).isOpen())
         return fail(error);
-    const std::optional<QJsonArray> tests =
-        storedTestsJson(QSqlDatabase::database(Connection, false), listing, &error);
-    closeDatabase(Connection);
-    if (!tests)
-        return fail(error);
-
+    // Each page is written as it is read: memory stays flat however many tests there are,
+    // and no statement stays open while the output is written (a bench can save meanwhile).
+    QTextStream& out = standardOutput();
+    qint64 count = 0;
+    std::function<void(const QJsonObject&)> write;
+    JsonArrayStream json;
+    SettingsRecord settings;
+    std::optional<CsvLineWriter> csv;
     switch (format) {
     case Format::Json:
-        standardOutput() << QString::fromUtf8(QJsonDocument(*tests).toJson(QJsonDocument::Indented));
+        write = [&](const QJsonObject& test) { out << QString::fromUtf8(json.element(test)); };
         break;
-    case Format::Csv: {
-        SettingsRecord settings;
+    case Format::Csv:
         SettingsFile(folder.settingsFile()).read(settings);
-        CsvDocument csv(settings.csvSeparator());
-        csv.addLine(storedTestListingHeadings());
-        for (const QJsonValue& test : *tests)
-            csv.addLine(storedTestListingRow(test.toObject()));
-        standardOutput() << csv.text();
+        csv.emplace(settings.csvSeparator());
+        out << csv->line(storedTestListingHeadings());
+        write = [&](const QJsonObject& test) { out << csv->line(storedTestListingRow(test)); };
         break;
-    }
     case Format::Table:
-        printTable(*tests);
+        out << tableLine(storedTestListingHeadings());
+        write = [&](const QJsonObject& test) { out << tableLine(storedTestListingRow(test)); };
         break;
     }
+    error =
+        forEachStoredTest(QSqlDatabase::database(Connection, false), listing, [&](const QJsonObject& test) {
+            write(test);
+            ++count;
+        });
+    closeDatabase(Connection);
+    if (!error.isEmpty()) {
+        // What was written stays written; the message and the exit code say it is not whole.
+        out.flush();
+        return fail(error);
+    }
+    if (format == Format::Json)
+        out << QString::fromUtf8(json.finish());
+    else if (format == Format::Table)
+        out << count << (count == 1 ? " test\n" : " tests\n");
     standardOutput().flush();
     return 0;
 }

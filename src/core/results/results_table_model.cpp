@@ -64,15 +64,15 @@ BoundStatement ResultsTableModel::pageStatementAfter(const std::vector<Row>& row
     return buildResultsQuery(m_readFilter, dialect, after, limit);
 }
 
-QString ResultsTableModel::forEachRow(const std::function<void(const QStringList&)>& visit) const {
+QString ResultsTableModel::forEachRow(const std::function<void(const QStringList&)>& visit, int pageSize,
+                                      const std::function<bool()>& betweenPages) const {
     if (m_extraColumns < 0)
         return {};
+    const int limit = pageSize > 0 ? pageSize : ExportPageSize;
     std::vector<Row> page;
     bool full = true;
     while (full) {
         std::vector<Row> next;
-        // Larger pages than the grid's: fewer statements for a long export.
-        const int limit = std::max(m_pageSize, 2000);
         const QString error = readPage(pageStatementAfter(page, limit), limit, next, &full);
         if (!error.isEmpty())
             return error;
@@ -80,7 +80,30 @@ QString ResultsTableModel::forEachRow(const std::function<void(const QStringList
             visit(row.cells);
         if (!next.empty())
             page = {std::move(next.back())};
+        if (full && betweenPages && !betweenPages())
+            break;
     }
+    return {};
+}
+
+QString ResultsTableModel::countRows(qint64* count) const {
+    *count = 0;
+    if (m_extraColumns < 0)
+        return {};
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.isOpen())
+        return QStringLiteral("The database is not open.");
+    BoundStatement statement = buildResultsQuery(m_readFilter, SqlDialect::of(db));
+    if (statement.sql.endsWith(QLatin1Char(';')))
+        statement.sql.chop(1);
+    statement.sql = QStringLiteral("select count(*) from (%1) counted;").arg(statement.sql);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    const QString error = execBound(query, statement);
+    if (!error.isEmpty())
+        return error;
+    if (query.next())
+        *count = query.value(0).toLongLong();
     return {};
 }
 

@@ -48,9 +48,17 @@ public:
     bool complete() const { return m_complete; }
     // Reads the remaining pages into the grid. Returns SQLite's text on failure.
     QString fetchAll();
+    // Rows an export reads at a time: larger than the grid's pages, fewer statements.
+    static constexpr int ExportPageSize = 2000;
     // Every row of the statement, page by page, handed to `visit` without keeping them
-    // (Export Table of a long history). Returns SQLite's text on failure.
-    QString forEachRow(const std::function<void(const QStringList& cells)>& visit) const;
+    // (Export Table of a long history). `betweenPages` runs after each page, once its statement
+    // has finished and its rows were visited; returning false stops the reading there. Returns
+    // SQLite's text on failure.
+    QString forEachRow(const std::function<void(const QStringList& cells)>& visit,
+                       int pageSize = ExportPageSize, const std::function<bool()>& betweenPages = {}) const;
+    // How many rows the statement gives in all (for an export's progress). SQLite's text on
+    // failure.
+    QString countRows(qint64* count) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -5,8 +5,10 @@
 #include "data/unix_time.h"
 #include "insights/visual_field_json.h"
 
+#include <QJsonDocument>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <vector>
 
 namespace kez {
 
@@ -32,7 +34,9 @@ QJsonValue jsonOf(const QVariant& value) {
 }
 
 // Left joins: a test whose client row is missing is still listed, with a null name.
-BoundStatement listingStatement(const StoredTestListing& listing, std::optional<qint64> testId) {
+// `afterId` and `limit` read one page of the listing (keyset on the id, which is unique).
+BoundStatement listingStatement(const StoredTestListing& listing, std::optional<qint64> testId,
+                                std::optional<qint64> afterId = std::nullopt, int limit = 0) {
     BoundStatement statement;
     statement.sql =
         QStringLiteral(
@@ -57,7 +61,13 @@ BoundStatement listingStatement(const StoredTestListing& listing, std::optional<
         statement.sql += QStringLiteral(" and tests.test_CREATION >= ?");
         statement.values << *listing.createdFrom;
     }
+    if (afterId) {
+        statement.sql += QStringLiteral(" and tests.test_UNID > ?");
+        statement.values << *afterId;
+    }
     statement.sql += QStringLiteral(" order by tests.test_UNID");
+    if (limit > 0)
+        statement.sql += QStringLiteral(" limit %1").arg(limit);
     return statement;
 }
 
@@ -133,19 +143,67 @@ std::optional<QJsonObject> storedTestJson(const QSqlDatabase& db, qint64 testId,
     return test;
 }
 
+QString forEachStoredTest(const QSqlDatabase& db, const StoredTestListing& listing,
+                          const std::function<void(const QJsonObject& test)>& visit, int pageSize) {
+    const int limit = pageSize > 0 ? pageSize : StoredTestPageSize;
+    std::optional<qint64> afterId;
+    for (;;) {
+        std::vector<QJsonObject> page;
+        page.reserve(limit);
+        {
+            // The statement ends with this block, before the page is handed on: the caller may
+            // write for as long as it likes without holding the database's read lock.
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            const QString failure = execBound(query, listingStatement(listing, std::nullopt, afterId, limit));
+            if (!failure.isEmpty())
+                return failure;
+            while (query.next()) {
+                page.push_back(testObject(query));
+                afterId = query.value(QStringLiteral("test_UNID")).toLongLong();
+            }
+            if (query.lastError().isValid())
+                return query.lastError().text();
+        }
+        for (const QJsonObject& test : page)
+            visit(test);
+        if (int(page.size()) < limit)
+            return {};
+    }
+}
+
 std::optional<QJsonArray> storedTestsJson(const QSqlDatabase& db, const StoredTestListing& listing,
                                           QString* error) {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    const QString failure = execBound(query, listingStatement(listing, std::nullopt));
+    QJsonArray tests;
+    const QString failure =
+        forEachStoredTest(db, listing, [&tests](const QJsonObject& test) { tests.append(test); });
     if (!failure.isEmpty())
         return failed<QJsonArray>(error, failure);
-    QJsonArray tests;
-    while (query.next())
-        tests.append(testObject(query));
-    if (query.lastError().isValid())
-        return failed<QJsonArray>(error, query.lastError().text());
     return tests;
+}
+
+QByteArray JsonArrayStream::element(const QJsonObject& object) {
+    // The object's own indented text, one level deeper, as the whole array's text holds it.
+    const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    QByteArray out = m_started ? QByteArrayLiteral(",\n") : QByteArrayLiteral("[\n");
+    m_started = true;
+    out.reserve(out.size() + text.size() + text.count('\n') * 4);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        out += "    ";
+        out += QByteArrayView(text).sliced(start, end - start);
+        start = end + 1;
+        if (start < text.size())
+            out += '\n';
+    }
+    return out;
+}
+
+QByteArray JsonArrayStream::finish() const {
+    return m_started ? QByteArrayLiteral("\n]\n") : QByteArrayLiteral("[\n]\n");
 }
 
 QStringList storedTestListingHeadings() {

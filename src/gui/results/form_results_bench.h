@@ -69,6 +69,13 @@ public:
     ResultsTableModel& model() { return *m_model; }
     // The selected row's text under `heading` (empty without a selected test).
     QString SelectedCell(const QString& heading) const;
+    // Tests: Export Table reads pages of `pageSize` rows (0: the usual size) and runs
+    // `betweenPages` on the export's thread after each full page (Export Result(s): after each
+    // file).
+    void setExportPaging(int pageSize, std::function<void(qint64 written)> betweenPages = {}) {
+        m_exportPageSize = pageSize;
+        m_exportBetweenPages = std::move(betweenPages);
+    }
 
     QGroupBox* GroupBoxRefineProtocol;
     QLabel* LabelProtocolMode;
@@ -155,9 +162,8 @@ private:
     // The rows of the selection, top to bottom (the focused row when nothing is selected).
     std::pair<int, int> selectedRange() const;
     QString cellOf(int row, const QString& heading) const;
-    // Writes one test's file; false when the export must stop (a write error, told).
-    bool exportTest(int row, const QString& path);
-    bool writeFile(const QString& path, const QByteArray& bytes);
+    // Writes the files of the tests in rows top..bottom, each to pathOf(row).
+    void exportTests(int top, int bottom, const std::function<QString(int row)>& pathOf);
     QSqlDatabase database(QString* error);
 
     ResultsBenchDependencies m_deps;
@@ -170,6 +176,8 @@ private:
     bool m_indexesChecked = false;
     int m_namingChoice = 0;
     QString m_separator = QStringLiteral(", ");
+    int m_exportPageSize = 0;
+    std::function<void(qint64)> m_exportBetweenPages;
 };
 
 } // namespace kez

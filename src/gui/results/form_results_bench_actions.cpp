@@ -4,10 +4,13 @@
 #include "common/message_presenter.h"
 #include "reports/csv_writer.h"
 #include "results/export_dialogs.h"
+#include "results/export_progress.h"
 #include "results/form_edit_text.h"
 #include "results/form_results_bench.h"
 #include "results/repeat_test.h"
+#include "results/result_files_export.h"
 #include "results/results_table_model.h"
+#include "results/table_export.h"
 #include "results/test_export.h"
 #include "results/test_updates.h"
 #include "settings/constants.h"
@@ -58,34 +61,47 @@ QString TFormResultsBench::SelectedCell(const QString& heading) const {
     return row < 0 ? QString() : cellOf(row, heading);
 }
 
-bool TFormResultsBench::writeFile(const QString& path, const QByteArray& bytes) {
-    const QString folder = QFileInfo(path).absolutePath();
-    QString error;
-    if (!QDir().mkpath(folder)) {
-        error = QStringLiteral("Cannot write \"%1\": the folder %2 cannot be created.").arg(path, folder);
-    } else if (writeFileWhole(path, bytes, &error)) {
-        return true;
+void TFormResultsBench::exportTests(int top, int bottom, const std::function<QString(int row)>& pathOf) {
+    // The steps are read and the files written on a worker thread with a connection of its own;
+    // the overwrite question is still asked here, file by file, as the export reaches it.
+    ResultFilesExportJob job;
+    job.databaseFile = m_deps.root.databaseFile();
+    job.separator = m_separator;
+    for (int row = top; row <= bottom; ++row) {
+        ResultFileJob file;
+        file.testId = cellOf(row, QStringLiteral("TestID")).toLongLong();
+        for (const QString& heading : standardResultHeadings())
+            file.cells.insert(heading, cellOf(row, heading));
+        file.path = pathOf(row);
+        job.files.push_back(std::move(file));
     }
-    m_deps.messages.inform(this, ExportCaption, error);
-    return false;
-}
-
-bool TFormResultsBench::exportTest(int row, const QString& path) {
-    QString error;
-    const QSqlDatabase db = database(&error);
-    std::optional<StoredTestSteps> stored;
-    if (db.isOpen())
-        stored = readTestSteps(db, cellOf(row, QStringLiteral("TestID")).toLongLong(), &error);
-    if (!stored) {
-        m_deps.messages.databaseError(this, error);
-        return false;
+    job.confirmOverwrite = [this](const QString& path) {
+        bool replace = false;
+        QMetaObject::invokeMethod(
+            this, [&] { replace = m_dialogs.confirmOverwrite(this, path); }, Qt::BlockingQueuedConnection);
+        return replace;
+    };
+    ResultFilesExport exporter(std::move(job));
+    exporter.setBetweenFiles(m_exportBetweenPages);
+    runExportWithProgress(this, exporter, QStringLiteral("Exporting the selected test results ..."),
+                          QStringLiteral("files"));
+    switch (exporter.outcome()) {
+    case ResultFilesExport::Outcome::Written:
+        break;
+    case ResultFilesExport::Outcome::Cancelled:
+        m_deps.messages.inform(this, ExportCaption,
+                               QStringLiteral("The export was cancelled after %1 of %2 files; the files "
+                                              "written are whole, the others were not written.")
+                                   .arg(exporter.filesDone())
+                                   .arg(bottom - top + 1));
+        break;
+    case ResultFilesExport::Outcome::DatabaseFailed:
+        m_deps.messages.databaseError(this, exporter.error());
+        break;
+    case ResultFilesExport::Outcome::FileFailed:
+        m_deps.messages.inform(this, ExportCaption, exporter.error());
+        break;
     }
-    const QByteArray bytes = buildTestFile(
-        [this, row](const QString& heading) { return cellOf(row, heading); }, *stored, m_separator);
-    // Answering No skips this file; a multi-row export goes on with the next test.
-    if (QFileInfo::exists(path) && !m_dialogs.confirmOverwrite(this, path))
-        return true;
-    return writeFile(path, bytes);
 }
 
 void TFormResultsBench::ButtonExportCSVClick() {
@@ -102,17 +118,15 @@ void TFormResultsBench::ButtonExportCSVClick() {
         const std::optional<QString> path = m_dialogs.chooseSaveFile(
             this, ExportTestResultCaption, resultsFolder, fileNameOf(focused) + QStringLiteral(".csv"));
         if (path)
-            exportTest(focused, *path);
+            exportTests(focused, focused, [&path](int) { return *path; });
         return;
     }
     const std::optional<QString> folder = m_dialogs.chooseFolder(
         this, QStringLiteral("Select A Folder To Export Selected Test Results:"), resultsFolder);
     if (!folder)
         return;
-    for (int row = top; row <= bottom; ++row) {
-        if (!exportTest(row, QDir(*folder).filePath(fileNameOf(row) + QStringLiteral(".csv"))))
-            return;
-    }
+    exportTests(top, bottom,
+                [&](int row) { return QDir(*folder).filePath(fileNameOf(row) + QStringLiteral(".csv")); });
 }
 
 void TFormResultsBench::ButtonExportTableClick() {
@@ -125,7 +139,6 @@ void TFormResultsBench::ButtonExportTableClick() {
         return;
     if (QFileInfo::exists(*path) && !m_dialogs.confirmOverwrite(this, *path))
         return;
-    QString error;
     const QString fileFolder = QFileInfo(*path).absolutePath();
     if (!QDir().mkpath(fileFolder)) {
         m_deps.messages.inform(
@@ -133,33 +146,43 @@ void TFormResultsBench::ButtonExportTableClick() {
             QStringLiteral("Cannot write \"%1\": the folder %2 cannot be created.").arg(*path, fileFolder));
         return;
     }
-    // The table as shown, every row of the statement, streamed: a long history is neither
-    // loaded into the grid nor held in memory.
-    CsvFileWriter file(m_separator);
-    if (!file.open(*path, &error)) {
-        m_deps.messages.inform(this, ExportCaption, error);
-        return;
-    }
+    // The table as shown, every row of the statement, streamed on a worker thread with a
+    // connection of its own: a long history is neither loaded into the grid nor held in memory,
+    // the window keeps answering, and other benches save while the file is written.
+    TableExportJob job;
+    job.databaseFile = m_deps.root.databaseFile();
+    job.filter = m_model->filter();
     // The columns in the order the operator sees them (they may have been moved).
     const QHeaderView* header = Grid->horizontalHeader();
-    std::vector<int> order;
     for (int visual = 0; visual < header->count(); ++visual)
-        order.push_back(header->logicalIndex(visual));
-    auto shown = [&order](const QStringList& cells) {
-        QStringList ordered;
-        for (int logical : order)
-            ordered << cells.value(logical);
-        return ordered;
-    };
-    file.addLine(shown(m_model->headings()));
-    error = m_model->forEachRow([&](const QStringList& cells) { file.addLine(shown(cells)); });
-    if (!error.isEmpty()) {
+        job.columnOrder.push_back(header->logicalIndex(visual));
+    job.path = *path;
+    job.separator = m_separator;
+    if (m_exportPageSize > 0)
+        job.pageSize = m_exportPageSize;
+    TableExport exporter(std::move(job));
+    exporter.setBetweenPages(m_exportBetweenPages);
+    runExportWithProgress(this, exporter, QStringLiteral("Exporting the table to \"%1\" ...").arg(*path),
+                          QStringLiteral("rows"));
+    switch (exporter.outcome()) {
+    case TableExport::Outcome::Written:
+        break;
+    case TableExport::Outcome::Cancelled:
+        m_deps.messages.inform(
+            this, ExportCaption,
+            QStringLiteral("The export was cancelled after %1 rows; the partly written file was removed and "
+                           "\"%2\" was not written.")
+                .arg(exporter.rowsWritten())
+                .arg(*path));
+        break;
+    case TableExport::Outcome::DatabaseFailed:
         // Nothing half-written stays: the file is dropped with the writer.
-        m_deps.messages.databaseError(this, error);
-        return;
+        m_deps.messages.databaseError(this, exporter.error());
+        break;
+    case TableExport::Outcome::FileFailed:
+        m_deps.messages.inform(this, ExportCaption, exporter.error());
+        break;
     }
-    if (!file.commit(&error))
-        m_deps.messages.inform(this, ExportCaption, error);
 }
 
 void TFormResultsBench::ButtonViewDataClick() {

@@ -1,6 +1,8 @@
 #include "reports/csv_writer.h"
 #include "reports/export_files.h"
 #include "results/results_table_model.h"
+#include "results/stored_test_json.h"
+#include "results/table_export.h"
 #include "results/test_export.h"
 
 #include "results_fixture.h"
@@ -8,7 +10,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QSemaphore>
 #include <QStandardPaths>
+#include <QThread>
 #include <QtTest>
 
 using namespace kez;
@@ -17,6 +21,11 @@ using namespace kez::testing;
 namespace {
 
 const QString Connection = QStringLiteral("results-export");
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
 
 QByteArray crlfLines(const QStringList& lines) {
     return (lines.join("\r\n") + "\r\n").toUtf8();
@@ -238,6 +247,209 @@ private slots:
         QCOMPARE(parsed->size(), 4);
         for (const QJsonValue& row : *parsed)
             QCOMPARE(row.toArray().size(), 30);
+    }
+
+    // The listing of kezctl tests reads keyset pages: whatever the page size, every test comes
+    // once, in id order, as the one statement over the whole listing gives them.
+    void listingPagesLoseAndRepeatNoTest_data() {
+        QTest::addColumn<int>("pageSize");
+        QTest::addColumn<bool>("onlyBob");
+        // Six tests: pages of one test, a last page part full, exactly full, larger than all.
+        for (int size : {1, 2, 5, 6, 7})
+            QTest::addRow("page %d", size) << size << false;
+        QTest::newRow("page 2, one client") << 2 << true;
+    }
+    void listingPagesLoseAndRepeatNoTest() {
+        QFETCH(int, pageSize);
+        QFETCH(bool, onlyBob);
+        StoredTestListing listing;
+        QString where = "";
+        if (onlyBob) {
+            listing.clientId = m_fixture.bob;
+            where = QString(" where client_UNID = %1").arg(m_fixture.bob);
+        }
+        QList<qint64> expected;
+        QSqlQuery all(m_fixture.db);
+        QVERIFY(all.exec("select test_UNID from tests" + where + " order by test_UNID"));
+        while (all.next())
+            expected << all.value(0).toLongLong();
+        all.finish();
+
+        QList<qint64> listed;
+        const QString error = forEachStoredTest(
+            m_fixture.db, listing,
+            [&listed](const QJsonObject& test) {
+                listed << test.value("test").toObject().value("test_UNID").toInteger();
+            },
+            pageSize);
+        QCOMPARE(error, QString());
+        QCOMPARE(listed, expected);
+    }
+
+    // The streamed array is the whole array's indented text, byte for byte, and parses back.
+    void streamedJsonArrayIsTheWholeArray_data() {
+        QTest::addColumn<int>("count");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("one") << 1;
+        QTest::newRow("every test") << 99;
+    }
+    void streamedJsonArrayIsTheWholeArray() {
+        QFETCH(int, count);
+        QString error;
+        const std::optional<QJsonArray> whole = storedTestsJson(m_fixture.db, {}, &error);
+        QVERIFY2(whole, qPrintable(error));
+        QJsonArray tests;
+        for (qsizetype i = 0; i < std::min<qsizetype>(count, whole->size()); ++i)
+            tests.append(whole->at(i));
+        JsonArrayStream stream;
+        QByteArray streamed;
+        for (const QJsonValue& test : tests)
+            streamed += stream.element(test.toObject());
+        streamed += stream.finish();
+        QCOMPARE(streamed, QJsonDocument(tests).toJson(QJsonDocument::Indented));
+        QJsonParseError parse;
+        const QJsonDocument back = QJsonDocument::fromJson(streamed, &parse);
+        QCOMPARE(parse.error, QJsonParseError::NoError);
+        QCOMPARE(back.array(), tests);
+    }
+
+    // Export Table reads its own keyset pages: whatever the page size, ties in the sort key
+    // included, the file is the one the whole statement read at once gives.
+    void tableExportEqualsTheWholeStatement_data() {
+        QTest::addColumn<int>("sortEntry");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<int>("pageSize");
+        // RT Ave: t1 and t5 share 300, so a page border falls between equal sort values.
+        for (int size : {1, 2, 3, 2000}) {
+            QTest::addRow("RT Ave ascending, page %d", size) << 2 << false << size;
+            QTest::addRow("RT Ave descending, page %d", size) << 2 << true << size;
+        }
+        QTest::newRow("date, page 1") << 0 << false << 1;
+        QTest::newRow("batch descending, page 2") << 1 << true << 2;
+    }
+    void tableExportEqualsTheWholeStatement() {
+        QFETCH(int, sortEntry);
+        QFETCH(bool, descending);
+        QFETCH(int, pageSize);
+        ResultsFilter filter;
+        filter.sortEntry = sortEntry;
+        filter.descending = descending;
+        filter.lookInEntry = 4; // an extra column before the standard ones
+        ResultsTableModel whole(Connection);
+        whole.setPageSize(1000);
+        QCOMPARE(whole.refresh(filter).error, QString());
+        QVERIFY(whole.complete());
+        QCOMPARE(whole.rowCount(), 5);
+        std::vector<int> order{2, 0, 1}; // Client, Occupation, DateTime, then the rest
+        for (int c = 3; c < whole.columnCount(); ++c)
+            order.push_back(c);
+        auto reordered = [&order](const QStringList& cells) {
+            QStringList out;
+            for (int c : order)
+                out << cells.value(c);
+            return out;
+        };
+        CsvDocument expected(", ");
+        expected.addLine(reordered(whole.headings()));
+        for (int row = 0; row < whole.rowCount(); ++row)
+            expected.addLine(reordered(whole.rowTexts(row)));
+
+        QTemporaryDir dir;
+        TableExport exporter(
+            {m_fixture.installed->databaseFile(), filter, order, dir.filePath("table.csv"), ", ", pageSize});
+        QSignalSpy progress(&exporter, &TableExport::progressed);
+        exporter.run();
+        QCOMPARE(int(exporter.outcome()), int(TableExport::Outcome::Written));
+        QCOMPARE(fileBytes(dir.filePath("table.csv")), expected.bytes());
+        QCOMPARE(exporter.rowsWritten(), 5);
+        QVERIFY(!progress.isEmpty());
+        QCOMPARE(progress.last(), (QVariantList{qint64(5), qint64(5)}));
+    }
+
+    // Cancelled between pages: neither the file nor a temporary file is left.
+    void aCancelledTableExportLeavesNoFile() {
+        QTemporaryDir dir;
+        TableExport exporter(
+            {m_fixture.installed->databaseFile(), {}, {}, dir.filePath("table.csv"), ", ", 2});
+        QList<qint64> pages;
+        exporter.setBetweenPages([&](qint64 written) {
+            pages << written;
+            exporter.cancel();
+        });
+        exporter.run();
+        QCOMPARE(int(exporter.outcome()), int(TableExport::Outcome::Cancelled));
+        QCOMPARE(pages, (QList<qint64>{2}));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+
+        // A file that was there (the operator agreed to replace it) stays as it was.
+        QFile old(dir.filePath("table.csv"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("kept");
+        old.close();
+        TableExport again({m_fixture.installed->databaseFile(), {}, {}, dir.filePath("table.csv"), ", ", 1});
+        again.setBetweenPages([&](qint64) { again.cancel(); });
+        again.run();
+        QCOMPARE(int(again.outcome()), int(TableExport::Outcome::Cancelled));
+        QCOMPARE(fileBytes(dir.filePath("table.csv")), QByteArray("kept"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{"table.csv"});
+    }
+
+    // A save from another connection goes in while the export is held between two pages; on
+    // SQLite that connection waits for no lock at all (no busy timeout), so it would fail at
+    // once if the export kept a statement open.
+    void aSaveGoesInWhileTheTableExportIsHalfDone() {
+        QTemporaryDir dir;
+        TableExport exporter(
+            {m_fixture.installed->databaseFile(), {}, {}, dir.filePath("table.csv"), ", ", 2});
+        QSemaphore pageReached, resume;
+        exporter.setBetweenPages([&](qint64 written) {
+            if (written == 2) {
+                pageReached.release();
+                resume.acquire();
+            }
+        });
+        QThread thread;
+        exporter.moveToThread(&thread);
+        connect(&thread, &QThread::started, &exporter, &TableExport::run);
+        connect(&exporter, &TableExport::finished, &thread, &QThread::quit, Qt::DirectConnection);
+        thread.start();
+        const bool reached = pageReached.tryAcquire(1, 30000);
+        if (!reached)
+            thread.wait();
+        QVERIFY(reached);
+
+        QSqlDatabase saver = m_fixture.db;
+        const QString saverName = "results-export-impatient-saver";
+        if (m_backend == Backend::SQLite) {
+            saver = QSqlDatabase::addDatabase("QSQLITE", saverName);
+            saver.setDatabaseName(m_fixture.installed->databaseFile());
+            saver.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
+            QVERIFY(saver.open());
+        }
+        qint64 saved = 0;
+        QString saveError;
+        {
+            Transaction save(saver);
+            StoredTestRow row;
+            row.clientId = m_fixture.anna;
+            row.creation = 9000;
+            saved = save.started() ? addStoredTest(saver, row) : 0;
+            if (!save.commit())
+                saveError = save.errorText();
+        }
+        resume.release();
+        QVERIFY(thread.wait(30000));
+        if (m_backend == Backend::SQLite) {
+            saver = QSqlDatabase();
+            QSqlDatabase::removeDatabase(saverName);
+        }
+        QCOMPARE(saveError, QString());
+        QVERIFY(saved > 0);
+        QSqlQuery remove(m_fixture.db);
+        QVERIFY(remove.exec(QString("delete from tests where test_UNID = %1").arg(saved)));
+        QCOMPARE(int(exporter.outcome()), int(TableExport::Outcome::Written));
+        QVERIFY(fileBytes(dir.filePath("table.csv")).count("\r\n") >= 6);
     }
 
     void aFileThatCannotBeWrittenIsNamed() {

@@ -1,5 +1,6 @@
 #include "engine/run_engine.h"
 #include "results/export_dialogs.h"
+#include "results/export_progress.h"
 #include "results/form_edit_text.h"
 #include "results/form_results_bench.h"
 #include "results/results_table_model.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -322,6 +324,36 @@ private slots:
         QCOMPARE(bobLines[17], QByteArray("RT Ave, 500\r"));
     }
 
+    // Cancel pressed after the first of three files: that file is whole, the others not written.
+    void cancellingExportResultsStopsBeforeTheNextFile() {
+        const QString folder = m_out.filePath("cancelled several");
+        QVERIFY(QDir().mkpath(folder));
+        m_dialogs.folderAnswer = folder;
+        m_window->setExportPaging(0, [this](qint64) {
+            QMetaObject::invokeMethod(
+                m_window.get(),
+                [this] {
+                    auto* progress = m_window->findChild<QProgressDialog*>(ExportProgressName);
+                    QVERIFY2(progress && progress->isVisible(), "no progress dialog shown");
+                    QVERIFY(progress->labelText().contains("1 of 3 files written"));
+                    auto* cancel = progress->findChild<QPushButton*>();
+                    QVERIFY2(cancel, "no Cancel button");
+                    cancel->click();
+                },
+                Qt::BlockingQueuedConnection);
+        });
+        selectRows(0, 2); // t1, t3, t2
+        m_window->ButtonExportCSV->click();
+        m_window->setExportPaging(0);
+        const QString first =
+            "ClientID-" + id(m_fixture.anna) + " Anna Smith TestID-" + id(m_fixture.t1) + ".csv";
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{first});
+        QVERIFY(fileBytes(QDir(folder).filePath(first)).endsWith("G, 4, 20, 410, 90\r\n"));
+        QCOMPARE(m_messages.messages.size(), 1);
+        QVERIFY2(m_messages.messages[0].text.contains("cancelled after 1 of 3 files"),
+                 qPrintable(m_messages.messages[0].text));
+    }
+
     void exportTableWritesTheGridAsShown() {
         const QString path = m_out.filePath("table.csv");
         m_dialogs.saveAnswer = path;
@@ -339,8 +371,12 @@ private slots:
         // Every row of the statement, also those not yet read into the grid.
         m_window->ButtonUserClear->click();
         m_window->model().setPageSize(2);
+        // The export runs while the window answers; a grid too low to show its second row reads
+        // no further page of its own meanwhile.
+        m_window->Grid->setFixedHeight(m_window->Grid->horizontalHeader()->sizeHint().height() + 8);
         m_window->model().forgetLastStatement();
         m_window->RefreshResults();
+        QCoreApplication::processEvents();
         QCOMPARE(m_window->ResultCount(), 2);
         m_dialogs.overwriteAnswer = true;
         m_window->ButtonExportTable->click();
@@ -353,8 +389,50 @@ private slots:
         QVERIFY(fileBytes(path).startsWith("Client, DateTime, ClientID, "));
         QVERIFY(fileBytes(path).contains("\r\nAnna Smith, 1970-01-01 00:16:40, "));
         m_window->Grid->horizontalHeader()->moveSection(0, 1);
+        m_window->Grid->setMinimumHeight(0);
+        m_window->Grid->setMaximumHeight(QWIDGETSIZE_MAX);
         m_window->model().setPageSize(ResultsTableModel::DefaultPageSize);
         m_dialogs.overwriteAnswer = false;
+    }
+
+    // Cancel in the progress dialog, pressed while the export is held after its first page:
+    // the window answered meanwhile (it ran the press), no file is left and the operator is told.
+    void cancellingTheTableExportLeavesNoFile() {
+        const QString path = m_out.filePath("cancelled/table.csv");
+        m_dialogs.saveAnswer = path;
+        QList<qint64> pages;
+        m_window->setExportPaging(2, [this, &pages](qint64 written) {
+            pages << written;
+            // From the export's thread: the window's thread must be free to take the press.
+            QMetaObject::invokeMethod(
+                m_window.get(),
+                [this] {
+                    auto* progress = m_window->findChild<QProgressDialog*>(ExportProgressName);
+                    QVERIFY2(progress && progress->isVisible(), "no progress dialog shown");
+                    QVERIFY(progress->labelText().contains("rows written"));
+                    auto* cancel = progress->findChild<QPushButton*>();
+                    QVERIFY2(cancel, "no Cancel button");
+                    cancel->click();
+                },
+                Qt::BlockingQueuedConnection);
+        });
+        m_window->ButtonExportTable->click();
+        m_window->setExportPaging(0);
+        QCOMPARE(pages, (QList<qint64>{2}));
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(QDir(m_out.filePath("cancelled")).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(m_messages.messages.size(), 1);
+        QVERIFY2(m_messages.messages[0].text.contains("cancelled after 2 rows"),
+                 qPrintable(m_messages.messages[0].text));
+        QVERIFY(m_messages.messages[0].text.contains(path));
+        QVERIFY(m_window->findChild<QProgressDialog*>(ExportProgressName) == nullptr);
+
+        // The same export, not cancelled, crosses the same page borders and writes every row.
+        m_window->setExportPaging(2);
+        m_window->ButtonExportTable->click();
+        m_window->setExportPaging(0);
+        QCOMPARE(fileBytes(path).count("\r\n"), 6);
+        QCOMPARE(m_messages.messages.size(), 1);
     }
 
     // The desktop's own dialogs (Qt's under the offscreen platform): every export starts in the

@@ -1,0 +1,99 @@
+#include "results/table_export.h"
+
+#include "data/database.h"
+#include "reports/csv_writer.h"
+#include "results/results_indexes.h"
+
+#include <QAtomicInteger>
+
+namespace kez {
+
+namespace {
+
+// Each export gets a connection name of its own: two windows may export at the same time.
+QString nextConnectionName() {
+    static QAtomicInteger<int> counter;
+    return QStringLiteral("kez_table_export_%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+} // namespace
+
+TableExport::TableExport(TableExportJob job, QObject* parent) : QObject(parent), m_job(std::move(job)) {}
+
+void TableExport::run() {
+    const QString connection = nextConnectionName();
+    export_(connection);
+    // Every statement and the model are gone by now; the connection can go with them.
+    closeDatabase(connection);
+    emit finished();
+}
+
+void TableExport::export_(const QString& connection) {
+    auto failDatabase = [this](const QString& text) {
+        m_outcome = Outcome::DatabaseFailed;
+        m_error = text;
+    };
+    QString error;
+    {
+        const QSqlDatabase db = openDatabase(connection, m_job.databaseFile, &error);
+        if (!db.isOpen())
+            return failDatabase(error);
+        // The same reading set-up as the grid's connection: a long walk in sort order.
+        tuneForReading(db);
+    }
+    ResultsTableModel model(connection);
+    model.setPageSize(m_job.pageSize);
+    const ResultsTableModel::Refresh refreshed = model.refresh(m_job.filter);
+    if (!refreshed.error.isEmpty())
+        return failDatabase(refreshed.error);
+    qint64 total = 0;
+    error = model.countRows(&total);
+    if (!error.isEmpty())
+        return failDatabase(error);
+
+    // The file appears whole when every row is written, or not at all (cancelled, failed).
+    CsvFileWriter file(m_job.separator);
+    if (!file.open(m_job.path, &error)) {
+        m_outcome = Outcome::FileFailed;
+        m_error = error;
+        return;
+    }
+    auto shown = [this](const QStringList& cells) {
+        if (m_job.columnOrder.empty())
+            return cells;
+        QStringList ordered;
+        ordered.reserve(qsizetype(m_job.columnOrder.size()));
+        for (int logical : m_job.columnOrder)
+            ordered << cells.value(logical);
+        return ordered;
+    };
+    file.addLine(shown(model.headings()));
+    emit progressed(0, total);
+    error = model.forEachRow(
+        [&](const QStringList& cells) {
+            file.addLine(shown(cells));
+            ++m_written;
+        },
+        m_job.pageSize,
+        [&] {
+            emit progressed(m_written, total);
+            if (m_betweenPages)
+                m_betweenPages(m_written);
+            return !m_cancelled;
+        });
+    if (!error.isEmpty())
+        return failDatabase(error);
+    if (m_cancelled) {
+        // The writer drops its temporary file: nothing half-written stays.
+        m_outcome = Outcome::Cancelled;
+        return;
+    }
+    if (!file.commit(&error)) {
+        m_outcome = Outcome::FileFailed;
+        m_error = error;
+        return;
+    }
+    emit progressed(m_written, total);
+}
+
+} // namespace kez
