@@ -264,11 +264,7 @@ int programCommand(const QStringList& args) {
     engine.loadAdministrator(options.adminId.value_or(QString::number(settings.AdminClientId)));
     QString clientError;
     if (!engine.loadClient(options.clientId, &clientError))
-        return fail(clientError.isEmpty()
-                        ? QStringLiteral("there is no client with id %1.").arg(options.clientId)
-                        : QStringLiteral("client %1 could not be read from the database: %2 Check that "
-                                         "the database (or its server) is reachable and try again.")
-                              .arg(options.clientId, clientError.simplified()));
+        return fail(clientLoadFailure(options.clientId, clientError));
 
     std::unique_ptr<VirtualTimerFactory> virtualTimers;
     std::unique_ptr<OneShotTimerFactory> oneShots;

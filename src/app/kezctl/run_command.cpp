@@ -49,18 +49,6 @@ SettingsRecord readSettings(const RootFolder& root) {
     return record;
 }
 
-QString panelTypeName(int panelType) {
-    switch (panelType) {
-    case PanelType80:
-        return QStringLiteral("80-light");
-    case PanelType32Portrait:
-        return QStringLiteral("upright 32-light");
-    case PanelType32Landscape:
-        return QStringLiteral("landscape 32-light");
-    }
-    return QStringLiteral("unknown (%1)").arg(panelType);
-}
-
 // The protocol, the administrator and the client, read before anything runs: a database
 // fault is reported with SQLite's own text, an id without a row by its id. Empty when all
 // three are there.
@@ -246,11 +234,7 @@ int runCommand(const QStringList& args) {
     engine.loadProtocol(options.protocolId);
     QString clientError;
     if (!engine.loadClient(options.clientId, &clientError))
-        return fail(clientError.isEmpty()
-                        ? QStringLiteral("there is no client with id %1.").arg(options.clientId)
-                        : QStringLiteral("client %1 could not be read from the database: %2 Check that "
-                                         "the database (or its server) is reachable and try again.")
-                              .arg(options.clientId, clientError.simplified()));
+        return fail(clientLoadFailure(options.clientId, clientError));
     if (!announced.empty())
         return fail(announced.front().text.simplified());
     if (options.comment)

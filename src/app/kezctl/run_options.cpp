@@ -266,4 +266,12 @@ std::optional<AthleteProfile> parseAthleteProfile(const QString& value, QString*
     return options.profile;
 }
 
+QString clientLoadFailure(const QString& clientId, const QString& databaseError) {
+    if (databaseError.isEmpty())
+        return QStringLiteral("there is no client with id %1.").arg(clientId);
+    return QStringLiteral("client %1 could not be read from the database: %2 Check that the database "
+                          "(or its server) is reachable and try again.")
+        .arg(clientId, databaseError.simplified());
+}
+
 } // namespace kez

@@ -67,4 +67,8 @@ namespace kez {
 // reason in *error.
 std::optional<AthleteProfile> parseAthleteProfile(const QString& value, QString* error);
 
+// Why the client a headless run or program asked for could not be put on the bench: no such
+// client, or the database's own error (a server that went away says so, never "no client").
+QString clientLoadFailure(const QString& clientId, const QString& databaseError);
+
 } // namespace kez

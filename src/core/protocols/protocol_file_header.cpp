@@ -22,18 +22,6 @@ std::optional<qint64> colourValue(const QString& text) {
     return value;
 }
 
-QString panelName(int panelType) {
-    switch (panelType) {
-    case PanelType80:
-        return QStringLiteral("80-light");
-    case PanelType32Portrait:
-        return QStringLiteral("upright 32-light");
-    case PanelType32Landscape:
-        return QStringLiteral("landscape 32-light");
-    }
-    return QStringLiteral("unknown (%1)").arg(panelType);
-}
-
 } // namespace
 
 void ProtocolFileHeader::applyTo(ProtocolParameters& p) const {
@@ -144,7 +132,7 @@ QString otherPanelRefusal(const QString& fileName, int filePanelType, int design
     return QStringLiteral("%1 is a protocol for the %2 panel; this design bench lays out the %3 panel, on "
                           "which its steps would name other lights. Nothing was imported: import the file "
                           "on a bench with the %2 panel.")
-        .arg(fileName, panelName(filePanelType), panelName(designPanelType));
+        .arg(fileName, panelTypeName(filePanelType), panelTypeName(designPanelType));
 }
 
 QStringList protocolFileHeaderLines(const DesignedProtocol& p) {
