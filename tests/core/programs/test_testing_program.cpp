@@ -59,6 +59,8 @@ private slots:
     void missingProtocolEndsTheProgramWithAMessage();
     void everyEndLeavesTheBatch_data();
     void everyEndLeavesTheBatch();
+    void abandonedWhileAResultIsOpen_data();
+    void abandonedWhileAResultIsOpen();
 };
 
 void TestTestingProgram::workedExampleRunsBothStagesAndStoresEveryRun() {
@@ -411,6 +413,40 @@ void TestTestingProgram::everyEndLeavesTheBatch() {
         rig.advanceUntil([&] { return rig.f.completed.size() == std::size_t(programTests + 1); }, 10'000));
     QCOMPARE(rig.f.completed.back().protocolId, QStringLiteral("1"));
     QCOMPARE(rig.f.completed.back().batchId, 0);
+}
+
+// A second bench links while a stage result is open: the answer given afterwards changes
+// nothing, the program has ended once, where it stood.
+void TestTestingProgram::abandonedWhileAResultIsOpen_data() {
+    QTest::addColumn<bool>("stageTwo");
+    QTest::newRow("stage 1 result, then Exit") << false;
+    QTest::newRow("stage 2 result, then the report") << true;
+}
+
+void TestTestingProgram::abandonedWhileAResultIsOpen() {
+    QFETCH(bool, stageTwo);
+    ProgramRig rig;
+    rig.dialogs.stageOne =
+        stageTwo ? ProgramDialogs::StageOneChoice::NextStage : ProgramDialogs::StageOneChoice::Exit;
+    bool abandoned = false;
+    rig.dialogs.duringResult = [&] {
+        if (stageTwo == !rig.dialogs.reactionShown.empty())
+            abandoned = rig.program.abandon();
+    };
+    rig.start(ProgramScript(20)
+                  .proactionRuns(std::vector<int>(6, 8000))
+                  .block({85, 90, 80}, 400)
+                  .block({70, 60, 75}, 380)
+                  .text());
+    QVERIFY(rig.runToEnd());
+    QVERIFY(abandoned);
+    rig.f.advance(60'000);
+    QCOMPARE(rig.finishedCount, 1);
+    QCOMPARE(rig.program.record().end, ProgramRecord::End::Stopped);
+    // The report asked for still shows: the batch's runs are all stored.
+    QCOMPARE(rig.dialogs.reports.size(), std::size_t(stageTwo ? 1 : 0));
+    QCOMPARE(rig.dialogs.countdowns.size(), std::size_t(stageTwo ? 2 : 0));
+    QVERIFY(!rig.f.state().protocolName.isEmpty()); // the bench is left as it stood
 }
 
 QTEST_GUILESS_MAIN(TestTestingProgram)
