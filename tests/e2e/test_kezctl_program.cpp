@@ -29,6 +29,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void programIsStoredAndReportedAsPrinted();
+    void aProgramThatFailsLeavesNoEmptyBatch();
     void badArgumentsAreRefused_data();
     void badArgumentsAreRefused();
     void aDatabaseThatCannotBeUsedIsNamedNeverReplaced_data();
@@ -101,6 +102,22 @@ void TestKezctlProgram::programIsStoredAndReportedAsPrinted() {
                                  .arg(printed.value("start_interval").toInt())
                                  .toUtf8()));
     QCOMPARE(csv.out.count("\r\n"), lines.size() + 2);
+}
+
+void TestKezctlProgram::aProgramThatFailsLeavesNoEmptyBatch() {
+    // Without the 30-light proaction protocol the program fails at its first run.
+    QSqlDatabase db = QSqlDatabase::database(Connection);
+    QSqlQuery query(db);
+    QVERIFY(query.exec(QStringLiteral("delete from protocols where protocol_UNID = 3")));
+    auto batches = [&db] {
+        QSqlQuery count(QStringLiteral("select count(*) from batch"), db);
+        return count.next() ? count.value(0).toInt() : -1;
+    };
+    const int before = batches();
+    const Outcome run = kezctl({"program", "--client", "1", "--lights", "30", "--virtual-time"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(" 3 "), run.err.constData()); // names the protocol
+    QCOMPARE(batches(), before);
 }
 
 void TestKezctlProgram::badArgumentsAreRefused_data() {

@@ -327,20 +327,32 @@ int programCommand(const QStringList& args) {
         loop.exec();
         athlete.stop();
     }
+    // A program that fails before any of its runs is stored (or waits to be) leaves no empty
+    // batch behind for the reports to list.
+    const bool nothingStored = saved == 0 && saver.unsavedCount() == 0;
+    auto failProgram = [&](const QString& message) {
+        QString removeError;
+        if (nothingStored && !removeBatchIfEmpty(Connection, program.record().batchId, &removeError))
+            standardError() << "kezctl program: the empty batch " << program.record().batchId
+                            << " could not be removed: " << removeError.simplified() << '\n';
+        return fail(message);
+    };
     if (program.active()) {
         engine.stop();
         if (stalled)
-            return fail(QStringLiteral("no run ended for %1 minutes (a self-paced step left unstruck?); "
-                                       "batch %2 keeps the %3 runs stored so far.")
-                            .arg(StallLimitMs / 60000)
-                            .arg(program.record().batchId)
-                            .arg(saved));
+            return failProgram(
+                QStringLiteral("no run ended for %1 minutes (a self-paced step left unstruck?); %2")
+                    .arg(StallLimitMs / 60000)
+                    .arg(nothingStored ? QStringLiteral("no run was stored.")
+                                       : QStringLiteral("batch %1 keeps the %2 runs stored so far.")
+                                             .arg(program.record().batchId)
+                                             .arg(saved)));
     }
     const ProgramRecord& record = program.record();
     if (!saveError.isEmpty())
-        return fail(saveError.simplified());
+        return failProgram(saveError.simplified());
     if (record.end != ProgramRecord::End::Finished)
-        return fail(dialogs.messages.join(' ').simplified());
+        return failProgram(dialogs.messages.join(' ').simplified());
     if (!dialogs.messages.isEmpty())
         standardError() << "kezctl program: " << dialogs.messages.join(' ').simplified() << '\n';
     if (options.json)

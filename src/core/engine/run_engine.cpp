@@ -227,6 +227,14 @@ void RunEngine::setClient(const QString& clientId, const QString& name) {
     Turn turn(*this);
     if (m_phase != Phase::Idle)
         return;
+    if (!clientId.isEmpty()) {
+        // The comment is a note for one client's visit and goes with each of their tests; it
+        // never goes with another client's, not even after a Client Clear in between. A note
+        // typed while no client was on the bench is for the client chosen next.
+        if (!m_commentClientId.isEmpty() && m_commentClientId != clientId)
+            m_state.comment.clear();
+        m_commentClientId = clientId;
+    }
     m_state.clientId = clientId;
     m_state.clientName = name;
     markChanged(BenchAspect::Identity);
@@ -258,6 +266,7 @@ void RunEngine::clearClient() {
 void RunEngine::setComment(const QString& text) {
     Turn turn(*this);
     m_state.comment = text;
+    m_commentClientId = m_state.clientId;
     markChanged(BenchAspect::Identity);
 }
 

@@ -105,6 +105,8 @@ public:
     // an id without a row).
     bool loadClient(const QString& clientId, QString* error = nullptr);
     void clearClient();
+    // The comment box: kept while the same client stays on the bench (or comes back after
+    // Client Clear), cleared when another client is chosen.
     void setComment(const QString& text);
     // CheckBoxProtocolMod: unchecking reloads the protocol named in EditPID.
     void setProtocolModification(bool checked);
@@ -264,6 +266,8 @@ private:
     std::array<std::array<LightRecord, BenchLightsPerSection>, BenchSections> m_lights{};
 
     int m_batchId = 0;
+    // The client the comment was typed for (empty: typed while no client was on the bench).
+    QString m_commentClientId;
     bool m_peerLinked = false;
     int m_slaveClientId = 0;
     int m_slavePanelType = -1;

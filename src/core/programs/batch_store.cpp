@@ -27,4 +27,17 @@ std::optional<int> createBatch(const QString& connectionName, QString* error) {
     return int(id);
 }
 
+bool removeBatchIfEmpty(const QString& connectionName, int batchId, QString* error) {
+    QSqlQuery remove(QSqlDatabase::database(connectionName, false));
+    remove.prepare(QStringLiteral("delete from batch where batch_UNID = ? "
+                                  "and not exists (select 1 from tests where tests.batch_UNID = ?)"));
+    remove.addBindValue(batchId);
+    remove.addBindValue(batchId);
+    if (remove.exec())
+        return true;
+    if (error)
+        *error = remove.lastError().text();
+    return false;
+}
+
 } // namespace kez

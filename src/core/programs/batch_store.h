@@ -11,4 +11,9 @@ namespace kez {
 // database's text in *error, on failure.
 std::optional<int> createBatch(const QString& connectionName, QString* error);
 
+// Removes the batch row when no stored test carries its id (a program that failed before its
+// first run was stored), so no empty batch is left for the reports to find. False, with the
+// database's text in *error, when the removal failed.
+bool removeBatchIfEmpty(const QString& connectionName, int batchId, QString* error);
+
 } // namespace kez

@@ -95,6 +95,15 @@ void TestingProgram::cancel() {
     end(ProgramRecord::End::Stopped);
 }
 
+bool TestingProgram::abandon() {
+    if (!m_active)
+        return false;
+    if (m_runInProgress)
+        m_deps.engine.stop(); // ends the program too, through programStopped
+    cancel();
+    return true;
+}
+
 void TestingProgram::stopTimers() {
     for (OneShotTimer* timer :
          {m_testModeTimer.get(), m_reactiveTestTimer.get(), m_test2Timer.get(), m_temporyTimer.get()})
@@ -104,6 +113,9 @@ void TestingProgram::stopTimers() {
 
 void TestingProgram::end(ProgramRecord::End how) {
     stopTimers();
+    // The batch is the program's runs and nothing else: a test run by hand afterwards, after
+    // whichever end, must not be counted in the batch's report.
+    m_deps.engine.setBatchId(0);
     m_active = false;
     m_runInProgress = false;
     m_reactionStage = false;
@@ -184,14 +196,16 @@ void TestingProgram::temporyTimerTimer() {
     const int stage = m_stage;
     m_stage = Idle;
     if (stage == ProactionDone) {
-        if (m_deps.dialogs.showProactionResult(m_record.proactionAverage) ==
-            ProgramDialogs::StageOneChoice::Exit) {
+        const ProgramDialogs::StageOneChoice choice =
+            m_deps.dialogs.showProactionResult(m_record.proactionAverage);
+        if (!m_active)
+            return; // ended while its dialog was open (a second bench linked)
+        if (choice == ProgramDialogs::StageOneChoice::Exit) {
             m_deps.engine.clearResultsAndProtocol();
             end(ProgramRecord::End::ExitAfterProaction);
             return;
         }
-        if (m_active)
-            startReactionStage();
+        startReactionStage();
         return;
     }
     if (stage == ReactionDone) {
@@ -203,6 +217,8 @@ void TestingProgram::temporyTimerTimer() {
         if (m_deps.dialogs.showReactionResult(m_record.proactionAverage, threshold) ==
             ProgramDialogs::StageTwoChoice::ViewReport)
             m_deps.dialogs.showReport(m_record.batchId, m_deps.engine.model().snapshot().clientName);
+        if (!m_active)
+            return;
         m_deps.engine.clearResultsAndProtocol();
         end(ProgramRecord::End::Finished);
     }

@@ -5,12 +5,13 @@
 // average by the number of lights to get the first interval and runs blocks of fixed-interval
 // runs on the layout's reaction protocol, moving the interval by the ReactionStaircase until
 // the threshold is settled. Every run is saved by the bench like any test, tagged with the
-// batch id.
+// batch id; however the program ends, the bench's batch id goes back to 0, so that no test run
+// by hand afterwards joins the batch.
 //
 // Lives on the user-interface thread (or the thread that advances virtual time). It drives the
 // engine only through its commands and follows it through its signals; its own timers pace
-// the gaps between runs. Stop, Run and the second bench's link end it at any moment (cancel):
-// no timer of the program fires afterwards.
+// the gaps between runs. Stop, Run and the second bench's link end it at any moment (cancel,
+// abandon): no timer of the program fires afterwards.
 
 #include "program_dialogs.h"
 #include "reaction_staircase.h"
@@ -77,8 +78,12 @@ public:
     // batch dialog, and on OK a new batch whose first run starts a second later. Ignored while
     // a program or a test is already running.
     void start();
-    // Ends a running program where it stands (Stop, Run, the second bench's link).
+    // Ends a running program where it stands (Stop, Run).
     void cancel();
+    // Ends a running program because the bench can no longer run one (a second bench linked):
+    // a run of it on the bench is stopped and not saved, as with Stop. True when a program was
+    // running.
+    bool abandon();
 
     bool active() const { return m_active; }
     int stage() const { return m_stage; }

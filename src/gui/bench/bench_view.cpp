@@ -118,7 +118,9 @@ void renderControls(TFormTestBench& bench, const BenchState& state, const BenchV
     bench.mnSettings->setEnabled(c.benchEnabled);
     bench.ButtonShuffle->setEnabled(c.shuffleEnabled);
     bench.MenuShuffle->setEnabled(c.shuffleEnabled);
+    // The button and the menu item start the same program; neither while two benches are linked.
     bench.btTesting->setEnabled(c.testingEnabled && extras.detectionAllowsTesting);
+    bench.MenuTestingProgram->setEnabled(c.testingEnabled && extras.detectionAllowsTesting);
     for (QGroupBox* box : {bench.GroupBoxMode, bench.GroupBoxFixedTimeInterval,
                            bench.GroupBoxRandomTimeInterval, bench.GroupBoxGoColor, bench.GroupBoxNGColor,
                            bench.GroupBoxSecondTarget, bench.GroupBoxLightIntensity})

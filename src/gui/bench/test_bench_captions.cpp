@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -55,6 +56,8 @@ void TFormTestBench::SetChineseCaptions() {
     LabelAdmin->setText(QStringLiteral("管理员"));
     LabelUserName->setText(QStringLiteral("用户"));
     LabelComments->setText(QStringLiteral("训练评论"));
+    MemoTestComments->setToolTip(
+        QStringLiteral("此评论将随该用户之后的每次训练一起保存；选择其他用户时清除。"));
     GroupLegend->setTitle(QStringLiteral("说明"));
     LabelHit->setText(QStringLiteral("击"));
     LabelLegendMiss->setText(QStringLiteral("错过"));

@@ -97,6 +97,9 @@ void TFormTestBench::buildIdentityPanel(QWidget* client) {
     LabelComments =
         place(new QLabel(QStringLiteral("Test Comments"), PanelIdentity), "LabelComments", 8, 66, 200, 18);
     MemoTestComments = place(new QPlainTextEdit(PanelIdentity), "MemoTestComments", 8, 86, 300, 58);
+    // The text stays for the client's whole visit, so the box says where it goes.
+    MemoTestComments->setToolTip(QStringLiteral(
+        "Stored with every following test of this client; cleared when another client is chosen."));
 }
 
 void TFormTestBench::buildProtocolPanel(QWidget* client) {

@@ -45,6 +45,9 @@ BenchTestingProgram::BenchTestingProgram(TFormTestBench& bench)
                                      [&bench] { return bench.station().layout().programProtocolIds(); }}) {}
 
 void TFormTestBench::MenuTestingProgramClick() {
+    // Two benches run no testing program (their button and menu item are off meanwhile).
+    if (PeerLinked || secondBenchStarting())
+        return;
     if (!TestingProgram)
         TestingProgram = new BenchTestingProgram(*this);
     TestingProgram->program().start();

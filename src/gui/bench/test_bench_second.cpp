@@ -165,9 +165,15 @@ void TFormTestBench::followPeerLink(bool linked) {
         MenuSecondPanel->setEnabled(false);
         // Also when the second bench took longer than its start limit and got its panel back.
         lendSecondVirtualPanel(true);
-        // Two benches run no testing program: the one under way ends here.
-        if (TestingProgram)
-            TestingProgram->program().cancel();
+        // Two benches run no testing program: the one under way ends here, and the operator is
+        // told why. The box waits for the next turn of the event loop: the link's own message
+        // handling (its acknowledgement) must not wait for the operator.
+        if (TestingProgram && TestingProgram->program().abandon())
+            QTimer::singleShot(0, this, [this] {
+                m_deps.messages.inform(this, QStringLiteral("测试程序"),
+                                       QStringLiteral("副控制台已连接，测试程序已结束：两个控制台连接时"
+                                                      "不能运行测试程序。"));
+            });
     } else {
         lendSecondVirtualPanel(false);
     }

@@ -28,6 +28,8 @@ private slots:
     void adjacencyPickerAndPairs();
     void administratorAtStartUp();
     void thirtyTwoLightLayout();
+    void commentStaysWithItsClient_data();
+    void commentStaysWithItsClient();
 };
 
 void TestBenchCommands::runPreconditions_data() {
@@ -353,6 +355,50 @@ void TestBenchCommands::thirtyTwoLightLayout() {
     QCOMPARE(f.completed.front().panelType, 2);
     QCOMPARE(f.completed.front().results[1].time1, 150);
     QCOMPARE(f.lightsLit().back().channel, f.bench.layout().channel(2, 16));
+}
+
+// The comment box is a note for the client's visit: it goes with each of their tests but never
+// with another client's. Steps: "client N" chooses client N, "clear" is Client Clear, "note"
+// types a comment.
+void TestBenchCommands::commentStaysWithItsClient_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("typed before the first client") << QStringList{"note", "client 7"} << true;
+    QTest::newRow("the same client chosen again") << QStringList{"client 7", "note", "client 7"} << true;
+    QTest::newRow("the same client back after Clear")
+        << QStringList{"client 7", "note", "clear", "client 7"} << true;
+    QTest::newRow("typed after Clear, for the next client")
+        << QStringList{"client 7", "clear", "note", "client 8"} << true;
+    QTest::newRow("another client replaces the one on the bench")
+        << QStringList{"client 7", "note", "client 8"} << false;
+    QTest::newRow("another client after Clear")
+        << QStringList{"client 7", "note", "clear", "client 8"} << false;
+    QTest::newRow("a first client's note, typed before, then another client")
+        << QStringList{"note", "client 7", "client 8"} << false;
+}
+
+void TestBenchCommands::commentStaysWithItsClient() {
+    QFETCH(QStringList, steps);
+    QFETCH(bool, kept);
+    const QString note = QStringLiteral("left knee taped");
+    EngineFixture f;
+    f.data.protocols[QStringLiteral("1")] = protocolOf(0, {"1,1"});
+    f.engine().loadProtocol(QStringLiteral("1"));
+    for (const QString& step : steps) {
+        if (step == "note")
+            f.engine().setComment(note);
+        else if (step == "clear")
+            f.engine().clearClient();
+        else
+            f.engine().setClient(step.section(' ', 1), QStringLiteral("Client ") + step.section(' ', 1));
+    }
+    QCOMPARE(f.state().comment, kept ? note : QString());
+    // What the box shows is what the next test stores.
+    f.athlete("300");
+    f.runAndCountIn();
+    QVERIFY(f.clock().advanceUntil([&] { return !f.completed.empty(); }, 10'000));
+    QCOMPARE(f.completed.back().clientId, steps.last().section(' ', 1));
+    QCOMPARE(f.completed.back().comment, kept ? note : QString());
 }
 
 QTEST_GUILESS_MAIN(TestBenchCommands)

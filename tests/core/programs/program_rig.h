@@ -20,6 +20,7 @@ public:
     StageOneChoice stageOne = StageOneChoice::NextStage;
     StageTwoChoice stageTwo = StageTwoChoice::ViewReport;
     std::function<void()> duringCountdown;
+    std::function<void()> duringResult; // while either stage result is open
 
     int batchAsked = 0;
     std::vector<int> proactionShown;
@@ -34,6 +35,8 @@ public:
     }
     StageOneChoice showProactionResult(int averageMs) override {
         proactionShown.push_back(averageMs);
+        if (duringResult)
+            duringResult();
         return stageOne;
     }
     void countdown(const QString& message, int seconds) override {
@@ -44,6 +47,8 @@ public:
     }
     StageTwoChoice showReactionResult(int average, int threshold) override {
         reactionShown.emplace_back(average, threshold);
+        if (duringResult)
+            duringResult();
         return stageTwo;
     }
     void showReport(int batchId, const QString& clientName) override {

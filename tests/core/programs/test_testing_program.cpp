@@ -57,6 +57,10 @@ private slots:
     void exitLeavesNothingBehind();
     void intervalLeavingTheRangeEndsTheStage();
     void missingProtocolEndsTheProgramWithAMessage();
+    void everyEndLeavesTheBatch_data();
+    void everyEndLeavesTheBatch();
+    void abandonedWhileAResultIsOpen_data();
+    void abandonedWhileAResultIsOpen();
 };
 
 void TestTestingProgram::workedExampleRunsBothStagesAndStoresEveryRun() {
@@ -263,6 +267,7 @@ void TestTestingProgram::operatorRunEndsTheProgram() {
     QVERIFY(!rig.program.active());
     rig.f.advance(60'000);
     QCOMPARE(rig.f.completed.size(), std::size_t(2)); // the operator's test, nothing more
+    QCOMPARE(rig.f.completed.back().batchId, 0);      // and it is not one of the batch
     QCOMPARE(rig.program.proactionRun(), 0);
 }
 
@@ -351,6 +356,97 @@ void TestTestingProgram::missingProtocolEndsTheProgramWithAMessage() {
     QCOMPARE(rig.program.record().end, ProgramRecord::End::Failed);
     QCOMPARE(rig.f.completed.size(), std::size_t(6));
     QVERIFY(rig.dialogs.informed.at(0).text.contains("9"));
+}
+
+// However a program ends, the tests the operator runs afterwards belong to no batch: the
+// batch's report counts the program's runs only.
+void TestTestingProgram::everyEndLeavesTheBatch_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("endAs");
+    QTest::addColumn<int>("programTests");
+    QTest::newRow("finished") << "finish" << int(ProgramRecord::End::Finished) << 12;
+    QTest::newRow("exit after stage 1") << "exit" << int(ProgramRecord::End::ExitAfterProaction) << 6;
+    QTest::newRow("stopped while resting") << "stop" << int(ProgramRecord::End::Stopped) << 3;
+    QTest::newRow("ended by a message") << "fail" << int(ProgramRecord::End::Failed) << 6;
+    // A second bench linked: the run on the bench is stopped with the program, not saved.
+    QTest::newRow("abandoned during a run") << "abandon" << int(ProgramRecord::End::Stopped) << 2;
+}
+
+void TestTestingProgram::everyEndLeavesTheBatch() {
+    QFETCH(QString, how);
+    QFETCH(int, endAs);
+    QFETCH(int, programTests);
+
+    ProgramRig rig;
+    if (how == "exit")
+        rig.dialogs.stageOne = ProgramDialogs::StageOneChoice::Exit;
+    if (how == "fail")
+        rig.f.data.protocols.erase(QStringLiteral("9")); // no reaction protocol to go on with
+    rig.start(ProgramScript(20)
+                  .proactionRuns(std::vector<int>(6, 8000))
+                  .block({85, 90, 80}, 400)
+                  .block({70, 60, 75}, 380)
+                  .text());
+    if (how == "stop") {
+        QVERIFY(rig.advanceUntil([&] { return rig.f.completed.size() == 3 && !rig.f.state().running; }));
+        rig.f.advance(500); // the athlete lets go of the last light struck
+        rig.f.engine().stop();
+    }
+    if (how == "abandon") {
+        QVERIFY(rig.advanceUntil([&] { return rig.program.proactionRun() == 3 && rig.f.state().running; }));
+        rig.f.advance(2000);
+        QVERIFY(rig.program.abandon());
+        QVERIFY(!rig.f.state().running);
+        QVERIFY(!rig.program.abandon()); // nothing left to end
+        rig.f.advance(500);
+    }
+    QVERIFY(rig.runToEnd());
+    QCOMPARE(int(rig.program.record().end), endAs);
+    QCOMPARE(rig.f.completed.size(), std::size_t(programTests));
+    QCOMPARE(rig.f.completed.back().batchId, 41);
+
+    // The operator's next ordinary test, on a protocol and client of the bench.
+    rig.f.load(protocolOf(0, {"1,1", "1,2"}));
+    rig.f.athlete("300,300");
+    rig.f.runAndCountIn();
+    QVERIFY(
+        rig.advanceUntil([&] { return rig.f.completed.size() == std::size_t(programTests + 1); }, 10'000));
+    QCOMPARE(rig.f.completed.back().protocolId, QStringLiteral("1"));
+    QCOMPARE(rig.f.completed.back().batchId, 0);
+}
+
+// A second bench links while a stage result is open: the answer given afterwards changes
+// nothing, the program has ended once, where it stood.
+void TestTestingProgram::abandonedWhileAResultIsOpen_data() {
+    QTest::addColumn<bool>("stageTwo");
+    QTest::newRow("stage 1 result, then Exit") << false;
+    QTest::newRow("stage 2 result, then the report") << true;
+}
+
+void TestTestingProgram::abandonedWhileAResultIsOpen() {
+    QFETCH(bool, stageTwo);
+    ProgramRig rig;
+    rig.dialogs.stageOne =
+        stageTwo ? ProgramDialogs::StageOneChoice::NextStage : ProgramDialogs::StageOneChoice::Exit;
+    bool abandoned = false;
+    rig.dialogs.duringResult = [&] {
+        if (stageTwo == !rig.dialogs.reactionShown.empty())
+            abandoned = rig.program.abandon();
+    };
+    rig.start(ProgramScript(20)
+                  .proactionRuns(std::vector<int>(6, 8000))
+                  .block({85, 90, 80}, 400)
+                  .block({70, 60, 75}, 380)
+                  .text());
+    QVERIFY(rig.runToEnd());
+    QVERIFY(abandoned);
+    rig.f.advance(60'000);
+    QCOMPARE(rig.finishedCount, 1);
+    QCOMPARE(rig.program.record().end, ProgramRecord::End::Stopped);
+    // The report asked for still shows: the batch's runs are all stored.
+    QCOMPARE(rig.dialogs.reports.size(), std::size_t(stageTwo ? 1 : 0));
+    QCOMPARE(rig.dialogs.countdowns.size(), std::size_t(stageTwo ? 2 : 0));
+    QVERIFY(!rig.f.state().protocolName.isEmpty()); // the bench is left as it stood
 }
 
 QTEST_GUILESS_MAIN(TestTestingProgram)

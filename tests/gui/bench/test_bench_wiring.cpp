@@ -25,9 +25,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointingDevice>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointingDevice>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -469,9 +469,13 @@ private slots:
         bench.ButtonUser->click();
         QCOMPARE(bench.EditUID->text(), QStringLiteral("1"));
         QVERIFY(!bench.EditName->text().isEmpty());
+        // A note for this client's visit, the box's hint says so; Clear keeps it for them.
+        QVERIFY(!bench.MemoTestComments->toolTip().isEmpty());
+        bench.MemoTestComments->setPlainText(QStringLiteral("left knee taped"));
         bench.Clear->trigger();
         QVERIFY(bench.EditUID->text().isEmpty());
         QVERIFY(bench.EditName->text().isEmpty());
+        QCOMPARE(bench.MemoTestComments->toPlainText(), QStringLiteral("left knee taped"));
         // A name longer than the field shows its start.
         const QString longName = QStringLiteral("Maximiliana Konstantinopoulou-Wolkenstein-Trostburg");
         rig.station->engine().setClient(QStringLiteral("1"), longName);
@@ -492,6 +496,14 @@ private slots:
         QCOMPARE(bench.EditAdmin->text(), QStringLiteral("Ada Admin"));
         QCOMPARE(rig.settings.AdminClientId, adminId.toInt());
         QVERIFY(rig.messages.messages.isEmpty());
+
+        // Another client chosen in the search window: the first client's note goes.
+        QTimer::singleShot(0, &clients,
+                           [&] { chooseRowById(clients.DBGrid1, clients.ButtonSelectUser, adminId); });
+        bench.ButtonUser->click();
+        QCOMPARE(bench.EditUID->text(), adminId);
+        QCOMPARE(bench.MemoTestComments->toPlainText(), QString());
+        QCOMPARE(rig.station->model().snapshot().comment, QString());
     }
 
     // The client search is modal over the bench: nothing on the bench takes input or opens the

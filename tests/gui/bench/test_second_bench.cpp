@@ -375,7 +375,29 @@ private slots:
         bench.MenuSecondPanel->trigger();
         QVERIFY(QTest::qWaitFor([&] { return bench.PeerLinked; }, StartLimitMs));
         QVERIFY(!program.active());
+        QCOMPARE(program.record().end, ProgramRecord::End::Stopped);
+        // The operator is told why the program ended.
+        QTRY_COMPARE_WITH_TIMEOUT(first.rig.messages.messages.size(), qsizetype(1), 5000);
+        QCOMPARE(first.rig.messages.messages[0].caption, QStringLiteral("测试程序"));
+        QVERIFY(
+            first.rig.messages.messages[0].text.startsWith(QStringLiteral("副控制台已连接，测试程序已结束")));
+        // Neither the button nor the menu item starts another while the benches are linked.
         QVERIFY(!bench.btTesting->isEnabled());
+        QVERIFY(!bench.MenuTestingProgram->isEnabled());
+        int batchDialogs = 0;
+        QTimer refuse;
+        connect(&refuse, &QTimer::timeout, [&batchDialogs] {
+            if (auto* batch = qobject_cast<TFormTestingBatch*>(QApplication::activeModalWidget())) {
+                ++batchDialogs;
+                batch->BitBtn2->click();
+            }
+        });
+        refuse.start(50);
+        bench.MenuTestingProgramClick();
+        QTest::qWait(300);
+        refuse.stop();
+        QCOMPARE(batchDialogs, 0);
+        QVERIFY(!program.active());
         first.rig.station->engine().stop();
     }
 

@@ -28,6 +28,7 @@
 #include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 
 using namespace kez;
 using namespace kez::testing;
@@ -46,6 +47,7 @@ private slots:
     void tenLightProgramThroughTheDialogs();
     void countdownShowsThirtyForTwoSecondsAndPauses();
     void batchDialogReadsTheUpDowns();
+    void programDialogsCloseOnlyThroughTheirButtons();
     void reportWindowExportsAndAsksBeforeOverwriting();
 };
 
@@ -215,6 +217,36 @@ void TestProgramWindows::batchDialogReadsTheUpDowns() {
     QCOMPARE(choice.lightCount, 30);
     QCOMPARE(choice.restSeconds, 4);
     QVERIFY(choice.randomOrder);
+}
+
+// Esc or a close from the window system would reject a dialog, which the program reads as Exit
+// (a stage result lost) or as Start (a countdown cut short): only the dialog's buttons close it.
+void TestProgramWindows::programDialogsCloseOnlyThroughTheirButtons() {
+    QWidget owner;
+    TFormTestingBatch batch(&owner);
+    TfmTestMode1 stage1(&owner);
+    TfmTestMode2 stage2(&owner);
+    TfmTimerDisplay countdown(&owner);
+    const std::vector<std::pair<QDialog*, QPushButton*>> dialogs = {{&batch, batch.BitBtn2},
+                                                                    {&stage1, stage1.btSaveExit},
+                                                                    {&stage2, stage2.btSaveExit},
+                                                                    {&countdown, countdown.BitBtn1}};
+    for (const auto& [dialog, button] : dialogs) {
+        const QString name = dialog->objectName();
+        dialog->open();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QTest::keyClick(button, Qt::Key_Escape); // from the button, on to the dialog
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QVERIFY2(dialog->isVisible(), qPrintable(name));
+        QCloseEvent closeFromTheWindowSystem; // as Alt+F4 delivers it
+        QSpontaneKeyEvent::setSpontaneous(&closeFromTheWindowSystem);
+        QApplication::instance()->notify(dialog, &closeFromTheWindowSystem);
+        QVERIFY2(dialog->isVisible(), qPrintable(name));
+        button->click();
+        QVERIFY2(!dialog->isVisible(), qPrintable(name));
+    }
+    QCOMPARE(stage1.choice, int(TfmTestMode1::ExitChoice));
+    QCOMPARE(countdown.result(), int(QDialog::Accepted));
 }
 
 void TestProgramWindows::reportWindowExportsAndAsksBeforeOverwriting() {
