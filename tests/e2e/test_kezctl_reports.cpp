@@ -89,7 +89,7 @@ private slots:
             << QSize(1300, 660);
         QTest::newRow("analysis pdf") << QStringList{"analysis", "--test", "1", "--out"} << QSize();
         QTest::newRow("progress png")
-            << QStringList{"progress", "--client", "2", "--mode", "reactive", "--out"} << QSize(1040, 760);
+            << QStringList{"progress", "--client", "2", "--mode", "reactive", "--out"} << QSize(1040, 820);
         QTest::newRow("progress pdf")
             << QStringList{"progress", "--client", "2", "--comment", "Well done", "--out"} << QSize();
     }

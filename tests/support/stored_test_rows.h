@@ -33,6 +33,7 @@ struct TestRow {
     int noGoColour = 0;
     qint64 goCustom1 = 255;
     std::vector<ResultRow> results;
+    qint64 protocolId = 1;
 };
 
 // Stores the test and its results; returns the new test id (0 on failure).
@@ -40,7 +41,7 @@ inline qint64 addStoredTest(const QSqlDatabase& db, const TestRow& row) {
     StoredTestRow stored;
     stored.batchId = int(row.batchId);
     stored.clientId = row.clientId;
-    stored.protocolId = 1;
+    stored.protocolId = row.protocolId;
     stored.panelType = row.panelType;
     stored.creation = row.created;
     stored.mode = row.mode;

@@ -31,6 +31,17 @@ bool cellOnLayout(const PanelLayout& layout, int q, int l, int* x, int* y) {
     return true;
 }
 
+// Calls fn(x, y, time) for each Go step on a light of the layout, in stored order.
+template <typename Fn>
+void forEachGoCell(const FieldTest& test, const PanelLayout& layout, Fn fn) {
+    for (const FieldStep& step : test.steps) {
+        int x = 0, y = 0;
+        if (step.noGo || !cellOnLayout(layout, step.q, step.l, &x, &y))
+            continue; // a No-Go step, or a light a damaged row puts off the panel
+        fn(x, y, reactionTimeOf(test.modeCode, step.time1, step.time2));
+    }
+}
+
 double meanOf(const std::vector<double>& values) {
     return std::accumulate(values.begin(), values.end(), 0.0) / double(values.size());
 }
@@ -221,18 +232,14 @@ VisualField analyseVisualField(const FieldTest& test) {
     RegionTimes left, right, upper, lower;
     std::array<RegionTimes, 4> quadrants;
     std::vector<RegionTimes> rings(static_cast<std::size_t>(ringCount));
-    for (const FieldStep& step : test.steps) {
-        int x = 0, y = 0;
-        if (step.noGo || !cellOnLayout(layout, step.q, step.l, &x, &y))
-            continue; // a No-Go step, or a light a damaged row puts off the panel
-        const int time = reactionTimeOf(test.modeCode, step.time1, step.time2);
+    forEachGoCell(test, layout, [&](int x, int y, int time) {
         const bool isLeft = 2 * x < grid.width;
         const bool isUpper = 2 * y < grid.height;
         (isLeft ? left : right).add(time);
         (isUpper ? upper : lower).add(time);
         quadrants[(isUpper ? 0 : 2) + (isLeft ? 0 : 1)].add(time);
         rings[std::size_t(fieldRingOf(grid, x, y))].add(time);
-    }
+    });
     field.left = left.figures();
     field.right = right.figures();
     field.upper = upper.figures();
@@ -248,6 +255,22 @@ VisualField analyseVisualField(const FieldTest& test) {
     field.upperLower = asymmetryOf(upper, lower, random);
     field.ringTrend = trendOf(rings, random);
     return field;
+}
+
+std::optional<double> fieldLeftRightDifference(const FieldTest& test) {
+    const PanelLayout layout = layoutOfPanel(test.panelType);
+    double sum[2] = {0, 0};
+    int hits[2] = {0, 0};
+    forEachGoCell(test, layout, [&](int x, int, int time) {
+        if (time <= 0)
+            return;
+        const int side = 2 * x < layout.gridWidth() ? 0 : 1;
+        sum[side] += time;
+        ++hits[side];
+    });
+    if (hits[0] == 0 || hits[1] == 0)
+        return std::nullopt;
+    return sum[0] / hits[0] - sum[1] / hits[1];
 }
 
 QStringList markedAsymmetryLines(const VisualField& field) {

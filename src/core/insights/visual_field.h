@@ -98,6 +98,10 @@ double quantileType7(const std::vector<double>& sorted, double p);
 
 VisualField analyseVisualField(const FieldTest& test);
 
+// The left - right difference of the halves' mean hit times alone, without the bootstrap, so a
+// chart over thousands of tests stays quick; nothing unless both halves have a hit.
+std::optional<double> fieldLeftRightDifference(const FieldTest& test);
+
 // One line per marked asymmetry, rounded to whole ms: "left slower by 84 ms (95% 52 to 117)".
 QStringList markedAsymmetryLines(const VisualField& field);
 

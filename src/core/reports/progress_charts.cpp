@@ -1,5 +1,7 @@
 #include "reports/progress_charts.h"
 
+#include "reports/report_font.h"
+
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,7 @@ namespace {
 const QColor FrameGrey(128, 128, 128);
 const QColor DropLineGrey(207, 207, 207);
 const QColor AxisGrey(159, 159, 159);
+const QColor ZeroLineGrey(96, 96, 96);
 
 std::vector<const ProgressEntry*> tickedEntries(const std::vector<ProgressEntry>& entries) {
     std::vector<const ProgressEntry*> ticked;
@@ -184,6 +187,84 @@ QImage renderWaterfall(const std::vector<ProgressEntry>& entries, const QColor& 
         }
         plotPolyline(image, curve, curveColour.rgb());
         ++m;
+    }
+    return image;
+}
+
+bool tickedShareOneProtocol(const std::vector<ProgressEntry>& entries) {
+    const auto ticked = tickedEntries(entries);
+    return !ticked.empty() && std::all_of(ticked.begin(), ticked.end(), [&](const ProgressEntry* entry) {
+        return entry->protocolId == ticked.front()->protocolId;
+    });
+}
+
+QString sideDifferenceNote(const std::vector<ProgressEntry>& entries) {
+    if (tickedShareOneProtocol(entries))
+        return QString();
+    if (tickedEntries(entries).empty())
+        return QStringLiteral("Tick the tests of one protocol to see left - right over time.");
+    return QStringLiteral("Left - right over time needs the tests of one protocol: tick only those.");
+}
+
+QImage renderSideDifference(const std::vector<ProgressEntry>& entries, const QColor& lineColour) {
+    if (!tickedShareOneProtocol(entries))
+        return QImage();
+    const int w = SideDifferenceWidth;
+    const int h = SideDifferenceHeight;
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(FrameGrey, 1));
+    painter.drawRect(0, 0, w - 1, h - 1);
+
+    const auto ticked = tickedEntries(entries);
+    // A scale symmetric around 0 in whole tens of ms, so the zero line stays in the middle
+    // and a shrinking difference reads as a line closing in on it.
+    double largest = 0;
+    for (const ProgressEntry* entry : ticked) {
+        if (entry->leftRightMs)
+            largest = std::max(largest, std::abs(*entry->leftRightMs));
+    }
+    const int limit = std::max(10, int(std::ceil(largest / 10.0)) * 10);
+    // The scale's words stand in the margins above and below its range, clear of the line.
+    const int top = 16;
+    const int bottom = h - 17;
+    const int middle = (top + bottom) / 2;
+    const auto y = [&](double ms) {
+        return int(std::lround(middle - ms * double(middle - top) / double(limit)));
+    };
+    painter.setPen(QPen(AxisGrey, 1, Qt::DotLine));
+    painter.drawLine(1, top, w - 2, top);
+    painter.drawLine(1, bottom, w - 2, bottom);
+    painter.setPen(QPen(ZeroLineGrey, 1));
+    painter.drawLine(1, middle, w - 2, middle);
+    painter.setFont(reportFont(7));
+    const auto axisText = [&](int at, const QString& text) {
+        painter.drawText(QRect(4, at - 8, 160, 16), Qt::AlignLeft | Qt::AlignVCenter, text);
+    };
+    painter.setPen(Qt::black);
+    axisText(top - 8, QStringLiteral("+%1 ms left slower").arg(limit));
+    axisText(middle - 7, QStringLiteral("0"));
+    axisText(bottom + 8, QStringLiteral("-%1 ms right slower").arg(limit));
+
+    const int a = int(ticked.size());
+    const double step = a == 1 ? 0.0 : double(w - 1) / double(a - 1);
+    QPolygon line;
+    for (int i = 0; i < a; ++i) {
+        if (ticked[i]->leftRightMs)
+            line << QPoint(int(std::lround(step * i)), y(*ticked[i]->leftRightMs));
+    }
+    painter.end();
+    const QRgb colour = lineColour.rgb();
+    plotPolyline(image, line, colour);
+    // Each test a 3 x 3 dot, so a lone test or a gap in the line still shows.
+    for (const QPoint& point : std::as_const(line)) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int px = point.x() + dx, py = point.y() + dy;
+                if (px >= 0 && px < w && py >= 0 && py < h)
+                    reinterpret_cast<QRgb*>(image.scanLine(py))[px] = colour;
+            }
     }
     return image;
 }

@@ -15,6 +15,8 @@ inline constexpr int ProgressWidth = 500;
 inline constexpr int ProgressHeight = 177;
 inline constexpr int WaterfallWidth = 500;
 inline constexpr int WaterfallHeight = 281;
+inline constexpr int SideDifferenceWidth = 500;
+inline constexpr int SideDifferenceHeight = 110;
 
 struct ProgressSummary {
     QString first;    // "首次平均响应时间 " + first average + "mS"
@@ -33,5 +35,16 @@ QImage renderProgression(const std::vector<ProgressEntry>& entries, const QColor
 
 // The ticked tests' distributions, stepped diagonally from the first to the last.
 QImage renderWaterfall(const std::vector<ProgressEntry>& entries, const QColor& curveColour);
+
+// Whether the side chart can be drawn: at least one test is ticked and all ticked tests belong
+// to one protocol (the difference of different protocols' lights says nothing over time).
+bool tickedShareOneProtocol(const std::vector<ProgressEntry>& entries);
+
+// Empty when the side chart is drawn, else why it is not.
+QString sideDifferenceNote(const std::vector<ProgressEntry>& entries);
+
+// The ticked tests' left - right difference of mean hit times from first to last, around a zero
+// line, with its scale in ms; a null picture unless the ticked tests share one protocol.
+QImage renderSideDifference(const std::vector<ProgressEntry>& entries, const QColor& lineColour);
 
 } // namespace kez

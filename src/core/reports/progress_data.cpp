@@ -4,6 +4,7 @@
 #include "data/sql_dialect.h"
 #include "data/test_mode.h"
 #include "data/test_mode_filter.h"
+#include "insights/visual_field.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -31,7 +32,8 @@ std::optional<std::vector<ProgressEntry>> readProgressEntries(QSqlDatabase db, q
         query,
         {QStringLiteral("select ") + SqlDialect::of(db).dateTimeOfSeconds(QStringLiteral("test_CREATION")) +
              QStringLiteral(" as DateTime, batch_UNID, test_UNID, "
-                            "test_TYPE, test_LIGHT_COUNT, test_RT_AVE, test_RT_MAX, test_RT_MIN from tests "
+                            "test_TYPE, test_LIGHT_COUNT, test_RT_AVE, test_RT_MAX, test_RT_MIN, "
+                            "protocol_UNID, test_PANEL_TYPE from tests "
                             "where client_UNID = ? ") +
              condition + QStringLiteral("order by test_UNID;"),
          {clientId}});
@@ -41,6 +43,7 @@ std::optional<std::vector<ProgressEntry>> readProgressEntries(QSqlDatabase db, q
         return std::nullopt;
     }
     std::vector<ProgressEntry> entries;
+    std::vector<FieldTest> fields; // the steps of each entry for its left - right difference
     QHash<qint64, int> indexOfTest;
     while (query.next()) {
         ProgressEntry entry;
@@ -53,14 +56,19 @@ std::optional<std::vector<ProgressEntry>> readProgressEntries(QSqlDatabase db, q
         entry.rtMax = query.value(6).toInt();
         entry.rtMin = query.value(7).toInt();
         entry.show = query.value(6).toString() != QLatin1String("0");
+        entry.protocolId = query.value(8).toLongLong();
+        FieldTest field;
+        field.modeCode = entry.mode;
+        field.panelType = query.value(9).toInt();
         indexOfTest.insert(entry.testId, int(entries.size()));
         entries.push_back(entry);
+        fields.push_back(std::move(field));
     }
     query.finish();
 
     // All the client's results in one pass rather than one statement per test.
     failure =
-        execBound(query, {QStringLiteral("select results.test_UNID, result_AUX, result_TIME1, result_TIME2 "
+        execBound(query, {QStringLiteral("select results.test_UNID, result_AUX, result_TIME1, result_TIME2, result_Q, result_L "
                                          "from results join tests on results.test_UNID = tests.test_UNID "
                                          "where tests.client_UNID = ?;"),
                           {clientId}});
@@ -74,11 +82,16 @@ std::optional<std::vector<ProgressEntry>> readProgressEntries(QSqlDatabase db, q
         if (found == indexOfTest.constEnd() || query.value(1).toInt() != 0)
             continue; // a test outside the filter, or a No-Go step
         ProgressEntry& entry = entries[*found];
-        const int time = reactionTimeOf(entry.mode, query.value(2).toInt(), query.value(3).toInt());
+        const int time1 = query.value(2).toInt();
+        const int time2 = query.value(3).toInt();
+        const int time = reactionTimeOf(entry.mode, time1, time2);
         const int bin = time >> 2;
         if (bin > 0 && bin < HistogramBins)
             ++entry.histogram[bin];
+        fields[*found].steps.push_back({query.value(4).toInt(), query.value(5).toInt(), false, time1, time2});
     }
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i].leftRightMs = fieldLeftRightDifference(fields[i]);
     return entries;
 }
 

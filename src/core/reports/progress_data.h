@@ -1,6 +1,7 @@
 #pragma once
 // A client's stored tests as the progress report lists them, each with the histogram of its
-// Go strike times, read in two statements however many tests the client has.
+// Go strike times and its left - right difference, read in two statements however many tests
+// the client has.
 
 #include "reports/analysis_charts.h"
 
@@ -17,6 +18,7 @@ struct ProgressEntry {
     QString dateTime;
     qint64 batchId = 0;
     qint64 testId = 0;
+    qint64 protocolId = 0;
     int mode = 0;
     int lightCount = 0;
     int rtAve = 0;
@@ -25,6 +27,9 @@ struct ProgressEntry {
     bool show = false; // the tick: tests without any hit start unticked
     // Go strikes (reaction time above 0) counted into 4 ms bins, 0 < bin < 300.
     std::array<int, HistogramBins> histogram{};
+    // The visual field's left - right difference of mean hit times (ms); nothing unless both
+    // halves of the panel have a hit.
+    std::optional<double> leftRightMs;
 };
 
 // The list's modality name of a stored mode code ("Proactive", "Reactive", ...).

@@ -152,11 +152,13 @@ ProgressReport buildProgressReport(const QString& clientName, std::vector<Progre
     report.summary = summarizeProgress(report.entries);
     report.progression = renderProgression(report.entries, chartColour);
     report.waterfall = renderWaterfall(report.entries, waterfallColour);
+    report.sideDifference = renderSideDifference(report.entries, chartColour);
+    report.sideNote = sideDifferenceNote(report.entries);
     return report;
 }
 
 QImage renderProgressPage(const ProgressReport& report) {
-    QImage page(1040, 760, QImage::Format_RGB32);
+    QImage page(1040, ProgressPageHeight, QImage::Format_RGB32);
     page.fill(Qt::white);
     QPainter painter(&page);
     painter.setPen(Qt::black);
@@ -204,6 +206,14 @@ QImage renderProgressPage(const ProgressReport& report) {
     drawTextAt(painter, x + 10, 598, report.summary.first, 480);
     drawTextAt(painter, x + 10, 618, report.summary.last, 480);
     drawTextAt(painter, x + 10, 638, report.summary.progress, 480);
+
+    painter.setFont(reportFont(9, true));
+    drawTextAt(painter, x, SideDifferenceTitleY, QStringLiteral("Left - right (ms)"));
+    painter.setFont(reportFont(8));
+    if (report.sideDifference.isNull())
+        drawTextAt(painter, x, SideDifferenceTitleY + 20, report.sideNote, ProgressWidth);
+    else
+        painter.drawImage(x, SideDifferenceTitleY + 20, report.sideDifference);
     return page;
 }
 

@@ -21,13 +21,19 @@ struct ProgressReport {
     ProgressSummary summary;
     QImage progression;
     QImage waterfall;
+    QImage sideDifference; // null unless the ticked tests share one protocol
+    QString sideNote;      // why the side chart is not drawn
     QString comment; // the free comment for the printout
 };
 
-// Works out the summary and both pictures from the entries and their ticks.
+// Works out the summary and the pictures from the entries and their ticks.
 ProgressReport buildProgressReport(const QString& clientName, std::vector<ProgressEntry> entries,
                                    const QColor& chartColour, const QColor& waterfallColour);
 
+// The progress page; the side chart's title stands at SideDifferenceTitleY, its picture 20
+// pixels below, in the right-hand column (x 520).
+inline constexpr int ProgressPageHeight = 820;
+inline constexpr int SideDifferenceTitleY = 676;
 QImage renderProgressPage(const ProgressReport& report);
 
 // Page titles, also the print job names.

@@ -101,6 +101,15 @@ void TFormProgressReport::buildControls() {
     ListView1->setMinimumWidth(470);
     left->addWidget(ListView1, 1);
 
+    LabelSides = label(QStringLiteral("LabelSides"), QStringLiteral("Left - right (ms)"));
+    ImageSides = named<QLabel>(QStringLiteral("ImageSides"));
+    ImageSides->setFixedSize(SideDifferenceWidth, SideDifferenceHeight);
+    LabelSidesNote = label(QStringLiteral("LabelSidesNote"));
+    LabelSidesNote->setWordWrap(true);
+    left->addWidget(LabelSides);
+    left->addWidget(ImageSides);
+    left->addWidget(LabelSidesNote);
+
     Label16 = label(QStringLiteral("Label16"), QStringLiteral("Comment:"));
     Memo1 = named<QPlainTextEdit>(QStringLiteral("Memo1"));
     Memo1->setFixedHeight(90);
@@ -261,6 +270,11 @@ void TFormProgressReport::DrawProgress() {
     Label2->setText(m_report.summary.axisTop.isEmpty() ? QStringLiteral("RTMax") : m_report.summary.axisTop);
     ImageProgress->setPixmap(QPixmap::fromImage(m_report.progression));
     ImageWaterfall->setPixmap(QPixmap::fromImage(m_report.waterfall));
+    ImageSides->setVisible(!m_report.sideDifference.isNull());
+    if (!m_report.sideDifference.isNull())
+        ImageSides->setPixmap(QPixmap::fromImage(m_report.sideDifference));
+    LabelSidesNote->setText(m_report.sideNote);
+    LabelSidesNote->setVisible(!m_report.sideNote.isEmpty());
 }
 
 QImage TFormProgressReport::printedPage() const {

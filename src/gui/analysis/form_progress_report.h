@@ -1,7 +1,8 @@
 #pragma once
 // "Progress Report": how one client's results develop. The client's tests with ticks (tests
 // without a hit start unticked), a mode filter, the progression of the average reaction time
-// with its summary, the waterfall of distributions, colours, another client, a comment for the
+// with its summary, the waterfall of distributions, the left - right difference of the
+// visual field when the ticked tests share one protocol, colours, another client, a comment for the
 // printout and printing.
 //
 // Use: OpenForClient(id, name) shows it modally. Pictures come from core/reports, the same
@@ -78,6 +79,9 @@ public:
     QLabel* LabelFirst;
     QLabel* LabelLast;
     QLabel* LabelProgress;
+    QLabel* LabelSides;      // the side chart's title
+    QLabel* ImageSides;      // left - right of the ticked tests of one protocol
+    QLabel* LabelSidesNote;  // why the side chart is not drawn
     QLabel* Label16;
     QPlainTextEdit* Memo1;
     QPushButton* ButtonPrint;

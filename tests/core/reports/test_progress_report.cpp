@@ -2,7 +2,9 @@
 #include "data/database.h"
 #include "data/test_mode_filter.h"
 #include "expected_picture.h"
+#include "insights/visual_field.h"
 #include "reports/progress_charts.h"
+#include "reports/report_page.h"
 #include "stored_test_rows.h"
 
 #include <QGuiApplication>
@@ -32,6 +34,25 @@ int pixelsOfColour(const QImage& image, QRgb colour) {
 }
 
 const QRgb DropLine = qRgb(207, 207, 207);
+
+// The first light of the 80-light panel in the left (or right) half of the bench's grid.
+ResultRow lightOnSide(bool left, int time1, int time2, int aux = 0) {
+    for (int q = 1; q <= 4; ++q)
+        for (int l = 1; l <= 20; ++l) {
+            int x = 0, y = 0;
+            if (fieldCellOf(0, q, l, &x, &y) && (2 * x < 10) == left)
+                return {aux, q, l, time1, time2};
+        }
+    return {};
+}
+
+// Whether any pixel of the column x within rows y - 1 .. y + 1 has the colour.
+bool columnHas(const QImage& image, int x, int y, QRgb colour) {
+    for (int dy = -1; dy <= 1; ++dy)
+        if (y + dy >= 0 && y + dy < image.height() && image.pixel(x, y + dy) == colour)
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -233,6 +254,73 @@ private slots:
         const QString problem =
             compareWithExpected(both, "tests/core/reports/expected", QTest::currentDataTag());
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // A left slowdown that shrinks over two tests of one protocol: each test's difference reads
+    // the mode's own time column, leaves out misses and No-Go steps, and the chart runs from
+    // the first difference at the top of its scale to the smaller last one above the zero line.
+    // A third protocol among the ticked tests takes the chart away.
+    void leftRightOverTimeOfOneProtocol() {
+        const qint64 client = addClient(m_db, "Lea", "Side");
+        TestRow early; // Reactive: time 1 is the reaction
+        early.clientId = client;
+        early.rtAve = 350;
+        early.rtMax = 420;
+        early.results = {lightOnSide(true, 400, 9), lightOnSide(true, 420, 9), lightOnSide(true, 0, 0),
+                         lightOnSide(true, 900, 0, 1), lightOnSide(false, 300, 9), lightOnSide(false, 300, 9)};
+        TestRow later = early; // Proactive: time 2 is the reaction
+        later.mode = 0;
+        later.created += 100;
+        later.results = {lightOnSide(true, 5, 340), lightOnSide(false, 5, 290), lightOnSide(false, 5, 310)};
+        TestRow rightOnly = early; // no left hit: no difference
+        rightOnly.created += 200;
+        rightOnly.results = {lightOnSide(false, 300, 0), lightOnSide(true, 0, 0)};
+        TestRow otherProtocol = early;
+        otherProtocol.created += 300;
+        otherProtocol.protocolId = 2;
+        for (const TestRow& row : {early, later, rightOnly, otherProtocol})
+            QVERIFY(addStoredTest(m_db, row));
+
+        QString error;
+        auto entries = readProgressEntries(m_db, client, 0, &error);
+        QVERIFY2(entries, qPrintable(error));
+        QCOMPARE(int(entries->size()), 4);
+        QCOMPARE((*entries)[0].leftRightMs, std::optional<double>(110.0));
+        QCOMPARE((*entries)[1].leftRightMs, std::optional<double>(40.0));
+        QVERIFY(!(*entries)[2].leftRightMs);
+        QCOMPARE((*entries)[3].protocolId, qint64(2));
+
+        // Two protocols ticked: no chart, a note, and the page says so where the chart would be.
+        QVERIFY(!tickedShareOneProtocol(*entries));
+        QVERIFY(renderSideDifference(*entries, Qt::blue).isNull());
+        QVERIFY(sideDifferenceNote(*entries).contains(QStringLiteral("one protocol")));
+        const QImage mixedPage = renderProgressPage(buildProgressReport("Lea Side", *entries, Qt::blue, Qt::black));
+
+        (*entries)[3].show = false;
+        QVERIFY(sideDifferenceNote(*entries).isEmpty());
+        const QImage chart = renderSideDifference(*entries, Qt::blue);
+        QCOMPARE(chart.size(), QSize(SideDifferenceWidth, SideDifferenceHeight));
+        const QRgb blue = qRgb(0, 0, 255);
+        // Scale +-110 ms between rows 16 and 93, zero at row 54: 110 ms at row 16, 40 ms at row 40.
+        QVERIFY(columnHas(chart, 0, 16, blue));
+        QVERIFY(columnHas(chart, SideDifferenceWidth / 2 - 1, 40, blue)); // the later test, midway
+        QVERIFY(!columnHas(chart, SideDifferenceWidth / 2 - 1, 16, blue));
+        QVERIFY(!columnHas(chart, SideDifferenceWidth - 1, 54, blue)); // the test without a difference
+        QCOMPARE(chart.pixel(SideDifferenceWidth - 20, 54), qRgb(96, 96, 96)); // the zero line
+
+        // A right slowdown is drawn below the zero line.
+        std::vector<ProgressEntry> rightSlower{entry(300), entry(300)};
+        rightSlower[0].leftRightMs = -20.0;
+        rightSlower[1].leftRightMs = -20.0;
+        const QImage below = renderSideDifference(rightSlower, Qt::blue);
+        QVERIFY(columnHas(below, SideDifferenceWidth / 2, 93, blue));
+
+        // The page carries the chart under the summary; with two protocols the note instead.
+        const QImage page = renderProgressPage(buildProgressReport("Lea Side", *entries, Qt::blue, Qt::black));
+        const QRect chartOnPage(520, SideDifferenceTitleY + 20, SideDifferenceWidth, SideDifferenceHeight);
+        QCOMPARE(page.copy(chartOnPage), chart);
+        QVERIFY(mixedPage.copy(chartOnPage) != chart);
+        QCOMPARE(pixelsOfColour(mixedPage.copy(chartOnPage), blue), 0);
     }
 
     // A client of more than 9999 tests is drawn whole: the last average is the last test's.

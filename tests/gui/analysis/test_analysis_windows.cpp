@@ -306,6 +306,32 @@ private slots:
         QCOMPARE(printer.pages.first(), renderProgressPage(expected));
     }
 
+    // The side chart stands under the list while the ticked tests share one protocol; with two
+    // protocols ticked a note takes its place, and unticking the stranger brings it back.
+    void progressShowsLeftRightOfOneProtocol() {
+        const qint64 client = addClient(m_db, "Eva", "Side");
+        TestRow first{client, 0, 0, 1700000000, 1, "", 300, 350, 400, 1, 0, 255,
+                      {{0, 1, 1, 400, 0}, {0, 4, 20, 300, 0}}};
+        TestRow second = first;
+        second.created += 100;
+        second.protocolId = 3;
+        QVERIFY(addStoredTest(m_db, first));
+        QVERIFY(addStoredTest(m_db, second));
+        TFormProgressReport report("windows", m_messages, nullptr, nullptr);
+        report.ShowForClient(client, "Eva Side");
+        QVERIFY(report.ImageSides->isHidden());
+        QVERIFY(!report.LabelSidesNote->isHidden());
+        QVERIFY(report.LabelSidesNote->text().contains(QStringLiteral("one protocol")));
+
+        report.ListView1->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+        QVERIFY(!report.ImageSides->isHidden());
+        QVERIFY(report.LabelSidesNote->isHidden());
+        QVERIFY(report.report().entries[0].leftRightMs);
+        QVERIFY(!report.report().sideDifference.isNull());
+        QCOMPARE(report.ImageSides->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+                 report.report().sideDifference);
+    }
+
     void progressModeFilterAndColours() {
         ScriptedColours colours;
         TFormProgressReport report("windows", m_messages, nullptr, nullptr, &colours);
