@@ -38,16 +38,19 @@ private slots:
         QTest::newRow("second's client cleared") << 11 << qint64(0) << false << true;
         QTest::newRow("second active") << 12 << qint64(1) << false << true;
         QTest::newRow("second closes") << 12 << qint64(0) << false << true;
+        QTest::newRow("second's 80-light panel") << 13 << qint64(0) << false << true;
+        QTest::newRow("second's landscape 32-light panel") << 13 << qint64(2) << false << true;
         // Unknown codes, including the gap at 10 and a zero byte.
         QTest::newRow("code 0") << 0 << qint64(0) << false << false;
         QTest::newRow("code 10") << 10 << qint64(0) << false << false;
-        QTest::newRow("code 13") << 13 << qint64(0) << false << false;
+        QTest::newRow("code 14") << 14 << qint64(0) << false << false;
         QTest::newRow("code 255") << 255 << qint64(0) << false << false;
         // Known codes whose value is out of range.
         QTest::newRow("negative administrator") << 1 << qint64(-1) << false << false;
         QTest::newRow("run with a value") << 3 << qint64(1) << false << false;
         QTest::newRow("saved with 0") << 8 << qint64(0) << false << false;
         QTest::newRow("active with 2") << 12 << qint64(2) << false << false;
+        QTest::newRow("panel type 3") << 13 << qint64(3) << false << false;
         QTest::newRow("negative client") << 11 << qint64(-5) << false << false;
         QTest::newRow("client beyond 32 bits") << 11 << (qint64(1) << 33) << false << false;
     }
