@@ -66,6 +66,16 @@ void plotPolyline(QImage& image, const QPolygon& points, QRgb colour) {
     }
 }
 
+// A white chart of w x h with its grey frame, ready to draw on.
+QImage framedChart(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(FrameGrey, 1));
+    painter.drawRect(0, 0, w - 1, h - 1);
+    return image;
+}
+
 } // namespace
 
 QString improvementText(int hundredths) {
@@ -104,11 +114,8 @@ ProgressSummary summarizeProgress(const std::vector<ProgressEntry>& entries) {
 QImage renderProgression(const std::vector<ProgressEntry>& entries, const QColor& lineColour) {
     const int w = ProgressWidth;
     const int h = ProgressHeight;
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    QImage image = framedChart(w, h);
     QPainter painter(&image);
-    painter.setPen(QPen(FrameGrey, 1));
-    painter.drawRect(0, 0, w - 1, h - 1);
 
     const auto ticked = tickedEntries(entries);
     int largest = 0;
@@ -211,11 +218,8 @@ QImage renderSideDifference(const std::vector<ProgressEntry>& entries, const QCo
         return QImage();
     const int w = SideDifferenceWidth;
     const int h = SideDifferenceHeight;
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    QImage image = framedChart(w, h);
     QPainter painter(&image);
-    painter.setPen(QPen(FrameGrey, 1));
-    painter.drawRect(0, 0, w - 1, h - 1);
 
     const auto ticked = tickedEntries(entries);
     // A scale symmetric around 0 in whole tens of ms, so the zero line stays in the middle
