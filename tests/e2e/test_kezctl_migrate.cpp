@@ -4,6 +4,7 @@
 // run is refused. The core's copy is checked row by row in tests/core/migration.
 
 #include "client_and_protocol_rows.h"
+#include "test_main.h"
 #include "data/database.h"
 #include "data/database_installer.h"
 #include "kezctl_process.h"
@@ -195,5 +196,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKezctlMigrate)
+KEZ_TEST_GUILESS_MAIN(TestKezctlMigrate)
 #include "test_kezctl_migrate.moc"

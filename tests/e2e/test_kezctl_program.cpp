@@ -3,6 +3,7 @@
 // the program printed.
 
 #include "kezctl_process.h"
+#include "test_main.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -198,5 +199,5 @@ void TestKezctlProgram::aDatabaseThatCannotBeUsedIsNamedNeverReplaced() {
     QSqlDatabase::removeDatabase(QStringLiteral("other"));
 }
 
-QTEST_GUILESS_MAIN(TestKezctlProgram)
+KEZ_TEST_GUILESS_MAIN(TestKezctlProgram)
 #include "test_kezctl_program.moc"

@@ -2,6 +2,7 @@
 // back as a new protocol with the same steps and settings; bad input is refused with a message.
 
 #include "kezctl_process.h"
+#include "test_main.h"
 
 #include <QDir>
 #include <QProcess>
@@ -216,5 +217,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKezctlProtocol)
+KEZ_TEST_GUILESS_MAIN(TestKezctlProtocol)
 #include "test_kezctl_protocol.moc"

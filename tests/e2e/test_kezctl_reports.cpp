@@ -2,6 +2,7 @@
 // test's own root folder, written as PNG and PDF without a window.
 
 #include "data/database.h"
+#include "test_main.h"
 #include "data/database_installer.h"
 #include "settings/root_folder.h"
 #include "stored_test_rows.h"
@@ -257,5 +258,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKezctlReports)
+KEZ_TEST_GUILESS_MAIN(TestKezctlReports)
 #include "test_kezctl_reports.moc"

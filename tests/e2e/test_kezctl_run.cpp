@@ -2,6 +2,7 @@
 // the printed rows checked against the rows stored in the database.
 
 #include "file_size_limit.h"
+#include "test_main.h"
 #include "kezctl_process.h"
 #include "settings/root_folder.h"
 
@@ -513,5 +514,5 @@ void TestKezctlRun::aTestThatCannotBeKeptIsSaidToBeLost() {
     QCOMPARE(kept.entryList(QDir::Files), QStringList());
 }
 
-QTEST_GUILESS_MAIN(TestKezctlRun)
+KEZ_TEST_GUILESS_MAIN(TestKezctlRun)
 #include "test_kezctl_run.moc"

@@ -2,6 +2,7 @@
 // whole or not at all, and refusing while a trainer runs on the same root.
 
 #include "settings/root_folder.h"
+#include "test_main.h"
 #include "settings/settings_fields.h"
 #include "settings/settings_file.h"
 #include "settings/trainer_lock.h"
@@ -204,5 +205,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKezctlSettings)
+KEZ_TEST_GUILESS_MAIN(TestKezctlSettings)
 #include "test_kezctl_settings.moc"

@@ -3,6 +3,7 @@
 // kez-bench, not judged here.
 
 #include "timingcheck/timing_check.h"
+#include "test_main.h"
 
 #include "kezctl_process.h"
 
@@ -119,5 +120,5 @@ void TestKezctlTimingCheck::badArgumentsAreRefused() {
     QVERIFY2(outcome.err.contains(named.toUtf8()), outcome.err.constData());
 }
 
-QTEST_GUILESS_MAIN(TestKezctlTimingCheck)
+KEZ_TEST_GUILESS_MAIN(TestKezctlTimingCheck)
 #include "test_kezctl_timing_check.moc"

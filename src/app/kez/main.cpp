@@ -7,6 +7,7 @@
 #include "common/message_presenter.h"
 #include "engine/run_engine.h"
 #include "pairing/second_bench_argument.h"
+#include "settings/interface_language.h"
 #include "settings/root_folder.h"
 #include "settings/settings_record.h"
 #include "settings/trainer_lock.h"
@@ -43,6 +44,9 @@ kez::SecondBenchCommand secondBenchCommand(const kez::StartupOptions& options) {
         command.arguments << QStringLiteral("--virtual-panel=") + *options.virtualPanel;
     if (options.athleteMeanMs)
         command.arguments << QStringLiteral("--virtual-athlete=%1").arg(*options.athleteMeanMs);
+    // A language forced on the command line holds for both benches; a stored choice each reads itself.
+    if (!options.language.isEmpty())
+        command.arguments << QStringLiteral("--lang=") + options.language;
     return command;
 }
 
@@ -58,6 +62,14 @@ int main(int argc, char* argv[]) {
         QTextStream(stderr) << "kez: " << options.error << '\n';
         return 2;
     }
+
+    const kez::RootFolder root = kez::RootFolder::fromEnvironment();
+    kez::InterfaceTranslation translation;
+    QString translationError;
+    const kez::InterfaceLanguage language = kez::interfaceLanguageFor(
+        QLocale::system(), kez::storedLanguageChoice(root), kez::languageFromOption(options.language));
+    if (!translation.install(language, &translationError))
+        QTextStream(stderr) << "kez: " << translationError << '\n';
 
     kez::SettingsRecord settings;
     kez::MessageBoxPresenter boxes;
@@ -77,7 +89,6 @@ int main(int argc, char* argv[]) {
             return 2;
         }
     }
-    const kez::RootFolder root = kez::RootFolder::fromEnvironment();
     // Held while the trainer runs, so `kezctl settings --set` knows its change would be
     // overwritten when the trainer writes its record at close. Without it the trainer runs on.
     // A second bench never writes the record and leaves the lock to the first.

@@ -30,10 +30,16 @@ StartupOptions parseStartupOptions(const QStringList& arguments) {
                 return options;
             }
             options.athleteMeanMs = meanMs;
+        } else if (argument.startsWith(QLatin1String("--lang="))) {
+            options.language = argument.section(QLatin1Char('='), 1);
+            if (options.language != QLatin1String("zh") && options.language != QLatin1String("en")) {
+                options.error = QStringLiteral("--lang takes zh or en, not \"%1\"").arg(options.language);
+                return options;
+            }
         } else if (argument.startsWith(QLatin1String("--"))) {
             options.error =
                 QStringLiteral("unknown option %1 (known: --virtual-panel[=80|32|80,80], --client=ID, "
-                               "--virtual-athlete=MS)")
+                               "--virtual-athlete=MS, --lang=zh|en)")
                     .arg(argument);
             return options;
         } else if (options.peerArgument.isEmpty()) {

@@ -16,6 +16,8 @@ struct StartupOptions {
     // --virtual-athlete=<ms>: on virtual panels, a virtual athlete with this mean reaction time
     // strikes the bench's lights (demonstrations, and the two-bench end-to-end test).
     std::optional<int> athleteMeanMs;
+    // --lang=zh|en: the interface's language, over the stored choice and the system's locale.
+    QString language;
     // The first plain argument: the pairing text a first bench gives the second bench it starts.
     QString peerArgument;
     // Set when the command line could not be read; says what was wrong.

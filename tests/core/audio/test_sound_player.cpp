@@ -2,6 +2,7 @@
 // actually mixed: which cues sounded, on which side, at which pitch, from where.
 
 #include "audio/bench_cue_player.h"
+#include "test_main.h"
 #include "audio/cue_sounds.h"
 #include "audio/sound_player.h"
 #include "settings/settings_record.h"
@@ -344,5 +345,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSoundPlayer)
+KEZ_TEST_GUILESS_MAIN(TestSoundPlayer)
 #include "test_sound_player.moc"

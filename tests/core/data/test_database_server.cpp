@@ -3,6 +3,7 @@
 // dialect's ids on the server, and kezctl check-server / install-db --server as operators run them.
 
 #include "backend_databases.h"
+#include "test_main.h"
 #include "data/database.h"
 #include "data/database_server.h"
 #include "data/database_server_installer.h"
@@ -309,5 +310,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDatabaseServer)
+KEZ_TEST_GUILESS_MAIN(TestDatabaseServer)
 #include "test_database_server.moc"

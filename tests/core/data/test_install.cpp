@@ -1,4 +1,5 @@
 #include "data/builtin_protocols.h"
+#include "test_main.h"
 #include "data/database.h"
 #include "data/database_installer.h"
 #include "installed_database.h"
@@ -470,5 +471,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInstall)
+KEZ_TEST_GUILESS_MAIN(TestInstall)
 #include "test_install.moc"

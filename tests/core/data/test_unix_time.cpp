@@ -1,4 +1,5 @@
 #include "data/database.h"
+#include "test_main.h"
 #include "data/unix_time.h"
 
 #include <QSqlQuery>
@@ -95,5 +96,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUnixTime)
+KEZ_TEST_GUILESS_MAIN(TestUnixTime)
 #include "test_unix_time.moc"

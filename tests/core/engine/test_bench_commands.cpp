@@ -2,6 +2,7 @@
 // the clear commands, shuffling and bad input, checked on the bench model.
 
 #include "engine_fixture.h"
+#include "test_main.h"
 
 #include "settings/constants.h"
 #include "settings/settings_record.h"
@@ -401,5 +402,5 @@ void TestBenchCommands::commentStaysWithItsClient() {
     QCOMPARE(f.completed.back().comment, kept ? note : QString());
 }
 
-QTEST_GUILESS_MAIN(TestBenchCommands)
+KEZ_TEST_GUILESS_MAIN(TestBenchCommands)
 #include "test_bench_commands.moc"

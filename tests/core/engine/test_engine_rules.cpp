@@ -2,6 +2,7 @@
 // texts, the colour rules with intensity scaling, and the adjacency picker's hints.
 
 #include "engine/adjacency_picker.h"
+#include "test_main.h"
 #include "engine/colour_selection.h"
 #include "engine/random_source.h"
 #include "engine/step_text.h"
@@ -208,5 +209,5 @@ void TestEngineRules::adjacencyHints() {
     QVERIFY(!isOuterRingCircle(6));
 }
 
-QTEST_GUILESS_MAIN(TestEngineRules)
+KEZ_TEST_GUILESS_MAIN(TestEngineRules)
 #include "test_engine_rules.moc"

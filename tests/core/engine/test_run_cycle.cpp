@@ -2,6 +2,7 @@
 // light log, the cues and the finished test handed to the save.
 
 #include "engine_fixture.h"
+#include "test_main.h"
 
 #include "settings/constants.h"
 #include "timing/virtual_timer.h"
@@ -424,5 +425,5 @@ void TestRunCycle::onlyTheStepTimerWaitsAwakeAndOnlyDuringTheTest() {
     QCOMPARE(timers.timersWaitingAwake(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestRunCycle)
+KEZ_TEST_GUILESS_MAIN(TestRunCycle)
 #include "test_run_cycle.moc"

@@ -4,6 +4,7 @@
 // once the owner thread has applied "off", no tick reaches either handler any more.
 
 #include "engine/timer_switch.h"
+#include "test_main.h"
 #include "timing/mm_timer.h"
 
 #include <QtTest>
@@ -88,5 +89,5 @@ void TestTimerSwitch::crossSwitchingUnderOneLockCompletes() {
     b.reset();
 }
 
-QTEST_GUILESS_MAIN(TestTimerSwitch)
+KEZ_TEST_GUILESS_MAIN(TestTimerSwitch)
 #include "test_timer_switch.moc"

@@ -3,6 +3,7 @@
 // the failure's message box opens.
 
 #include "engine/save_coordinator.h"
+#include "test_main.h"
 
 #include <QStringList>
 #include <QtTest>
@@ -66,5 +67,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWaitingTestsCount)
+KEZ_TEST_GUILESS_MAIN(TestWaitingTestsCount)
 #include "test_waiting_tests_count.moc"

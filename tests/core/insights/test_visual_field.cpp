@@ -1,4 +1,5 @@
 #include "insights/visual_field.h"
+#include "test_main.h"
 #include "insights/visual_field_json.h"
 
 #include <QJsonArray>
@@ -228,5 +229,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVisualField)
+KEZ_TEST_GUILESS_MAIN(TestVisualField)
 #include "test_visual_field.moc"

@@ -4,6 +4,7 @@
 // is stored whole, in the order the tests were run, and its file goes.
 
 #include "data/database.h"
+#include "test_main.h"
 #include "engine/bench_data.h"
 #include "engine/save_coordinator.h"
 #include "keeping/unsaved_test_keeper.h"
@@ -160,5 +161,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestServerOutage)
+KEZ_TEST_GUILESS_MAIN(TestServerOutage)
 #include "test_server_outage.moc"

@@ -4,6 +4,7 @@
 // server exactly as it was.
 
 #include "backend_databases.h"
+#include "test_main.h"
 #include "data/database.h"
 #include "migration/server_migration.h"
 #include "stored_tests.h"
@@ -511,5 +512,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestServerMigration)
+KEZ_TEST_GUILESS_MAIN(TestServerMigration)
 #include "test_server_migration.moc"

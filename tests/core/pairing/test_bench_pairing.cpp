@@ -3,6 +3,7 @@
 // in a process of its own: tests/gui/bench/test_second_bench.cpp.)
 
 #include "../engine/engine_fixture.h"
+#include "test_main.h"
 #include "engine/save_coordinator.h"
 #include "pairing/bench_pairing.h"
 #include "pairing/peer_listener.h"
@@ -174,5 +175,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBenchPairing)
+KEZ_TEST_MAIN(TestBenchPairing)
 #include "test_bench_pairing.moc"

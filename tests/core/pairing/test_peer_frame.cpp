@@ -1,6 +1,7 @@
 // What may cross between the two benches, and how the bytes are cut into frames.
 
 #include "pairing/peer_frame.h"
+#include "test_main.h"
 #include "pairing/peer_messages.h"
 
 #include <QTest>
@@ -171,5 +172,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPeerFrame)
+KEZ_TEST_GUILESS_MAIN(TestPeerFrame)
 #include "test_peer_frame.moc"

@@ -2,6 +2,7 @@
 // block in send() the way it does for real.
 
 #include "pairing/peer_frame.h"
+#include "test_main.h"
 #include "pairing/peer_link.h"
 #include "pairing/peer_listener.h"
 #include "remote_bench.h"
@@ -329,5 +330,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPeerLink)
+KEZ_TEST_MAIN(TestPeerLink)
 #include "test_peer_link.moc"

@@ -1,6 +1,7 @@
 // The second bench's only argument: where to put the window and which channel to link to.
 
 #include "pairing/second_bench_argument.h"
+#include "test_main.h"
 
 #include <QTest>
 
@@ -62,5 +63,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSecondBenchArgument)
+KEZ_TEST_GUILESS_MAIN(TestSecondBenchArgument)
 #include "test_second_bench_argument.moc"

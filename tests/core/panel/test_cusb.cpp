@@ -1,4 +1,5 @@
 #include "fake_hid_backend.h"
+#include "test_main.h"
 #include "panel/cusb.h"
 #include "sim/virtual_hid_backend.h"
 #include "sim/virtual_panel.h"
@@ -181,5 +182,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCusb)
+KEZ_TEST_GUILESS_MAIN(TestCusb)
 #include "test_cusb.moc"

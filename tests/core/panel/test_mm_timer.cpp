@@ -1,4 +1,5 @@
 #include "timing/deadline_wait.h"
+#include "test_main.h"
 #include "timing/mm_timer.h"
 
 #include <QDir>
@@ -248,5 +249,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMMTimer)
+KEZ_TEST_GUILESS_MAIN(TestMMTimer)
 #include "test_mm_timer.moc"

@@ -1,4 +1,5 @@
 #include "fake_hid_backend.h"
+#include "test_main.h"
 #include "panel/panel_detector.h"
 #include "panel/panel_layout.h"
 #include "panel/panel_ops.h"
@@ -143,5 +144,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPanelDetector)
+KEZ_TEST_GUILESS_MAIN(TestPanelDetector)
 #include "test_panel_detector.moc"

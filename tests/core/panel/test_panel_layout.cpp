@@ -1,4 +1,5 @@
 #include "panel/panel_layout.h"
+#include "test_main.h"
 #include "settings/settings_record.h"
 
 #include <QTest>
@@ -220,5 +221,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPanelLayout)
+KEZ_TEST_GUILESS_MAIN(TestPanelLayout)
 #include "test_panel_layout.moc"

@@ -1,4 +1,5 @@
 #include "fake_hid_backend.h"
+#include "test_main.h"
 #include "panel/panel_layout.h"
 #include "panel/panel_ops.h"
 
@@ -192,5 +193,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPanelOps)
+KEZ_TEST_GUILESS_MAIN(TestPanelOps)
 #include "test_panel_ops.moc"

@@ -2,6 +2,7 @@
 // the proaction average, the reaction staircase, the dialogs, the stored runs, and Stop.
 
 #include "program_rig.h"
+#include "test_main.h"
 
 #include "programs/testing_report.h"
 
@@ -449,5 +450,5 @@ void TestTestingProgram::abandonedWhileAResultIsOpen() {
     QVERIFY(!rig.f.state().protocolName.isEmpty()); // the bench is left as it stood
 }
 
-QTEST_GUILESS_MAIN(TestTestingProgram)
+KEZ_TEST_GUILESS_MAIN(TestTestingProgram)
 #include "test_testing_program.moc"

@@ -3,6 +3,7 @@
 // database.
 
 #include "backend_databases.h"
+#include "test_main.h"
 
 #include "data/database.h"
 #include "engine/bench_data.h"
@@ -222,5 +223,5 @@ void TestTestingReport::readsABatchBackInStoredOrder() {
     closeDatabase(connection);
 }
 
-QTEST_GUILESS_MAIN(TestTestingReport)
+KEZ_TEST_GUILESS_MAIN(TestTestingReport)
 #include "test_testing_report.moc"

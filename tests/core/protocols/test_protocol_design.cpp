@@ -1,4 +1,5 @@
 #include "protocols/protocol_design.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -235,5 +236,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProtocolDesign)
+KEZ_TEST_GUILESS_MAIN(TestProtocolDesign)
 #include "test_protocol_design.moc"

@@ -1,4 +1,5 @@
 #include "protocols/protocol_design.h"
+#include "test_main.h"
 #include "protocols/protocol_file.h"
 #include "protocols/protocol_file_header.h"
 
@@ -237,5 +238,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProtocolFiles)
+KEZ_TEST_GUILESS_MAIN(TestProtocolFiles)
 #include "test_protocol_files.moc"

@@ -1,4 +1,5 @@
 #include "analysis_fixture.h"
+#include "test_main.h"
 #include "expected_picture.h"
 #include "reports/analysis_charts.h"
 
@@ -160,5 +161,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAnalysisCharts)
+KEZ_TEST_MAIN(TestAnalysisCharts)
 #include "test_analysis_charts.moc"

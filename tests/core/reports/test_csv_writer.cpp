@@ -1,4 +1,5 @@
 #include "file_size_limit.h"
+#include "test_main.h"
 #include "reports/csv_writer.h"
 #include "reports/print_placement.h"
 #include "settings/settings_file.h"
@@ -168,5 +169,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCsvWriter)
+KEZ_TEST_GUILESS_MAIN(TestCsvWriter)
 #include "test_csv_writer.moc"

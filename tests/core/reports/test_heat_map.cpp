@@ -1,4 +1,5 @@
 #include "analysis_fixture.h"
+#include "test_main.h"
 #include "expected_picture.h"
 #include "reports/heat_map.h"
 
@@ -160,5 +161,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHeatMap)
+KEZ_TEST_MAIN(TestHeatMap)
 #include "test_heat_map.moc"

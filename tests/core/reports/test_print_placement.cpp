@@ -1,4 +1,5 @@
 #include "reports/print_placement.h"
+#include "test_main.h"
 #include "reports/report_font.h"
 #include "reports/report_page.h"
 
@@ -131,5 +132,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPrintPlacement)
+KEZ_TEST_MAIN(TestPrintPlacement)
 #include "test_print_placement.moc"

@@ -1,4 +1,5 @@
 #include "engine/run_engine.h"
+#include "test_main.h"
 #include "results/repeat_test.h"
 #include "results/results_table_model.h"
 #include "results/test_updates.h"
@@ -144,5 +145,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestResultActions)
+KEZ_TEST_MAIN(TestResultActions)
 #include "test_result_actions.moc"

@@ -1,4 +1,5 @@
 #include "settings/root_folder.h"
+#include "test_main.h"
 #include "settings/settings_file.h"
 #include "settings/trainer_lock.h"
 
@@ -267,5 +268,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettings)
+KEZ_TEST_GUILESS_MAIN(TestSettings)
 #include "test_settings.moc"

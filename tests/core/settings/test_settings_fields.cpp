@@ -1,6 +1,7 @@
 // The settings fields' names, places and ranges, and how typed values are checked.
 
 #include "settings/settings_fields.h"
+#include "test_main.h"
 
 #include <QSet>
 #include <QtEndian>
@@ -102,5 +103,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettingsFields)
+KEZ_TEST_GUILESS_MAIN(TestSettingsFields)
 #include "test_settings_fields.moc"

@@ -1,4 +1,5 @@
 #include "panel/cusb.h"
+#include "test_main.h"
 #include "panel/panel_layout.h"
 #include "panel/panel_ops.h"
 #include "sim/virtual_athlete.h"
@@ -296,5 +297,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVirtualAthlete)
+KEZ_TEST_GUILESS_MAIN(TestVirtualAthlete)
 #include "test_virtual_athlete.moc"

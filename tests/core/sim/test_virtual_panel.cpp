@@ -1,4 +1,5 @@
 #include "sim/virtual_panel.h"
+#include "test_main.h"
 #include "sim/virtual_rig.h"
 #include "timing/virtual_clock.h"
 
@@ -127,5 +128,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVirtualPanel)
+KEZ_TEST_GUILESS_MAIN(TestVirtualPanel)
 #include "test_virtual_panel.moc"

@@ -1,4 +1,5 @@
 #include "timing/virtual_clock.h"
+#include "test_main.h"
 #include "timing/virtual_timer.h"
 
 #include <QTest>
@@ -98,5 +99,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVirtualTime)
+KEZ_TEST_GUILESS_MAIN(TestVirtualTime)
 #include "test_virtual_time.moc"

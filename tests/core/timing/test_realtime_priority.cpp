@@ -2,6 +2,7 @@
 // the D-Bus (here a fake service on a private bus), else normal priority with the reason kept.
 
 #include "private_bus.h"
+#include "test_main.h"
 #include "scripted_scheduling.h"
 #include "timing/mm_timer.h"
 #include "timing/realtime_kit.h"
@@ -258,5 +259,5 @@ void TestRealtimePriority::timerAsksAtCreation() {
     QVERIFY(!precise->isRunning());
 }
 
-QTEST_GUILESS_MAIN(TestRealtimePriority)
+KEZ_TEST_GUILESS_MAIN(TestRealtimePriority)
 #include "test_realtime_priority.moc"

@@ -2,6 +2,7 @@
 // and a round that proves nothing is never called exact.
 
 #include "timingcheck/timing_check.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -135,5 +136,5 @@ void TestTimingVerdict::jsonSaysHowEachRoundWaitedAndWhetherTheIdleStateRequestH
     QCOMPARE(request.value(QLatin1String("held")).toBool(), true);
 }
 
-QTEST_GUILESS_MAIN(TestTimingVerdict)
+KEZ_TEST_GUILESS_MAIN(TestTimingVerdict)
 #include "test_timing_verdict.moc"

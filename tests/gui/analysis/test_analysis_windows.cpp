@@ -1,4 +1,5 @@
 #include "analysis/colour_chooser.h"
+#include "test_main.h"
 #include "analysis/colour_swatch.h"
 #include "analysis/form_progress_report.h"
 #include "analysis/form_view_data.h"
@@ -501,5 +502,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAnalysisWindows)
+KEZ_TEST_MAIN(TestAnalysisWindows)
 #include "test_analysis_windows.moc"

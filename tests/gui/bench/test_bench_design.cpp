@@ -2,6 +2,7 @@
 // protocol stored with Save And Select is on the bench at once, ready to run.
 
 #include "bench/light_shape.h"
+#include "test_main.h"
 #include "bench_rig.h"
 #include "installed_database.h"
 #include "protocols/form_protocol_design.h"
@@ -49,5 +50,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBenchDesign)
+KEZ_TEST_MAIN(TestBenchDesign)
 #include "test_bench_design.moc"

@@ -2,6 +2,7 @@
 // first when the bench has none.
 
 #include "analysis/form_progress_report.h"
+#include "test_main.h"
 #include "bench_rig.h"
 #include "clients/form_user_bench.h"
 #include "installed_database.h"
@@ -102,5 +103,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBenchProgress)
+KEZ_TEST_MAIN(TestBenchProgress)
 #include "test_bench_progress.moc"

@@ -2,6 +2,7 @@
 // Repeat Test from it puts the stored test back on this bench.
 
 #include "bench_rig.h"
+#include "test_main.h"
 #include "installed_database.h"
 #include "stored_tests.h"
 
@@ -121,5 +122,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBenchResultsSearch)
+KEZ_TEST_MAIN(TestBenchResultsSearch)
 #include "test_bench_results_search.moc"

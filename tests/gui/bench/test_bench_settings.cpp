@@ -2,6 +2,7 @@
 // bench at once (layout, mute check mark, separator, administrator) while Exit changes nothing.
 
 #include "bench/light_shape.h"
+#include "test_main.h"
 #include "bench_rig.h"
 #include "client_and_protocol_rows.h"
 #include "engine/run_engine.h"
@@ -157,5 +158,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBenchSettings)
+KEZ_TEST_MAIN(TestBenchSettings)
 #include "test_bench_settings.moc"

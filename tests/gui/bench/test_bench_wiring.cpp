@@ -2,6 +2,7 @@
 // window, the client, administrator and protocol windows, panel detection and the sound device.
 
 #include "audio/audio_output.h"
+#include "test_main.h"
 #include "audio/cue_sounds.h"
 #include "bench/light_shape.h"
 #include "bench_rig.h"
@@ -692,5 +693,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBenchWiring)
+KEZ_TEST_MAIN(TestBenchWiring)
 #include "test_bench_wiring.moc"

@@ -5,6 +5,7 @@
 // client does not exist) is never stored, and its file stays for the operator.
 
 #include "bench_rig.h"
+#include "test_main.h"
 #include "engine/bench_records.h"
 #include "installed_database.h"
 #include "keeping/unsaved_test_keeper.h"
@@ -74,5 +75,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKeptTestsAtStart)
+KEZ_TEST_MAIN(TestKeptTestsAtStart)
 #include "test_kept_tests_at_start.moc"

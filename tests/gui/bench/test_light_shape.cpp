@@ -1,4 +1,5 @@
 #include "bench/light_shape.h"
+#include "test_main.h"
 
 #include <QImage>
 #include <QSignalSpy>
@@ -78,5 +79,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLightShape)
+KEZ_TEST_MAIN(TestLightShape)
 #include "test_light_shape.moc"

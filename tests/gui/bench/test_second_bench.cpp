@@ -4,6 +4,7 @@
 // that hangs or dies leaves the first one unlinked and usable.
 
 #include "bench/test_bench_program.h"
+#include "test_main.h"
 #include "bench_rig.h"
 #include "first_bench_on_thread.h"
 #include "client_and_protocol_rows.h"
@@ -436,5 +437,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSecondBench)
+KEZ_TEST_MAIN(TestSecondBench)
 #include "test_second_bench.moc"

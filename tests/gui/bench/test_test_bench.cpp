@@ -1,4 +1,5 @@
 #include "bench/light_shape.h"
+#include "test_main.h"
 #include "bench/trainer_shutdown.h"
 #include "bench/up_down.h"
 #include "bench_rig.h"
@@ -655,5 +656,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTestBench)
+KEZ_TEST_MAIN(TestTestBench)
 #include "test_test_bench.moc"

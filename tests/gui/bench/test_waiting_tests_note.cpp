@@ -3,6 +3,7 @@
 // earlier run that still cannot be stored at start, and it goes once the waiting tests are in.
 
 #include "bench_rig.h"
+#include "test_main.h"
 #include "installed_database.h"
 #include "keeping/unsaved_test_keeper.h"
 #include "keeping/unsaved_tests.h"
@@ -128,5 +129,5 @@ private:
     std::unique_ptr<InstalledDatabase> m_installed;
 };
 
-QTEST_MAIN(TestWaitingTestsNote)
+KEZ_TEST_MAIN(TestWaitingTestsNote)
 #include "test_waiting_tests_note.moc"

@@ -1,4 +1,5 @@
 #include "clients/client_store.h"
+#include "test_main.h"
 #include "clients/form_user_bench.h"
 #include "clients/form_user_edit.h"
 #include "data/unix_time.h"
@@ -430,5 +431,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestClientWindows)
+KEZ_TEST_MAIN(TestClientWindows)
 #include "test_client_windows.moc"

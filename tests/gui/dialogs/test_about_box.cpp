@@ -1,4 +1,5 @@
 #include "dialogs/about_box.h"
+#include "test_main.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -65,5 +66,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAboutBox)
+KEZ_TEST_MAIN(TestAboutBox)
 #include "test_about_box.moc"

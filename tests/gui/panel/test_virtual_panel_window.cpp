@@ -1,4 +1,5 @@
 #include "panel/virtual_panel_view.h"
+#include "test_main.h"
 #include "panel/virtual_panel_window.h"
 #include "panel/window_placement.h"
 #include "sim/virtual_panel.h"
@@ -313,5 +314,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVirtualPanelWindow)
+KEZ_TEST_MAIN(TestVirtualPanelWindow)
 #include "test_virtual_panel_window.moc"

@@ -3,6 +3,7 @@
 // report window's export.
 
 #include "../bench/bench_rig.h"
+#include "test_main.h"
 #include "installed_database.h"
 
 #include "bench/test_bench_program.h"
@@ -336,5 +337,5 @@ void TestProgramWindows::reportWindowExportsAndAsksBeforeOverwriting() {
     closeDatabase(connection);
 }
 
-QTEST_MAIN(TestProgramWindows)
+KEZ_TEST_MAIN(TestProgramWindows)
 #include "test_program_windows.moc"

@@ -1,4 +1,5 @@
 #include "bench/light_shape.h"
+#include "test_main.h"
 #include "data/database.h"
 #include "protocols/design_dialogs.h"
 #include "protocols/form_protocol_design.h"
@@ -596,5 +597,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDesignBench)
+KEZ_TEST_MAIN(TestDesignBench)
 #include "test_design_bench.moc"

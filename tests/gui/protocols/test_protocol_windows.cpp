@@ -1,4 +1,5 @@
 #include "data/database.h"
+#include "test_main.h"
 #include "protocols/form_select_preset.h"
 #include "protocols/form_select_protocol.h"
 #include "protocols/protocol_chooser.h"
@@ -235,5 +236,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProtocolWindows)
+KEZ_TEST_MAIN(TestProtocolWindows)
 #include "test_protocol_windows.moc"

@@ -1,4 +1,5 @@
 #include "engine/run_engine.h"
+#include "test_main.h"
 #include "results/export_dialogs.h"
 #include "results/export_progress.h"
 #include "results/form_edit_text.h"
@@ -546,5 +547,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestResultsWindow)
+KEZ_TEST_MAIN(TestResultsWindow)
 #include "test_results_window.moc"

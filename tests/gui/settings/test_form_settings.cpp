@@ -2,6 +2,7 @@
 // the tuning group, the margins in inches, and refused or damaged values.
 
 #include "recording_presenter.h"
+#include "test_main.h"
 #include "settings/form_settings.h"
 #include "settings/settings_fields.h"
 #include "settings/settings_file.h"
@@ -337,5 +338,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFormSettings)
+KEZ_TEST_MAIN(TestFormSettings)
 #include "test_form_settings.moc"

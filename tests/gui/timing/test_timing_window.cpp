@@ -2,6 +2,7 @@
 // no real-time priority, and Help > Timing check.
 
 #include "bench_rig.h"
+#include "test_main.h"
 #include "scripted_scheduling.h"
 #include "timing/form_timing_check.h"
 #include "timing/realtime_priority.h"
@@ -129,5 +130,5 @@ void TestTimingWindow::helpTimingCheckRunsAndShowsTheReport() {
     QVERIFY(!form->isVisible());
 }
 
-QTEST_MAIN(TestTimingWindow)
+KEZ_TEST_MAIN(TestTimingWindow)
 #include "test_timing_window.moc"

@@ -1,0 +1,27 @@
+#pragma once
+// The small settings file beside the fixed-size settings record: what has no room in the
+// record's 116 bytes (the interface language, notes already shown once) lives here, in Qt's
+// INI format, <root>/rovada104/kez-trainer.ini.
+
+#include "root_folder.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace kez {
+
+class TrainerIni {
+public:
+    explicit TrainerIni(const RootFolder& root);
+
+    QString path() const { return m_path; }
+    QVariant value(const QString& key, const QVariant& fallback = {}) const;
+    // Writes the whole file again with the key changed. False, with the cause in `error`, when
+    // the file could not be written; the earlier file stays.
+    bool setValue(const QString& key, const QVariant& value, QString* error = nullptr);
+
+private:
+    QString m_path;
+};
+
+} // namespace kez
