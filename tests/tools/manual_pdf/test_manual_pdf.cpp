@@ -1,0 +1,177 @@
+// The user manual in each language: the chapters a coach expects, every picture it shows there
+// and readable, a PDF of real length, the built files where Help > User Manual opens them, and a
+// build that stops, naming the file, when a picture is missing.
+
+#include "manual_document.h"
+#include "settings/installed_data.h"
+#include "test_main.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using kez::manual::ManualDocument;
+
+namespace {
+
+QString sourceDir() {
+    return qEnvironmentVariable("KEZ_SOURCE_DIR");
+}
+
+QString manualSource(const QString& language) {
+    return QDir(sourceDir()).filePath(QStringLiteral("docs/manual/kez-manual_%1.md").arg(language));
+}
+
+// Pages as the PDF file itself declares them: one page object each.
+int pageObjectsIn(const QString& pdfFile) {
+    QFile file(pdfFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    if (!bytes.startsWith("%PDF-"))
+        return -1;
+    return int(bytes.count("/Type /Page\n"));
+}
+
+// The same eight pictures in each language, in its own folder.
+QStringList expectedPictures(const QString& language) {
+    QStringList names;
+    for (const char* name : {"bench", "modifiers", "design-bench", "analysis", "progress-report", "two-benches",
+                             "settings", "about"})
+        names << QStringLiteral("pictures/%1/%2.png").arg(language, QLatin1String(name));
+    return names;
+}
+
+} // namespace
+
+class TestManualPdf : public QObject {
+    Q_OBJECT
+
+private slots:
+    void manualHasItsChaptersAndPictures_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("chapters");
+        QTest::newRow("en") << QStringLiteral("en")
+                            << QStringList{QStringLiteral("1. Starting the trainer"),
+                                           QStringLiteral("2. The virtual panel"),
+                                           QStringLiteral("3. Athletes and administrators"),
+                                           QStringLiteral("4. The eight test modes"),
+                                           QStringLiteral("5. Running a test and reading the bench"),
+                                           QStringLiteral("6. Designing and sharing protocols"),
+                                           QStringLiteral("7. The testing program and its report"),
+                                           QStringLiteral("8. Finding results and exporting them"),
+                                           QStringLiteral("9. The visual analysis and the progress report"),
+                                           QStringLiteral("10. Two benches"),
+                                           QStringLiteral("11. Settings"),
+                                           QStringLiteral("12. The timing check"),
+                                           QStringLiteral("13. The clinic server"),
+                                           QStringLiteral("14. Troubleshooting")};
+        QTest::newRow("zh_CN") << QStringLiteral("zh_CN")
+                               << QStringList{QStringLiteral("1. 启动训练器"),
+                                              QStringLiteral("2. 虚拟点光板"),
+                                              QStringLiteral("3. 用户与管理员"),
+                                              QStringLiteral("4. 八种训练模式"),
+                                              QStringLiteral("5. 进行测试与读懂测试面板"),
+                                              QStringLiteral("6. 设计与分享训练计划"),
+                                              QStringLiteral("7. 测试程序及其报告"),
+                                              QStringLiteral("8. 查找训练结果与导出"),
+                                              QStringLiteral("9. 可视化分析与训练进程报告"),
+                                              QStringLiteral("10. 两个测试台"),
+                                              QStringLiteral("11. 设置"),
+                                              QStringLiteral("12. 计时检查"),
+                                              QStringLiteral("13. 诊所数据库服务器"),
+                                              QStringLiteral("14. 故障排除")};
+    }
+
+    void manualHasItsChaptersAndPictures() {
+        QFETCH(QString, language);
+        QFETCH(QStringList, chapters);
+        QString error;
+        const std::optional<ManualDocument> manual = ManualDocument::load(manualSource(language), &error);
+        QVERIFY2(manual, qPrintable(error));
+        QVERIFY(!manual->title().isEmpty());
+        QCOMPARE(manual->chapters(), chapters);
+
+        QStringList shown = manual->pictureNames();
+        shown.sort();
+        QStringList expected = expectedPictures(language);
+        expected.sort();
+        QCOMPARE(shown, expected);
+        for (const QString& name : manual->pictureNames()) {
+            const QImage picture = manual->picture(name);
+            QVERIFY2(!picture.isNull(), qPrintable(name));
+            QVERIFY2(picture.width() >= 200 && picture.height() >= 100, qPrintable(name));
+        }
+
+        // Every chapter starts a page of its own after a title page: more pages than chapters.
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("manual.pdf"));
+        const std::optional<int> pages = manual->writePdf(pdf, &error);
+        QVERIFY2(pages, qPrintable(error));
+        QVERIFY2(*pages > chapters.size(), qPrintable(QString::number(*pages)));
+        QCOMPARE(pageObjectsIn(pdf), *pages);
+
+        // A page drawn as the PDF draws it shows more than the white paper.
+        const QImage page = manual->renderPage(2, 50);
+        QVERIFY(!page.isNull());
+        int inked = 0;
+        for (int y = 0; y < page.height(); y += 4)
+            for (int x = 0; x < page.width(); x += 4)
+                inked += page.pixel(x, y) != qRgb(255, 255, 255);
+        QVERIFY2(inked > 200, qPrintable(QString::number(inked)));
+        QVERIFY(manual->renderPage(*pages + 1, 50).isNull());
+    }
+
+    // The build writes each language's PDF where userManualFile, and so Help > User Manual, looks.
+    void builtManualsAreWhereHelpOpensThem() {
+        for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh_CN")}) {
+            const QString built = kez::userManualFile(language);
+            QVERIFY2(QFileInfo::exists(built), qPrintable(built));
+            const int pages = pageObjectsIn(built);
+            QVERIFY2(pages > 14, qPrintable(QStringLiteral("%1: %2 pages").arg(built).arg(pages)));
+            QVERIFY2(QFileInfo(built).lastModified() >= QFileInfo(manualSource(language)).lastModified(),
+                     qPrintable(built + QStringLiteral(" is older than its source")));
+        }
+    }
+
+    void missingOrBrokenPictureStopsTheBuild() {
+        QTemporaryDir folder;
+        QDir(folder.path()).mkpath(QStringLiteral("pictures"));
+        QFile broken(folder.filePath(QStringLiteral("pictures/broken.png")));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a picture");
+        broken.close();
+        struct Case {
+            const char* picture;
+            const char* cause;
+        };
+        for (const Case& c : {Case{"pictures/missing.png", "does not exist"},
+                              Case{"pictures/broken.png", "is not an image"}}) {
+            const QString markdown = folder.filePath(QStringLiteral("manual.md"));
+            QFile file(markdown);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QStringLiteral("# Manual\n\n## 1. Chapter\n\n![A window](%1)\n").arg(QLatin1String(c.picture)).toUtf8());
+            file.close();
+
+            QString error;
+            QVERIFY(!ManualDocument::load(markdown, &error));
+            QVERIFY2(error.contains(QLatin1String(c.picture)) && error.contains(QLatin1String(c.cause)),
+                     qPrintable(error));
+
+            // The builder as the build runs it: no PDF, a non-zero exit and the picture named.
+            const QString pdf = folder.filePath(QStringLiteral("manual.pdf"));
+            QProcess builder;
+            builder.start(QStringLiteral(KEZ_MANUAL_PDF_PATH), {markdown, pdf});
+            QVERIFY(builder.waitForFinished(60000));
+            QCOMPARE(builder.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(builder.exitCode(), 1);
+            QVERIFY(QString::fromUtf8(builder.readAllStandardError()).contains(QLatin1String(c.picture)));
+            QVERIFY(!QFileInfo::exists(pdf));
+        }
+    }
+};
+
+KEZ_TEST_MAIN(TestManualPdf)
+#include "test_manual_pdf.moc"
