@@ -210,6 +210,26 @@ void fillContents(QTextDocument& document, qreal pageHeight) {
     }
 }
 
+// The Markdown tables drawn with single thin lines and room around the text.
+void styleTables(QTextDocument& document) {
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table)
+            continue;
+        QTextTableFormat format = table->format();
+        format.setBorderCollapse(true);
+        format.setBorder(1);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setBorderBrush(Qt::gray);
+        format.setCellPadding(4);
+        format.setCellSpacing(0);
+        format.setTopMargin(4);
+        format.setBottomMargin(6);
+        format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        table->setFormat(format);
+    }
+}
+
 // A copy of the manual laid out in pages for one device: pictures scaled down to fit the text
 // width and a share of the page height (never up), the page size set.
 std::unique_ptr<QTextDocument> typeset(const QTextDocument& manual, QPaintDevice* device, int dotsPerInch,
@@ -243,6 +263,7 @@ std::unique_ptr<QTextDocument> typeset(const QTextDocument& manual, QPaintDevice
             cursor.setBlockFormat(centred);
         }
     }
+    styleTables(*document);
     document->setPageSize(body);
     keepHeadingsWithText(*document, body.height());
     fillContents(*document, body.height());
