@@ -66,7 +66,7 @@ TFormTimingCheck::TFormTimingCheck(TimerFactory& timers, QWidget* parent)
     GridTiming->setFocusPolicy(Qt::NoFocus);
     GridTiming->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridTiming->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    GridTiming->setMinimumWidth(660);
+    fitGridWidth();
     fitGridHeight();
 
     LabelPriority = new QLabel(this);
@@ -98,6 +98,18 @@ TFormTimingCheck::TFormTimingCheck(TimerFactory& timers, QWidget* parent)
     layout->addWidget(LabelPriority);
     layout->addWidget(LabelVerdict);
     layout->addLayout(buttons);
+}
+
+void TFormTimingCheck::fitGridWidth() {
+    // The columns share the width evenly: each as wide as the longest heading, so every heading
+    // shows in full (the English ones are longer).
+    const QHeaderView* columns = GridTiming->horizontalHeader();
+    int widest = 0;
+    for (int column = 0; column < GridTiming->columnCount(); ++column)
+        widest = std::max(widest, columns->sectionSizeHint(column));
+    const int width = GridTiming->verticalHeader()->sizeHint().width() + 2 * GridTiming->frameWidth() +
+                      widest * GridTiming->columnCount();
+    GridTiming->setMinimumWidth(std::max(width, 660));
 }
 
 void TFormTimingCheck::fitGridHeight() {
