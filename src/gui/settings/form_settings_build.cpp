@@ -69,6 +69,7 @@ void TFormSettings::buildDataExportTab() {
         groupBox(TabSheet3, "GroupBoxExportNaming", tr("Results Export File Naming Convention"), 92, 64);
     ComboBoxExFileNaming = named(new QComboBox(GroupBoxExportNaming), "ComboBoxExFileNaming");
     ComboBoxExFileNaming->setGeometry(10, 26, 365, 24);
+    // The item index is the stored naming convention: the items keep this order.
     ComboBoxExFileNaming->addItems(
         {tr("ClientID - Client Name -TestID"), tr("Client Name - ClientID - TestID")});
 }
