@@ -64,6 +64,13 @@ QString languageCode(InterfaceLanguage language) {
     return language == InterfaceLanguage::Chinese ? QStringLiteral("zh_CN") : QStringLiteral("en");
 }
 
+InterfaceLanguage shownInterfaceLanguage() {
+    //: The code of the language this translation is in, as the translation files are named.
+    const QString code = QCoreApplication::translate("kez::InterfaceTranslation", "en");
+    return code == languageCode(InterfaceLanguage::Chinese) ? InterfaceLanguage::Chinese
+                                                            : InterfaceLanguage::English;
+}
+
 InterfaceTranslation::~InterfaceTranslation() {
     for (const auto& translator : m_translators)
         QCoreApplication::removeTranslator(translator.get());

@@ -38,6 +38,11 @@ InterfaceLanguage interfaceLanguageFor(const QLocale& system, LanguageChoice sto
 // "zh_CN" or "en", the suffix of the translation and manual files.
 QString languageCode(InterfaceLanguage language);
 
+// The language the installed translation shows (English when none is installed). A window
+// whose Chinese layout differs from its English one asks this; each translation names its own
+// language, so no record of what was installed has to be passed around.
+InterfaceLanguage shownInterfaceLanguage();
+
 // Holds the loaded translations for as long as the program runs.
 class InterfaceTranslation {
 public:

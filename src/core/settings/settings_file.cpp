@@ -2,6 +2,7 @@
 
 #include "whole_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +23,9 @@ constexpr std::int32_t MinScanResolution = 1;
 constexpr std::int32_t MaxScanResolution = 20;
 
 QString notRegularText(const QString& path) {
-    return QStringLiteral("%1 is not a regular file (a folder, device or pipe stands in its place).")
+    return QCoreApplication::translate(
+               "kez::SettingsFile",
+               "%1 is not a regular file (a folder, device or pipe stands in its place).")
         .arg(QDir::toNativeSeparators(path));
 }
 
@@ -69,7 +72,7 @@ bool SettingsFile::read(SettingsRecord& record, QString* error) const {
     bytes.truncate(filled);
     SettingsRecord read;
     if (!read.fromBytes(bytes)) {
-        setError(error, QStringLiteral("%1 is not %2 bytes long.")
+        setError(error, QCoreApplication::translate("kez::SettingsFile", "%1 is not %2 bytes long.")
                             .arg(QDir::toNativeSeparators(m_path))
                             .arg(SettingsRecord::ByteSize));
         return false;

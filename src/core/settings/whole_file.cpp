@@ -1,5 +1,6 @@
 #include "whole_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
 #include <cerrno>
@@ -14,7 +15,8 @@ namespace {
 QString causeOf(const QSaveFile& file) {
     const QString text = file.errorString();
     if (file.error() == QFileDevice::NoError || text.isEmpty() || text == QLatin1String("Unknown error"))
-        return QStringLiteral("the disk did not take the whole file (is it full?)");
+        return QCoreApplication::translate("kez::WholeFileWriter",
+                                           "the disk did not take the whole file (is it full?)");
     return text;
 }
 
@@ -64,7 +66,7 @@ bool WholeFileWriter::write(const QByteArray& bytes) {
 
 bool WholeFileWriter::commit() {
     if (!m_file) {
-        fail(QStringLiteral("the file was not opened"));
+        fail(QCoreApplication::translate("kez::WholeFileWriter", "the file was not opened"));
         return false;
     }
     bool written = m_cause.isEmpty();
@@ -89,7 +91,8 @@ bool WholeFileWriter::commit() {
 }
 
 QString WholeFileWriter::failureText() const {
-    return QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(m_path), m_cause);
+    return QCoreApplication::translate("kez::WholeFileWriter", "Cannot write \"%1\": %2")
+        .arg(QDir::toNativeSeparators(m_path), m_cause);
 }
 
 bool writeFileWhole(const QString& path, const QByteArray& bytes, QString* error) {

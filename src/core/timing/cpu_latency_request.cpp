@@ -1,5 +1,6 @@
 #include "cpu_latency_request.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -21,11 +22,14 @@ bool CpuLatencyRequest::hold() {
     const int fd = ::open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        m_detail = QStringLiteral("%1 could not be opened (%2)%3")
-                       .arg(device, QString::fromLocal8Bit(std::strerror(error)),
-                            error == EACCES || error == EPERM
-                                ? QStringLiteral(": run as root or join the group the udev rule grants it to")
-                                : QString());
+        const QString cause = QString::fromLocal8Bit(std::strerror(error));
+        m_detail = error == EACCES || error == EPERM
+                       ? QCoreApplication::translate("kez::CpuLatencyRequest",
+                                                     "%1 could not be opened (%2): run as root or join the "
+                                                     "group the udev rule grants it to")
+                             .arg(device, cause)
+                       : QCoreApplication::translate("kez::CpuLatencyRequest", "%1 could not be opened (%2)")
+                             .arg(device, cause);
         return false;
     }
     // The kernel takes the latency in microseconds as a 32-bit binary value: 0 = no idle-state
@@ -34,12 +38,12 @@ bool CpuLatencyRequest::hold() {
     if (::write(fd, &noLatency, sizeof noLatency) != static_cast<ssize_t>(sizeof noLatency)) {
         const int error = errno;
         ::close(fd);
-        m_detail = QStringLiteral("%1 refused the request (%2)")
+        m_detail = QCoreApplication::translate("kez::CpuLatencyRequest", "%1 refused the request (%2)")
                        .arg(device, QString::fromLocal8Bit(std::strerror(error)));
         return false;
     }
     m_fd = fd;
-    m_detail = QStringLiteral("held through %1").arg(device);
+    m_detail = QCoreApplication::translate("kez::CpuLatencyRequest", "held through %1").arg(device);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "realtime_kit.h"
 
+#include <QCoreApplication>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -13,10 +14,11 @@ QString explain(const QDBusMessage& reply) {
     const QString name = reply.errorName();
     if (name == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
         name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
-        return QStringLiteral("the service is not running on the system bus");
+        return QCoreApplication::translate("kez::RealtimeKit",
+                                           "the service is not running on the system bus");
     if (name == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
         name == QLatin1String("org.freedesktop.DBus.Error.Timeout"))
-        return QStringLiteral("the service did not answer");
+        return QCoreApplication::translate("kez::RealtimeKit", "the service did not answer");
     return reply.errorMessage().isEmpty() ? name : QStringLiteral("%1 (%2)").arg(reply.errorMessage(), name);
 }
 
@@ -40,7 +42,8 @@ std::optional<qint64> DBusRealtimeKit::property(const char* name, QString* why) 
     const qint64 value = reply.arguments().first().value<QDBusVariant>().variant().toLongLong(&ok);
     if (!ok) {
         if (why)
-            *why = QStringLiteral("the service's %1 is not a number").arg(QLatin1String(name));
+            *why = QCoreApplication::translate("kez::RealtimeKit", "the service's %1 is not a number")
+                       .arg(QLatin1String(name));
         return std::nullopt;
     }
     return value;
@@ -49,7 +52,8 @@ std::optional<qint64> DBusRealtimeKit::property(const char* name, QString* why) 
 std::optional<RealtimeService::Limits> DBusRealtimeKit::limits(QString* why) {
     if (!m_connection.isConnected()) {
         if (why)
-            *why = QStringLiteral("no system D-Bus (%1)").arg(m_connection.lastError().message());
+            *why = QCoreApplication::translate("kez::RealtimeKit", "no system D-Bus (%1)")
+                       .arg(m_connection.lastError().message());
         return std::nullopt;
     }
     const std::optional<qint64> maxPriority = property("MaxRealtimePriority", why);

@@ -1,5 +1,6 @@
 #include "realtime_priority.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -26,13 +27,17 @@ QString routeName(RealtimeRoute route) {
 QString PriorityOutcome::describe() const {
     switch (route) {
     case RealtimeRoute::Direct:
-        return QStringLiteral("real-time (SCHED_FIFO %1, set by the trainer)").arg(priority);
+        return QCoreApplication::translate("kez::RealtimePriority",
+                                           "real-time (SCHED_FIFO %1, set by the trainer)")
+            .arg(priority);
     case RealtimeRoute::Service:
-        return QStringLiteral("real-time (priority %1, granted by RealtimeKit)").arg(priority);
+        return QCoreApplication::translate("kez::RealtimePriority",
+                                           "real-time (priority %1, granted by RealtimeKit)")
+            .arg(priority);
     case RealtimeRoute::None:
         break;
     }
-    return QStringLiteral("normal (no real-time priority)");
+    return QCoreApplication::translate("kez::RealtimePriority", "normal (no real-time priority)");
 }
 
 bool weakerThan(const PriorityOutcome& a, const PriorityOutcome& b) {
@@ -66,8 +71,10 @@ std::optional<int> PosixScheduling::setFifo(int priority, QString* why) {
     }
     if (why)
         *why = error == EPERM
-                   ? QStringLiteral("SCHED_FIFO not permitted (not root, no rtprio limit)")
-                   : QStringLiteral("SCHED_FIFO failed: %1").arg(QString::fromLocal8Bit(strerror(error)));
+                   ? QCoreApplication::translate("kez::RealtimePriority",
+                                                 "SCHED_FIFO not permitted (not root, no rtprio limit)")
+                   : QCoreApplication::translate("kez::RealtimePriority", "SCHED_FIFO failed: %1")
+                         .arg(QString::fromLocal8Bit(strerror(error)));
     return std::nullopt;
 }
 
@@ -79,8 +86,8 @@ bool PosixScheduling::limitRealtimeCpu(std::int64_t usec, QString* why) {
     rlimit limit{};
     if (getrlimit(RLIMIT_RTTIME, &limit) != 0) {
         if (why)
-            *why =
-                QStringLiteral("cannot read RLIMIT_RTTIME: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+            *why = QCoreApplication::translate("kez::RealtimePriority", "cannot read RLIMIT_RTTIME: %1")
+                       .arg(QString::fromLocal8Bit(strerror(errno)));
         return false;
     }
     // Only ever lowered: a stricter limit set by the operator stays.
@@ -91,8 +98,8 @@ bool PosixScheduling::limitRealtimeCpu(std::int64_t usec, QString* why) {
         limit.rlim_cur = limit.rlim_max;
     if (setrlimit(RLIMIT_RTTIME, &limit) != 0) {
         if (why)
-            *why =
-                QStringLiteral("cannot set RLIMIT_RTTIME: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+            *why = QCoreApplication::translate("kez::RealtimePriority", "cannot set RLIMIT_RTTIME: %1")
+                       .arg(QString::fromLocal8Bit(strerror(errno)));
         return false;
     }
     return true;
@@ -113,7 +120,8 @@ PriorityOutcome RealtimePriorityChain::raiseCurrentThread(int wanted) {
     if (const std::optional<int> priority = m_direct.setFifo(wanted, &directWhy)) {
         outcome.route = RealtimeRoute::Direct;
         outcome.priority = *priority;
-        outcome.detail = QStringLiteral("SCHED_FIFO set by the trainer itself");
+        outcome.detail =
+            QCoreApplication::translate("kez::RealtimePriority", "SCHED_FIFO set by the trainer itself");
     } else {
         outcome = askService(wanted);
         if (!outcome.realtime())
@@ -130,7 +138,7 @@ PriorityOutcome RealtimePriorityChain::raiseCurrentThread(int wanted) {
 PriorityOutcome RealtimePriorityChain::askService(int wanted) {
     PriorityOutcome none;
     if (!m_service) {
-        none.detail = QStringLiteral("no RealtimeKit route");
+        none.detail = QCoreApplication::translate("kez::RealtimePriority", "no RealtimeKit route");
         return none;
     }
     // One request at a time: the limits are read once and a missing service is asked only once.
@@ -144,31 +152,38 @@ PriorityOutcome RealtimePriorityChain::askService(int wanted) {
         m_limits = m_service->limits(&why);
         if (!m_limits) {
             m_serviceUnreachable = true;
-            m_serviceUnreachableWhy = QStringLiteral("RealtimeKit unavailable: %1").arg(why);
+            m_serviceUnreachableWhy =
+                QCoreApplication::translate("kez::RealtimePriority", "RealtimeKit unavailable: %1").arg(why);
             none.detail = m_serviceUnreachableWhy;
             return none;
         }
     }
     const int priority = std::min(wanted, m_limits->maxPriority);
     if (priority < 1) {
-        none.detail = QStringLiteral("RealtimeKit grants no real-time priority (its maximum is %1)")
-                          .arg(m_limits->maxPriority);
+        none.detail =
+            QCoreApplication::translate("kez::RealtimePriority",
+                                        "RealtimeKit grants no real-time priority (its maximum is %1)")
+                .arg(m_limits->maxPriority);
         return none;
     }
     // The service refuses a process whose real-time threads could run unbounded.
     if (!m_direct.limitRealtimeCpu(m_limits->rttimeUsecMax, &why)) {
-        none.detail = QStringLiteral("RealtimeKit not asked: %1").arg(why);
+        none.detail =
+            QCoreApplication::translate("kez::RealtimePriority", "RealtimeKit not asked: %1").arg(why);
         return none;
     }
     if (!m_service->makeThreadRealtime(m_direct.currentThreadId(), priority, &why)) {
-        none.detail = QStringLiteral("RealtimeKit refused: %1").arg(why);
+        none.detail =
+            QCoreApplication::translate("kez::RealtimePriority", "RealtimeKit refused: %1").arg(why);
         return none;
     }
     PriorityOutcome granted;
     granted.route = RealtimeRoute::Service;
     granted.priority = priority;
-    granted.detail = QStringLiteral("granted by RealtimeKit (at most %1 us of CPU without sleeping)")
-                         .arg(m_limits->rttimeUsecMax);
+    granted.detail =
+        QCoreApplication::translate("kez::RealtimePriority",
+                                    "granted by RealtimeKit (at most %1 us of CPU without sleeping)")
+            .arg(m_limits->rttimeUsecMax);
     return granted;
 }
 

@@ -1,5 +1,6 @@
 #include "timing_check.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <algorithm>
 
@@ -74,26 +75,31 @@ QString verdictSentence(TimingVerdict verdict, const std::optional<PriorityOutco
     QString sentence;
     switch (verdict) {
     case TimingVerdict::Exact:
-        sentence =
-            QStringLiteral("Timing is exact: lights keep their interval and strikes are timed within the "
-                           "poll period, also with the machine busy.");
+        sentence = QCoreApplication::translate(
+            "kez::TimingCheck",
+            "Timing is exact: lights keep their interval and strikes are timed within the "
+            "poll period, also with the machine busy.");
         break;
     case TimingVerdict::Usable:
-        sentence =
-            QStringLiteral("Timing is usable but not exact: with the machine busy, lights or strike times "
-                           "were off by up to a few milliseconds.");
+        sentence = QCoreApplication::translate(
+            "kez::TimingCheck",
+            "Timing is usable but not exact: with the machine busy, lights or strike times "
+            "were off by up to a few milliseconds.");
         break;
     case TimingVerdict::Unreliable:
-        sentence =
-            QStringLiteral("Timing is not reliable on this machine as it runs now: lights or strike times "
-                           "were late by more than a few milliseconds. Do not compare reaction times "
-                           "measured here with other benches.");
+        sentence = QCoreApplication::translate(
+            "kez::TimingCheck",
+            "Timing is not reliable on this machine as it runs now: lights or strike times "
+            "were late by more than a few milliseconds. Do not compare reaction times "
+            "measured here with other benches.");
         break;
     }
     if (priority && !priority->realtime())
-        sentence +=
-            QStringLiteral(" The timer threads ran without real-time priority: see \"%1\" in the README.")
-                .arg(QLatin1String(RealtimeReadmeSection));
+        // A sentence of its own, appended; the README section keeps its English title.
+        sentence += QCoreApplication::translate(
+                        "kez::TimingCheck",
+                        " The timer threads ran without real-time priority: see \"%1\" in the README.")
+                        .arg(QLatin1String(RealtimeReadmeSection));
     return sentence;
 }
 

@@ -14,7 +14,8 @@ void TFormTestBench::mnSettingsClick() {
     // Made on first use: its controls carry the same names as some of the bench's own (Label1,
     // Label2), and a search of the bench by name should find the bench's.
     if (!FormSettings)
-        FormSettings = new TFormSettings(m_deps.settings, m_deps.workingFolder, m_deps.messages, this);
+        FormSettings =
+            new TFormSettings(m_deps.settings, m_deps.workingFolder, m_deps.root, m_deps.messages, this);
     FormSettings->prepareToOpen();
     const bool applied = FormSettings->exec() == QDialog::Accepted;
     // The exports take the separator from the record, which Exit leaves as it was.

@@ -52,23 +52,23 @@ TFormUserBench::~TFormUserBench() {
 }
 
 void TFormUserBench::buildControls() {
-    setWindowTitle(QStringLiteral("用户搜寻"));
-    LabelSearch = named(new QLabel(QStringLiteral("字")), "LabelSearch");
+    setWindowTitle(tr("User Search"));
+    LabelSearch = named(new QLabel(tr("Type part of user name to narrow search")), "LabelSearch");
     EditSearch = named(new QLineEdit, "EditSearch");
-    LabelSortBy = named(new QLabel(QStringLiteral("排序规则 ")), "LabelSortBy");
+    LabelSortBy = named(new QLabel(tr("Sort By")), "LabelSortBy");
     ComboBoxExSortBy = named(new QComboBox, "ComboBoxExSortBy");
     ComboBoxExSortBy->addItems(clientSortKeyTexts());
-    LabelSortOrder = named(new QLabel(QStringLiteral("显示顺序 ")), "LabelSortOrder");
+    LabelSortOrder = named(new QLabel(tr("Sort Order")), "LabelSortOrder");
     ComboBoxExSortOrder = named(new QComboBox, "ComboBoxExSortOrder");
     ComboBoxExSortOrder->addItems(clientSortOrderTexts());
     DBGrid1 = named(new QTableView, "DBGrid1");
     makeReadOnlyRowGrid(*DBGrid1, *m_model);
-    ButtonSelectUser = named(new QPushButton(QStringLiteral("选择用户")), "ButtonSelectUser");
-    ButtonClearUser = named(new QPushButton(QStringLiteral("清除")), "ButtonClearUser");
-    ButtonCreateNewUser = named(new QPushButton(QStringLiteral("新建用户")), "ButtonCreateNewUser");
-    ButtonEdit = named(new QPushButton(QStringLiteral("编辑")), "ButtonEdit");
-    ButtonCancel = named(new QPushButton(QStringLiteral("退出")), "ButtonCancel");
-    ButtonDelete = named(new QPushButton(QStringLiteral("Delete")), "ButtonDelete");
+    ButtonSelectUser = named(new QPushButton(tr("Select User")), "ButtonSelectUser");
+    ButtonClearUser = named(new QPushButton(tr("Clear")), "ButtonClearUser");
+    ButtonCreateNewUser = named(new QPushButton(tr("Add New")), "ButtonCreateNewUser");
+    ButtonEdit = named(new QPushButton(tr("Edit")), "ButtonEdit");
+    ButtonCancel = named(new QPushButton(tr("Exit")), "ButtonCancel");
+    ButtonDelete = named(new QPushButton(tr("Delete")), "ButtonDelete");
     ButtonDelete->hide();
 
     auto* filters = new QHBoxLayout;
@@ -110,11 +110,11 @@ void TFormUserBench::showEvent(QShowEvent* event) {
 
 void TFormUserBench::FormShow() {
     if (m_adminMode) {
-        setWindowTitle(QStringLiteral("管理员搜寻"));
-        ButtonSelectUser->setText(QStringLiteral("选择该账户"));
+        setWindowTitle(tr("Administrator Search"));
+        ButtonSelectUser->setText(tr("Select This Account"));
     } else {
-        setWindowTitle(QStringLiteral("用户搜寻"));
-        ButtonSelectUser->setText(QStringLiteral("选择用户"));
+        setWindowTitle(tr("User Search"));
+        ButtonSelectUser->setText(tr("Select User"));
     }
     ButtonClearUser->setEnabled(!m_adminMode);
     {

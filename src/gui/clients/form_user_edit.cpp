@@ -54,12 +54,12 @@ TFormUserEdit::TFormUserEdit(MessagePresenter& messages, QWidget* parent)
 }
 
 void TFormUserEdit::buildControls() {
-    setWindowTitle(QStringLiteral("编辑用户资料"));
+    setWindowTitle(tr("Edit User"));
 
     EditUID = named(new QLineEdit, "EditUID");
     EditUID->setReadOnly(true);
-    RadioButtonFemale = named(new QRadioButton(QStringLiteral("女")), "RadioButtonFemale");
-    RadioButtonMale = named(new QRadioButton(QStringLiteral("男")), "RadioButtonMale");
+    RadioButtonFemale = named(new QRadioButton(tr("Female")), "RadioButtonFemale");
+    RadioButtonMale = named(new QRadioButton(tr("Male")), "RadioButtonMale");
     EditFirstName = named(new QLineEdit, "EditFirstName");
     EditLastName = named(new QLineEdit, "EditLastName");
     DateTimePickerDOB = named(new QDateTimeEdit, "DateTimePickerDOB");
@@ -82,29 +82,29 @@ void TFormUserEdit::buildControls() {
     EditPhone1 = named(new QLineEdit, "EditPhone1");
     EditPhone2 = named(new QLineEdit, "EditPhone2");
     EditEmail = named(new QLineEdit, "EditEmail");
-    ButtonSaveUser = named(new QPushButton(QStringLiteral("保存到数据库")), "ButtonSaveUser");
-    ButtonCancel = named(new QPushButton(QStringLiteral("退出")), "ButtonCancel");
+    ButtonSaveUser = named(new QPushButton(tr("Save User To Database")), "ButtonSaveUser");
+    ButtonCancel = named(new QPushButton(tr("Exit")), "ButtonCancel");
 
-    LabelUID = label("LabelUID", QStringLiteral("用户名 (UserID)"));
-    LabelGender = label("LabelGender", QStringLiteral("性别"));
-    LabelFirstName = label("LabelFirstName", QStringLiteral("名字"));
-    LabelLastName = label("LabelLastName", QStringLiteral("姓"));
-    LabelBirthDate = label("LabelBirthDate", QStringLiteral("生日"));
-    LabelObjective = label("LabelObjective", QStringLiteral("目的"));
-    LabelHeight = label("LabelHeight", QStringLiteral("高度"));
-    LabelMass = label("LabelMass", QStringLiteral("重量"));
-    LabelCountry = label("LabelCountry", QStringLiteral("国家"));
-    LabelOccupation = label("LabelOccupation", QStringLiteral("职业"));
-    LabelGroup = label("LabelGroup", QStringLiteral("训练队/分组"));
-    LabelPosition = label("LabelPosition", QStringLiteral("队内功能"));
-    LabelPhone1 = label("LabelPhone1", QStringLiteral("电话号码1"));
-    LabelPhone2 = label("LabelPhone2", QStringLiteral("电话号码2"));
-    LabelEmail = label("LabelEmail", QStringLiteral("电子邮件"));
+    LabelUID = label("LabelUID", tr("User ID"));
+    LabelGender = label("LabelGender", tr("Gender"));
+    LabelFirstName = label("LabelFirstName", tr("First Name"));
+    LabelLastName = label("LabelLastName", tr("Last Name"));
+    LabelBirthDate = label("LabelBirthDate", tr("Date of Birth"));
+    LabelObjective = label("LabelObjective", tr("Objective"));
+    LabelHeight = label("LabelHeight", tr("Height"));
+    LabelMass = label("LabelMass", tr("Weight"));
+    LabelCountry = label("LabelCountry", tr("Country"));
+    LabelOccupation = label("LabelOccupation", tr("Occupation"));
+    LabelGroup = label("LabelGroup", tr("Group/Team"));
+    LabelPosition = label("LabelPosition", tr("Position"));
+    LabelPhone1 = label("LabelPhone1", tr("Phone 1"));
+    LabelPhone2 = label("LabelPhone2", tr("Phone 2"));
+    LabelEmail = label("LabelEmail", tr("Email"));
     LabelHeightUnit = label("LabelHeightUnit", QStringLiteral("cm"));
     LabelHeightInchUnit = label("LabelHeightInchUnit", QStringLiteral("in"));
     LabelMassUnit = label("LabelMassUnit", QStringLiteral("Kg"));
 
-    GroupBoxMandatory = named(new QGroupBox(QStringLiteral("必要")), "GroupBoxMandatory");
+    GroupBoxMandatory = named(new QGroupBox(tr("Required")), "GroupBoxMandatory");
     auto* mandatory = new QGridLayout(GroupBoxMandatory);
     // Radio buttons are exclusive per parent widget: gender and units get one each.
     auto* genderBox = new QWidget;
@@ -127,7 +127,7 @@ void TFormUserEdit::buildControls() {
         mandatory->addWidget(mandatoryRows[i].second, i + 1, 1);
     }
 
-    GroupBoxOptional = named(new QGroupBox(QStringLiteral("可选的")), "GroupBoxOptional");
+    GroupBoxOptional = named(new QGroupBox(tr("Optional")), "GroupBoxOptional");
     auto* optional = new QGridLayout(GroupBoxOptional);
     auto* height = new QHBoxLayout;
     height->addWidget(EditHeight);

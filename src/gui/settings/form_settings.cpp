@@ -24,10 +24,8 @@ namespace kez {
 namespace {
 
 const QString TuningFileName = QStringLiteral("usbtune.txt");
-const QString DialogCaption = QStringLiteral("设置页面");
 // The dialog's own colour, darker than the controls on it.
 const QColor DialogBackground(160, 160, 160);
-constexpr int ButtonTopOffset = TFormSettings::ClientHeight - 44;
 
 } // namespace
 
@@ -70,12 +68,13 @@ void SettingsUpDown::showPosition() {
         m_edit->setText(positionText(value(), m_divisor));
 }
 
-TFormSettings::TFormSettings(SettingsRecord& record, QString workingFolder, MessagePresenter& messages,
-                             QWidget* parent)
+TFormSettings::TFormSettings(SettingsRecord& record, QString workingFolder, RootFolder root,
+                             MessagePresenter& messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_record(record),
-      m_workingFolder(std::move(workingFolder)), m_messages(messages) {
+      m_workingFolder(std::move(workingFolder)), m_root(std::move(root)), m_messages(messages),
+      m_startLanguage(storedLanguageChoice(m_root)) {
     setObjectName(QStringLiteral("FormSettings"));
-    setWindowTitle(QStringLiteral("Settings"));
+    setWindowTitle(tr("Settings"));
     setModal(true);
     setAutoFillBackground(true);
     QPalette background = palette();
@@ -83,22 +82,23 @@ TFormSettings::TFormSettings(SettingsRecord& record, QString workingFolder, Mess
     setPalette(background);
 
     PageControl1 = named(new QTabWidget(this), "PageControl1");
-    PageControl1->setGeometry(8, 8, ClientWidth - 16, ButtonTopOffset - 16);
+    PageControl1->setGeometry(8, 8, ClientWidth - 16, PagesHeight);
     PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { width: 100px; }"));
     buildDataExportTab();
     buildPanelTab();
     buildPrinterTab();
     buildSoundTab();
+    buildLanguageGroup();
     buildTuningGroup();
 
     ButtonSetDefaults =
-        named(new QPushButton(QStringLiteral("Set All Pararameters To Default"), this), "ButtonSetDefaults");
-    ButtonSetDefaults->setGeometry(8, ButtonTopOffset, 200, 32);
-    ButtonApply = named(new QPushButton(QStringLiteral("Apply"), this), "ButtonApply");
-    ButtonApply->setGeometry(ClientWidth - 192, ButtonTopOffset, 88, 32);
+        named(new QPushButton(tr("Set All Parameters To Default"), this), "ButtonSetDefaults");
+    ButtonSetDefaults->setGeometry(8, ButtonTop, 200, 32);
+    ButtonApply = named(new QPushButton(tr("Apply"), this), "ButtonApply");
+    ButtonApply->setGeometry(ClientWidth - 192, ButtonTop, 88, 32);
     ButtonApply->setDefault(true);
-    ButtonCancel = named(new QPushButton(QStringLiteral("Exit"), this), "ButtonCancel");
-    ButtonCancel->setGeometry(ClientWidth - 96, ButtonTopOffset, 88, 32);
+    ButtonCancel = named(new QPushButton(tr("Exit"), this), "ButtonCancel");
+    ButtonCancel->setGeometry(ClientWidth - 96, ButtonTop, 88, 32);
 
     connect(ButtonApply, &QPushButton::clicked, this, &TFormSettings::ButtonApplyClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &TFormSettings::ButtonCancelClick);
@@ -107,15 +107,18 @@ TFormSettings::TFormSettings(SettingsRecord& record, QString workingFolder, Mess
             &TFormSettings::RadioButtonPrintLandscapeClick);
     connect(RadioButtonPrintPortrait, &QRadioButton::clicked, this,
             &TFormSettings::RadioButtonPrintPortraitClick);
+    connect(ComboBoxLanguage, &QComboBox::currentIndexChanged, this, &TFormSettings::updateLanguageNote);
 
     showTuningGroup(false);
     LoadSettingsControls();
+    showLanguageChoice(m_startLanguage);
 }
 
 void TFormSettings::prepareToOpen() {
     GroupBoxMultiPlayerSound->show();
     PageControl1->setTabVisible(PageControl1->indexOf(Printer), true);
     LoadSettingsControls();
+    showLanguageChoice(storedLanguageChoice(m_root));
     PageControl1->setCurrentIndex(0);
     DefaultsPending = false;
     showTuningGroup(QFileInfo(QDir(m_workingFolder).filePath(TuningFileName)).isFile());
@@ -137,59 +140,31 @@ void TFormSettings::FormShow() {
     PageControl1->setCurrentWidget(TabSheet3);
     for (SettingsUpDown* margin : {UpDownTop, UpDownLeft, UpDownRight, UpDownBottom})
         margin->showPosition();
-    SetChineseCaptions();
 }
 
-void TFormSettings::SetChineseCaptions() {
-    setWindowTitle(DialogCaption);
-    ButtonApply->setText(QStringLiteral("确认"));
-    ButtonCancel->setText(QStringLiteral("退出"));
-    ButtonSetDefaults->setText(QStringLiteral("恢复出厂设置"));
-    PageControl1->setTabText(PageControl1->indexOf(TabSheet3), QStringLiteral("资料导出分页"));
-    PageControl1->setTabText(PageControl1->indexOf(TabSheet1), QStringLiteral("点光板分页"));
-    PageControl1->setTabText(PageControl1->indexOf(Printer), QStringLiteral("打印"));
-    PageControl1->setTabText(PageControl1->indexOf(TabSheet2), QStringLiteral("声音分页"));
-    GroupBoxExport->setTitle(QStringLiteral("CSV分隔符"));
-    RadioButtonCSVComma->setText(QStringLiteral("逗号 (,)"));
-    RadioButtonCSVSemiColon->setText(QStringLiteral("分号 (;)"));
-    GroupBoxExportNaming->setTitle(QStringLiteral("命名规则"));
-    GroupBoxPanelType->setTitle(QStringLiteral("默认点光板"));
-    RadioButtonJnr->setText(QStringLiteral("32位点光板"));
-    RadioButton80->setText(QStringLiteral("80位点光板"));
-    GroupBoxPanelOrientataion->setTitle(QStringLiteral("32位点光板摆放方向"));
-    RadioButtonLandscape->setText(QStringLiteral("水平 (Landscape)"));
-    RadioButtonPortrait->setText(QStringLiteral("垂直 (Portrait)"));
-    CheckBoxRotate->setText(QStringLiteral("回转"));
-    GroupBoxLightOptimisation->setTitle(QStringLiteral("点光板亮度设置"));
-    RadioButtonOptimiseBrightness->setText(QStringLiteral("优化亮度"));
-    RadioButtonOptimiseColor->setText(QStringLiteral("优化颜色准确性"));
-    GroupBoxOrientation->setTitle(QStringLiteral("纸张方向"));
-    RadioButtonPrintLandscape->setText(QStringLiteral("水平 (Landscape)"));
-    RadioButtonPrintPortrait->setText(QStringLiteral("垂直 (Portrait)"));
-    GroupBoxPrinterMargin->setTitle(QStringLiteral("纸张边界"));
-    Label1->setText(QStringLiteral("最佳"));
-    Label1->move(144, Label1->y());
-    Label2->setText(QStringLiteral("向左"));
-    Label2->move(32, Label2->y());
-    Label3->setText(QString());
-    Label4->setText(QString());
-    GroupBoxSounds->setTitle(QStringLiteral("测出可以设置何时播放音效"));
-    CheckBoxSoundCountIn->setText(QStringLiteral(" 测试开始（Test Start）"));
-    CheckBoxSoundCorrectHit->setText(QStringLiteral("正确触击（Correct Hit）"));
-    CheckBoxSoundIncorrectHit->setText(QStringLiteral("错误触击（Incorrect Hit）"));
-    CheckBoxSoundMiss->setText(QStringLiteral("未及时触击（Miss）"));
-    CheckBoxSoundComplete->setText(QStringLiteral("测试结束（Test Completion）"));
-    GroupBoxMultiPlayerSound->setTitle(QStringLiteral("多用户声音设定"));
-    CheckBoxSoundSeperate->setText(QStringLiteral("为每个用户分配频道"));
-    CheckBoxSoundFrequency->setText(QStringLiteral("根据用户更改音频音调"));
-    CheckBoxSoundSwap->setText(QStringLiteral("交换左右声道"));
-    // The items keep their order: the index is the stored naming convention.
-    const int naming = ComboBoxExFileNaming->currentIndex();
-    ComboBoxExFileNaming->clear();
-    ComboBoxExFileNaming->addItems(
-        {QStringLiteral("用户编号-用户名-测试编号（ClientID - Client Name - TestID）"),
-         QStringLiteral("用户名-用户编号-测试编号（Client Name - ClientID – TestID）")});
-    ComboBoxExFileNaming->setCurrentIndex(naming);
+LanguageChoice TFormSettings::chosenLanguage() const {
+    return static_cast<LanguageChoice>(ComboBoxLanguage->currentData().toInt());
+}
+
+void TFormSettings::showLanguageChoice(LanguageChoice choice) {
+    ComboBoxLanguage->setCurrentIndex(ComboBoxLanguage->findData(int(choice)));
+    updateLanguageNote();
+}
+
+void TFormSettings::updateLanguageNote() {
+    LabelLanguageNote->setVisible(chosenLanguage() != m_startLanguage);
+}
+
+void TFormSettings::storeLanguageChoiceIfChanged() {
+    const LanguageChoice chosen = chosenLanguage();
+    if (chosen == storedLanguageChoice(m_root))
+        return;
+    QString why;
+    if (!storeLanguageChoice(m_root, chosen, &why))
+        m_messages.error(this, windowTitle(),
+                         tr("The language choice could not be stored: %1\nThe trainer starts in its "
+                            "earlier language next time.")
+                             .arg(why));
 }
 
 void TFormSettings::LoadSettingsControls() {
@@ -256,8 +231,9 @@ bool TFormSettings::StoreSettingsControls() {
         const SettingsField& field = settingsField(t.member);
         const SettingsValueCheck check = checkSettingsValue(field, t.edit->text());
         if (!check.ok()) {
-            m_messages.inform(this, DialogCaption,
-                              QStringLiteral("“%1”的值“%2”无效：请输入 %3 到 %4 之间的整数。设置未更改。")
+            m_messages.inform(this, windowTitle(),
+                              tr("\"%2\" is not a valid value for \"%1\": enter a whole number from %3 "
+                                 "to %4. The settings were not changed.")
                                   .arg(t.label->text(), t.edit->text())
                                   .arg(field.minimum)
                                   .arg(field.maximum));
@@ -281,12 +257,13 @@ bool TFormSettings::StoreSettingsControls() {
     // its maximum starts the bench with a range it refuses to run; the defaults mend it.
     if (!DefaultsPending && conflictingSettingsField(r)) {
         m_messages.inform(
-            this, DialogCaption,
-            QStringLiteral("随机间隔的起始值无效：StartRandomMin（%1 毫秒）大于 StartRandomMax（%2 "
-                           "毫秒），训练台无法运行这样的随机范围。请按“恢复出厂设置”，或用 "
-                           "kezctl settings --set 更正这两个值。设置未更改。")
+            this, windowTitle(),
+            tr("The random interval's start values are not valid: StartRandomMin (%1 ms) is above "
+               "StartRandomMax (%2 ms), a random range the bench cannot run. Press \"%3\", or correct "
+               "the two values with kezctl settings --set. The settings were not changed.")
                 .arg(r.StartRandomMin)
-                .arg(r.StartRandomMax));
+                .arg(r.StartRandomMax)
+                .arg(ButtonSetDefaults->text()));
         return false;
     }
     m_record = r;
@@ -300,6 +277,7 @@ void TFormSettings::ButtonApplyClick() {
     // values and the administrator.
     if (DefaultsPending)
         m_record.setDefaults();
+    storeLanguageChoiceIfChanged();
     accept();
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // The settings dialog: every field of the settings record a trainer may change, in four tabs
 // (Data Export, Panel, Printer, Sound) and, when "usbtune.txt" is in the working folder, the
-// hardware tuning group. Apply copies the controls into the record; Exit drops them. The
+// hardware tuning group; below the tabs the interface language. Apply copies the controls into
+// the record and stores a changed language choice in kez-trainer.ini; Exit drops them. The
 // dialog never writes the settings file (the bench does when it closes) and never touches the
 // bench: the bench applies what changed once Apply has closed the dialog.
 
+#include "settings/interface_language.h"
+#include "settings/root_folder.h"
 #include "settings/settings_record.h"
 
 #include <QDialog>
@@ -48,17 +51,26 @@ class TFormSettings : public QDialog {
     Q_OBJECT
 public:
     static constexpr int ClientWidth = 424;
-    static constexpr int ClientHeight = 456;
+    static constexpr int PagesHeight = 396;
+    static constexpr int LanguageGroupTop = 8 + PagesHeight + 8;
+    static constexpr int LanguageGroupHeight = 56;
+    static constexpr int ButtonTop = LanguageGroupTop + LanguageGroupHeight + 8;
+    static constexpr int ClientHeight = ButtonTop + 44;
     static constexpr QRect LandscapePreview{136, 72, 113, 81};
     static constexpr QRect PortraitPreview{152, 56, 81, 113};
 
     // `record` is the program's live settings record; it must outlive the dialog. The tuning
-    // group is offered when `workingFolder` holds "usbtune.txt".
-    TFormSettings(SettingsRecord& record, QString workingFolder, MessagePresenter& messages, QWidget* parent);
+    // group is offered when `workingFolder` holds "usbtune.txt". The language choice is kept in
+    // `root`'s kez-trainer.ini.
+    TFormSettings(SettingsRecord& record, QString workingFolder, RootFolder root, MessagePresenter& messages,
+                  QWidget* parent);
 
-    // What opening the dialog does before it is shown: the controls from the record, the first
-    // tab, no pending defaults, the tuning group only with "usbtune.txt".
+    // What opening the dialog does before it is shown: the controls from the record and the
+    // stored language choice, the first tab, no pending defaults, the tuning group only with
+    // "usbtune.txt".
     void prepareToOpen();
+    // The language chosen in the dialog (not yet stored before Apply).
+    LanguageChoice chosenLanguage() const;
     // Record to controls; values out of a control's range are shown clamped.
     void LoadSettingsControls();
     // Controls to record, whole or not at all. False (the operator told which field and why,
@@ -125,6 +137,11 @@ public:
     QCheckBox* CheckBoxSoundFrequency = nullptr;
     QCheckBox* CheckBoxSoundSwap = nullptr;
 
+    QGroupBox* GroupBoxLanguage = nullptr;
+    QComboBox* ComboBoxLanguage = nullptr;
+    // Shown while the chosen language differs from the one the trainer started with.
+    QLabel* LabelLanguageNote = nullptr;
+
     QGroupBox* GroupBoxUSBTune = nullptr;
     QLabel* LabelPreamble = nullptr;
     QLineEdit* EditPreamble = nullptr;
@@ -151,16 +168,23 @@ private:
     void buildPanelTab();
     void buildPrinterTab();
     void buildSoundTab();
+    void buildLanguageGroup();
     void buildTuningGroup();
     void FormShow();
-    void SetChineseCaptions();
+    void showLanguageChoice(LanguageChoice choice);
+    void updateLanguageNote();
+    // Stores a changed language choice; a failure is shown with its cause.
+    void storeLanguageChoiceIfChanged();
     // Sets every control from `record` (the record's own values, or the defaults).
     void showRecord(const SettingsRecord& record);
     void showTuningGroup(bool shown);
 
     SettingsRecord& m_record;
     QString m_workingFolder;
+    RootFolder m_root;
     MessagePresenter& m_messages;
+    // The choice stored when the dialog was made: the language the running trainer follows.
+    LanguageChoice m_startLanguage = LanguageChoice::System;
 };
 
 } // namespace kez

@@ -1,5 +1,6 @@
 #include "timing/form_timing_check.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -7,16 +8,23 @@
 #include <QTableWidget>
 #include <QThread>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace kez {
 
 namespace {
 
-const QStringList ColumnCaptions = {
-    QStringLiteral("Pacing median"),  QStringLiteral("Pacing p99"), QStringLiteral("Pacing max"),
-    QStringLiteral("Strike median"),  QStringLiteral("Strike p99"), QStringLiteral("Strike max"),
-    QStringLiteral("Timer CPU ms/s"),
+// Translated when the grid is made.
+constexpr const char* ColumnCaptions[] = {
+    QT_TRANSLATE_NOOP("kez::TFormTimingCheck", "Pacing median"),
+    QT_TRANSLATE_NOOP("kez::TFormTimingCheck", "Pacing p99"),
+    QT_TRANSLATE_NOOP("kez::TFormTimingCheck", "Pacing max"),
+    QT_TRANSLATE_NOOP("kez::TFormTimingCheck", "Strike median"),
+    QT_TRANSLATE_NOOP("kez::TFormTimingCheck", "Strike p99"),
+    QT_TRANSLATE_NOOP("kez::TFormTimingCheck", "Strike max"),
+    QT_TRANSLATE_NOOP("kez::TFormTimingCheck", "Timer CPU ms/s"),
 };
+constexpr int ColumnCount = static_cast<int>(std::size(ColumnCaptions));
 
 QTableWidgetItem* cell(const QString& text) {
     auto* item = new QTableWidgetItem(text);
@@ -29,34 +37,36 @@ QTableWidgetItem* cell(const QString& text) {
 TFormTimingCheck::TFormTimingCheck(TimerFactory& timers, QWidget* parent)
     : QDialog(parent), m_timers(timers) {
     setObjectName(QStringLiteral("FormTimingCheck"));
-    setWindowTitle(QStringLiteral("Timing check"));
+    setWindowTitle(tr("Timing check"));
     setWindowModality(Qt::WindowModal);
 
     LabelIntro = new QLabel(
-        QStringLiteral(
-            "Runs the pacing timer and the strike poll against a virtual panel for about ten seconds: "
-            "half on a quiet machine, half with every core kept busy by the check itself; each half "
-            "once with the step timer sleeping to every deadline and once waiting the last stretch "
-            "awake, as it does in a test (the verdict judges the awake rounds). Errors in "
-            "milliseconds; the timers' processor time in ms per second of test."),
+        tr("Runs the pacing timer and the strike poll against a virtual panel for about ten seconds: "
+           "half on a quiet machine, half with every core kept busy by the check itself; each half "
+           "once with the step timer sleeping to every deadline and once waiting the last stretch "
+           "awake, as it does in a test (the verdict judges the awake rounds). Errors in "
+           "milliseconds; the timers' processor time in ms per second of test."),
         this);
     LabelIntro->setObjectName(QStringLiteral("LabelIntro"));
     LabelIntro->setWordWrap(true);
     LabelProgress = new QLabel(this);
     LabelProgress->setObjectName(QStringLiteral("LabelProgress"));
 
-    GridTiming = new QTableWidget(4, static_cast<int>(ColumnCaptions.size()), this);
+    GridTiming = new QTableWidget(4, ColumnCount, this);
     GridTiming->setObjectName(QStringLiteral("GridTiming"));
-    GridTiming->setHorizontalHeaderLabels(ColumnCaptions);
-    GridTiming->setVerticalHeaderLabels({QStringLiteral("Quiet, sleep"), QStringLiteral("Quiet, awake"),
-                                         QStringLiteral("Busy, sleep"), QStringLiteral("Busy, awake")});
+    QStringList columns;
+    for (const char* caption : ColumnCaptions)
+        columns << QCoreApplication::translate("kez::TFormTimingCheck", caption);
+    GridTiming->setHorizontalHeaderLabels(columns);
+    GridTiming->setVerticalHeaderLabels(
+        {tr("Quiet, sleep"), tr("Quiet, awake"), tr("Busy, sleep"), tr("Busy, awake")});
     GridTiming->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridTiming->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     GridTiming->setSelectionMode(QAbstractItemView::NoSelection);
     GridTiming->setFocusPolicy(Qt::NoFocus);
     GridTiming->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridTiming->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    GridTiming->setMinimumWidth(660);
+    fitGridWidth();
     fitGridHeight();
 
     LabelPriority = new QLabel(this);
@@ -69,9 +79,9 @@ TFormTimingCheck::TFormTimingCheck(TimerFactory& timers, QWidget* parent)
     bold.setBold(true);
     LabelVerdict->setFont(bold);
 
-    ButtonRunCheck = new QPushButton(QStringLiteral("Run again"), this);
+    ButtonRunCheck = new QPushButton(tr("Run again"), this);
     ButtonRunCheck->setObjectName(QStringLiteral("ButtonRunCheck"));
-    ButtonClose = new QPushButton(QStringLiteral("Close"), this);
+    ButtonClose = new QPushButton(tr("Close"), this);
     ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
     connect(ButtonRunCheck, &QPushButton::clicked, this, [this] { startCheck(m_scanMs); });
     connect(ButtonClose, &QPushButton::clicked, this, &TFormTimingCheck::reject);
@@ -88,6 +98,18 @@ TFormTimingCheck::TFormTimingCheck(TimerFactory& timers, QWidget* parent)
     layout->addWidget(LabelPriority);
     layout->addWidget(LabelVerdict);
     layout->addLayout(buttons);
+}
+
+void TFormTimingCheck::fitGridWidth() {
+    // The columns share the width evenly: each as wide as the longest heading, so every heading
+    // shows in full (the English ones are longer).
+    const QHeaderView* columns = GridTiming->horizontalHeader();
+    int widest = 0;
+    for (int column = 0; column < GridTiming->columnCount(); ++column)
+        widest = std::max(widest, columns->sectionSizeHint(column));
+    const int width = GridTiming->verticalHeader()->sizeHint().width() + 2 * GridTiming->frameWidth() +
+                      widest * GridTiming->columnCount();
+    GridTiming->setMinimumWidth(std::max(width, 660));
 }
 
 void TFormTimingCheck::fitGridHeight() {
@@ -115,8 +137,8 @@ void TFormTimingCheck::startCheck(int scanMs) {
     const TimingCheckOptions options{m_scanMs, std::max(checkSeconds, 1)};
     m_worker = QThread::create([this, options] {
         const TimingCheckReport report = runTimingCheck(options, m_timers, [this](int, bool busy) {
-            const QString text = busy ? QStringLiteral("Measuring with every core busy...")
-                                      : QStringLiteral("Measuring on a quiet machine...");
+            const QString text =
+                busy ? tr("Measuring with every core busy...") : tr("Measuring on a quiet machine...");
             QMetaObject::invokeMethod(
                 this, [this, text] { LabelProgress->setText(text); }, Qt::QueuedConnection);
         });
@@ -135,7 +157,7 @@ void TFormTimingCheck::showReport(const TimingCheckReport& report) {
     for (int row = 0; row < static_cast<int>(report.rounds.size()) && row < GridTiming->rowCount(); ++row) {
         const TimingCheckRound& round = report.rounds[static_cast<std::size_t>(row)];
         if (!round.finished) {
-            GridTiming->setItem(row, 0, cell(QStringLiteral("did not finish")));
+            GridTiming->setItem(row, 0, cell(tr("did not finish")));
             continue;
         }
         const double values[] = {round.pacingMs.median, round.pacingMs.p99, round.pacingMs.max,
@@ -148,20 +170,22 @@ void TFormTimingCheck::showReport(const TimingCheckReport& report) {
                                                      : column < 6 ? 0
                                                                   : 2)));
     }
-    LabelProgress->setText(QStringLiteral("Strike poll every %1 ms.").arg(report.scanMs));
-    QString priority =
-        QStringLiteral("Timer threads: %1")
-            .arg(report.priority ? report.priority->describe() : QStringLiteral("did not start"));
-    if (report.priority && !report.priority->realtime())
-        priority += QStringLiteral(" (%1)").arg(report.priority->detail);
-    if (!report.idleStateRequest)
-        priority += QStringLiteral(". Idle-state request: none was made.");
-    else if (report.idleStateRequest->held)
-        priority +=
-            QStringLiteral(". Idle-state request held: the processors stayed out of deep idle states.");
+    LabelProgress->setText(tr("Strike poll every %1 ms.").arg(report.scanMs));
+    QString priority;
+    if (!report.priority)
+        priority = tr("Timer threads: did not start.");
+    else if (report.priority->realtime())
+        priority = tr("Timer threads: %1.").arg(report.priority->describe());
     else
-        priority += QStringLiteral(". Idle-state request not held: %1.").arg(report.idleStateRequest->detail);
-    LabelPriority->setText(priority);
+        priority = tr("Timer threads: %1 (%2).").arg(report.priority->describe(), report.priority->detail);
+    QString idleState;
+    if (!report.idleStateRequest)
+        idleState = tr("Idle-state request: none was made.");
+    else if (report.idleStateRequest->held)
+        idleState = tr("Idle-state request held: the processors stayed out of deep idle states.");
+    else
+        idleState = tr("Idle-state request not held: %1.").arg(report.idleStateRequest->detail);
+    LabelPriority->setText(priority + QLatin1Char('\n') + idleState);
     LabelVerdict->setText(report.verdictText);
     ButtonRunCheck->setEnabled(true);
     ButtonClose->setEnabled(true);

@@ -51,6 +51,7 @@ public slots:
 
 private:
     void showReport(const TimingCheckReport& report);
+    void fitGridWidth();
     void fitGridHeight();
 
     TimerFactory& m_timers;

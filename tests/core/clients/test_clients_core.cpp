@@ -5,6 +5,7 @@
 #include "clients/measures.h"
 #include "data/database.h"
 #include "data/unix_time.h"
+#include "settings/interface_language.h"
 
 #include "backend_databases.h"
 #include "client_and_protocol_rows.h"
@@ -169,14 +170,22 @@ private slots:
     }
 
     void mandatoryFieldsAreCheckedInOrder() {
-        QCOMPARE(missingMandatoryField("", "", -1)->caption, QString("First Name not entered"));
-        QCOMPARE(missingMandatoryField("A", "", -1)->caption, QString("Last Name not entered"));
-        const auto objective = missingMandatoryField("A", "B", -1);
-        QCOMPARE(objective->caption, QString("Objective not selected"));
-        QCOMPARE(objective->text,
-                 QString("The 'Objective' field Is required to add a new user,  please select the "
+        {
+            InterfaceTranslation chinese;
+            QVERIFY(chinese.install(InterfaceLanguage::Chinese));
+            QCOMPARE(missingMandatoryField("", "", -1)->caption, QString("未输入名字"));
+            QCOMPARE(missingMandatoryField("A", "", -1)->caption, QString("未输入姓"));
+            const auto objective = missingMandatoryField("A", "B", -1);
+            QCOMPARE(objective->caption, QString("未选择目的"));
+            QVERIFY2(objective->text.contains(QString("“目的”")), qPrintable(objective->text));
+            QVERIFY(!missingMandatoryField("A", "B", 0));
+        }
+        InterfaceTranslation english;
+        QVERIFY(english.install(InterfaceLanguage::English));
+        QCOMPARE(missingMandatoryField("", "B", 0)->caption, QString("First Name not entered"));
+        QCOMPARE(missingMandatoryField("A", "B", -1)->text,
+                 QString("The 'Objective' field is required to add a new user: please select the "
                          "objective (purpose for using the KEZ) and try again."));
-        QVERIFY(!missingMandatoryField("A", "B", 0));
     }
 
     void insertKeepsTypedTextAndLocalBirthDate() {

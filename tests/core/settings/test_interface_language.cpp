@@ -24,7 +24,8 @@ private slots:
         QTest::newRow("Taiwanese Chinese too") << "zh_TW" << LanguageChoice::System << "" << zh;
         QTest::newRow("German system gives English") << "de_DE" << LanguageChoice::System << "" << en;
         QTest::newRow("C locale gives English") << "C" << LanguageChoice::System << "" << en;
-        QTest::newRow("stored Chinese on an English system") << "en_US" << LanguageChoice::Chinese << "" << zh;
+        QTest::newRow("stored Chinese on an English system")
+            << "en_US" << LanguageChoice::Chinese << "" << zh;
         QTest::newRow("stored English on a Chinese system") << "zh_CN" << LanguageChoice::English << "" << en;
         QTest::newRow("--lang=en over a stored Chinese") << "zh_CN" << LanguageChoice::Chinese << "en" << en;
         QTest::newRow("--lang=zh over the system") << "en_GB" << LanguageChoice::System << "zh" << zh;
@@ -35,7 +36,8 @@ private slots:
         QFETCH(LanguageChoice, stored);
         QFETCH(QString, commandLine);
         QFETCH(InterfaceLanguage, expected);
-        QCOMPARE(interfaceLanguageFor(QLocale(systemLocale), stored, languageFromOption(commandLine)), expected);
+        QCOMPARE(interfaceLanguageFor(QLocale(systemLocale), stored, languageFromOption(commandLine)),
+                 expected);
     }
 
     void theChoiceIsKeptBesideTheSettingsRecord() {
@@ -66,15 +68,18 @@ private slots:
 
     void theTranslationChangesTheTexts() {
         const char* source = "The folder of %1 cannot be created.";
+        QCOMPARE(shownInterfaceLanguage(), InterfaceLanguage::English); // nothing installed yet
         {
             InterfaceTranslation chinese;
             QVERIFY(chinese.install(InterfaceLanguage::Chinese));
+            QCOMPARE(shownInterfaceLanguage(), InterfaceLanguage::Chinese);
             const QString shown = QCoreApplication::translate("kez::TrainerIni", source);
             QVERIFY2(shown != QLatin1String(source), qPrintable(shown));
             QVERIFY(shown.contains(QStringLiteral("%1")));
         }
         InterfaceTranslation english;
         QVERIFY(english.install(InterfaceLanguage::English));
+        QCOMPARE(shownInterfaceLanguage(), InterfaceLanguage::English);
         QCOMPARE(QCoreApplication::translate("kez::TrainerIni", source), QString::fromLatin1(source));
     }
 };

@@ -1,7 +1,7 @@
 #include "settings/root_folder.h"
-#include "test_main.h"
 #include "settings/settings_file.h"
 #include "settings/trainer_lock.h"
+#include "test_main.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -200,7 +200,7 @@ private slots:
         QString writeError;
         QCOMPARE(file.write(SettingsRecord{}, &writeError), writable);
         if (!writable) {
-            QVERIFY2(writeError.contains(QStringLiteral("not a regular file")), qPrintable(writeError));
+            QVERIFY2(writeError.contains(QStringLiteral("不是普通文件")), qPrintable(writeError));
             // Whatever stood there still does: nothing was renamed over it.
             struct stat after {};
             QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);

@@ -2,8 +2,8 @@
 // the D-Bus (here a fake service on a private bus), else normal priority with the reason kept.
 
 #include "private_bus.h"
-#include "test_main.h"
 #include "scripted_scheduling.h"
+#include "test_main.h"
 #include "timing/mm_timer.h"
 #include "timing/realtime_kit.h"
 #include "timing/realtime_priority.h"
@@ -196,7 +196,7 @@ void TestRealtimePriority::refusalLeavesNormalPriorityAndIsAskedAgain() {
 
     const Raised first = raiseOnNewThread(chain, 40);
     QCOMPARE(first.outcome.route, RealtimeRoute::None);
-    QVERIFY2(first.outcome.detail.contains(QLatin1String("RealtimeKit refused")),
+    QVERIFY2(first.outcome.detail.contains(QStringLiteral("RealtimeKit 拒绝")),
              qPrintable(first.outcome.detail));
     QVERIFY(first.outcome.detail.contains(QLatin1String("Operation not permitted")));
     QVERIFY(first.outcome.detail.contains(QLatin1String("SCHED_FIFO not permitted")));
@@ -218,7 +218,8 @@ void TestRealtimePriority::missingServiceIsAskedOnlyOnce() {
 
     const Raised first = raiseOnNewThread(chain, 40);
     QCOMPARE(first.outcome.route, RealtimeRoute::None);
-    QVERIFY2(first.outcome.detail.contains(QLatin1String("not running")), qPrintable(first.outcome.detail));
+    QVERIFY2(first.outcome.detail.contains(QStringLiteral("未在系统总线上运行")),
+             qPrintable(first.outcome.detail));
 
     // Later threads do not wait for a service that was not there.
     publishFake();
@@ -236,7 +237,7 @@ void TestRealtimePriority::noBusAtAll() {
     const Raised raised = raiseOnNewThread(chain, 40);
 
     QCOMPARE(raised.outcome.route, RealtimeRoute::None);
-    QVERIFY2(raised.outcome.detail.contains(QLatin1String("no system D-Bus")),
+    QVERIFY2(raised.outcome.detail.contains(QStringLiteral("没有系统 D-Bus")),
              qPrintable(raised.outcome.detail));
     QDBusConnection::disconnectFromBus(QStringLiteral("nowhere"));
 }

@@ -1,8 +1,8 @@
 #include "clients/client_store.h"
-#include "test_main.h"
 #include "clients/form_user_bench.h"
 #include "clients/form_user_edit.h"
 #include "data/unix_time.h"
+#include "test_main.h"
 
 #include "client_and_protocol_rows.h"
 #include "installed_database.h"
@@ -219,15 +219,15 @@ private slots:
         QTest::addColumn<int>("objective");
         QTest::addColumn<QString>("caption");
         QTest::newRow("first name") << ""
-                                    << "Last" << 1 << "First Name not entered";
+                                    << "Last" << 1 << "未输入名字";
         QTest::newRow("last name") << "First"
-                                   << "" << 1 << "Last Name not entered";
+                                   << "" << 1 << "未输入姓";
         QTest::newRow("objective") << "First"
-                                   << "Last" << -1 << "Objective not selected";
+                                   << "Last" << -1 << "未选择目的";
         QTest::newRow("first name of blanks") << "   "
-                                              << "Last" << 1 << "First Name not entered";
+                                              << "Last" << 1 << "未输入名字";
         QTest::newRow("last name of blanks") << "First"
-                                             << " \t" << 1 << "Last Name not entered";
+                                             << " \t" << 1 << "未输入姓";
     }
     void newClientDefaultsAndValidation() {
         QFETCH(QString, first);
@@ -255,7 +255,7 @@ private slots:
         m_editor->ButtonSaveUser->click();
         QCOMPARE(m_messages->messages.size(), 1);
         QCOMPARE(m_messages->messages[0].caption, caption);
-        QVERIFY(m_messages->messages[0].text.contains("Is required to add a new user,  please"));
+        QVERIFY(m_messages->messages[0].text.contains("添加新用户必须"));
         QCOMPARE(clientCount(), before);
         QVERIFY(m_editor->isVisible());
     }

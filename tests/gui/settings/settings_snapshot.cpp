@@ -1,11 +1,15 @@
 // Draws the settings dialog's four tabs side by side into one PNG file, with the hardware
-// tuning group shown, so the real rendering (fonts, Chinese captions) can be looked at:
-//   xvfb-run -a -s '-screen 0 1280x1024x24' settings_snapshot settings.png
+// tuning group shown and a language chosen other than the one it started with (so the note
+// beside the language shows), so the real rendering (fonts, captions) can be looked at:
+//   xvfb-run -a -s '-screen 0 1920x1080x24' settings_snapshot [--lang=zh|en] settings.png
+// The interface is Chinese unless --lang=en is given.
 
 #include "recording_presenter.h"
 #include "settings/form_settings.h"
+#include "snapshot_language.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QPainter>
 #include <QTabWidget>
@@ -14,9 +18,12 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    const QStringList files = QApplication::arguments().mid(1);
-    if (files.size() != 1) {
-        QTextStream(stderr) << "usage: settings_snapshot SETTINGS.png\n";
+    QStringList arguments = QApplication::arguments().mid(1);
+    kez::InterfaceTranslation translation;
+    if (!kez::testing::installSnapshotLanguage(arguments, translation))
+        return 2;
+    if (arguments.size() != 1) {
+        QTextStream(stderr) << "usage: settings_snapshot [--lang=zh|en] SETTINGS.png\n";
         return 2;
     }
     QTemporaryDir workingFolder;
@@ -27,8 +34,12 @@ int main(int argc, char* argv[]) {
 
     kez::SettingsRecord record;
     kez::testing::RecordingPresenter messages;
-    kez::TFormSettings dialog(record, workingFolder.path(), messages, nullptr);
+    // A root of its own: the snapshot reads and writes no language choice of the user's.
+    QTemporaryDir root;
+    kez::TFormSettings dialog(record, workingFolder.path(), kez::RootFolder(root.path()), messages, nullptr);
     dialog.prepareToOpen();
+    dialog.ComboBoxLanguage->setCurrentIndex(translation.language() == kez::InterfaceLanguage::Chinese ? 2
+                                                                                                       : 1);
     dialog.show();
     QList<QPixmap> tabs;
     for (int tab = 0; tab < dialog.PageControl1->count(); ++tab) {
@@ -42,5 +53,5 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < tabs.size(); ++i)
         painter.drawPixmap(i * (tabs[0].width() + 8), 0, tabs[i]);
     painter.end();
-    return all.save(files[0]) ? 0 : 1;
+    return all.save(arguments[0]) ? 0 : 1;
 }

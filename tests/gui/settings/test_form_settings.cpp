@@ -1,11 +1,14 @@
 // The settings dialog: every control to the record and back, Apply, Exit and the defaults,
-// the tuning group, the margins in inches, and refused or damaged values.
+// the tuning group, the margins in inches, refused or damaged values, the language choice and
+// the English interface.
 
 #include "recording_presenter.h"
-#include "test_main.h"
 #include "settings/form_settings.h"
+#include "settings/interface_language.h"
 #include "settings/settings_fields.h"
 #include "settings/settings_file.h"
+#include "settings/trainer_ini.h"
+#include "test_main.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 
 using namespace kez;
@@ -103,14 +107,31 @@ SettingsRecord customRecord() {
 }
 
 struct Dialog {
-    explicit Dialog(SettingsRecord& record, const QString& workingFolder = QString())
-        : dialog(record, workingFolder, messages, nullptr) {
+    explicit Dialog(SettingsRecord& record, const QString& workingFolder = QString(),
+                    const QString& rootPath = QString())
+        : root(rootPath.isEmpty() ? rootFolder.path() : rootPath),
+          dialog(record, workingFolder, root, messages, nullptr) {
         dialog.prepareToOpen();
         dialog.show();
     }
+    void chooseLanguage(const QString& item) {
+        const int index = dialog.ComboBoxLanguage->findText(item);
+        QVERIFY2(index >= 0, qPrintable(item));
+        dialog.ComboBoxLanguage->setCurrentIndex(index);
+    }
+    QTemporaryDir rootFolder;
+    RootFolder root;
     RecordingPresenter messages;
     TFormSettings dialog;
 };
+
+const QString SystemItem = QStringLiteral("跟随系统 / System");
+const QString ChineseItem = QStringLiteral("中文");
+const QString EnglishItem = QStringLiteral("English");
+
+bool hasChinese(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x3000; });
+}
 
 } // namespace
 
@@ -335,6 +356,124 @@ private slots:
         QCOMPARE(d.dialog.Shape1->geometry(), QRect(136, 72, 113, 81));
         d.dialog.RadioButtonPrintPortrait->click();
         QCOMPARE(d.dialog.Shape1->geometry(), QRect(152, 56, 81, 113));
+    }
+
+    void theLanguageGroupOffersEachLanguageByItsOwnName() {
+        SettingsRecord record;
+        Dialog d(record);
+        QStringList items;
+        for (int i = 0; i < d.dialog.ComboBoxLanguage->count(); ++i)
+            items << d.dialog.ComboBoxLanguage->itemText(i);
+        QCOMPARE(items, QStringList({SystemItem, ChineseItem, EnglishItem}));
+        QCOMPARE(d.dialog.ComboBoxLanguage->currentText(), SystemItem); // nothing stored yet
+        QVERIFY(d.dialog.GroupBoxLanguage->isVisible());
+        // A group of its own, between the tabs and the buttons, inside the window.
+        QVERIFY(d.dialog.GroupBoxLanguage->y() > d.dialog.PageControl1->geometry().bottom());
+        QVERIFY(d.dialog.GroupBoxLanguage->geometry().bottom() < d.dialog.ButtonApply->y());
+        QVERIFY(d.dialog.rect().contains(d.dialog.GroupBoxLanguage->geometry()));
+    }
+
+    void theLanguageIsStoredByApplyAndNotByExit() {
+        SettingsRecord record;
+        Dialog d(record);
+        const QString ini = TrainerIni(d.root).path();
+        QVERIFY(!d.dialog.LabelLanguageNote->isVisible());
+        d.chooseLanguage(EnglishItem);
+        // The dialog says when the change takes effect, and stops saying it once undone.
+        QVERIFY(d.dialog.LabelLanguageNote->isVisible());
+        QVERIFY2(d.dialog.LabelLanguageNote->text().contains(QStringLiteral("下次启动")),
+                 qPrintable(d.dialog.LabelLanguageNote->text()));
+        d.chooseLanguage(SystemItem);
+        QVERIFY(!d.dialog.LabelLanguageNote->isVisible());
+        d.chooseLanguage(EnglishItem);
+        d.dialog.ButtonCancel->click();
+        QVERIFY(!QFile::exists(ini));
+        QCOMPARE(storedLanguageChoice(d.root), LanguageChoice::System);
+
+        // Reopening shows the stored choice, not the one dropped by Exit.
+        d.dialog.prepareToOpen();
+        d.dialog.show();
+        QCOMPARE(d.dialog.ComboBoxLanguage->currentText(), SystemItem);
+        d.chooseLanguage(ChineseItem);
+        d.dialog.CheckBoxSoundMiss->setChecked(true);
+        d.dialog.ButtonApply->click();
+        QCOMPARE(d.dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(storedLanguageChoice(d.root), LanguageChoice::Chinese);
+        QCOMPARE(record.SoundMiss, 1);
+        QVERIFY(d.messages.messages.isEmpty());
+
+        // The defaults are the record's: they leave the language as chosen.
+        d.dialog.prepareToOpen();
+        d.dialog.show();
+        QCOMPARE(d.dialog.ComboBoxLanguage->currentText(), ChineseItem);
+        // Still not the language this run started with: the note stays.
+        QVERIFY(d.dialog.LabelLanguageNote->isVisible());
+        d.dialog.ButtonSetDefaults->click();
+        QCOMPARE(d.dialog.ComboBoxLanguage->currentText(), ChineseItem);
+        d.dialog.ButtonApply->click();
+        QCOMPARE(storedLanguageChoice(d.root), LanguageChoice::Chinese);
+        QVERIFY(record == SettingsRecord{});
+    }
+
+    void aLanguageThatCannotBeStoredIsReportedWithItsCause() {
+        QTemporaryDir rootPath;
+        QFile blocker(rootPath.filePath(QStringLiteral("rovada104"))); // a file where the folder belongs
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        SettingsRecord record;
+        Dialog d(record, QString(), rootPath.path());
+        d.chooseLanguage(EnglishItem);
+        d.dialog.CheckBoxSoundMiss->setChecked(true);
+        d.dialog.ButtonApply->click();
+        QCOMPARE(d.messages.messages.size(), 1);
+        const auto& told = d.messages.messages[0];
+        QVERIFY(told.error);
+        QVERIFY2(told.text.contains(QStringLiteral("kez-trainer.ini")) &&
+                     told.text.contains(QStringLiteral("语言")),
+                 qPrintable(told.text));
+        // The record's settings are applied all the same: they do not live in that file.
+        QCOMPARE(d.dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(record.SoundMiss, 1);
+        QCOMPARE(storedLanguageChoice(d.root), LanguageChoice::System);
+    }
+
+    void theEnglishInterfaceShowsTheDesignCaptions() {
+        InterfaceTranslation english;
+        QVERIFY(english.install(InterfaceLanguage::English));
+        SettingsRecord record;
+        Dialog d(record);
+        QCOMPARE(d.dialog.windowTitle(), QStringLiteral("Settings"));
+        QCOMPARE(d.dialog.PageControl1->tabText(0), QStringLiteral("Data Export"));
+        QCOMPARE(d.dialog.ButtonSetDefaults->text(), QStringLiteral("Set All Parameters To Default"));
+        QCOMPARE(d.dialog.ComboBoxExFileNaming->currentText(),
+                 QStringLiteral("ClientID - Client Name -TestID"));
+        // Every margin labelled, each where the design put it.
+        const QLabel* labels[] = {d.dialog.Label1, d.dialog.Label2, d.dialog.Label3, d.dialog.Label4};
+        const char* texts[] = {"Top", "Left", "Right", "Bottom"};
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(labels[i]->text(), QString::fromLatin1(texts[i]));
+        QCOMPARE(d.dialog.Label1->x(), 176);
+        QCOMPARE(d.dialog.Label2->x(), 16);
+        // No Chinese left anywhere but in the language list, whose names are meant for both.
+        QStringList shown{d.dialog.windowTitle()};
+        for (int i = 0; i < d.dialog.PageControl1->count(); ++i)
+            shown << d.dialog.PageControl1->tabText(i);
+        for (const QAbstractButton* button : d.dialog.findChildren<QAbstractButton*>())
+            shown << button->text();
+        for (const QLabel* label : d.dialog.findChildren<QLabel*>())
+            shown << label->text();
+        for (const QGroupBox* group : d.dialog.findChildren<QGroupBox*>())
+            shown << group->title();
+        for (int i = 0; i < d.dialog.ComboBoxExFileNaming->count(); ++i)
+            shown << d.dialog.ComboBoxExFileNaming->itemText(i);
+        d.chooseLanguage(ChineseItem);
+        d.dialog.EditPoll->setText(QStringLiteral("fast"));
+        d.dialog.ButtonApply->click();
+        QCOMPARE(d.messages.messages.size(), 1);
+        shown << d.messages.messages[0].caption << d.messages.messages[0].text;
+        for (const QString& text : shown)
+            QVERIFY2(!hasChinese(text), qPrintable(text));
+        QVERIFY(shown.contains(QStringLiteral("The new language takes effect at the next start.")));
     }
 };
 

@@ -2,13 +2,14 @@
 // no real-time priority, and Help > Timing check.
 
 #include "bench_rig.h"
-#include "test_main.h"
 #include "scripted_scheduling.h"
+#include "test_main.h"
 #include "timing/form_timing_check.h"
 #include "timing/realtime_priority.h"
 #include "timingcheck/timing_check.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -120,9 +121,15 @@ void TestTimingWindow::helpTimingCheckRunsAndShowsTheReport() {
             QVERIFY(number);
         }
     QCOMPARE(form->GridTiming->item(1, 4)->text(), QString::number(report.rounds[1].strikeMs.p99, 'f', 0));
+    // No column heading is cut.
+    const QHeaderView* headings = form->GridTiming->horizontalHeader();
+    for (int column = 0; column < 7; ++column)
+        QVERIFY2(headings->sectionSize(column) >= headings->sectionSizeHint(column),
+                 qPrintable(form->GridTiming->horizontalHeaderItem(column)->text()));
     // Without real-time priority the window says so and where to read how to get it.
-    QVERIFY(form->LabelPriority->text().contains(QLatin1String("normal")));
-    QVERIFY(form->LabelPriority->text().contains(QLatin1String("Idle-state request")));
+    QVERIFY2(form->LabelPriority->text().contains(QStringLiteral("普通（无实时优先级）")) &&
+                 form->LabelPriority->text().contains(QStringLiteral("空闲状态请求")),
+             qPrintable(form->LabelPriority->text()));
     QCOMPARE(form->LabelVerdict->text(), report.verdictText);
     QVERIFY(report.verdictText.contains(QLatin1String(RealtimeReadmeSection)));
     QVERIFY(form->ButtonClose->isEnabled());
