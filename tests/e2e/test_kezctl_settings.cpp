@@ -190,7 +190,7 @@ private slots:
             TrainerLock trainer{RootFolder(m_root.path())};
             QVERIFY(trainer.tryHold());
             const Outcome set = kezctl(withRoot({"--set", "MuteSounds=1"}));
-            QCOMPARE(set.exitCode, 1);
+            QCOMPARE(set.exitCode, 3);
             QVERIFY2(set.err.contains("trainer") && set.err.contains("running"), qPrintable(set.err));
             QCOMPARE(fileBytes(m_settingsFile), before);
             // Looking is still allowed.
