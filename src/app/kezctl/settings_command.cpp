@@ -145,7 +145,7 @@ int changeSettings(const RootFolder& root, const SettingsFile& file, const QStri
         if (!check.ok()) {
             standardError() << "kezctl settings: " << describeSettingsProblem(check, text)
                             << ". Nothing was changed.\n";
-            return 1;
+            return ExitBadArguments;
         }
         if (check.field->namesClient) {
             QString error;
@@ -208,13 +208,13 @@ int changeSettings(const RootFolder& root, const SettingsFile& file, const QStri
     if (conflictingSettingsField(record)) {
         standardError() << "kezctl settings: " << describeSettingsConflict(record)
                         << ". Nothing was changed.\n";
-        return lock.heldElsewhere() ? ExitRefused : ExitFailed;
+        return ExitFailed;
     }
     QString cause;
     if (!file.write(record, &cause)) {
         standardError() << "kezctl settings: cannot write " << path << ": " << cause
                         << ". Nothing was changed.\n";
-        return lock.heldElsewhere() ? ExitRefused : ExitFailed;
+        return ExitFailed;
     }
     for (const SettingsValueCheck& change : changes)
         standardOutput() << change.field->name << '=' << change.value << '\n';
