@@ -19,7 +19,10 @@ if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpa
     exit 1
 fi
 debs=("$work"/out/kez-trainer_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: no single package in $work/out" >&2; exit 1; }
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+    echo "FAIL: no single package in $work/out" >&2
+    exit 1
+fi
 deb=${debs[0]}
 root=$work/root
 dpkg-deb -x "$deb" "$root"
@@ -27,9 +30,9 @@ dpkg-deb -x "$deb" "$root"
 app=org.keztrainer.KezTrainer
 required=(
     usr/bin/kez usr/bin/kezctl
-    usr/share/applications/$app.desktop
-    usr/share/metainfo/$app.metainfo.xml
-    usr/share/icons/hicolor/scalable/apps/$app.svg
+    "usr/share/applications/$app.desktop"
+    "usr/share/metainfo/$app.metainfo.xml"
+    "usr/share/icons/hicolor/scalable/apps/$app.svg"
     usr/share/man/man1/kez.1.gz usr/share/man/man1/kezctl.1.gz
     usr/share/bash-completion/completions/kezctl
     usr/lib/udev/rules.d/70-kez-panel.rules usr/lib/udev/rules.d/70-kez-cpu-latency.rules
@@ -65,7 +68,7 @@ grep -qx /etc/security/limits.d/95-kez-realtime.conf "$work/control/conffiles" |
 for program in kez kezctl; do
     readelf -S "$root/usr/bin/$program" | grep -q '\.debug_info' && fail "/usr/bin/$program is not stripped"
 done
-appstreamcli validate --no-net "$root/usr/share/metainfo/$app.metainfo.xml" >"$work/appstream.log" 2>&1 ||
+appstreamcli validate --no-net "$root/"usr/share/metainfo/$app.metainfo.xml"" >"$work/appstream.log" 2>&1 ||
     { cat "$work/appstream.log" >&2; fail "the AppStream metadata does not validate"; }
 
 # The unpacked programs, run from the scratch folder on a station of their own.
