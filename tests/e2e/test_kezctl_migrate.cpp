@@ -43,7 +43,7 @@ private slots:
         TrainerLock trainer(station);
         QVERIFY(trainer.tryHold());
         const Outcome run = kezctl({"migrate", "--to-server"}, 120000, dir.path());
-        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.exitCode, 3);
         QVERIFY2(run.err.contains("Close the trainer on this station first. Nothing was copied."),
                  run.err.constData());
         QVERIFY(run.out.isEmpty());

@@ -153,31 +153,34 @@ private slots:
     void refusedValuesLeaveTheFileAsItWas_data() {
         QTest::addColumn<QStringList>("assignments");
         QTest::addColumn<QString>("told");
-        QTest::newRow("unknown name") << QStringList{"Volume=3"} << "no setting named 'Volume'";
+        // 2: the command line names no such value; 1: the value does not fit the station's data.
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("unknown name") << QStringList{"Volume=3"} << "no setting named 'Volume'" << 2;
         QTest::newRow("out of range")
-            << QStringList{"PreambleWidth=40"} << "PreambleWidth=40 is out of range";
+            << QStringList{"PreambleWidth=40"} << "PreambleWidth=40 is out of range" << 2;
         QTest::newRow("not a number")
-            << QStringList{"MarginTop=0.5"} << "MarginTop=0.5 is not a whole number";
-        QTest::newRow("reserved") << QStringList{"Reserved2=1"} << "Reserved2 is reserved";
-        QTest::newRow("no such client") << QStringList{"AdminClientId=999"} << "no client with this id";
+            << QStringList{"MarginTop=0.5"} << "MarginTop=0.5 is not a whole number" << 2;
+        QTest::newRow("reserved") << QStringList{"Reserved2=1"} << "Reserved2 is reserved" << 2;
+        QTest::newRow("no such client") << QStringList{"AdminClientId=999"} << "no client with this id" << 1;
         QTest::newRow("client who is no administrator")
-            << QStringList{"AdminClientId=2"} << "AdminClientId=2: this client is not an administrator";
+            << QStringList{"AdminClientId=2"} << "AdminClientId=2: this client is not an administrator" << 1;
         // The file's maximum is 501; the minimum may not pass it, nor the maximum go below 401.
         QTest::newRow("random start minimum above the maximum")
-            << QStringList{"StartRandomMin=800"} << "StartRandomMin=800 is above StartRandomMax=501";
+            << QStringList{"StartRandomMin=800"} << "StartRandomMin=800 is above StartRandomMax=501" << 1;
         QTest::newRow("random start maximum below the minimum")
-            << QStringList{"StartRandomMax=300"} << "StartRandomMin=401 is above StartRandomMax=300";
+            << QStringList{"StartRandomMax=300"} << "StartRandomMin=401 is above StartRandomMax=300" << 1;
         // The good value before the bad one is not written either.
         QTest::newRow("all or nothing") << QStringList{"MuteSounds=1", "StartFixedInterval=50"}
-                                        << "StartFixedInterval=50 is out of range";
+                                        << "StartFixedInterval=50 is out of range" << 2;
     }
     void refusedValuesLeaveTheFileAsItWas() {
         QFETCH(QStringList, assignments);
         QFETCH(QString, told);
+        QFETCH(int, exitCode);
         const QByteArray before = customRecord().toBytes();
         writeBytes(m_settingsFile, before);
         const Outcome set = kezctl(withRoot(QStringList{"--set"} + assignments));
-        QCOMPARE(set.exitCode, 1);
+        QCOMPARE(set.exitCode, exitCode);
         QVERIFY2(set.err.contains(told.toUtf8()) && set.err.contains("Nothing was changed"),
                  qPrintable(set.err));
         QCOMPARE(fileBytes(m_settingsFile), before);
@@ -190,7 +193,7 @@ private slots:
             TrainerLock trainer{RootFolder(m_root.path())};
             QVERIFY(trainer.tryHold());
             const Outcome set = kezctl(withRoot({"--set", "MuteSounds=1"}));
-            QCOMPARE(set.exitCode, 1);
+            QCOMPARE(set.exitCode, 3);
             QVERIFY2(set.err.contains("trainer") && set.err.contains("running"), qPrintable(set.err));
             QCOMPARE(fileBytes(m_settingsFile), before);
             // Looking is still allowed.

@@ -19,20 +19,46 @@ QTextStream& standardError() {
     return err;
 }
 
-int dispatchSubcommand(const QString& program, const QStringList& arguments) {
+namespace {
+
+bool asksForHelp(const QString& argument) {
+    return argument == QLatin1String("--help") || argument == QLatin1String("-h") ||
+           argument == QLatin1String("help");
+}
+
+} // namespace
+
+int dispatchSubcommand(const QString& program, const QStringList& arguments, const SubcommandProgramTexts& texts) {
     const QString name = arguments.value(1);
+    if (name == QLatin1String("--version") && !texts.version.isEmpty()) {
+        standardOutput() << program << ' ' << texts.version << '\n';
+        standardOutput().flush();
+        return 0;
+    }
     const auto it = subcommands().find(name);
     if (it == subcommands().end()) {
-        QTextStream& err = standardError();
-        if (!name.isEmpty() && name != QLatin1String("--help") && name != QLatin1String("help"))
-            err << program << ": unknown command '" << name << "'\n";
-        err << "usage: " << program << " COMMAND [OPTIONS]\ncommands:\n";
+        const bool asked = name.isEmpty() || asksForHelp(name);
+        QTextStream& out = asked ? standardOutput() : standardError();
+        if (!asked)
+            out << program << ": unknown command '" << name << "'\n";
+        out << "usage: " << program << " COMMAND [OPTIONS]   (" << program << " COMMAND --help for its options)\n";
+        if (!texts.version.isEmpty())
+            out << "       " << program << " --version\n";
+        out << "commands:\n";
         for (const auto& [commandName, command] : subcommands())
-            err << "  " << commandName.leftJustified(14) << command.summary << '\n';
-        err.flush();
-        return name.isEmpty() || name == QLatin1String("--help") || name == QLatin1String("help") ? 0 : 2;
+            out << "  " << commandName.leftJustified(14) << command.summary << '\n';
+        if (!texts.helpFooter.isEmpty())
+            out << '\n' << texts.helpFooter;
+        out.flush();
+        return asked ? 0 : 2;
     }
-    const int code = it->second.run(arguments.mid(2));
+    const QStringList commandArguments = arguments.mid(2);
+    const int code = it->second.run(commandArguments);
+    // A command's --help prints its own options; what holds for every command follows them.
+    const bool printedHelp = code == 0 && (commandArguments.contains(QLatin1String("--help")) ||
+                                           commandArguments.contains(QLatin1String("-h")));
+    if (printedHelp && !texts.helpFooter.isEmpty())
+        standardOutput() << texts.helpFooter;
     standardOutput().flush();
     standardError().flush();
     return code;

@@ -25,8 +25,18 @@ struct SubcommandRegistration {
     }
 };
 
-// Runs argv[1] with the rest of the arguments; prints the list on no or an unknown name.
-int dispatchSubcommand(const QString& program, const QStringList& arguments);
+// What a program adds to its command table's own texts.
+struct SubcommandProgramTexts {
+    // Printed by `PROGRAM --version` ("PROGRAM VERSION"); without it --version is an unknown command.
+    QString version;
+    // Printed after the command list and after every command's --help (the exit codes).
+    QString helpFooter;
+};
+
+// Runs argv[1] with the rest of the arguments; prints the list on no name, --help or an unknown
+// name (to the standard output when asked for, to stderr with exit code 2 when the name is wrong).
+int dispatchSubcommand(const QString& program, const QStringList& arguments,
+                       const SubcommandProgramTexts& texts = {});
 
 QTextStream& standardOutput();
 QTextStream& standardError();

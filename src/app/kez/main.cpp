@@ -20,6 +20,7 @@
 #include <QPoint>
 #include <QTextStream>
 #include <chrono>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -50,9 +51,30 @@ kez::SecondBenchCommand secondBenchCommand(const kez::StartupOptions& options) {
     return command;
 }
 
+// --help and --version answer without a display. Returns the exit code when one of them was asked for.
+std::optional<int> answerInformationRequest(const kez::StartupOptions& options) {
+    if (options.help) {
+        QTextStream(stdout) << kez::startupUsage();
+        return 0;
+    }
+    if (options.version) {
+        QTextStream(stdout) << "kez " << KEZ_VERSION << '\n';
+        return 0;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    {
+        // Read once before Qt takes its own options, so that --help needs no display.
+        QStringList rawArguments;
+        for (int i = 0; i < argc; ++i)
+            rawArguments << QString::fromLocal8Bit(argv[i]);
+        if (const auto code = answerInformationRequest(kez::parseStartupOptions(rawArguments)))
+            return *code;
+    }
     quietenSoundSystem();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kez"));
@@ -62,6 +84,8 @@ int main(int argc, char* argv[]) {
         QTextStream(stderr) << "kez: " << options.error << '\n';
         return 2;
     }
+    if (const auto code = answerInformationRequest(options))
+        return *code;
 
     const kez::RootFolder root = kez::RootFolder::fromEnvironment();
     kez::InterfaceTranslation translation;

@@ -2,6 +2,20 @@
 
 namespace kez {
 
+QString startupUsage() {
+    return QStringLiteral(
+        "usage: kez [OPTIONS]\n"
+        "  --virtual-panel[=80|32|80,80|80,32]  run on virtual panels (a window of lights) instead of\n"
+        "                                       the USB light panel; two values give two panels\n"
+        "  --client=ID                          start with this client chosen\n"
+        "  --virtual-athlete=MS                 on virtual panels, a simulated athlete with this mean\n"
+        "                                       reaction time (100..5000 ms) strikes the lights\n"
+        "  --lang=zh|en                         the interface's language (over the stored choice)\n"
+        "  --version                            print the version\n"
+        "  --help                               print this help\n"
+        "The root folder is KEZ_ROOT when set, else ~/.local/share/kez-trainer.\n");
+}
+
 StartupOptions parseStartupOptions(const QStringList& arguments) {
     StartupOptions options;
     const QString virtualPanelOption = QStringLiteral("--virtual-panel=");
@@ -36,10 +50,14 @@ StartupOptions parseStartupOptions(const QStringList& arguments) {
                 options.error = QStringLiteral("--lang takes zh or en, not \"%1\"").arg(options.language);
                 return options;
             }
+        } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            options.help = true;
+        } else if (argument == QLatin1String("--version")) {
+            options.version = true;
         } else if (argument.startsWith(QLatin1String("--"))) {
             options.error =
                 QStringLiteral("unknown option %1 (known: --virtual-panel[=80|32|80,80], --client=ID, "
-                               "--virtual-athlete=MS, --lang=zh|en)")
+                               "--virtual-athlete=MS, --lang=zh|en; kez --help says more)")
                     .arg(argument);
             return options;
         } else if (options.peerArgument.isEmpty()) {

@@ -20,9 +20,15 @@ struct StartupOptions {
     QString language;
     // The first plain argument: the pairing text a first bench gives the second bench it starts.
     QString peerArgument;
+    // --help / -h and --version: print and end, before any window or display is opened.
+    bool help = false;
+    bool version = false;
     // Set when the command line could not be read; says what was wrong.
     QString error;
 };
+
+// What `kez --help` prints: the options above, one line each.
+QString startupUsage();
 
 // `arguments` as QCoreApplication::arguments() gives them (the program first).
 StartupOptions parseStartupOptions(const QStringList& arguments);

@@ -15,7 +15,9 @@
 
 namespace {
 
-constexpr const char* Usage = "usage: kezctl check-server [--root DIR]";
+constexpr const char* Usage = "usage: kezctl check-server [--root DIR]\n"
+                              "failed (exit 1): no server configured, or it cannot be reached\n"
+                              "refused (exit 3): reachable, but not at the expected tables (run install-db --server)";
 constexpr int NotAtSchema = 3;
 
 int checkServer(const QStringList& args) {

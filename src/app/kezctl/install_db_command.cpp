@@ -6,6 +6,7 @@
 // missing there (see database_server_installer.h).
 
 #include "command_root.h"
+#include "exit_codes.h"
 #include "subcommands.h"
 
 #include "data/database_installer.h"
@@ -17,7 +18,8 @@
 namespace {
 
 constexpr const char* Usage = "usage: kezctl install-db [--force | --if-missing] [--root DIR]\n"
-                              "       kezctl install-db --server [--root DIR]";
+                              "       kezctl install-db --server [--root DIR]\n"
+                              "refused (exit 3): the database file exists (without --force or --if-missing)";
 
 int installOnServer(const kez::RootFolder& folder) {
     using namespace kez;
@@ -102,7 +104,7 @@ int installDb(const QStringList& args) {
         if (ifMissing)
             return 0;
         standardError() << "kezctl install-db: " << result.message << '\n';
-        return 1;
+        return ExitRefused;
     case InstallResult::Status::Failed:
         break;
     }

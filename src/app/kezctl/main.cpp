@@ -1,6 +1,7 @@
 // kezctl: the trainer's command-line tool (installing the database, headless runs, ...).
 // Each command is a file of its own in this folder that adds itself to the table.
 
+#include "exit_codes.h"
 #include "subcommands.h"
 
 #include <QGuiApplication>
@@ -20,5 +21,6 @@ int main(int argc, char** argv) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     QCoreApplication::setApplicationName(QStringLiteral("kezctl"));
-    return kez::dispatchSubcommand(QStringLiteral("kezctl"), app->arguments());
+    return kez::dispatchSubcommand(QStringLiteral("kezctl"), app->arguments(),
+                                   {QStringLiteral(KEZ_VERSION), QString::fromLatin1(kez::ExitCodesHelp)});
 }

@@ -15,6 +15,7 @@
 #include "migration/settings_after_migration.h"
 #include "settings/root_folder.h"
 #include "settings/trainer_lock.h"
+#include "exit_codes.h"
 
 #include <QDir>
 #include <algorithm>
@@ -22,7 +23,8 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: kezctl migrate --to-server [--only-new] [--merge-client LOCAL_ID=SERVER_ID ...] [--root DIR]";
+    "usage: kezctl migrate --to-server [--only-new] [--merge-client LOCAL_ID=SERVER_ID ...] [--root DIR]\n"
+    "refused (exit 3): while a trainer runs on the same root";
 constexpr int AlreadyMigrated = 3;
 constexpr int ClientChangesShown = 50;
 
@@ -129,7 +131,7 @@ int migrate(const QStringList& args) {
                                 ? QStringLiteral(". Close the trainer on this station first.")
                                 : QString())
                         << " Nothing was copied.\n";
-        return 1;
+        return lock.heldElsewhere() ? ExitRefused : ExitFailed;
     }
 
     standardOutput() << "Database server: " << server.config->describe() << " (from "

@@ -2,6 +2,7 @@
 // every run is stored like the bench stores it. The dialogs are answered as "next stage";
 // countdowns are skipped in virtual time and waited out in real time.
 
+#include "command_root.h"
 #include "run_options.h"
 #include "subcommands.h"
 
@@ -37,7 +38,7 @@ constexpr std::int64_t StallLimitMs = 15 * 60 * 1000;
 constexpr const char* Usage =
     "usage: kezctl program --client ID [--lights 10|20|30] [--random] [--rest S] [--admin ID]\n"
     "                      [--athlete rt=MEAN,sd=SPREAD,miss=P,seed=N] [--panel 80|32]\n"
-    "                      [--virtual-time] [--json]";
+    "                      [--virtual-time] [--json] [--root DIR]";
 
 struct ProgramOptions {
     QString clientId;
@@ -48,6 +49,7 @@ struct ProgramOptions {
     bool virtualTime = false;
     bool json = false;
     bool help = false;
+    QString root;
 };
 
 std::optional<int> wholeNumberIn(const QString& text, int lo, int hi) {
@@ -116,6 +118,11 @@ std::optional<ProgramOptions> parseOptions(const QStringList& args, QString* err
                 return std::nullopt;
             }
             options.panelLights = *lights;
+        } else if (arg == QLatin1String("--root")) {
+            const auto folder = value();
+            if (!folder)
+                return std::nullopt;
+            options.root = *folder;
         } else if (arg == QLatin1String("--athlete")) {
             const auto text = value();
             if (!text)
@@ -244,7 +251,7 @@ int programCommand(const QStringList& args) {
         return 1;
     };
 
-    const RootFolder root = RootFolder::fromEnvironment();
+    const RootFolder root = commandRootFolder(options.root);
     SettingsRecord settings;
     SettingsFile(root.settingsFile()).read(settings);
     if (!openDatabase(Connection, root.databaseFile(), &error).isOpen())

@@ -117,6 +117,14 @@ Options readOptions(const QStringList& args) {
     return options;
 }
 
+// The first option an action does not take (export and list take only these; import checks its own).
+std::optional<QString> optionNotTaken(const Options& options, const QStringList& taken) {
+    for (const auto& [key, value] : options.values)
+        if (!taken.contains(key))
+            return key;
+    return std::nullopt;
+}
+
 bool openStore(const Options& options, QSqlDatabase& db) {
     const auto root = options.values.find(QStringLiteral("--root"));
     const RootFolder folder = root == options.values.end() ? RootFolder::fromEnvironment()
@@ -219,6 +227,8 @@ int exportProtocol(const Options& options) {
     const int id = options.positional.size() == 2 ? options.positional[0].toInt(&ok) : 0;
     if (!ok)
         return fail(QStringLiteral("export needs a protocol id and a file\n") + QLatin1String(Usage), 2);
+    if (const auto option = optionNotTaken(options, {QStringLiteral("--root")}))
+        return fail(QStringLiteral("export does not take %1\n").arg(*option) + QLatin1String(Usage), 2);
     QSqlDatabase db;
     if (!openStore(options, db))
         return 1;
@@ -233,6 +243,12 @@ int exportProtocol(const Options& options) {
 }
 
 int listProtocols(const Options& options) {
+    if (const auto option = optionNotTaken(options, {QStringLiteral("--panel"), QStringLiteral("--root")}))
+        return fail(QStringLiteral("list does not take %1\n").arg(*option) + QLatin1String(Usage), 2);
+    if (!options.positional.empty())
+        return fail(QStringLiteral("list takes no file or id ('%1')\n").arg(options.positional.front()) +
+                        QLatin1String(Usage),
+                    2);
     std::optional<int> panelType;
     if (const auto flag = options.values.find(QStringLiteral("--panel")); flag != options.values.end()) {
         panelType = panelTypeOf(flag->second);
@@ -253,10 +269,12 @@ int listProtocols(const Options& options) {
 }
 
 int protocolCommand(const QStringList& args) {
-    if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
         standardOutput() << Usage << '\n';
-        return args.isEmpty() ? 2 : 0;
+        return 0;
     }
+    if (args.isEmpty())
+        return fail(QStringLiteral("say what to do: import, export or list\n") + QLatin1String(Usage), 2);
     const Options options = readOptions(args.mid(1));
     if (!options.error.isEmpty())
         return fail(options.error + QLatin1Char('\n') + QLatin1String(Usage), 2);

@@ -1,6 +1,7 @@
 // kezctl report: the testing program report of a stored batch, as aligned text or as CSV
 // (with the settings' separator).
 
+#include "command_root.h"
 #include "subcommands.h"
 
 #include "data/database.h"
@@ -14,16 +15,24 @@ namespace {
 using namespace kez;
 
 const QString Connection = QStringLiteral("kezctl-report");
-constexpr const char* Usage = "usage: kezctl report --batch ID [--csv]";
+constexpr const char* Usage = "usage: kezctl report --batch ID [--csv] [--root DIR]";
 
 int reportCommand(const QStringList& args) {
     std::optional<int> batchId;
     bool csv = false;
+    QString rootOption;
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             standardOutput() << Usage << '\n';
             return 0;
+        }
+        bool missingRoot = false;
+        if (takeRootOption(args, &i, &rootOption, &missingRoot)) {
+            if (!missingRoot)
+                continue;
+            standardError() << "kezctl report: --root needs a folder\n" << Usage << '\n';
+            return 2;
         }
         if (arg == QLatin1String("--csv")) {
             csv = true;
@@ -48,7 +57,7 @@ int reportCommand(const QStringList& args) {
         return 2;
     }
 
-    const RootFolder root = RootFolder::fromEnvironment();
+    const RootFolder root = commandRootFolder(rootOption);
     SettingsRecord settings;
     SettingsFile(root.settingsFile()).read(settings);
     QString error;

@@ -10,6 +10,7 @@
 #include "engine/save_coordinator.h"
 #include "panel/panel_layout.h"
 #include "settings/panel_type.h"
+#include "command_root.h"
 #include "settings/root_folder.h"
 #include "settings/settings_file.h"
 #include "sim/virtual_athlete.h"
@@ -193,7 +194,7 @@ int runCommand(const QStringList& args) {
         return 0;
     }
 
-    const RootFolder root = RootFolder::fromEnvironment();
+    const RootFolder root = commandRootFolder(options.root);
     const SettingsRecord settings = readSettings(root);
     if (!openDatabase(Connection, root.databaseFile(), &error).isOpen())
         return fail(error);

@@ -168,7 +168,7 @@ std::optional<RunOptions> parseRunOptions(const QStringList& args, QString* erro
                                            "--mode",         "--interval",     "--random-min", "--random-max",
                                            "--go-colour",    "--nogo-colour",  "--go-custom1", "--go-custom2",
                                            "--nogo-custom1", "--nogo-custom2", "--intensity",  "--adjacency",
-                                           "--athlete",      "--scan",         "--panel"};
+                                           "--athlete",      "--scan",         "--panel",      "--root"};
         if (!valued.contains(name)) {
             *error = QStringLiteral("unknown argument '%1'").arg(arg);
             return std::nullopt;
@@ -194,6 +194,8 @@ std::optional<RunOptions> parseRunOptions(const QStringList& args, QString* erro
                 options.adminId = text;
         } else if (name == QLatin1String("--comment")) {
             options.comment = *value;
+        } else if (name == QLatin1String("--root")) {
+            options.root = *value;
         } else if (name == QLatin1String("--mode")) {
             ok = setInt(o.mode, name, *value, 0, 7, error);
         } else if (name == QLatin1String("--interval")) {

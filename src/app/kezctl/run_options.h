@@ -44,6 +44,8 @@ struct RunOptions {
     bool virtualTime = false;
     bool json = false;
     bool help = false;
+    // --root DIR: the station's root folder instead of KEZ_ROOT or the user's data folder.
+    QString root;
 };
 
 inline constexpr const char* RunUsage =
@@ -54,7 +56,7 @@ inline constexpr const char* RunUsage =
     "                  [--athlete rt=MEAN,sd=SPREAD,miss=P,nogo=P,wrong=P,seed=N,left=MS,right=MS,upper=MS,"
     "lower=MS\n"
     "                   | --athlete script=600,500,-,800]\n"
-    "                  [--scan MS] [--panel 80|32] [--no-save] [--virtual-time] [--json]";
+    "                  [--scan MS] [--panel 80|32] [--no-save] [--virtual-time] [--json] [--root DIR]";
 
 // Empty with a one-line reason in *error on bad arguments.
 std::optional<RunOptions> parseRunOptions(const QStringList& args, QString* error);

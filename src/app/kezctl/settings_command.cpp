@@ -9,6 +9,7 @@
 #include "settings/settings_fields.h"
 #include "settings/settings_file.h"
 #include "settings/trainer_lock.h"
+#include "exit_codes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,7 +21,8 @@ namespace {
 
 using namespace kez;
 
-constexpr const char* Usage = "usage: kezctl settings [--root DIR] [--set NAME=VALUE ...]";
+constexpr const char* Usage = "usage: kezctl settings [--root DIR] [--set NAME=VALUE ...]\n"
+    "refused (exit 3): --set while a trainer runs on the same root";
 
 struct Request {
     QString root;
@@ -143,7 +145,7 @@ int changeSettings(const RootFolder& root, const SettingsFile& file, const QStri
         if (!check.ok()) {
             standardError() << "kezctl settings: " << describeSettingsProblem(check, text)
                             << ". Nothing was changed.\n";
-            return 1;
+            return ExitBadArguments;
         }
         if (check.field->namesClient) {
             QString error;
@@ -181,7 +183,7 @@ int changeSettings(const RootFolder& root, const SettingsFile& file, const QStri
                                                  "close the trainer and try again")
                                 : QString())
                         << ". Nothing was changed.\n";
-        return 1;
+        return lock.heldElsewhere() ? ExitRefused : ExitFailed;
     }
 
     SettingsRecord record;
@@ -206,13 +208,13 @@ int changeSettings(const RootFolder& root, const SettingsFile& file, const QStri
     if (conflictingSettingsField(record)) {
         standardError() << "kezctl settings: " << describeSettingsConflict(record)
                         << ". Nothing was changed.\n";
-        return 1;
+        return ExitFailed;
     }
     QString cause;
     if (!file.write(record, &cause)) {
         standardError() << "kezctl settings: cannot write " << path << ": " << cause
                         << ". Nothing was changed.\n";
-        return 1;
+        return ExitFailed;
     }
     for (const SettingsValueCheck& change : changes)
         standardOutput() << change.field->name << '=' << change.value << '\n';

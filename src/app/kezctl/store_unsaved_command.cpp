@@ -8,6 +8,8 @@
 #include "keeping/kept_test_check.h"
 #include "keeping/unsaved_tests.h"
 #include "subcommands.h"
+#include "command_root.h"
+#include "exit_codes.h"
 
 #include "data/database.h"
 #include "data/unix_time.h"
@@ -25,13 +27,27 @@ using namespace kez;
 
 const QString Connection = QStringLiteral("kezctl-store-unsaved");
 
+constexpr const char* Usage = "usage: kezctl store-unsaved [--root DIR]\n"
+                              "refused (exit 3): while a trainer runs on the same root (it stores them itself)";
+
 int storeUnsaved(const QStringList& args) {
-    if (!args.isEmpty()) {
-        const bool help = args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h");
-        (help ? standardOutput() : standardError()) << "usage: kezctl store-unsaved\n";
-        return help ? 0 : 2;
+    QString rootOption;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
+            standardOutput() << Usage << '\n';
+            return ExitDone;
+        }
+        bool missingRoot = false;
+        const bool isRoot = takeRootOption(args, &i, &rootOption, &missingRoot);
+        if (!isRoot || missingRoot) {
+            standardError() << "kezctl store-unsaved: "
+                            << (isRoot ? QStringLiteral("--root needs a folder")
+                                       : QStringLiteral("unknown argument '%1'").arg(args[i]))
+                            << '\n' << Usage << '\n';
+            return ExitBadArguments;
+        }
     }
-    const RootFolder root = RootFolder::fromEnvironment();
+    const RootFolder root = commandRootFolder(rootOption);
     const QDir folder(unsavedTestsFolder(root));
     const QStringList files = folder.entryList({QStringLiteral("test-*.json")}, QDir::Files, QDir::Name);
     if (files.isEmpty()) {
@@ -45,7 +61,7 @@ int storeUnsaved(const QStringList& args) {
         standardError()
             << "kezctl store-unsaved: a trainer runs on this station and stores the kept tests itself "
                "with its next test or when it closes; nothing was stored.\n";
-        return 1;
+        return ExitRefused;
     }
     QString error;
     if (!openDatabase(Connection, root.databaseFile(), &error).isOpen()) {

@@ -3,6 +3,7 @@
 // virtual panel, quiet and with every core busy, with the priority the timers ran at and a
 // verdict.
 
+#include "command_root.h"
 #include "subcommands.h"
 
 #include "settings/root_folder.h"
@@ -20,10 +21,10 @@ namespace {
 using namespace kez;
 
 constexpr const char* Usage =
-    "usage: kezctl timing-check [--json] [--scan MS] [--seconds N]\n"
+    "usage: kezctl timing-check [--json] [--scan MS] [--seconds N] [--root DIR]\n"
     "  --scan MS     strike poll period (default: ScanResolution of the settings)\n"
     "  --seconds N   length of the whole check, half quiet, half busy (default 10)\n"
-    "exit status 0: timing exact or usable, 3: timing unreliable, 2: bad arguments";
+    "refused (exit 3): the timing is unreliable on this machine";
 
 int usageError(const QString& message) {
     standardError() << "kezctl timing-check: " << message << '\n' << Usage << '\n';
@@ -69,9 +70,14 @@ int timingCheck(const QStringList& args) {
     bool json = false;
     std::optional<int> scan;
     int seconds = 10;
+    QString rootOption;
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
-        if (arg == QLatin1String("--json")) {
+        bool missingRoot = false;
+        if (takeRootOption(args, &i, &rootOption, &missingRoot)) {
+            if (missingRoot)
+                return usageError(QStringLiteral("--root needs a folder"));
+        } else if (arg == QLatin1String("--json")) {
             json = true;
         } else if (arg == QLatin1String("--scan") || arg == QLatin1String("--seconds")) {
             bool ok = false;
@@ -93,7 +99,7 @@ int timingCheck(const QStringList& args) {
     if (!scan) {
         // The poll period the trainer uses: the settings file as it stands, or the default.
         SettingsRecord settings;
-        SettingsFile(RootFolder::fromEnvironment().settingsFile()).read(settings);
+        SettingsFile(commandRootFolder(rootOption).settingsFile()).read(settings);
         scan = std::max(1, static_cast<int>(settings.ScanResolution));
     }
     if (!json)

@@ -443,7 +443,7 @@ private slots:
         QCOMPARE(hasMarker(), 1);
 
         run = kezctl(QStringList{"install-db"} + rootArgs);
-        QVERIFY(run.exitCode != 0);
+        QCOMPARE(run.exitCode, 3); // refused: the file is there
         QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
         QVERIFY2(run.err.contains(file) && run.err.contains(QLatin1String("--force")), qPrintable(run.err));
         QCOMPARE(hasMarker(), 1);
