@@ -1,10 +1,10 @@
 #include "bench/light_shape.h"
-#include "test_main.h"
 #include "data/database.h"
 #include "protocols/design_dialogs.h"
 #include "protocols/form_protocol_design.h"
 #include "protocols/form_random_dialog.h"
 #include "protocols/form_store_protocol_info.h"
+#include "test_main.h"
 
 #include "client_and_protocol_rows.h"
 #include "installed_database.h"
@@ -363,6 +363,8 @@ private slots:
     }
 
     void aBadFileKeepsTheStepsReadAndSaysWhere() {
+        InterfaceTranslation english; // the messages' English wording is checked
+        QVERIFY(english.install(InterfaceLanguage::English));
         m_dialogs.file = writeFile("bad.kzp", "1\n4\n\n1,1\n9,9\n1,2\n");
         m_window->ImportProtocolFile();
         QCOMPARE(m_messages.messages.size(), 1);
@@ -373,6 +375,8 @@ private slots:
 
     // A setting line that cannot be used stays text and is named once; the other lines apply.
     void anUnusableSettingLineIsNamedOnceAndTheOthersApply() {
+        InterfaceTranslation english; // the messages' English wording is checked
+        QVERIFY(english.install(InterfaceLanguage::English));
         m_dialogs.file =
             writeFile("noted.kzp", "5\nname: Noted\nmode: 12\ninterval: 730\ngo: 9 0 0\n2\n\n1,1\n");
         m_window->storeDialog()->MemoDescription->clear();
@@ -405,6 +409,8 @@ private slots:
         QTest::newRow("on its own panel's bench") << int(PanelType32Portrait) << QString();
     }
     void importRefusesAFileForAnotherPanel() {
+        InterfaceTranslation english; // the messages' English wording is checked
+        QVERIFY(english.install(InterfaceLanguage::English));
         QFETCH(int, benchPanel);
         QFETCH(QString, refusal);
         m_window->showFor(benchPanel);
@@ -546,6 +552,8 @@ private slots:
     }
 
     void aRandomRangeTheBenchRefusesIsNotStored() {
+        InterfaceTranslation english; // the messages' English wording is checked
+        QVERIFY(english.install(InterfaceLanguage::English));
         m_window->DBComboBoxExMode->setCurrentIndex(7);
         m_window->UpDownIBLTo->setValue(500);
         typeInto(m_window->MaskEditIBLFrom, "600", false);
