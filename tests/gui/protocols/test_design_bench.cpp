@@ -7,6 +7,7 @@
 #include "test_main.h"
 
 #include "client_and_protocol_rows.h"
+#include "han_text_scan.h"
 #include "installed_database.h"
 #include "recording_presenter.h"
 
@@ -152,6 +153,41 @@ private slots:
         QCOMPARE(!m_window->offsetCircle(-2, 1)->isHidden(), outerRing);
         QVERIFY(!m_window->offsetCircle(-1, 1)->isHidden());
         QCOMPARE(m_window->windowTitle(), QStringLiteral("训练计划编程面板"));
+    }
+
+    // In English every caption, heading and message of the design bench and its dialogs is
+    // English; the Chinese interface is the one the other tests read.
+    void theEnglishInterfaceShowsNoChinese() {
+        InterfaceTranslation english;
+        QVERIFY(english.install(InterfaceLanguage::English));
+        RecordingPresenter messages;
+        ScriptedDialogs dialogs;
+        TFormProtocol_Design window(
+            messages, dialogs, "design-bench", "/tmp", [](int) {}, 5);
+        window.showFor(PanelType80);
+        window.show();
+        window.DBComboBoxExMode->setCurrentIndex(6);
+        window.SaveToDatabaseClick(); // the empty design is refused
+        QTest::mouseClick(window.light(1, 1), Qt::LeftButton);
+        window.SaveToDatabaseClick();
+        TFormStoreProtocolInfo* store = window.storeDialog();
+        QVERIFY(store->isVisible());
+        store->EditProtocolName->clear();
+        store->MemoDescription->clear();
+        store->ButtonSave->click(); // refused: no name
+        TFormRandomDialog random(&window);
+        random.show();
+
+        QCOMPARE(window.windowTitle(), QStringLiteral("Protocol Design Bench"));
+        QCOMPARE(window.DBGroupGridEditOptions->title(), QStringLiteral("Grid Edit Options"));
+        QCOMPARE(window.DBGroupBoxIntensity->title(), QStringLiteral("Light Intensity 100%"));
+        QCOMPARE(store->windowTitle(), QStringLiteral("Save Protocol To Database"));
+        for (const QWidget* shown : std::initializer_list<const QWidget*>{&window, store, &random})
+            QVERIFY2(hanTexts(*shown).isEmpty(), qPrintable(hanTexts(*shown).join(" | ")));
+        QCOMPARE(messages.messages.size(), 2);
+        for (const auto& message : messages.messages)
+            QVERIFY2(!holdsHan(message.caption + message.text), qPrintable(message.caption + message.text));
+        store->hide();
     }
 
     void clickingLightsFillsTheGridPaintsAndShowsTheStatus() {
