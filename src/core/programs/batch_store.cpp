@@ -2,6 +2,8 @@
 
 #include "data/sql_dialect.h"
 
+#include <QCoreApplication>
+#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,7 +23,8 @@ std::optional<int> createBatch(const QString& connectionName, QString* error) {
     const qint64 id = dialect.insertedId(insert);
     if (id <= 0) {
         if (error)
-            *error = QStringLiteral("The database gave no id for the new batch.");
+            *error =
+                QCoreApplication::translate("kez::BatchStore", "The database gave no id for the new batch.");
         return std::nullopt;
     }
     return int(id);

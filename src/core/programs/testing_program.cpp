@@ -3,6 +3,8 @@
 #include "engine/run_engine.h"
 #include "one_shot_timer.h"
 
+#include <QCoreApplication>
+
 namespace kez {
 
 namespace {
@@ -11,20 +13,18 @@ constexpr int FirstRunDelayMs = 1000;
 constexpr int ResultDelayMs = 1000;     // from the last run to its stage's result dialog
 constexpr int NewIntervalDelayMs = 500; // from a decided block to the next countdown
 
-const QString IntervalMessage = QStringLiteral("当前时间间隔");
-const QString SlowerMessage = QStringLiteral("太慢，请以较低的时间间隔再次尝试：");
-const QString FasterMessage = QStringLiteral("优秀的成绩，新的时间间隔：");
-const QString ProgramCaption = QStringLiteral("测试程序");
-
-QString msText(int ms) {
-    return QString::number(ms) + QStringLiteral(" ms");
+QString programCaption() {
+    return QCoreApplication::translate("kez::TestingProgram", "Testing Program");
 }
 
 BenchMessage noClientMessage(bool noComment) {
-    return BenchMessage{noComment ? QStringLiteral("由于没有选择用户，因此无法运行测试。 "
-                                                   "您也可能希望为测试输入评论！")
-                                  : QStringLiteral("因为没有用户被选中，所以无法运行测试！"),
-                        QStringLiteral("没有用户选择！")};
+    return BenchMessage{
+        noComment ? QCoreApplication::translate("kez::TestingProgram",
+                                                "The test cannot run because no client is selected. You may "
+                                                "also want to enter a comment for the test!")
+                  : QCoreApplication::translate("kez::TestingProgram",
+                                                "The test cannot run because no client is selected!"),
+        QCoreApplication::translate("kez::TestingProgram", "No Client Selected!")};
 }
 
 int lightIndex(int lightCount) {
@@ -67,8 +67,9 @@ void TestingProgram::start() {
     QString error;
     const std::optional<int> batchId = m_deps.createBatch(&error);
     if (!batchId) {
-        m_deps.dialogs.inform(BenchMessage{QStringLiteral("无法开始测试程序：批次无法保存。\n") + error,
-                                           QStringLiteral("数据库错误")});
+        m_deps.dialogs.inform(
+            BenchMessage{tr("The testing program cannot start: its batch could not be saved.\n%1").arg(error),
+                         tr("Database Error")});
         return;
     }
     m_choice = *choice;
@@ -126,7 +127,7 @@ void TestingProgram::end(ProgramRecord::End how) {
 }
 
 void TestingProgram::fail(const QString& text) {
-    m_deps.dialogs.inform(BenchMessage{text, ProgramCaption});
+    m_deps.dialogs.inform(BenchMessage{text, programCaption()});
     end(ProgramRecord::End::Failed);
 }
 
@@ -164,7 +165,8 @@ void TestingProgram::startProactionRun() {
         m_deps.engine.shuffle(); // a new order for every run
     m_runInProgress = true;
     if (!m_deps.engine.startProgramRun(std::nullopt))
-        fail(QStringLiteral("测试程序无法运行：协议 %1 不存在、没有光点或不是自定速度（Proactive）协议。")
+        fail(tr("The testing program cannot run: protocol %1 does not exist, has no lights or is not a "
+                "self-paced (Proactive) protocol.")
                  .arg(protocolId));
 }
 
@@ -231,7 +233,8 @@ void TestingProgram::startReactionStage() {
     if (!ReactionStaircase::inRange(start)) {
         // The bench's fixed interval cannot hold it, and a run stored with another interval
         // than it ran at would mislead every later report.
-        fail(QStringLiteral("平均分 %1 ms 给出的时间间隔 %2 ms 不在 %3..%4 ms 之内，无法进行第二阶段。")
+        fail(tr("The average of %1 ms gives a time interval of %2 ms, outside %3..%4 ms: stage two cannot "
+                "run.")
                  .arg(m_record.proactionAverage)
                  .arg(start)
                  .arg(ReactionStaircase::MinimumIntervalMs)
@@ -239,7 +242,7 @@ void TestingProgram::startReactionStage() {
         return;
     }
     m_staircase = ReactionStaircase(start);
-    m_deps.dialogs.countdown(IntervalMessage + msText(start), CountdownSeconds);
+    m_deps.dialogs.countdown(tr("Current time interval: %1 ms").arg(start), CountdownSeconds);
     if (m_active)
         startBlock();
 }
@@ -258,7 +261,8 @@ void TestingProgram::startReactionRun() {
     m_deps.engine.loadProtocol(QString::number(protocolId));
     m_runInProgress = true;
     if (!m_deps.engine.startProgramRun(m_staircase.interval()))
-        fail(QStringLiteral("测试程序无法运行：协议 %1 不存在、没有光点或不是固定时间间隔（Reactive）协议。")
+        fail(tr("The testing program cannot run: protocol %1 does not exist, has no lights or is not a "
+                "fixed-interval (Reactive) protocol.")
                  .arg(protocolId));
 }
 
@@ -281,10 +285,10 @@ void TestingProgram::reactionRunEnded(float goHitPercent) {
     if (outcome == ReactionStaircase::Outcome::OutOfRange) {
         m_record.endedOutOfRange = true;
         m_pendingNotice =
-            BenchMessage{QStringLiteral("下一个时间间隔将超出 %1..%2 ms 的范围，第二阶段在此结束。")
+            BenchMessage{tr("The next time interval would fall outside %1..%2 ms; stage two ends here.")
                              .arg(ReactionStaircase::MinimumIntervalMs)
                              .arg(ReactionStaircase::MaximumIntervalMs),
-                         ProgramCaption};
+                         programCaption()};
     }
     m_reactionStage = false;
     m_record.thresholdMs = m_staircase.threshold();
@@ -296,7 +300,9 @@ void TestingProgram::test2TimerTimer() {
     if (!m_active)
         return;
     const bool slower = m_staircase.initialInterval() < m_staircase.interval();
-    m_deps.dialogs.countdown((slower ? SlowerMessage : FasterMessage) + msText(m_staircase.interval()),
+    const int interval = m_staircase.interval();
+    m_deps.dialogs.countdown(slower ? tr("Too slow; try again at a longer time interval: %1 ms").arg(interval)
+                                    : tr("Excellent result; the new time interval: %1 ms").arg(interval),
                              CountdownSeconds);
     if (m_active)
         startBlock();

@@ -4,6 +4,7 @@
 #include "engine/step_text.h"
 #include "protocols/protocol_file_text.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <climits>
 
@@ -96,7 +97,9 @@ std::optional<DesignNotice> ProtocolDesign::pressLight(int q, int l, bool leftBu
         switch (m_editMode) {
         case GridEditMode::Append:
             if (full) {
-                notice = DesignNotice{QStringLiteral("电网已满"), QStringLiteral("网格已满，请尝试更换选项")};
+                notice = DesignNotice{QCoreApplication::translate("kez::ProtocolDesign", "Grid Full"),
+                                      QCoreApplication::translate("kez::ProtocolDesign",
+                                                                  "The grid is full; try another option.")};
                 break;
             }
             m_steps.append(QString());
@@ -107,7 +110,9 @@ std::optional<DesignNotice> ProtocolDesign::pressLight(int q, int l, bool leftBu
             if (!hasSelectedStep())
                 break;
             if (full) {
-                notice = DesignNotice{QStringLiteral("电网已满"), QStringLiteral("网格已满，请尝试更换选项")};
+                notice = DesignNotice{QCoreApplication::translate("kez::ProtocolDesign", "Grid Full"),
+                                      QCoreApplication::translate("kez::ProtocolDesign",
+                                                                  "The grid is full; try another option.")};
                 break;
             }
             m_steps.insert(m_selectedRow - 1, QString());
@@ -244,7 +249,8 @@ void ProtocolDesign::setIntensity(int position) {
 }
 
 QString ProtocolDesign::intensityCaption() const {
-    return QStringLiteral("光点量度 %1%").arg(m_colours.intensity() * 10);
+    return QCoreApplication::translate("kez::ProtocolDesign", "Light Intensity %1%")
+        .arg(m_colours.intensity() * 10);
 }
 
 ProtocolParameters ProtocolDesign::parameters() const {

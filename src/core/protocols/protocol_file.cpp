@@ -4,6 +4,7 @@
 #include "protocols/protocol_design.h"
 #include "protocols/protocol_file_text.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace kez {
@@ -51,7 +52,8 @@ public:
     ProtocolFileRead& fail(qint64 line, const QString& what) {
         // One substitution pass: the message quotes the file, whose text may hold "%1".
         m_result.error =
-            QStringLiteral("%1, line %2: %3 %4 of the file's steps were read; the import stopped.")
+            QCoreApplication::translate(
+                "kez::ProtocolFile", "%1, line %2: %3 %4 of the file's steps were read; the import stopped.")
                 .arg(m_fileName, QString::number(line), what,
                      QString::number(m_result.contents.steps.size()));
         return m_result;
@@ -73,13 +75,15 @@ ProtocolFileRead parseProtocolFile(const QByteArray& bytes, int panelType, const
     LineCursor lines(decoded.text);
     const auto first = lines.next();
     if (!first)
-        return reader.fail(
-            1, QStringLiteral("the file is empty; it must start with the number of description lines."));
+        return reader.fail(1, QCoreApplication::translate(
+                                  "kez::ProtocolFile",
+                                  "the file is empty; it must start with the number of description lines."));
     const auto d = wholeNumber(*first);
     if (!d || *d < 1)
-        return reader.fail(1,
-                           QStringLiteral("'%1' is not the number of description lines plus one (1 or more).")
-                               .arg(quotedFileText(*first)));
+        return reader.fail(
+            1, QCoreApplication::translate(
+                   "kez::ProtocolFile", "'%1' is not the number of description lines plus one (1 or more).")
+                   .arg(quotedFileText(*first)));
     QStringList description;
     for (qint64 i = 1; i < *d; ++i) {
         const auto line = lines.next();
@@ -91,37 +95,48 @@ ProtocolFileRead parseProtocolFile(const QByteArray& bytes, int panelType, const
     if (!countLine)
         return reader.fail(
             lines.linesRead() + 1,
-            QStringLiteral("the file ends before the step count expected on line %1.").arg(*d + 1));
+            QCoreApplication::translate("kez::ProtocolFile",
+                                        "the file ends before the step count expected on line %1.")
+                .arg(*d + 1));
     result.contents.description = description;
     const qint64 countLineNumber = lines.linesRead();
     const auto r = wholeNumber(*countLine);
     if (!r)
         return reader.fail(countLineNumber,
-                           QStringLiteral("'%1' is not a step count.").arg(quotedFileText(*countLine)));
+                           QCoreApplication::translate("kez::ProtocolFile", "'%1' is not a step count.")
+                               .arg(quotedFileText(*countLine)));
     const qint64 announced = *r - 1; // a count below 2 announces no steps
     // Checked before a step is read: a file of millions of steps would take seconds and
     // hundreds of megabytes here, and again in every window that shows the protocol.
     if (announced > MaxProtocolFileSteps)
-        return reader.fail(countLineNumber,
-                           QStringLiteral("the file announces %1 steps; a protocol file holds at most 9,999 "
-                                          "steps. Split it into shorter protocols.")
-                               .arg(announced));
+        return reader.fail(
+            countLineNumber,
+            QCoreApplication::translate("kez::ProtocolFile",
+                                        "the file announces %1 steps; a protocol file holds at most 9,999 "
+                                        "steps. Split it into shorter protocols.")
+                .arg(announced));
     lines.next(); // skipped, whatever it holds
     for (qint64 i = 0; i < announced; ++i) {
         const auto line = lines.next();
         if (!line)
             return reader.fail(lines.linesRead() + 1,
-                               QStringLiteral("the file announces %1 steps but ends early.").arg(announced));
+                               QCoreApplication::translate("kez::ProtocolFile",
+                                                           "the file announces %1 steps but ends early.")
+                                   .arg(announced));
         const QStringView text = line->trimmed();
         const auto step = ProtocolDesign::parseStepText(text.toString());
         if (!step)
-            return reader.fail(lines.linesRead(),
-                               QStringLiteral("'%1' is not a step (Q,L or NQ,L).").arg(quotedFileText(text)));
+            return reader.fail(
+                lines.linesRead(),
+                QCoreApplication::translate("kez::ProtocolFile", "'%1' is not a step (Q,L or NQ,L).")
+                    .arg(quotedFileText(text)));
         if (!isLightOnPanel(panelType, step->q, step->l))
-            return reader.fail(lines.linesRead(), QStringLiteral("light %1,%2 is not on this panel (%3).")
-                                                      .arg(step->q)
-                                                      .arg(step->l)
-                                                      .arg(lightRange(panelType)));
+            return reader.fail(
+                lines.linesRead(),
+                QCoreApplication::translate("kez::ProtocolFile", "light %1,%2 is not on this panel (%3).")
+                    .arg(step->q)
+                    .arg(step->l)
+                    .arg(lightRange(panelType)));
         result.contents.steps.append(*step);
     }
     return result;
@@ -131,7 +146,9 @@ ProtocolFileRead readProtocolFile(const QString& path, int panelType) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ProtocolFileRead result;
-        result.error = QStringLiteral("Cannot open the protocol file %1: %2.").arg(path, file.errorString());
+        result.error =
+            QCoreApplication::translate("kez::ProtocolFile", "Cannot open the protocol file %1: %2.")
+                .arg(path, file.errorString());
         return result;
     }
     return parseProtocolFile(file.readAll(), panelType, path);

@@ -4,6 +4,8 @@
 #include "protocols/protocol_file_text.h"
 #include "settings/panel_type.h"
 
+#include <QCoreApplication>
+
 namespace kez {
 
 namespace {
@@ -20,6 +22,19 @@ std::optional<qint64> colourValue(const QString& text) {
     if (!value || *value < INT32_MIN || *value > INT32_MAX)
         return std::nullopt;
     return value;
+}
+
+// The panel as the refusal names it, in the interface's language.
+QString shownPanelName(int panelType) {
+    switch (panelType) {
+    case PanelType80:
+        return QCoreApplication::translate("kez::ProtocolFileHeader", "80-light");
+    case PanelType32Portrait:
+        return QCoreApplication::translate("kez::ProtocolFileHeader", "upright 32-light");
+    case PanelType32Landscape:
+        return QCoreApplication::translate("kez::ProtocolFileHeader", "landscape 32-light");
+    }
+    return panelTypeName(panelType);
 }
 
 } // namespace
@@ -66,17 +81,19 @@ ProtocolFileHeader readProtocolFileHeader(const QStringList& lines) {
             if (const auto panel = numberIn(value, 0, 2))
                 header.panelType = panel;
             else
-                unusable = QStringLiteral("a panel type is 0, 1 or 2");
+                unusable =
+                    QCoreApplication::translate("kez::ProtocolFileHeader", "a panel type is 0, 1 or 2");
         } else if (key == QLatin1String("mode")) {
             if (const auto mode = numberIn(value, 0, 7))
                 header.mode = mode;
             else
-                unusable = QStringLiteral("a mode is 0..7");
+                unusable = QCoreApplication::translate("kez::ProtocolFileHeader", "a mode is 0..7");
         } else if (key == QLatin1String("interval")) {
             if (const auto interval = numberIn(value, 100, 9990))
                 header.interval = interval;
             else
-                unusable = QStringLiteral("an interval is 100..9990 ms");
+                unusable =
+                    QCoreApplication::translate("kez::ProtocolFileHeader", "an interval is 100..9990 ms");
         } else if (key == QLatin1String("random")) {
             const QStringList range = value.split(QLatin1Char('-'));
             const auto low = numberIn(range.value(0), 100, 9990);
@@ -84,18 +101,21 @@ ProtocolFileHeader readProtocolFileHeader(const QStringList& lines) {
             if (range.size() == 2 && low && high && *low <= *high)
                 header.randomMin = low, header.randomMax = high;
             else
-                unusable = QStringLiteral("a random range is MIN-MAX, each 100..9990 ms, MIN not above MAX");
+                unusable = QCoreApplication::translate(
+                    "kez::ProtocolFileHeader",
+                    "a random range is MIN-MAX, each 100..9990 ms, MIN not above MAX");
         } else if (key == QLatin1String("intensity")) {
             if (const auto intensity = numberIn(value, 1, 10))
                 header.intensity = intensity;
             else
-                unusable = QStringLiteral("an intensity is 1..10");
+                unusable = QCoreApplication::translate("kez::ProtocolFileHeader", "an intensity is 1..10");
         } else if (key == QLatin1String("go") || key == QLatin1String("nogo")) {
             const auto code = numberIn(words.value(0), 0, 4);
             const auto custom1 = colourValue(words.value(1));
             const auto custom2 = colourValue(words.value(2));
             if (words.size() != 3 || !code || !custom1 || !custom2)
-                unusable = QStringLiteral("a colour is a code 0..4 and two colour values");
+                unusable = QCoreApplication::translate("kez::ProtocolFileHeader",
+                                                       "a colour is a code 0..4 and two colour values");
             else if (key == QLatin1String("go"))
                 header.goColour = code, header.goCustom1 = custom1, header.goCustom2 = custom2;
             else
@@ -106,7 +126,8 @@ ProtocolFileHeader readProtocolFileHeader(const QStringList& lines) {
             if (words.size() == 2 && x && y)
                 header.adjacencyX = x, header.adjacencyY = y;
             else
-                unusable = QStringLiteral("an adjacency is X Y, each -2..2");
+                unusable =
+                    QCoreApplication::translate("kez::ProtocolFileHeader", "an adjacency is X Y, each -2..2");
         } else {
             header.description.append(line);
         }
@@ -122,17 +143,19 @@ QStringList unreadSettingNotes(const ProtocolFileHeader& header, const QString& 
     QStringList notes;
     for (const UnreadSettingLine& unread : header.unreadLines)
         notes.append(
-            QStringLiteral("%1, line %2: '%3' was not read as a setting (%4); it stays in the "
-                           "description.")
+            QCoreApplication::translate("kez::ProtocolFileHeader",
+                                        "%1, line %2: '%3' was not read as a setting (%4); it "
+                                        "stays in the description.")
                 .arg(fileName, QString::number(unread.line), quotedFileText(unread.text, 60), unread.reason));
     return notes;
 }
 
 QString otherPanelRefusal(const QString& fileName, int filePanelType, int designPanelType) {
-    return QStringLiteral("%1 is a protocol for the %2 panel; this design bench lays out the %3 panel, on "
-                          "which its steps would name other lights. Nothing was imported: import the file "
-                          "on a bench with the %2 panel.")
-        .arg(fileName, panelTypeName(filePanelType), panelTypeName(designPanelType));
+    return QCoreApplication::translate("kez::ProtocolFileHeader",
+                                       "%1 is a protocol for the %2 panel; this design bench lays out the %3 "
+                                       "panel, on which its steps would name other lights. Nothing was "
+                                       "imported: import the file on a bench with the %2 panel.")
+        .arg(fileName, shownPanelName(filePanelType), shownPanelName(designPanelType));
 }
 
 QStringList protocolFileHeaderLines(const DesignedProtocol& p) {

@@ -1,5 +1,6 @@
 #include "protocol_file_text.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 namespace kez {
@@ -33,9 +34,9 @@ QString decodeEightBit(const QByteArray& bytes) {
 DecodedProtocolFile decodeProtocolFileText(QByteArray bytes) {
     DecodedProtocolFile decoded;
     if (isUtf16(bytes)) {
-        decoded.error =
-            QStringLiteral("the file is UTF-16 text; save it as UTF-8 (or in the Chinese 8-bit code "
-                           "page) and import it again.");
+        decoded.error = QCoreApplication::translate(
+            "kez::ProtocolFile", "the file is UTF-16 text; save it as UTF-8 (or in the Chinese "
+                                 "8-bit code page) and import it again.");
         return decoded;
     }
     if (bytes.startsWith("\xEF\xBB\xBF"))

@@ -4,6 +4,7 @@
 #include "data/sql_dialect.h"
 #include "engine/unrunnable_settings.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -26,47 +27,60 @@ QString sqliteText(const QSqlQuery& query) {
 
 QString protocolStoreProblem(const DesignedProtocol& p) {
     if (p.name.trimmed().isEmpty())
-        return QStringLiteral("The protocol has no name. Give it a name and save again.");
+        return QCoreApplication::translate("kez::ProtocolStore",
+                                           "The protocol has no name. Give it a name and save again.");
     if (p.panelType < PanelType80 || p.panelType > PanelType32Landscape)
-        return QStringLiteral("Panel type %1 is not 0 (80 lights), 1 (32 upright) or 2 (32 on its side).")
+        return QCoreApplication::translate(
+                   "kez::ProtocolStore",
+                   "Panel type %1 is not 0 (80 lights), 1 (32 upright) or 2 (32 on its side).")
             .arg(p.panelType);
     if (p.steps.isEmpty())
-        return QStringLiteral("The protocol has no steps. Add lights to the sequence and save again.");
+        return QCoreApplication::translate(
+            "kez::ProtocolStore", "The protocol has no steps. Add lights to the sequence and save again.");
     if (p.mode < 0 || p.mode > 7)
-        return QStringLiteral("Mode %1 is not a test mode (0..7).").arg(p.mode);
+        return QCoreApplication::translate("kez::ProtocolStore", "Mode %1 is not a test mode (0..7).")
+            .arg(p.mode);
     const bool goNoGo = p.mode == 6 || p.mode == 7;
     for (const ProtocolStep& step : p.steps) {
         if (!isLightOnPanel(p.panelType, step.q, step.l))
-            return QStringLiteral("Light %1,%2 is not on this panel type.").arg(step.q).arg(step.l);
+            return QCoreApplication::translate("kez::ProtocolStore", "Light %1,%2 is not on this panel type.")
+                .arg(step.q)
+                .arg(step.l);
         if (step.noGo && !goNoGo)
-            return QStringLiteral(
+            return QCoreApplication::translate(
+                       "kez::ProtocolStore",
                        "The protocol has no-go steps (N%1,%2) but its mode is not a Go/No-Go mode. "
                        "Choose Reactive Go No-Go (6) or Reactive Random Go No-Go (7).")
                 .arg(step.q)
                 .arg(step.l);
     }
     if (!isSpinInterval(p.interval) || !isSpinInterval(p.randomMin) || !isSpinInterval(p.randomMax))
-        return QStringLiteral("Intervals must be 100..9990 ms.");
+        return QCoreApplication::translate("kez::ProtocolStore", "Intervals must be 100..9990 ms.");
     if (p.intensity < 1 || p.intensity > 10)
-        return QStringLiteral("The intensity must be 1..10.");
+        return QCoreApplication::translate("kez::ProtocolStore", "The intensity must be 1..10.");
     if (p.goColour < 0 || p.goColour > 4 || p.noGoColour < 0 || p.noGoColour > 4)
-        return QStringLiteral("Colour codes must be 0..4.");
+        return QCoreApplication::translate("kez::ProtocolStore", "Colour codes must be 0..4.");
     if (p.goColour <= 2 && p.goColour == p.noGoColour)
-        return QStringLiteral("The go and no-go colours may not be the same basic colour.");
+        return QCoreApplication::translate("kez::ProtocolStore",
+                                           "The go and no-go colours may not be the same basic colour.");
     if (p.adjacencyX < -2 || p.adjacencyX > 2 || p.adjacencyY < -2 || p.adjacencyY > 2)
-        return QStringLiteral("The adjacent-light offset must be -2..2.");
+        return QCoreApplication::translate("kez::ProtocolStore", "The adjacent-light offset must be -2..2.");
     // What the bench would refuse at Run is refused here, so a stored protocol always runs.
     switch (
         unrunnableSetting(p.mode, p.randomMin, p.randomMax, AdjacencyOffset{p.adjacencyX, p.adjacencyY})) {
     case UnrunnableSetting::None:
         break;
     case UnrunnableSetting::SelfPairedLights:
-        return QStringLiteral("Adjacent-light offset X:0, Y:0 pairs every light with itself, and mode %1 "
-                              "lights two lights at a time. Choose another offset.")
+        return QCoreApplication::translate(
+                   "kez::ProtocolStore",
+                   "Adjacent-light offset X:0, Y:0 pairs every light with itself, and mode %1 "
+                   "lights two lights at a time. Choose another offset.")
             .arg(p.mode);
     case UnrunnableSetting::ReversedRandomRange:
-        return QStringLiteral("Random interval: the minimum %1 ms is above the maximum %2 ms, and mode %3 "
-                              "draws its intervals from that range. Make the minimum at most the maximum.")
+        return QCoreApplication::translate(
+                   "kez::ProtocolStore",
+                   "Random interval: the minimum %1 ms is above the maximum %2 ms, and mode %3 "
+                   "draws its intervals from that range. Make the minimum at most the maximum.")
             .arg(p.randomMin)
             .arg(p.randomMax)
             .arg(p.mode);
@@ -152,7 +166,8 @@ std::optional<DesignedProtocol> readStoredProtocol(QSqlDatabase db, int protocol
     }
     if (!query.next()) {
         if (error)
-            *error = QStringLiteral("There is no protocol %1.").arg(protocolId);
+            *error =
+                QCoreApplication::translate("kez::ProtocolStore", "There is no protocol %1.").arg(protocolId);
         return std::nullopt;
     }
     DesignedProtocol protocol;

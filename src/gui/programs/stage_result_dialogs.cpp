@@ -31,11 +31,11 @@ QLabel* valueLabel(QWidget* parent, const char* name, int x, int y) {
 
 TfmTestMode1::TfmTestMode1(QWidget* parent) : QDialog(parent) {
     setUpProgramDialog(*this, "fmTestMode1", 320, 130);
-    setWindowTitle(QStringLiteral("测试程序: Proaction"));
-    Label1 = placedLabel(this, "Label1", QStringLiteral("平均分"), 16, 20, 170, 24);
+    setWindowTitle(tr("Testing Program: Proaction"));
+    Label1 = placedLabel(this, "Label1", tr("Average Score"), 16, 20, 170, 24);
     lbSecond = valueLabel(this, "lbSecond", 190, 20);
-    btTraining = placedButton(this, "btTraining", QStringLiteral("第二阶段"), 40, 80, 110, 30);
-    btSaveExit = placedButton(this, "btSaveExit", QStringLiteral("退出"), 170, 80, 110, 30);
+    btTraining = placedButton(this, "btTraining", tr("Stage Two"), 40, 80, 110, 30);
+    btSaveExit = placedButton(this, "btSaveExit", tr("Exit"), 170, 80, 110, 30);
     closesWith(this, btTraining, &choice, NextStageChoice);
     closesWith(this, btSaveExit, &choice, ExitChoice);
 }
@@ -47,13 +47,13 @@ void TfmTestMode1::showAverage(int averageMs) {
 
 TfmTestMode2::TfmTestMode2(QWidget* parent) : QDialog(parent) {
     setUpProgramDialog(*this, "fmTestMode2", 360, 150);
-    setWindowTitle(QStringLiteral("测试程序: Reaction"));
-    Label2 = placedLabel(this, "Label2", QStringLiteral("平均反应时间 Proaction:"), 16, 16, 210, 24);
+    setWindowTitle(tr("Testing Program: Reaction"));
+    Label2 = placedLabel(this, "Label2", tr("Average Proaction Time:"), 16, 16, 210, 24);
     lbProactionSecond = valueLabel(this, "lbProactionSecond", 230, 16);
-    Label1 = placedLabel(this, "Label1", QStringLiteral("反应时间打到所有灯:"), 16, 50, 210, 24);
+    Label1 = placedLabel(this, "Label1", tr("Reaction Time to Hit All Lights:"), 16, 50, 210, 24);
     lbSecond = valueLabel(this, "lbSecond", 230, 50);
-    ButtonView = placedButton(this, "ButtonView", QStringLiteral("评估结果"), 50, 100, 120, 30);
-    btSaveExit = placedButton(this, "btSaveExit", QStringLiteral("退出"), 190, 100, 120, 30);
+    ButtonView = placedButton(this, "ButtonView", tr("View Results"), 50, 100, 120, 30);
+    btSaveExit = placedButton(this, "btSaveExit", tr("Exit"), 190, 100, 120, 30);
     closesWith(this, ButtonView, &choice, ViewChoice);
     closesWith(this, btSaveExit, &choice, ExitChoice);
 }

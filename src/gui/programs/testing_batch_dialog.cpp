@@ -25,30 +25,29 @@ QSpinBox* arrowsOnly(QWidget* parent, const char* name, int x, int y, int minimu
 
 TFormTestingBatch::TFormTestingBatch(QWidget* parent) : QDialog(parent) {
     setUpProgramDialog(*this, "FormTestingBatch", 300, 250);
-    setWindowTitle(QStringLiteral("测试程序"));
+    setWindowTitle(tr("Testing Program"));
 
     PanelHeadline = placed(new QFrame(this), "PanelHeadline", 8, 8, 284, 36);
     PanelHeadline->setFrameShape(QFrame::Panel);
     LabelHeadline = placedLabel(PanelHeadline, "LabelHeadline", QString(), 0, 0, 284, 36, Qt::AlignCenter);
-    CheckBoxRandom =
-        placed(new QCheckBox(QStringLiteral("随机光点"), this), "CheckBoxRandom", 24, 56, 200, 20);
+    CheckBoxRandom = placed(new QCheckBox(tr("Random Lights"), this), "CheckBoxRandom", 24, 56, 200, 20);
 
-    LabelTBER = placedLabel(this, "LabelTBER", QStringLiteral("休息间隔"), 24, 88, 150, 21);
+    LabelTBER = placedLabel(this, "LabelTBER", tr("Rest Between Runs (s)"), 24, 88, 150, 21);
     EditTimeBetweenReps = placed(new QLineEdit(this), "EditTimeBetweenReps", 180, 88, 40, 21);
     EditTimeBetweenReps->setReadOnly(true);
     UpDownTBER = arrowsOnly(this, "UpDownTBER", 220, 88, 1, 20, 1);
-    LabelNOL = placedLabel(this, "LabelNOL", QStringLiteral("光点数量"), 24, 118, 150, 21);
+    LabelNOL = placedLabel(this, "LabelNOL", tr("Number of Lights"), 24, 118, 150, 21);
     EditNumberOfLights = placed(new QLineEdit(this), "EditNumberOfLights", 180, 118, 40, 21);
     EditNumberOfLights->setReadOnly(true);
     UpDownNOL = arrowsOnly(this, "UpDownNOL", 220, 118, 10, 30, 10);
 
-    lbTrialRuns = placedLabel(this, "lbTrialRuns", QStringLiteral("实践演习"), 24, 150, 150, 18);
+    lbTrialRuns = placedLabel(this, "lbTrialRuns", tr("Trial Runs"), 24, 150, 150, 18);
     lb2runs = placedLabel(this, "lb2runs", QString(), 180, 150, 40, 18);
-    lbMeasurementRuns = placedLabel(this, "lbMeasurementRuns", QStringLiteral("评估练习"), 24, 172, 150, 18);
+    lbMeasurementRuns = placedLabel(this, "lbMeasurementRuns", tr("Measured Runs"), 24, 172, 150, 18);
     lb4Runs = placedLabel(this, "lb4Runs", QString(), 180, 172, 40, 18);
 
-    BitBtn1 = placedButton(this, "BitBtn1", QStringLiteral("加载并运行"), 40, 206, 100, 30);
-    BitBtn2 = placedButton(this, "BitBtn2", QStringLiteral("退出"), 160, 206, 100, 30);
+    BitBtn1 = placedButton(this, "BitBtn1", tr("Load And Run"), 40, 206, 100, 30);
+    BitBtn2 = placedButton(this, "BitBtn2", tr("Exit"), 160, 206, 100, 30);
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -58,7 +57,7 @@ TFormTestingBatch::TFormTestingBatch(QWidget* parent) : QDialog(parent) {
 }
 
 void TFormTestingBatch::prepare() {
-    LabelHeadline->setText(QStringLiteral("测试模式：Proaction"));
+    LabelHeadline->setText(tr("Test Mode: Proaction"));
     for (QWidget* shown :
          std::initializer_list<QWidget*>{CheckBoxRandom, LabelTBER, EditTimeBetweenReps, UpDownTBER, LabelNOL,
                                          EditNumberOfLights, UpDownNOL})

@@ -12,15 +12,11 @@
 
 namespace kez {
 
-namespace {
-const QString ExportTitle = QStringLiteral("导出训练结果 CSV");
-} // namespace
-
 TFormTestingProgram::TFormTestingProgram(TestingReportWindowDependencies deps, QWidget* parent)
     : QDialog(parent), m_deps(std::move(deps)) {
     setObjectName(QStringLiteral("FormTestingProgram"));
     setWindowModality(Qt::WindowModal);
-    setWindowTitle(QStringLiteral("Testing Program Results"));
+    setWindowTitle(tr("Testing Program Results"));
     setFixedSize(560, 520);
     MemoReport = placed(new QPlainTextEdit(this), "MemoReport", 8, 8, 544, 456);
     MemoReport->setReadOnly(true);
@@ -31,8 +27,8 @@ TFormTestingProgram::TFormTestingProgram(TestingReportWindowDependencies deps, Q
     fixed.setFixedPitch(true);
     fixed.setPixelSize(13);
     MemoReport->setFont(fixed);
-    ButtonSave = placedButton(this, "ButtonSave", QStringLiteral("Export as CSV"), 300, 476, 120, 32);
-    ButtonExit = placedButton(this, "ButtonExit", QStringLiteral("Exit"), 432, 476, 120, 32);
+    ButtonSave = placedButton(this, "ButtonSave", tr("Export as CSV"), 300, 476, 120, 32);
+    ButtonExit = placedButton(this, "ButtonExit", tr("Exit"), 432, 476, 120, 32);
     connect(ButtonSave, &QPushButton::clicked, this, &TFormTestingProgram::ButtonSaveClick);
     connect(ButtonExit, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -40,9 +36,9 @@ TFormTestingProgram::TFormTestingProgram(TestingReportWindowDependencies deps, Q
 void TFormTestingProgram::showReport(int batchId, const QString& clientName) {
     ReportBatchId = batchId;
     ReportClientName = clientName;
-    setWindowTitle(QStringLiteral("评估结果"));
-    ButtonSave->setText(QStringLiteral("导出 CSV"));
-    ButtonExit->setText(QStringLiteral("退出"));
+    setWindowTitle(tr("Testing Program Results"));
+    ButtonSave->setText(tr("Export as CSV"));
+    ButtonExit->setText(tr("Exit"));
     if (BuildTestingReport())
         exec();
 }
@@ -64,16 +60,16 @@ void TFormTestingProgram::ButtonSaveClick() {
     const QString fileName = testingReportFileName(m_deps.settings.ExportFileNaming, ReportClientId,
                                                    ReportClientName, ReportBatchId);
     QDir().mkpath(m_deps.resultsFolder);
-    const QString path =
-        m_deps.chooseSaveFile(this, ExportTitle, m_deps.resultsFolder, fileName + QStringLiteral(".csv"));
+    const QString path = m_deps.chooseSaveFile(this, tr("Export Training Results as CSV"),
+                                               m_deps.resultsFolder, fileName + QStringLiteral(".csv"));
     if (!path.isEmpty()) {
         const bool write =
-            !QFileInfo::exists(path) || m_deps.confirm(this, QStringLiteral("警告！"),
-                                                       QStringLiteral("结果文件已经存在！ 覆盖现有文件？"));
+            !QFileInfo::exists(path) ||
+            m_deps.confirm(this, tr("Warning!"), tr("The results file already exists! Overwrite it?"));
         QString error;
         // Written as UTF-8 like every other export of the trainer (the CSV writer's rule).
         if (write && !writeFileWhole(path, m_report.csvText.toUtf8(), &error))
-            m_deps.messages.inform(this, QStringLiteral("错误"), error);
+            m_deps.messages.inform(this, tr("Error"), error);
     }
     reject();
 }

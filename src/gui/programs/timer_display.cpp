@@ -8,20 +8,20 @@ namespace kez {
 
 TfmTimerDisplay::TfmTimerDisplay(QWidget* parent) : QDialog(parent) {
     setUpProgramDialog(*this, "fmTimerDisplay", 420, 190);
-    setWindowTitle(QStringLiteral("测试程序"));
+    setWindowTitle(tr("Testing Program"));
     lbVariableText = placedLabel(this, "lbVariableText", QString(), 10, 12, 400, 40, Qt::AlignCenter);
     lbVariableText->setWordWrap(true);
-    lbCaption = placedLabel(this, "lbCaption", QStringLiteral("下一次测试将在"), 20, 70, 160, 40,
+    lbCaption = placedLabel(this, "lbCaption", tr("The next test starts in"), 20, 70, 160, 40,
                             Qt::AlignRight | Qt::AlignVCenter);
     lbSeconds = placedLabel(this, "lbSeconds", QString(), 185, 62, 60, 56, Qt::AlignCenter);
     QFont big = lbSeconds->font();
     big.setPixelSize(36);
     big.setBold(true);
     lbSeconds->setFont(big);
-    lbText = placedLabel(this, "lbText", QStringLiteral("秒后开始"), 250, 70, 150, 40);
-    btPause = placedButton(this, "btPause", QStringLiteral("暂停"), 60, 140, 120, 30);
+    lbText = placedLabel(this, "lbText", tr("seconds"), 250, 70, 150, 40);
+    btPause = placedButton(this, "btPause", tr("Pause"), 60, 140, 120, 30);
     btResume = placedButton(this, "btResume", QStringLiteral("Resume"), 60, 140, 120, 30);
-    BitBtn1 = placedButton(this, "BitBtn1", QStringLiteral("开始"), 240, 140, 120, 30);
+    BitBtn1 = placedButton(this, "BitBtn1", tr("Start"), 240, 140, 120, 30);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);

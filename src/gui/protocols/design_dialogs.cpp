@@ -3,23 +3,27 @@
 #include "protocols/form_random_dialog.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 
 namespace kez {
 
 DesignDialogs::Answer DesignDialogBoxes::askSaveChanges(QWidget* parent) {
-    const auto button = QMessageBox::question(parent, QStringLiteral("协议未保存！"),
-                                              QStringLiteral("协议未保存！ 你想保存它吗？"),
-                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const auto button = QMessageBox::question(
+        parent, QCoreApplication::translate("kez::DesignDialogBoxes", "Protocol Not Saved!"),
+        QCoreApplication::translate("kez::DesignDialogBoxes",
+                                    "The protocol is not saved! Do you want to save it?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (button == QMessageBox::Yes)
         return Answer::Yes;
     return button == QMessageBox::No ? Answer::No : Answer::Cancel;
 }
 
 std::optional<QString> DesignDialogBoxes::chooseProtocolFile(QWidget* parent, const QString& folder) {
-    const QString file = QFileDialog::getOpenFileName(parent, QStringLiteral("Import .KZP Protocol"), folder,
-                                                      QStringLiteral("KEZ protocol files (*.kzp)"));
+    const QString file = QFileDialog::getOpenFileName(
+        parent, QCoreApplication::translate("kez::DesignDialogBoxes", "Import .KZP Protocol"), folder,
+        QCoreApplication::translate("kez::DesignDialogBoxes", "KEZ protocol files (*.kzp)"));
     return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
 }
 

@@ -21,6 +21,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kez {
 
@@ -85,28 +86,28 @@ TFormProtocol_Design::TFormProtocol_Design(MessagePresenter& messages, DesignDia
 
 void TFormProtocol_Design::buildControls() {
     MenuBar = new QMenuBar(this);
-    MenuFile = MenuBar->addMenu(QStringLiteral("File"));
+    MenuFile = MenuBar->addMenu(tr("File"));
     MenuFile->setObjectName(QStringLiteral("MenuFile"));
     auto item = [](QMenu* menu, const char* name, const QString& text) {
         QAction* action = menu->addAction(text);
         action->setObjectName(QLatin1String(name));
         return action;
     };
-    MenuFileNew = item(MenuFile, "MenuFileNew", QStringLiteral("New"));
-    MenuFileOpen = item(MenuFile, "MenuFileOpen", QStringLiteral("Import .KZP Protocol"));
-    MenuSaveToDatabase = item(MenuFile, "MenuSaveToDatabase", QStringLiteral("Save To Database"));
-    MenuFileExit = item(MenuFile, "MenuFileExit", QStringLiteral("Exit"));
-    MenuSequencer = MenuBar->addMenu(QStringLiteral("Sequence"));
+    MenuFileNew = item(MenuFile, "MenuFileNew", tr("New"));
+    MenuFileOpen = item(MenuFile, "MenuFileOpen", tr("Import .KZP Protocol"));
+    MenuSaveToDatabase = item(MenuFile, "MenuSaveToDatabase", tr("Save To Database"));
+    MenuFileExit = item(MenuFile, "MenuFileExit", tr("Exit"));
+    MenuSequencer = MenuBar->addMenu(tr("Sequence"));
     MenuSequencer->setObjectName(QStringLiteral("MenuSequencer"));
-    MenuPanelClear = item(MenuSequencer, "MenuPanelClear", QStringLiteral("Clear"));
-    MenuRandomNewCells = item(MenuSequencer, "MenuRandomNewCells", QStringLiteral("Create Random"));
-    MenuRandomFillCells = item(MenuSequencer, "MenuRandomFillCells", QStringLiteral("Refill Random"));
+    MenuPanelClear = item(MenuSequencer, "MenuPanelClear", tr("Clear"));
+    MenuRandomNewCells = item(MenuSequencer, "MenuRandomNewCells", tr("Create Random"));
+    MenuRandomFillCells = item(MenuSequencer, "MenuRandomFillCells", tr("Refill Random"));
 
     LEDStatus = named(new QLabel, "LEDStatus");
     LEDStatus->setMinimumWidth(300);
-    ButtonImport = named(new QPushButton(QStringLiteral("Import .KZP Protocol")), "ButtonImport");
-    ButtonSaveToDatabase = named(new QPushButton(QStringLiteral("Save To Database")), "ButtonSaveToDatabase");
-    ButtonCancel = named(new QPushButton(QStringLiteral("Exit")), "ButtonCancel");
+    ButtonImport = named(new QPushButton(tr("Import .KZP Protocol")), "ButtonImport");
+    ButtonSaveToDatabase = named(new QPushButton(tr("Save To Database")), "ButtonSaveToDatabase");
+    ButtonCancel = named(new QPushButton(tr("Exit")), "ButtonCancel");
 
     auto* left = new QVBoxLayout;
     left->addWidget(buildPicture());
@@ -151,7 +152,7 @@ QWidget* TFormProtocol_Design::buildPicture() {
 
 QWidget* TFormProtocol_Design::buildGridSide() {
     GridProtocol = named(new QTableWidget(1, 2), "GridProtocol");
-    GridProtocol->setHorizontalHeaderLabels({QStringLiteral("编号"), QStringLiteral("(Q,L)")});
+    GridProtocol->setHorizontalHeaderLabels({tr("Step"), QStringLiteral("(Q,L)")});
     GridProtocol->verticalHeader()->hide();
     GridProtocol->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridProtocol->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -159,14 +160,13 @@ QWidget* TFormProtocol_Design::buildGridSide() {
     GridProtocol->setColumnWidth(0, 50);
     GridProtocol->setColumnWidth(1, 70);
     GridProtocol->setFixedWidth(150);
-    LabelNumberofLights = named(new QLabel(QStringLiteral("Number of Lights:")), "LabelNumberofLights");
+    LabelNumberofLights = named(new QLabel(tr("Number of Lights:")), "LabelNumberofLights");
     LabelNumberofLightsValue = named(new QLabel(QStringLiteral("0")), "LabelNumberofLightsValue");
-    DBGroupGridEditOptions =
-        named(new QGroupBox(QStringLiteral("Grid Edit Options")), "DBGroupGridEditOptions");
-    RadioAppend = named(new QRadioButton(QStringLiteral("Append")), "RadioAppend");
-    RadioInsert = named(new QRadioButton(QStringLiteral("Insert")), "RadioInsert");
-    RadioReplace = named(new QRadioButton(QStringLiteral("Replace")), "RadioReplace");
-    ButtonDelete = named(new QPushButton(QStringLiteral("Delete Selected")), "ButtonDelete");
+    DBGroupGridEditOptions = named(new QGroupBox(tr("Grid Edit Options")), "DBGroupGridEditOptions");
+    RadioAppend = named(new QRadioButton(tr("Append")), "RadioAppend");
+    RadioInsert = named(new QRadioButton(tr("Insert")), "RadioInsert");
+    RadioReplace = named(new QRadioButton(tr("Replace")), "RadioReplace");
+    ButtonDelete = named(new QPushButton(tr("Delete Selected")), "ButtonDelete");
     RadioAppend->setChecked(true);
     auto* edit = new QGridLayout(DBGroupGridEditOptions);
     edit->addWidget(RadioAppend, 0, 0);
@@ -184,19 +184,20 @@ QWidget* TFormProtocol_Design::buildGridSide() {
     layout->addWidget(GridProtocol, 1);
     layout->addLayout(count);
     layout->addWidget(DBGroupGridEditOptions);
-    side->setFixedWidth(190);
+    // The column widens where the edit options' captions need more room (in English they do).
+    side->setFixedWidth(std::max(190, DBGroupGridEditOptions->sizeHint().width()));
     return side;
 }
 
 QWidget* TFormProtocol_Design::buildParameters() {
-    GroupBoxMode = named(new QGroupBox(QStringLiteral("Test Mode")), "GroupBoxMode");
+    GroupBoxMode = named(new QGroupBox(tr("Test Mode")), "GroupBoxMode");
     DBComboBoxExMode = named(new QComboBox, "DBComboBoxExMode");
     for (int code = 0; code < TestModeCount; ++code)
         DBComboBoxExMode->addItem(testMode(code).itemCaption);
     (new QVBoxLayout(GroupBoxMode))->addWidget(DBComboBoxExMode);
 
     DBGroupBoxFixedTimeInterval =
-        named(new QGroupBox(QStringLiteral("Fixed Time Interval - ms")), "DBGroupBoxFixedTimeInterval");
+        named(new QGroupBox(tr("Fixed Time Interval - ms")), "DBGroupBoxFixedTimeInterval");
     MaskEditIBL = named(new QLineEdit, "MaskEditIBL");
     UpDownIBL = intervalArrows(MaskEditIBL, "UpDownIBL");
     auto* fixed = new QHBoxLayout(DBGroupBoxFixedTimeInterval);
@@ -205,9 +206,9 @@ QWidget* TFormProtocol_Design::buildParameters() {
     fixed->addStretch();
 
     DBGroupBoxRandomTimeInterval =
-        named(new QGroupBox(QStringLiteral("Random Time Interval - ms")), "DBGroupBoxRandomTimeInterval");
-    LabelTIMinD = named(new QLabel(QStringLiteral("Min")), "LabelTIMinD");
-    LabelTIMaxD = named(new QLabel(QStringLiteral("Max")), "LabelTIMaxD");
+        named(new QGroupBox(tr("Random Time Interval - ms")), "DBGroupBoxRandomTimeInterval");
+    LabelTIMinD = named(new QLabel(tr("Min")), "LabelTIMinD");
+    LabelTIMaxD = named(new QLabel(tr("Max")), "LabelTIMaxD");
     MaskEditIBLFrom = named(new QLineEdit, "MaskEditIBLFrom");
     UpDownIBLFrom = intervalArrows(MaskEditIBLFrom, "UpDownIBLFrom");
     MaskEditIBLTo = named(new QLineEdit, "MaskEditIBLTo");
@@ -218,14 +219,15 @@ QWidget* TFormProtocol_Design::buildParameters() {
         random->addWidget(w);
     random->addStretch();
 
-    DBGroupBoxIntensity = named(new QGroupBox(QStringLiteral("Light Intensity")), "DBGroupBoxIntensity");
+    DBGroupBoxIntensity = named(new QGroupBox(tr("Light Intensity")), "DBGroupBoxIntensity");
     DBTrackBarIntensity = named(new QSlider(Qt::Horizontal), "DBTrackBarIntensity");
     DBTrackBarIntensity->setRange(1, 10);
     DBTrackBarIntensity->setTickInterval(1);
     DBTrackBarIntensity->setTickPosition(QSlider::TicksBelow);
     (new QVBoxLayout(DBGroupBoxIntensity))->addWidget(DBTrackBarIntensity);
 
-    DBGroupBoxGNG = named(new QGroupBox(QStringLiteral("Light Mode")), "DBGroupBoxGNG");
+    DBGroupBoxGNG = named(new QGroupBox(tr("Light Mode")), "DBGroupBoxGNG");
+    // "Go" and "No Go" name the light kinds as the test modes do, in every language.
     DBRadioButtonModeGo = named(new QRadioButton(QStringLiteral("Go")), "DBRadioButtonModeGo");
     DBRadioButtonModeNoGo = named(new QRadioButton(QStringLiteral("No Go")), "DBRadioButtonModeNoGo");
     auto* gng = new QHBoxLayout(DBGroupBoxGNG);
@@ -258,7 +260,7 @@ QGroupBox* TFormProtocol_Design::buildColourBox(bool noGo) {
     static const char* noGoSwatches[5] = {"DBPanelNGRed", "DBPanelNGGreen", "DBPanelNGBlue",
                                           "DBNGCustomColor1", "DBNGCustomColor2"};
     static const QColor basic[3] = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)};
-    auto* box = new QGroupBox(noGo ? QStringLiteral("No Go Colour") : QStringLiteral("Go Colour"));
+    auto* box = new QGroupBox(noGo ? tr("No Go Colour") : tr("Go Colour"));
     box->setObjectName(noGo ? QStringLiteral("DBGroupBoxNGColor") : QStringLiteral("DBGroupBoxGoColor"));
     auto* group = new QButtonGroup(box);
     auto* grid = new QGridLayout(box);
@@ -277,8 +279,8 @@ QGroupBox* TFormProtocol_Design::buildColourBox(bool noGo) {
         cell->addWidget(swatches[choice]);
         grid->addLayout(cell, 0, choice);
     }
-    auto* pick1 = new QPushButton(noGo ? QStringLiteral("Edit N1") : QStringLiteral("Edit G1"));
-    auto* pick2 = new QPushButton(noGo ? QStringLiteral("Edit N2") : QStringLiteral("Edit G2"));
+    auto* pick1 = new QPushButton(noGo ? tr("Edit N1") : tr("Edit G1"));
+    auto* pick2 = new QPushButton(noGo ? tr("Edit N2") : tr("Edit G2"));
     pick1->setObjectName(noGo ? QStringLiteral("DBColorPickNG1") : QStringLiteral("DBColorPick1"));
     pick2->setObjectName(noGo ? QStringLiteral("DBColorPickNG2") : QStringLiteral("DBColorPick2"));
     grid->addWidget(pick1, 1, 3);
@@ -289,7 +291,7 @@ QGroupBox* TFormProtocol_Design::buildColourBox(bool noGo) {
 }
 
 QGroupBox* TFormProtocol_Design::buildAdjacency() {
-    auto* box = named(new QGroupBox(QStringLiteral("Adjacent Light")), "DBGroupBoxSecondTarget");
+    auto* box = named(new QGroupBox(tr("Adjacent Light")), "DBGroupBoxSecondTarget");
     auto* picker = new QWidget(box);
     picker->setFixedSize(5 * 20, 5 * 20);
     for (int circle = 0; circle < AdjacencyPickerShapeCount; ++circle) {
@@ -307,14 +309,16 @@ QGroupBox* TFormProtocol_Design::buildAdjacency() {
     return box;
 }
 
+QStringList TFormProtocol_Design::legendTexts() {
+    return {tr("Lit Once"),    tr("Lit Twice"),    tr("Lit 3 Times"), tr("Lit 4 Times"),
+            tr("Lit 5 Times"), tr("Lit >5 Times"), tr("No Go"),       tr("Light Not Lit")};
+}
+
 QGroupBox* TFormProtocol_Design::buildLegend() {
-    DBGroupBoxLegend = named(new QGroupBox(QStringLiteral("Legend")), "DBGroupBoxLegend");
+    DBGroupBoxLegend = named(new QGroupBox(tr("Legend")), "DBGroupBoxLegend");
     auto* grid = new QGridLayout(DBGroupBoxLegend);
     const QColor face = palette().color(QPalette::Window);
-    const QStringList texts = {QStringLiteral("Lit Once"),    QStringLiteral("Lit Twice"),
-                               QStringLiteral("Lit 3 Times"), QStringLiteral("Lit 4 Times"),
-                               QStringLiteral("Lit 5 Times"), QStringLiteral("Lit >5 Times"),
-                               QStringLiteral("No Go"),       QStringLiteral("Light Not Lit")};
+    const QStringList texts = legendTexts();
     for (int entry = 0; entry < texts.size(); ++entry) {
         auto* sample = new LightShape(DBGroupBoxLegend);
         sample->setFixedSize(14, 18);
@@ -332,47 +336,44 @@ QGroupBox* TFormProtocol_Design::buildLegend() {
 }
 
 void TFormProtocol_Design::setCaptions() {
-    setWindowTitle(QStringLiteral("训练计划编程面板"));
-    MenuFile->setTitle(QStringLiteral("文件"));
-    MenuFileNew->setText(QStringLiteral("新建"));
-    MenuFileOpen->setText(QStringLiteral("有导入KZP计划"));
-    MenuSaveToDatabase->setText(QStringLiteral("保存到数据库"));
-    MenuFileExit->setText(QStringLiteral("退出"));
-    MenuSequencer->setTitle(QStringLiteral("光点顺序"));
-    MenuPanelClear->setText(QStringLiteral("清除"));
-    MenuRandomNewCells->setText(QStringLiteral("随机"));
-    MenuRandomFillCells->setText(QStringLiteral("随机填充"));
-    GroupBoxMode->setTitle(QStringLiteral("训练模式选择"));
-    DBGroupBoxFixedTimeInterval->setTitle(QStringLiteral("光点时间设置"));
-    DBGroupBoxRandomTimeInterval->setTitle(QStringLiteral("随机间隔范围 - ms"));
-    LabelTIMinD->setText(QStringLiteral("最小"));
-    LabelTIMaxD->setText(QStringLiteral("最大"));
-    DBGroupBoxGoColor->setTitle(QStringLiteral("目标颜色"));
-    DBColorPick1->setText(QStringLiteral("更改G1"));
-    DBColorPick2->setText(QStringLiteral("更改G2"));
-    DBGroupBoxNGColor->setTitle(QStringLiteral("非目标颜色"));
-    DBColorPickNG1->setText(QStringLiteral("更改N1"));
-    DBColorPickNG2->setText(QStringLiteral("更改N2"));
-    DBGroupBoxSecondTarget->setTitle(QStringLiteral("光点对设置"));
-    DBGroupBoxGNG->setTitle(QStringLiteral("决策训练模式无有有"));
-    ButtonImport->setText(QStringLiteral("有导入KZP计划"));
-    ButtonSaveToDatabase->setText(QStringLiteral("保存到数据库"));
-    ButtonCancel->setText(QStringLiteral("退出"));
-    DBGroupBoxLegend->setTitle(QStringLiteral("说明"));
-    const QStringList legend = {QStringLiteral("点亮一次"), QStringLiteral("点亮两次"),
-                                QStringLiteral("点亮3次"),  QStringLiteral("点亮4次"),
-                                QStringLiteral("点亮5次"),  QStringLiteral("点亮>5次"),
-                                QStringLiteral("规避"),     QStringLiteral("未编程")};
+    setWindowTitle(tr("Protocol Design Bench"));
+    MenuFile->setTitle(tr("File"));
+    MenuFileNew->setText(tr("New"));
+    MenuFileOpen->setText(tr("Import .KZP Protocol"));
+    MenuSaveToDatabase->setText(tr("Save To Database"));
+    MenuFileExit->setText(tr("Exit"));
+    MenuSequencer->setTitle(tr("Sequence"));
+    MenuPanelClear->setText(tr("Clear"));
+    MenuRandomNewCells->setText(tr("Create Random"));
+    MenuRandomFillCells->setText(tr("Refill Random"));
+    GroupBoxMode->setTitle(tr("Test Mode"));
+    DBGroupBoxFixedTimeInterval->setTitle(tr("Fixed Time Interval - ms"));
+    DBGroupBoxRandomTimeInterval->setTitle(tr("Random Time Interval - ms"));
+    LabelTIMinD->setText(tr("Min"));
+    LabelTIMaxD->setText(tr("Max"));
+    DBGroupBoxGoColor->setTitle(tr("Go Colour"));
+    DBColorPick1->setText(tr("Edit G1"));
+    DBColorPick2->setText(tr("Edit G2"));
+    DBGroupBoxNGColor->setTitle(tr("No Go Colour"));
+    DBColorPickNG1->setText(tr("Edit N1"));
+    DBColorPickNG2->setText(tr("Edit N2"));
+    DBGroupBoxSecondTarget->setTitle(tr("Adjacent Light"));
+    DBGroupBoxGNG->setTitle(tr("Light Mode"));
+    ButtonImport->setText(tr("Import .KZP Protocol"));
+    ButtonSaveToDatabase->setText(tr("Save To Database"));
+    ButtonCancel->setText(tr("Exit"));
+    DBGroupBoxLegend->setTitle(tr("Legend"));
+    const QStringList legend = legendTexts();
     for (int entry = 0; entry < legend.size(); ++entry)
         if (auto* label =
                 DBGroupBoxLegend->findChild<QLabel*>(QStringLiteral("LabelLegend%1").arg(entry + 1)))
             label->setText(legend[entry]);
-    DBGroupGridEditOptions->setTitle(QStringLiteral("编写训练计划"));
-    RadioAppend->setText(QStringLiteral("追加"));
-    RadioInsert->setText(QStringLiteral("插入"));
-    RadioReplace->setText(QStringLiteral("替换"));
-    ButtonDelete->setText(QStringLiteral("删除"));
-    LabelNumberofLights->setText(QStringLiteral("光点 "));
+    DBGroupGridEditOptions->setTitle(tr("Grid Edit Options"));
+    RadioAppend->setText(tr("Append"));
+    RadioInsert->setText(tr("Insert"));
+    RadioReplace->setText(tr("Replace"));
+    ButtonDelete->setText(tr("Delete Selected"));
+    LabelNumberofLights->setText(tr("Number of Lights:"));
 }
 
 void TFormProtocol_Design::showFor(int panelType) {
@@ -388,7 +389,7 @@ void TFormProtocol_Design::showFor(int panelType) {
     for (int circle = 0; circle < AdjacencyPickerShapeCount; ++circle)
         m_offsetCircles[circle]->setVisible(panelType == PanelType80 || !isOuterRingCircle(circle));
     setCaptions();
-    m_design.setCaption(QStringLiteral("训练计划编程面板"));
+    m_design.setCaption(tr("Protocol Design Bench"));
     showDesign();
 }
 

@@ -140,6 +140,7 @@ private:
     QGroupBox* buildColourBox(bool noGo);
     QGroupBox* buildAdjacency();
     QGroupBox* buildLegend();
+    static QStringList legendTexts();
     void connectHandlers();
     void setCaptions();
 

@@ -52,8 +52,9 @@ void TFormProtocol_Design::connectHandlers() {
     for (const auto& section : m_lights)
         for (LightShape* shape : section)
             connect(shape, &LightShape::mousePressed, this, &TFormProtocol_Design::LightMouseDown);
-    for (LightShape* circle : m_offsetCircles)
-        if (circle->toolTip() != QLatin1String("Origin"))
+    const int origin = adjacencyCircleOf(AdjacencyOffset{0, 0});
+    for (int index = 0; index < AdjacencyPickerShapeCount; ++index)
+        if (LightShape* circle = m_offsetCircles[index]; index != origin)
             connect(circle, &LightShape::mousePressed, this,
                     [this](LightShape* shape) { OffsetMouseDown(shape); });
     connect(GridProtocol, &QTableWidget::cellClicked, this, [this](int row) {
@@ -203,7 +204,7 @@ void TFormProtocol_Design::arrangeForMode() {
     DBRadioButtonModeGo->setEnabled(goNoGo);
     DBRadioButtonModeNoGo->setEnabled(goNoGo);
     (m_design.noGoLightMode() ? DBRadioButtonModeNoGo : DBRadioButtonModeGo)->setChecked(true);
-    DBGroupBoxGoColor->setTitle(QStringLiteral("目标颜色"));
+    DBGroupBoxGoColor->setTitle(tr("Go Colour"));
 }
 
 void TFormProtocol_Design::showColours() {
@@ -222,9 +223,9 @@ void TFormProtocol_Design::showColours() {
 void TFormProtocol_Design::showAdjacency() {
     const AdjacencyOffset offset = m_design.adjacency();
     const int filled = filledAdjacencyCircle(offset);
+    const int origin = adjacencyCircleOf(AdjacencyOffset{0, 0});
     for (int circle = 0; circle < AdjacencyPickerShapeCount; ++circle)
-        m_offsetCircles[circle]->setFillColour(
-            circle == filled || m_offsetCircles[circle]->toolTip() == "Origin" ? Qt::black : Qt::white);
+        m_offsetCircles[circle]->setFillColour(circle == filled || circle == origin ? Qt::black : Qt::white);
     DBOffsetValue->setText(adjacencyOffsetText(offset));
 }
 
@@ -301,8 +302,8 @@ void TFormProtocol_Design::MenuRandomFillCellsClick() {
 
 void TFormProtocol_Design::SaveToDatabaseClick() {
     if (m_design.stepCount() == 0) {
-        m_messages.inform(this, QStringLiteral("光顺序网格空！"),
-                          QStringLiteral("灯光序列网格为空，请加载或创建序列，然后重试！"));
+        m_messages.inform(this, tr("Light Sequence Empty!"),
+                          tr("The light sequence grid is empty. Load or create a sequence, then try again!"));
         return;
     }
     m_design.setModified(false);
@@ -364,13 +365,13 @@ void TFormProtocol_Design::ImportProtocolFile() {
     const ProtocolFileRead read = readProtocolFile(*file, m_design.panelType());
     // Settings written by our export come back with the steps; other files leave them as set.
     const ProtocolFileHeader header = readProtocolFileHeader(read.contents.description);
-    const QString caption = QStringLiteral("有导入KZP计划");
+    const QString caption = tr("Import .KZP Protocol");
     if (header.panelType && *header.panelType != m_design.panelType()) {
         m_messages.inform(this, caption, otherPanelRefusal(*file, *header.panelType, m_design.panelType()));
         return;
     }
     m_design.clear();
-    m_design.setCaption(QStringLiteral("训练计划编程面板: ") + *file);
+    m_design.setCaption(tr("Protocol Design Bench: %1").arg(*file));
     ProtocolParameters parameters = m_design.parameters();
     header.applyTo(parameters);
     m_design.applyParameters(parameters);

@@ -15,8 +15,8 @@ namespace kez {
 
 TFormRandomDialog::TFormRandomDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormRandomDialog"));
-    setWindowTitle(QStringLiteral("Number of Random Lights"));
-    LabelRandomLEDs = named(new QLabel(QStringLiteral("灯的数量")), "LabelRandomLEDs");
+    setWindowTitle(tr("Number of Random Lights"));
+    LabelRandomLEDs = named(new QLabel(tr("Number of Lights")), "LabelRandomLEDs");
     EditRandomLEDs = named(new QLineEdit(QStringLiteral("1")), "EditRandomLEDs");
     EditRandomLEDs->setMaxLength(2);
     // Digits only: any other key is discarded.
@@ -33,8 +33,8 @@ TFormRandomDialog::TFormRandomDialog(QWidget* parent) : QDialog(parent) {
         if (const int typed = text.toInt(); typed >= 1)
             UpDownRandomLEDs->setValue(typed);
     });
-    BitBtn1 = named(new QPushButton(QStringLiteral("好")), "BitBtn1");
-    BitBtn2 = named(new QPushButton(QStringLiteral("退出")), "BitBtn2");
+    BitBtn1 = named(new QPushButton(tr("OK")), "BitBtn1");
+    BitBtn2 = named(new QPushButton(tr("Exit")), "BitBtn2");
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);

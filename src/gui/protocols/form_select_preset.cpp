@@ -22,9 +22,10 @@ TFormSelectPreset::TFormSelectPreset(MessagePresenter& messages, QString databas
 }
 
 void TFormSelectPreset::buildControls() {
-    setWindowTitle(QStringLiteral("所选预设训练计划"));
-    LabelPresetMode = named(new QLabel(QStringLiteral("按训练模式筛选")), "LabelPresetMode");
+    setWindowTitle(tr("Preset Search"));
+    LabelPresetMode = named(new QLabel(tr("Preset Mode")), "LabelPresetMode");
     ComboBoxExMode = named(new QComboBox, "ComboBoxExMode");
+    ButtonSelect->setText(tr("Select Preset"));
     ComboBoxExMode->addItems(presetModeEntries());
     ComboBoxExMode->setMaxVisibleItems(ComboBoxExMode->count()); // every entry at once
 

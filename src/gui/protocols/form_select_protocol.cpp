@@ -48,9 +48,10 @@ TFormSelectProtocol::TFormSelectProtocol(MessagePresenter& messages, QString dat
 }
 
 void TFormSelectProtocol::buildControls() {
-    setWindowTitle(QStringLiteral("搜寻训练计划"));
-    Label1 = named(new QLabel(QStringLiteral("按字过滤")), "Label1");
+    setWindowTitle(tr("Protocol Search"));
+    Label1 = named(new QLabel(tr("Type part of name to refine search")), "Label1");
     Edit1 = named(new QLineEdit, "Edit1");
+    ButtonSelect->setText(tr("Select Protocol"));
     CheckBoxProactive = modeBox("CheckBoxProactive", "Proactive", 0);
     CheckBoxReactive = modeBox("CheckBoxReactive", "Reactive", 1);
     CheckBoxReactiveRandom = modeBox("CheckBoxReactiveRandom", "Reactive Random", 2);
@@ -60,13 +61,13 @@ void TFormSelectProtocol::buildControls() {
         modeBox("CheckBoxReactiveRandomSimultaneous", "Reactive Random Simultaneous", 5);
     CheckBoxReactiveGNG = modeBox("CheckBoxReactiveGNG", "Reactive Go No-Go", 6);
     CheckBoxReactiveRandomGNG = modeBox("CheckBoxReactiveRandomGNG", "Reactive Random Go No-Go", 7);
-    GroupBoxSimple = group("GroupBoxSimple", QStringLiteral("常规训练"),
+    GroupBoxSimple = group("GroupBoxSimple", tr("Search Standard Protocols"),
                            {CheckBoxProactive, CheckBoxReactive, CheckBoxReactiveRandom});
     GroupBoxSimultaneous = group(
-        "GroupBoxSimultaneous", QStringLiteral("双手训练"),
+        "GroupBoxSimultaneous", tr("Search 2 Handed Protocols"),
         {CheckBoxProactiveSimultaneous, CheckBoxReactiveSimultaneous, CheckBoxReactiveRandomSimultaneous});
-    GroupBoxGNG =
-        group("GroupBoxGNG", QStringLiteral("决策训练"), {CheckBoxReactiveGNG, CheckBoxReactiveRandomGNG});
+    GroupBoxGNG = group("GroupBoxGNG", tr("Search Decision Making Protocols"),
+                        {CheckBoxReactiveGNG, CheckBoxReactiveRandomGNG});
 
     auto* filter = new QHBoxLayout;
     filter->addWidget(Label1);

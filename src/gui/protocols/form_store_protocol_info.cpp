@@ -23,23 +23,21 @@ TFormStoreProtocolInfo::TFormStoreProtocolInfo(MessagePresenter& messages, QStri
     : QDialog(parent), m_messages(messages), m_connectionName(std::move(connectionName)),
       m_design(std::move(design)) {
     setObjectName(QStringLiteral("FormStoreProtocolInfo"));
-    setWindowTitle(QStringLiteral("Save Protocol To Database"));
-    LabelExistingProtocols =
-        named(new QLabel(QStringLiteral("Names of existing protocols ")), "LabelExistingProtocols");
+    setWindowTitle(tr("Save Protocol To Database"));
+    LabelExistingProtocols = named(new QLabel(tr("Names of existing protocols ")), "LabelExistingProtocols");
     ListBox1 = named(new QListWidget, "ListBox1");
     ListBox1->setSelectionMode(QAbstractItemView::NoSelection);
     LabelProtocolName =
-        named(new QLabel(QStringLiteral("Type a name for the protocol (Mandatory)")), "LabelProtocolName");
+        named(new QLabel(tr("Type a name for the protocol (Mandatory)")), "LabelProtocolName");
     EditProtocolName = named(new QLineEdit, "EditProtocolName");
-    LabelDescription =
-        named(new QLabel(QStringLiteral("Type a description or comment for the protocol (Optional)")),
-              "LabelDescription");
+    LabelDescription = named(new QLabel(tr("Type a description or comment for the protocol (Optional)")),
+                             "LabelDescription");
     MemoDescription = named(new QPlainTextEdit, "MemoDescription");
     CheckBoxPreset = named(new QCheckBox(QStringLiteral("Is Preset")), "CheckBoxPreset");
     CheckBoxPreset->hide();
-    ButtonSave = named(new QPushButton(QStringLiteral("Save")), "ButtonSave");
-    ButtonSaveUse = named(new QPushButton(QStringLiteral("Save And Select ")), "ButtonSaveUse");
-    ButtonCancel = named(new QPushButton(QStringLiteral("Exit")), "ButtonCancel");
+    ButtonSave = named(new QPushButton(tr("Save")), "ButtonSave");
+    ButtonSaveUse = named(new QPushButton(tr("Save And Select ")), "ButtonSaveUse");
+    ButtonCancel = named(new QPushButton(tr("Exit")), "ButtonCancel");
     connect(ButtonSave, &QPushButton::clicked, this, [this] { SaveClick(false); });
     connect(ButtonSaveUse, &QPushButton::clicked, this, [this] { SaveClick(true); });
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -73,13 +71,13 @@ void TFormStoreProtocolInfo::showEvent(QShowEvent* event) {
 }
 
 void TFormStoreProtocolInfo::FormShow() {
-    setWindowTitle(QStringLiteral("保存到数据库"));
-    LabelExistingProtocols->setText(QStringLiteral("现有培训计划清单"));
-    LabelProtocolName->setText(QStringLiteral("培训计划名称"));
-    LabelDescription->setText(QStringLiteral("培训计划描述（可选）"));
-    ButtonSaveUse->setText(QStringLiteral("保存并使用"));
-    ButtonSave->setText(QStringLiteral("保存"));
-    ButtonCancel->setText(QStringLiteral("退出"));
+    setWindowTitle(tr("Save Protocol To Database"));
+    LabelExistingProtocols->setText(tr("Names of existing protocols "));
+    LabelProtocolName->setText(tr("Type a name for the protocol (Mandatory)"));
+    LabelDescription->setText(tr("Type a description or comment for the protocol (Optional)"));
+    ButtonSaveUse->setText(tr("Save And Select "));
+    ButtonSave->setText(tr("Save"));
+    ButtonCancel->setText(tr("Exit"));
     ListBox1->clear();
     QString error;
     const QStringList names =
@@ -93,11 +91,11 @@ void TFormStoreProtocolInfo::SaveClick(bool select) {
     const QString name = EditProtocolName->text();
     const QString description = MemoDescription->toPlainText();
     if (name.trimmed().isEmpty()) {
-        m_messages.inform(
-            this, QStringLiteral("没有协议名称！"),
-            description.isEmpty()
-                ? QStringLiteral("无法将协议保存到没有名称的数据库。 您也可能希望输入协议的说明！")
-                : QStringLiteral("没有名字就无法将协议保存到数据库！"));
+        m_messages.inform(this, tr("No Protocol Name!"),
+                          description.isEmpty()
+                              ? tr("A protocol cannot be saved to the database without a name. You may "
+                                   "also want to enter a description of the protocol!")
+                              : tr("A protocol cannot be saved to the database without a name!"));
         return;
     }
     DesignedProtocol protocol = m_design();
@@ -110,7 +108,7 @@ void TFormStoreProtocolInfo::SaveClick(bool select) {
         if (protocolStoreProblem(protocol).isEmpty())
             m_messages.databaseError(this, outcome.error);
         else
-            m_messages.inform(this, QStringLiteral("保存到数据库"), outcome.error);
+            m_messages.inform(this, tr("Save Protocol To Database"), outcome.error);
         return;
     }
     accept();

@@ -29,8 +29,8 @@ ProtocolChooser::ProtocolChooser(MessagePresenter& messages, QString databaseFil
     setModal(true);
     DBGrid1 = named(new QTableView, "DBGrid1");
     makeReadOnlyRowGrid(*DBGrid1, *m_model);
-    ButtonSelect = named(new QPushButton(QStringLiteral("点击选取计划")), "ButtonSelect");
-    ButtonCancel = named(new QPushButton(QStringLiteral("退出")), "ButtonCancel");
+    ButtonSelect = named(new QPushButton, "ButtonSelect");
+    ButtonCancel = named(new QPushButton(tr("Exit")), "ButtonCancel");
     connect(ButtonSelect, &QPushButton::clicked, this, &ProtocolChooser::ButtonSelectClick);
     connect(DBGrid1, &QTableView::doubleClicked, this, &ProtocolChooser::ButtonSelectClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);

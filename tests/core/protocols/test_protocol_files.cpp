@@ -1,7 +1,7 @@
 #include "protocols/protocol_design.h"
-#include "test_main.h"
 #include "protocols/protocol_file.h"
 #include "protocols/protocol_file_header.h"
+#include "test_main.h"
 
 #include <QtTest>
 
@@ -21,7 +21,12 @@ template <qsizetype N> QByteArray bytes(const char (&text)[N]) {
 class TestProtocolFiles : public QObject {
     Q_OBJECT
 
+    // The reader's messages are checked in English, as kezctl prints them.
+    InterfaceTranslation m_english;
+
 private slots:
+    void initTestCase() { QVERIFY(m_english.install(InterfaceLanguage::English)); }
+
     void readsWellFormedFiles_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("description");
@@ -220,6 +225,43 @@ private slots:
             QVERIFY2(notes[0].contains(note), qPrintable(notes[0]));
             QVERIFY(!notes[0].contains(QChar(0)));
         }
+    }
+
+    // A .kzp file is read by other clinics and other programs: what it holds does not depend on
+    // the language of the interface that exported it.
+    void anExportIsTheSameInEitherLanguage() {
+        DesignedProtocol protocol;
+        protocol.name = QStringLiteral("热身 Warm-up");
+        protocol.description = QStringLiteral("少年组\nfor juniors");
+        protocol.panelType = PanelType32Landscape;
+        protocol.mode = 6;
+        protocol.interval = 450;
+        protocol.randomMin = 400;
+        protocol.randomMax = 500;
+        protocol.noGoColour = 1;
+        protocol.adjacencyX = 1;
+        protocol.steps = {{false, 1, 1}, {true, 2, 16}};
+        const QByteArray expected = QStringLiteral("12\r\nname: 热身 Warm-up\r\npanel: 2\r\n"
+                                                   "description: 少年组\r\ndescription: for juniors\r\n"
+                                                   "mode: 6\r\ninterval: 450\r\nrandom: 400-500\r\n"
+                                                   "intensity: 10\r\ngo: 0 0 0\r\nnogo: 1 0 0\r\n"
+                                                   "adjacency: 1 0\r\n3\r\n(Q,L)\r\n1,1\r\nN2,16\r\n")
+                                        .toUtf8();
+        const auto exported = [&protocol] {
+            return formatProtocolFile(protocolFileHeaderLines(protocol), protocol.steps);
+        };
+        const QString englishMessage = parseProtocolFile(QByteArray(), PanelType80, "a.kzp").error;
+        QCOMPARE(exported(), expected);
+
+        InterfaceTranslation chinese;
+        QVERIFY(chinese.install(InterfaceLanguage::Chinese));
+        // The Chinese interface is really in force: the reader's messages changed language.
+        const QString chineseMessage = parseProtocolFile(QByteArray(), PanelType80, "a.kzp").error;
+        QVERIFY2(chineseMessage != englishMessage, qPrintable(chineseMessage));
+        QCOMPARE(exported(), expected);
+        const ProtocolFileRead read = parseProtocolFile(exported(), PanelType32Landscape, "x.kzp");
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QCOMPARE(read.contents.steps, protocol.steps);
     }
 
     void everyUnusableLineIsNamedOnce() {

@@ -3,8 +3,9 @@
 // report window's export.
 
 #include "../bench/bench_rig.h"
-#include "test_main.h"
+#include "han_text_scan.h"
 #include "installed_database.h"
+#include "test_main.h"
 
 #include "bench/test_bench_program.h"
 #include "data/database.h"
@@ -28,8 +29,8 @@
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QTimer>
-#include <QtTest>
 #include <QtTest/qtestspontaneevent.h>
+#include <QtTest>
 
 using namespace kez;
 using namespace kez::testing;
@@ -50,6 +51,7 @@ private slots:
     void batchDialogReadsTheUpDowns();
     void programDialogsCloseOnlyThroughTheirButtons();
     void reportWindowExportsAndAsksBeforeOverwriting();
+    void theEnglishInterfaceShowsNoChinese();
 };
 
 void TestProgramWindows::tenLightProgramThroughTheDialogs() {
@@ -192,6 +194,25 @@ void TestProgramWindows::countdownShowsThirtyForTwoSecondsAndPauses() {
     countdown.BitBtn1->click();
     QVERIFY(!countdown.isVisible());
     QCOMPARE(countdown.result(), int(QDialog::Accepted));
+}
+
+// In English the program's dialogs are English throughout; the mode names stay as they are.
+void TestProgramWindows::theEnglishInterfaceShowsNoChinese() {
+    InterfaceTranslation english;
+    QVERIFY(english.install(InterfaceLanguage::English));
+    QWidget owner;
+    TFormTestingBatch batch(&owner);
+    batch.prepare();
+    TfmTimerDisplay countdown(&owner);
+    TfmTestMode1 stageOne(&owner);
+    stageOne.showAverage(2400);
+    TfmTestMode2 stageTwo(&owner);
+    stageTwo.showResults(2400, 240);
+    QCOMPARE(batch.LabelHeadline->text(), QStringLiteral("Test Mode: Proaction"));
+    QCOMPARE(stageTwo.windowTitle(), QStringLiteral("Testing Program: Reaction"));
+    for (const QWidget* shown :
+         std::initializer_list<const QWidget*>{&batch, &countdown, &stageOne, &stageTwo})
+        QVERIFY2(hanTexts(*shown).isEmpty(), qPrintable(hanTexts(*shown).join(" | ")));
 }
 
 void TestProgramWindows::batchDialogReadsTheUpDowns() {

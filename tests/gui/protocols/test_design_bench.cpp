@@ -1,12 +1,13 @@
 #include "bench/light_shape.h"
-#include "test_main.h"
 #include "data/database.h"
 #include "protocols/design_dialogs.h"
 #include "protocols/form_protocol_design.h"
 #include "protocols/form_random_dialog.h"
 #include "protocols/form_store_protocol_info.h"
+#include "test_main.h"
 
 #include "client_and_protocol_rows.h"
+#include "han_text_scan.h"
 #include "installed_database.h"
 #include "recording_presenter.h"
 
@@ -152,6 +153,41 @@ private slots:
         QCOMPARE(!m_window->offsetCircle(-2, 1)->isHidden(), outerRing);
         QVERIFY(!m_window->offsetCircle(-1, 1)->isHidden());
         QCOMPARE(m_window->windowTitle(), QStringLiteral("训练计划编程面板"));
+    }
+
+    // In English every caption, heading and message of the design bench and its dialogs is
+    // English; the Chinese interface is the one the other tests read.
+    void theEnglishInterfaceShowsNoChinese() {
+        InterfaceTranslation english;
+        QVERIFY(english.install(InterfaceLanguage::English));
+        RecordingPresenter messages;
+        ScriptedDialogs dialogs;
+        TFormProtocol_Design window(
+            messages, dialogs, "design-bench", "/tmp", [](int) {}, 5);
+        window.showFor(PanelType80);
+        window.show();
+        window.DBComboBoxExMode->setCurrentIndex(6);
+        window.SaveToDatabaseClick(); // the empty design is refused
+        QTest::mouseClick(window.light(1, 1), Qt::LeftButton);
+        window.SaveToDatabaseClick();
+        TFormStoreProtocolInfo* store = window.storeDialog();
+        QVERIFY(store->isVisible());
+        store->EditProtocolName->clear();
+        store->MemoDescription->clear();
+        store->ButtonSave->click(); // refused: no name
+        TFormRandomDialog random(&window);
+        random.show();
+
+        QCOMPARE(window.windowTitle(), QStringLiteral("Protocol Design Bench"));
+        QCOMPARE(window.DBGroupGridEditOptions->title(), QStringLiteral("Grid Edit Options"));
+        QCOMPARE(window.DBGroupBoxIntensity->title(), QStringLiteral("Light Intensity 100%"));
+        QCOMPARE(store->windowTitle(), QStringLiteral("Save Protocol To Database"));
+        for (const QWidget* shown : std::initializer_list<const QWidget*>{&window, store, &random})
+            QVERIFY2(hanTexts(*shown).isEmpty(), qPrintable(hanTexts(*shown).join(" | ")));
+        QCOMPARE(messages.messages.size(), 2);
+        for (const auto& message : messages.messages)
+            QVERIFY2(!holdsHan(message.caption + message.text), qPrintable(message.caption + message.text));
+        store->hide();
     }
 
     void clickingLightsFillsTheGridPaintsAndShowsTheStatus() {
@@ -363,6 +399,8 @@ private slots:
     }
 
     void aBadFileKeepsTheStepsReadAndSaysWhere() {
+        InterfaceTranslation english; // the messages' English wording is checked
+        QVERIFY(english.install(InterfaceLanguage::English));
         m_dialogs.file = writeFile("bad.kzp", "1\n4\n\n1,1\n9,9\n1,2\n");
         m_window->ImportProtocolFile();
         QCOMPARE(m_messages.messages.size(), 1);
@@ -373,6 +411,8 @@ private slots:
 
     // A setting line that cannot be used stays text and is named once; the other lines apply.
     void anUnusableSettingLineIsNamedOnceAndTheOthersApply() {
+        InterfaceTranslation english; // the messages' English wording is checked
+        QVERIFY(english.install(InterfaceLanguage::English));
         m_dialogs.file =
             writeFile("noted.kzp", "5\nname: Noted\nmode: 12\ninterval: 730\ngo: 9 0 0\n2\n\n1,1\n");
         m_window->storeDialog()->MemoDescription->clear();
@@ -405,6 +445,8 @@ private slots:
         QTest::newRow("on its own panel's bench") << int(PanelType32Portrait) << QString();
     }
     void importRefusesAFileForAnotherPanel() {
+        InterfaceTranslation english; // the messages' English wording is checked
+        QVERIFY(english.install(InterfaceLanguage::English));
         QFETCH(int, benchPanel);
         QFETCH(QString, refusal);
         m_window->showFor(benchPanel);
@@ -546,6 +588,8 @@ private slots:
     }
 
     void aRandomRangeTheBenchRefusesIsNotStored() {
+        InterfaceTranslation english; // the messages' English wording is checked
+        QVERIFY(english.install(InterfaceLanguage::English));
         m_window->DBComboBoxExMode->setCurrentIndex(7);
         m_window->UpDownIBLTo->setValue(500);
         typeInto(m_window->MaskEditIBLFrom, "600", false);
