@@ -322,7 +322,7 @@ private slots:
         report.ShowForClient(client, "Eva Side");
         QVERIFY(report.ImageSides->isHidden());
         QVERIFY(!report.LabelSidesNote->isHidden());
-        QVERIFY(report.LabelSidesNote->text().contains(QStringLiteral("one protocol")));
+        QVERIFY(report.LabelSidesNote->text().contains(QStringLiteral("同一训练计划")));
 
         report.ListView1->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
         QVERIFY(!report.ImageSides->isHidden());
@@ -486,7 +486,7 @@ private slots:
         TFormViewData view("windows", m_messages, &printer);
         view.OpenForTest(testId);
         const QRegularExpressionMatch marked =
-            QRegularExpression("^left slower by (\\d+) ms \\(95% \\d+ to \\d+\\)\n").match(view.LabelFieldLines->text());
+            QRegularExpression("^左侧较慢 (\\d+) ms（95% 区间 \\d+ 至 \\d+）\n").match(view.LabelFieldLines->text());
         QVERIFY2(marked.hasMatch(), qPrintable(view.LabelFieldLines->text()));
         QVERIFY(std::abs(marked.captured(1).toInt() - 80) <= 3);
         const QImage field = view.ImageField->pixmap().toImage().convertToFormat(QImage::Format_RGB32);

@@ -279,7 +279,7 @@ private slots:
         QCOMPARE(m_dialogs.asked.size(), 1);
         QCOMPARE(m_dialogs.asked[0],
                  (QStringList{
-                     "save", "Export Test Result as CSV", m_fixture.installed->root().testResultsFolder(),
+                     "save", "将测试结果导出为 CSV", m_fixture.installed->root().testResultsFolder(),
                      "Anna Smith ClientID-" + id(m_fixture.anna) + " TestID-" + id(m_fixture.t1) + ".csv"}));
         QCOMPARE(m_dialogs.parents[0], m_window.get());
         const QByteArray written = fileBytes(path);
@@ -311,7 +311,7 @@ private slots:
         selectRows(0, 2); // t1 (Anna), t3 (Bob), t2 (Anna)
         m_window->ButtonExportCSV->click();
         QCOMPARE(m_dialogs.asked[0][0], QString("folder"));
-        QCOMPARE(m_dialogs.asked[0][1], QString("Select A Folder To Export Selected Test Results:"));
+        QCOMPARE(m_dialogs.asked[0][1], QString("选择导出所选测试结果的文件夹："));
         const QString bobFile =
             "ClientID-" + id(m_fixture.bob) + " Bob Jones TestID-" + id(m_fixture.t3) + ".csv";
         QCOMPARE(
@@ -336,7 +336,7 @@ private slots:
                 [this] {
                     auto* progress = m_window->findChild<QProgressDialog*>(ExportProgressName);
                     QVERIFY2(progress && progress->isVisible(), "no progress dialog shown");
-                    QVERIFY(progress->labelText().contains("1 of 3 files written"));
+                    QVERIFY(progress->labelText().contains("已写入 1 / 3 个文件"));
                     auto* cancel = progress->findChild<QPushButton*>();
                     QVERIFY2(cancel, "no Cancel button");
                     cancel->click();
@@ -351,7 +351,7 @@ private slots:
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{first});
         QVERIFY(fileBytes(QDir(folder).filePath(first)).endsWith("G, 4, 20, 410, 90\r\n"));
         QCOMPARE(m_messages.messages.size(), 1);
-        QVERIFY2(m_messages.messages[0].text.contains("cancelled after 1 of 3 files"),
+        QVERIFY2(m_messages.messages[0].text.contains("导出在 3 个文件中的第 1 个之后被取消"),
                  qPrintable(m_messages.messages[0].text));
     }
 
@@ -365,7 +365,7 @@ private slots:
         m_window->ButtonExportCSV->click(); // nothing to export: no dialog
         QVERIFY(m_dialogs.asked.isEmpty());
         m_window->ButtonExportTable->click();
-        QCOMPARE(m_dialogs.asked[0], (QStringList{"save", "Export Table as CSV",
+        QCOMPARE(m_dialogs.asked[0], (QStringList{"save", "将表格导出为 CSV",
                                                   m_fixture.installed->root().testResultsFolder(), ""}));
         QCOMPARE(fileBytes(path), (standardResultHeadings().join(", ") + "\r\n").toUtf8());
 
@@ -410,7 +410,7 @@ private slots:
                 [this] {
                     auto* progress = m_window->findChild<QProgressDialog*>(ExportProgressName);
                     QVERIFY2(progress && progress->isVisible(), "no progress dialog shown");
-                    QVERIFY(progress->labelText().contains("rows written"));
+                    QVERIFY(progress->labelText().startsWith("已写入 ") && progress->labelText().endsWith(" 行"));
                     auto* cancel = progress->findChild<QPushButton*>();
                     QVERIFY2(cancel, "no Cancel button");
                     cancel->click();
@@ -423,7 +423,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(path));
         QCOMPARE(QDir(m_out.filePath("cancelled")).entryList(QDir::Files | QDir::Hidden), QStringList());
         QCOMPARE(m_messages.messages.size(), 1);
-        QVERIFY2(m_messages.messages[0].text.contains("cancelled after 2 rows"),
+        QVERIFY2(m_messages.messages[0].text.contains("导出在写入 2 行后被取消"),
                  qPrintable(m_messages.messages[0].text));
         QVERIFY(m_messages.messages[0].text.contains(path));
         QVERIFY(m_window->findChild<QProgressDialog*>(ExportProgressName) == nullptr);
