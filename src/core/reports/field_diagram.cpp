@@ -128,7 +128,7 @@ QImage renderFieldDiagram(const VisualField& field, int rtMin, int rtMax, const 
     // r + 1 of the centre. Drawn smaller, with the figures beside.
     const auto [ringCorner, ringPanel] = panelAt(1, 1);
     caption(painter, ringCorner, QCoreApplication::translate("kez::FieldDiagram", "Rings (centre to edge)"));
-    const int ringCell = std::max(cell / 2, 2);
+    const int ringCell = std::max(cell / 3, 2); // small, so the figures beside have room
     const QPoint origin(ringCorner.x(), ringPanel.top());
     const int ringCount = int(field.rings.size());
     for (int ring = ringCount - 1; ring >= 0; --ring) {

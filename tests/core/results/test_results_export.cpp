@@ -12,6 +12,7 @@
 #include "results_fixture.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -593,5 +594,5 @@ private slots:
     }
 };
 
-KEZ_TEST_MAIN_ON_BOTH_BACKENDS(TestResultsExport, QCoreApplication)
+KEZ_TEST_MAIN_ON_BOTH_BACKENDS(TestResultsExport, QGuiApplication)
 #include "test_results_export.moc"
