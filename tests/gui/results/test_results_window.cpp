@@ -1,11 +1,11 @@
 #include "engine/run_engine.h"
-#include "test_main.h"
 #include "results/export_dialogs.h"
 #include "results/export_progress.h"
 #include "results/form_edit_text.h"
 #include "results/form_results_bench.h"
 #include "results/results_table_model.h"
 #include "settings/settings_record.h"
+#include "test_main.h"
 
 #include "../../core/engine/engine_fixture.h"
 #include "../../core/results/results_fixture.h"
@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
@@ -134,6 +136,38 @@ private slots:
         m_chooserModes.clear();
         m_settings = SettingsRecord{};
         open();
+    }
+
+    // With the English interface the window and its comment dialog hold no Chinese text.
+    void speaksEnglishWithTheEnglishInterface() {
+        InterfaceTranslation english;
+        QVERIFY(english.install(InterfaceLanguage::English));
+        QWidget owner;
+        TFormResultsBench window({m_messages, &m_dialogs, {}, m_settings, m_fixture.installed->root()},
+                                 &owner, "results-window-english");
+        window.PrepareOpening();
+        window.show();
+        QCOMPARE(window.windowTitle(), QString("Results Search"));
+        QCOMPARE(window.LabelKeyword->text(), QString("Type part of keyword"));
+        const QRegularExpression chinese("[\\x{3000}-\\x{303f}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]");
+        for (const QWidget* dialog : std::initializer_list<const QWidget*>{&window, window.FormEditText}) {
+            QStringList texts{dialog->windowTitle()};
+            for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+                if (label->window() == dialog) // not the standard dialogs Qt translates itself
+                    texts << label->text();
+            }
+            for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                if (button->window() == dialog) // not the standard dialogs Qt translates itself
+                    texts << button->text();
+            }
+            for (const QGroupBox* box : dialog->findChildren<QGroupBox*>()) {
+                if (box->window() == dialog) // not the standard dialogs Qt translates itself
+                    texts << box->title();
+            }
+            for (const QString& text : texts)
+                QVERIFY2(!text.contains(chinese), qPrintable(text));
+        }
+        window.close();
     }
 
     void opensWithNoFilterAscendingByDate() {
@@ -278,9 +312,9 @@ private slots:
         m_window->ButtonExportCSV->click();
         QCOMPARE(m_dialogs.asked.size(), 1);
         QCOMPARE(m_dialogs.asked[0],
-                 (QStringList{
-                     "save", "将测试结果导出为 CSV", m_fixture.installed->root().testResultsFolder(),
-                     "Anna Smith ClientID-" + id(m_fixture.anna) + " TestID-" + id(m_fixture.t1) + ".csv"}));
+                 (QStringList{"save", "将测试结果导出为 CSV", m_fixture.installed->root().testResultsFolder(),
+                              "Anna Smith ClientID-" + id(m_fixture.anna) + " TestID-" + id(m_fixture.t1) +
+                                  ".csv"}));
         QCOMPARE(m_dialogs.parents[0], m_window.get());
         const QByteArray written = fileBytes(path);
         QVERIFY(written.startsWith(
@@ -410,7 +444,8 @@ private slots:
                 [this] {
                     auto* progress = m_window->findChild<QProgressDialog*>(ExportProgressName);
                     QVERIFY2(progress && progress->isVisible(), "no progress dialog shown");
-                    QVERIFY(progress->labelText().startsWith("已写入 ") && progress->labelText().endsWith(" 行"));
+                    QVERIFY(progress->labelText().startsWith("已写入 ") &&
+                            progress->labelText().endsWith(" 行"));
                     auto* cancel = progress->findChild<QPushButton*>();
                     QVERIFY2(cancel, "no Cancel button");
                     cancel->click();
