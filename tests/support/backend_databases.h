@@ -4,6 +4,7 @@
 // per test program, started on first use; each row gets a fresh installed database.
 
 #include "installed_database.h"
+#include "test_main.h"
 
 #include <QtTest>
 #include <memory>
@@ -67,9 +68,13 @@ Q_DECLARE_METATYPE(kez::testing::Backend)
 // A main() that runs every test function of `TestClass` twice: on SQLite, then on a throw-away
 // server (skipped with the reason when the server programs are missing). The class takes the
 // back end and the databases in its constructor and makes its installed database from them.
+// Like KEZ_TEST_MAIN, it starts with the Chinese interface installed.
 #define KEZ_TEST_MAIN_ON_BOTH_BACKENDS(TestClass, Application)                                               \
     int main(int argc, char** argv) {                                                                        \
         Application app(argc, argv);                                                                         \
+        kez::InterfaceTranslation interfaceTranslation;                                                      \
+        if (!kez::testing::installChineseInterface(interfaceTranslation))                                    \
+            return 1;                                                                                        \
         int failures = 0;                                                                                    \
         for (const auto backend : {kez::testing::Backend::SQLite, kez::testing::Backend::Server}) {          \
             kez::testing::BackendDatabases databases;                                                        \

@@ -3,6 +3,7 @@
 #include "data/database_server.h"
 #include "data/sql_dialect.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,16 +28,20 @@ QSqlDatabase forget(const QString& connectionName, QSqlDatabase& db) {
 QString adviceForFile(const QString& file, const QString& sqliteText) {
     const QString lower = sqliteText.toLower();
     if (lower.contains(QLatin1String("locked")) || lower.contains(QLatin1String("busy")))
-        return QStringLiteral("%1 (%2) is in use by another program that holds it locked; try again when "
-                              "it has finished (the file is not harmed).")
+        return QCoreApplication::translate(
+                   "kez::Database",
+                   "%1 (%2) is in use by another program that holds it locked; try again when "
+                   "it has finished (the file is not harmed).")
             .arg(sqliteText.trimmed(), file);
     if (lower.contains(QLatin1String("not a database")) || lower.contains(QLatin1String("malformed")) ||
         lower.contains(QLatin1String("corrupt")))
-        return QStringLiteral("%1: the database file %2 is damaged. Restore it from a backup; do not "
-                              "install a new one over it, that would lose this station's tests.")
+        return QCoreApplication::translate(
+                   "kez::Database", "%1: the database file %2 is damaged. Restore it from a backup; do "
+                                    "not install a new one over it, that would lose this station's tests.")
             .arg(sqliteText.trimmed(), file);
-    return QStringLiteral("%1: the database file %2 cannot be used; check that it may be read and written "
-                          "and that its disk is mounted.")
+    return QCoreApplication::translate("kez::Database",
+                                       "%1: the database file %2 cannot be used; check that it may be read "
+                                       "and written and that its disk is mounted.")
         .arg(sqliteText.trimmed(), file);
 }
 
@@ -58,7 +63,9 @@ void addKeptTestsTable(QSqlDatabase db) {
 QSqlDatabase openSqliteFile(const QString& connectionName, const QString& file, QString* error) {
     if (!QFileInfo(file).isFile()) {
         if (error)
-            *error = QStringLiteral("The database file %1 does not exist; install it with kezctl install-db.")
+            *error = QCoreApplication::translate(
+                         "kez::Database",
+                         "The database file %1 does not exist; install it with kezctl install-db.")
                          .arg(file);
         return QSqlDatabase();
     }
@@ -123,23 +130,26 @@ QSqlDatabase openServerDatabase(const QString& connectionName, const DatabaseSer
         return forget(connectionName, db);
     };
     if (!db.isValid())
-        return fail(QStringLiteral("The PostgreSQL driver of Qt is not installed (Debian package "
-                                   "libqt6sql6-psql)."));
+        return fail(QCoreApplication::translate(
+            "kez::Database", "The PostgreSQL driver of Qt is not installed (Debian package "
+                             "libqt6sql6-psql)."));
     db.setConnectOptions(config.driverOptions());
     if (!db.open())
-        return fail(QStringLiteral("Cannot reach the database server (%1, from %2): %3")
-                        .arg(config.describe(), config.source(), db.lastError().text().trimmed()));
+        return fail(
+            QCoreApplication::translate("kez::Database", "Cannot reach the database server (%1, from %2): %3")
+                .arg(config.describe(), config.source(), db.lastError().text().trimmed()));
     applyStationZone(db);
     if (requireSchema) {
         QSqlQuery probe(db);
         if (!probe.exec(QStringLiteral("select to_regclass('tests') is not null")) || !probe.next())
             return fail(
-                QStringLiteral("The database server could not be read: %1").arg(probe.lastError().text()));
+                QCoreApplication::translate("kez::Database", "The database server could not be read: %1")
+                    .arg(probe.lastError().text()));
         if (!probe.value(0).toBool())
-            return fail(
-                QStringLiteral("The server database (%1) has no trainer tables yet; install them with "
-                               "kezctl install-db --server.")
-                    .arg(config.describe()));
+            return fail(QCoreApplication::translate(
+                            "kez::Database", "The server database (%1) has no trainer tables yet; install "
+                                             "them with kezctl install-db --server.")
+                            .arg(config.describe()));
     }
     return db;
 }

@@ -3,6 +3,7 @@
 #include "settings/constants.h"
 #include "settings/root_folder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,13 +52,14 @@ splitPairs(const QString& text, DatabaseServerConfig::Format format, QString* er
         }
         const qsizetype equals = text.indexOf(QLatin1Char('='), i);
         if (equals < 0) {
-            *error =
-                QStringLiteral("'%1' is not key=value").arg(text.mid(i).section(QLatin1Char('\n'), 0, 0));
+            *error = QCoreApplication::translate("kez::DatabaseServerConfig", "'%1' is not key=value")
+                         .arg(text.mid(i).section(QLatin1Char('\n'), 0, 0));
             return std::nullopt;
         }
         const QString key = text.mid(i, equals - i).trimmed().toLower();
         if (key.isEmpty() || key.contains(QLatin1Char(' ')) || key.contains(QLatin1Char('\n'))) {
-            *error = QStringLiteral("'%1' is not key=value").arg(text.mid(i, equals - i + 1).trimmed());
+            *error = QCoreApplication::translate("kez::DatabaseServerConfig", "'%1' is not key=value")
+                         .arg(text.mid(i, equals - i + 1).trimmed());
             return std::nullopt;
         }
         i = equals + 1;
@@ -80,7 +82,9 @@ splitPairs(const QString& text, DatabaseServerConfig::Format format, QString* er
                 }
             }
             if (!closed) {
-                *error = QStringLiteral("the value of '%1' has no closing quote").arg(key);
+                *error = QCoreApplication::translate("kez::DatabaseServerConfig",
+                                                     "the value of '%1' has no closing quote")
+                             .arg(key);
                 return std::nullopt;
             }
         } else if (lines) {
@@ -110,8 +114,9 @@ QString quotedValue(const QString& value) {
 DatabaseServerLookup lookupFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt,
-                QStringLiteral("Cannot read the database server file %1: %2").arg(path, file.errorString())};
+        return {std::nullopt, QCoreApplication::translate("kez::DatabaseServerConfig",
+                                                          "Cannot read the database server file %1: %2")
+                                  .arg(path, file.errorString())};
     QString error;
     auto config = DatabaseServerConfig::parse(QString::fromUtf8(file.readAll()), path, &error,
                                               DatabaseServerConfig::Format::Lines);
@@ -138,8 +143,9 @@ std::optional<DatabaseServerConfig> DatabaseServerConfig::parse(const QString& t
     const auto pairs = splitPairs(text, format, &fault);
     auto fail = [&](const QString& why) {
         if (error)
-            *error =
-                QStringLiteral("The database server configuration %1 cannot be used: %2.").arg(source, why);
+            *error = QCoreApplication::translate("kez::DatabaseServerConfig",
+                                                 "The database server configuration %1 cannot be used: %2.")
+                         .arg(source, why);
         return std::nullopt;
     };
     if (!pairs)
@@ -148,24 +154,32 @@ std::optional<DatabaseServerConfig> DatabaseServerConfig::parse(const QString& t
     config.m_source = source;
     for (const auto& [key, value] : *pairs) {
         if (key == QLatin1String("password"))
-            return fail(QStringLiteral("it holds a password; keep the password in ~/.pgpass (or the file "
-                                       "PGPASSFILE names) or in the server's service file instead"));
+            return fail(QCoreApplication::translate(
+                "kez::DatabaseServerConfig",
+                "it holds a password; keep the password in ~/.pgpass (or the "
+                "file PGPASSFILE names) or in the server's service file instead"));
         if (key == StationKey) {
             config.m_station = value.trimmed();
             if (config.m_station.contains(QLatin1Char(';')))
-                return fail(QStringLiteral("the station name contains ';'"));
+                return fail(QCoreApplication::translate("kez::DatabaseServerConfig",
+                                                        "the station name contains ';'"));
             continue;
         }
         if (!AllowedKeys.contains(key))
-            return fail(QStringLiteral("'%1' is not a connection setting the trainer takes (it takes %2 and "
-                                       "station)")
+            return fail(QCoreApplication::translate(
+                            "kez::DatabaseServerConfig",
+                            "'%1' is not a connection setting the trainer takes (it takes %2 and "
+                            "station)")
                             .arg(key, AllowedKeys.join(QStringLiteral(", "))));
         if (value.contains(QLatin1Char(';')))
-            return fail(QStringLiteral("the value of '%1' contains ';'").arg(key));
+            return fail(
+                QCoreApplication::translate("kez::DatabaseServerConfig", "the value of '%1' contains ';'")
+                    .arg(key));
         config.m_parameters.append({key, value});
     }
     if (config.m_parameters.isEmpty())
-        return fail(QStringLiteral("it names no server (give at least host, dbname or service)"));
+        return fail(QCoreApplication::translate(
+            "kez::DatabaseServerConfig", "it names no server (give at least host, dbname or service)"));
     return config;
 }
 

@@ -273,20 +273,30 @@ std::optional<double> fieldLeftRightDifference(const FieldTest& test) {
     return sum[0] / hits[0] - sum[1] / hits[1];
 }
 
-QStringList markedAsymmetryLines(const VisualField& field) {
-    QStringList lines;
-    const auto line = [&lines](const FieldAsymmetry& asymmetry, const QString& first, const QString& second) {
+std::vector<SlowerSide> markedAsymmetries(const VisualField& field) {
+    std::vector<SlowerSide> marked;
+    const auto add = [&marked](const FieldAsymmetry& asymmetry, SlowerSide::Side first,
+                               SlowerSide::Side second) {
         if (!asymmetry.marked)
             return;
         const bool firstSlower = *asymmetry.differenceMs > 0;
         const double low = firstSlower ? asymmetry.interval->low : -asymmetry.interval->high;
         const double high = firstSlower ? asymmetry.interval->high : -asymmetry.interval->low;
-        lines << QStringLiteral("%1 slower by %2 ms (95% %3 to %4)")
-                     .arg(firstSlower ? first : second, roundedMs(std::abs(*asymmetry.differenceMs)),
-                          roundedMs(low), roundedMs(high));
+        marked.push_back({firstSlower ? first : second, roundedMs(std::abs(*asymmetry.differenceMs)),
+                          roundedMs(low), roundedMs(high)});
     };
-    line(field.leftRight, QStringLiteral("left"), QStringLiteral("right"));
-    line(field.upperLower, QStringLiteral("upper"), QStringLiteral("lower"));
+    add(field.leftRight, SlowerSide::Side::Left, SlowerSide::Side::Right);
+    add(field.upperLower, SlowerSide::Side::Upper, SlowerSide::Side::Lower);
+    return marked;
+}
+
+QStringList markedAsymmetryLines(const VisualField& field) {
+    static const char* const SideNames[] = {"left", "right", "upper", "lower"};
+    QStringList lines;
+    for (const SlowerSide& slower : markedAsymmetries(field))
+        lines << QStringLiteral("%1 slower by %2 ms (95% %3 to %4)")
+                     .arg(QLatin1String(SideNames[int(slower.side)]), slower.differenceMs, slower.lowMs,
+                          slower.highMs);
     return lines;
 }
 

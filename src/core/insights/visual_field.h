@@ -102,7 +102,17 @@ VisualField analyseVisualField(const FieldTest& test);
 // chart over thousands of tests stays quick; nothing unless both halves have a hit.
 std::optional<double> fieldLeftRightDifference(const FieldTest& test);
 
+// A marked asymmetry told from the slower side, in whole ms: the difference and its interval.
+struct SlowerSide {
+    enum class Side { Left, Right, Upper, Lower } side;
+    QString differenceMs;
+    QString lowMs;
+    QString highMs;
+};
+std::vector<SlowerSide> markedAsymmetries(const VisualField& field);
+
 // One line per marked asymmetry, rounded to whole ms: "left slower by 84 ms (95% 52 to 117)".
+// Always English: the JSON export carries these lines, whatever language the interface speaks.
 QStringList markedAsymmetryLines(const VisualField& field);
 
 } // namespace kez

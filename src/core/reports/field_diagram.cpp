@@ -2,6 +2,7 @@
 
 #include "reports/report_font.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <cmath>
 
@@ -17,9 +18,35 @@ QString wholeMs(double ms) {
     return QString::number(std::lround(ms));
 }
 
+QString meanText(const FieldRegion& region) {
+    return region.meanMs
+               ? QCoreApplication::translate("kez::FieldDiagram", "%1 ms").arg(wholeMs(*region.meanMs))
+               : QStringLiteral("-");
+}
+
 QString regionText(const FieldRegion& region) {
-    const QString mean = region.meanMs ? wholeMs(*region.meanMs) + QStringLiteral(" ms") : QStringLiteral("-");
-    return mean + QLatin1Char('\n') + QString::number(region.misses) + QStringLiteral(" miss");
+    return meanText(region) + QLatin1Char('\n') +
+           QCoreApplication::translate("kez::FieldDiagram", "%1 miss").arg(region.misses);
+}
+
+// Whole sentences per side: the side's place in the sentence differs between languages.
+QString slowerSideLine(const SlowerSide& slower) {
+    QString line;
+    switch (slower.side) {
+    case SlowerSide::Side::Left:
+        line = QCoreApplication::translate("kez::FieldDiagram", "left slower by %1 ms (95% %2 to %3)");
+        break;
+    case SlowerSide::Side::Right:
+        line = QCoreApplication::translate("kez::FieldDiagram", "right slower by %1 ms (95% %2 to %3)");
+        break;
+    case SlowerSide::Side::Upper:
+        line = QCoreApplication::translate("kez::FieldDiagram", "upper slower by %1 ms (95% %2 to %3)");
+        break;
+    case SlowerSide::Side::Lower:
+        line = QCoreApplication::translate("kez::FieldDiagram", "lower slower by %1 ms (95% %2 to %3)");
+        break;
+    }
+    return line.arg(slower.differenceMs, slower.lowMs, slower.highMs);
 }
 
 class DiagramPainter {
@@ -66,7 +93,8 @@ QImage renderFieldDiagram(const VisualField& field, int rtMin, int rtMax, const 
     DiagramPainter diagram(painter, rtMin, rtMax, colours);
 
     // The panel's proportions: 10 x 8, 4 x 8 or 8 x 4 lights.
-    const int cell = std::min(DiagramWidth / std::max(field.width, 1), DiagramHeight / std::max(field.height, 1));
+    const int cell =
+        std::min(DiagramWidth / std::max(field.width, 1), DiagramHeight / std::max(field.height, 1));
     const QSize panel(cell * field.width, cell * field.height);
     const auto panelAt = [&](int column, int row) {
         const QPoint corner(10 + column * (DiagramWidth + 10), row * (DiagramHeight + CaptionHeight + 8));
@@ -75,31 +103,32 @@ QImage renderFieldDiagram(const VisualField& field, int rtMin, int rtMax, const 
     };
 
     const auto [halvesCorner, halves] = panelAt(0, 0);
-    caption(painter, halvesCorner, QStringLiteral("Left - Right"));
+    caption(painter, halvesCorner, QCoreApplication::translate("kez::FieldDiagram", "Left - Right"));
     const int midX = halves.left() + halves.width() / 2;
     diagram.region(QRect(halves.topLeft(), QPoint(midX - 1, halves.bottom())), field.left);
     diagram.region(QRect(QPoint(midX, halves.top()), halves.bottomRight()), field.right);
 
     const auto [upperCorner, vertical] = panelAt(1, 0);
-    caption(painter, upperCorner, QStringLiteral("Upper - Lower"));
+    caption(painter, upperCorner, QCoreApplication::translate("kez::FieldDiagram", "Upper - Lower"));
     const int midY = vertical.top() + vertical.height() / 2;
     diagram.region(QRect(vertical.topLeft(), QPoint(vertical.right(), midY - 1)), field.upper);
     diagram.region(QRect(QPoint(vertical.left(), midY), vertical.bottomRight()), field.lower);
 
     const auto [quadrantCorner, quadrants] = panelAt(0, 1);
-    caption(painter, quadrantCorner, QStringLiteral("Quadrants"));
+    caption(painter, quadrantCorner, QCoreApplication::translate("kez::FieldDiagram", "Quadrants"));
     const int qx = quadrants.left() + quadrants.width() / 2;
     const int qy = quadrants.top() + quadrants.height() / 2;
     diagram.region(QRect(quadrants.topLeft(), QPoint(qx - 1, qy - 1)), field.quadrants[0]);
     diagram.region(QRect(QPoint(qx, quadrants.top()), QPoint(quadrants.right(), qy - 1)), field.quadrants[1]);
-    diagram.region(QRect(QPoint(quadrants.left(), qy), QPoint(qx - 1, quadrants.bottom())), field.quadrants[2]);
+    diagram.region(QRect(QPoint(quadrants.left(), qy), QPoint(qx - 1, quadrants.bottom())),
+                   field.quadrants[2]);
     diagram.region(QRect(QPoint(qx, qy), quadrants.bottomRight()), field.quadrants[3]);
 
     // Rings from the outside in, each over the one around it: ring r covers the cells within
     // r + 1 of the centre. Drawn smaller, with the figures beside.
     const auto [ringCorner, ringPanel] = panelAt(1, 1);
-    caption(painter, ringCorner, QStringLiteral("Rings (centre to edge)"));
-    const int ringCell = std::max(cell / 2, 2);
+    caption(painter, ringCorner, QCoreApplication::translate("kez::FieldDiagram", "Rings (centre to edge)"));
+    const int ringCell = std::max(cell / 3, 2); // small, so the figures beside have room
     const QPoint origin(ringCorner.x(), ringPanel.top());
     const int ringCount = int(field.rings.size());
     for (int ring = ringCount - 1; ring >= 0; --ring) {
@@ -116,10 +145,9 @@ QImage renderFieldDiagram(const VisualField& field, int rtMin, int rtMax, const 
     painter.setPen(Qt::black);
     for (int ring = 0; ring < ringCount; ++ring) {
         const FieldRegion& figures = field.rings[ring];
-        const QString text = QStringLiteral("%1: %2, %3 miss")
+        const QString text = QCoreApplication::translate("kez::FieldDiagram", "%1: %2, %3 miss")
                                  .arg(ring)
-                                 .arg(figures.meanMs ? wholeMs(*figures.meanMs) + QStringLiteral(" ms")
-                                                     : QStringLiteral("-"))
+                                 .arg(meanText(figures))
                                  .arg(figures.misses);
         painter.drawText(QRect(textLeft, ringPanel.top() + ring * 15, FieldDiagramWidth - textLeft - 2, 15),
                          Qt::AlignLeft | Qt::AlignVCenter, text);
@@ -128,17 +156,23 @@ QImage renderFieldDiagram(const VisualField& field, int rtMin, int rtMax, const 
 }
 
 QStringList fieldLines(const VisualField& field) {
-    QStringList lines = markedAsymmetryLines(field);
+    QStringList lines;
+    for (const SlowerSide& slower : markedAsymmetries(field))
+        lines << slowerSideLine(slower);
     if (lines.isEmpty())
-        lines << QStringLiteral("no side marked slower");
+        lines << QCoreApplication::translate("kez::FieldDiagram", "no side marked slower");
     if (const FieldTrend& trend = field.ringTrend; trend.slopeMsPerRing) {
-        QString line = QStringLiteral("ring trend %1 ms per ring").arg(wholeMs(*trend.slopeMsPerRing));
-        if (trend.interval)
-            line += QStringLiteral(" (95% %1 to %2)").arg(wholeMs(trend.interval->low), wholeMs(trend.interval->high));
-        lines << line;
+        const QString slope = wholeMs(*trend.slopeMsPerRing);
+        lines << (trend.interval
+                      ? QCoreApplication::translate("kez::FieldDiagram",
+                                                    "ring trend %1 ms per ring (95% %2 to %3)")
+                            .arg(slope, wholeMs(trend.interval->low), wholeMs(trend.interval->high))
+                      : QCoreApplication::translate("kez::FieldDiagram", "ring trend %1 ms per ring")
+                            .arg(slope));
     }
     if (field.includesReach)
-        lines << QStringLiteral("self-paced: each time includes the reach from the previous light");
+        lines << QCoreApplication::translate(
+            "kez::FieldDiagram", "self-paced: each time includes the reach from the previous light");
     return lines;
 }
 

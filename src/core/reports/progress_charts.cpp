@@ -2,6 +2,7 @@
 
 #include "reports/report_font.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -91,8 +92,8 @@ QString improvementText(int hundredths) {
 
 ProgressSummary summarizeProgress(const std::vector<ProgressEntry>& entries) {
     ProgressSummary summary;
-    summary.first = QStringLiteral("首次平均响应时间");
-    summary.last = QStringLiteral("最后的平均响应时间");
+    summary.first = QCoreApplication::translate("kez::ProgressSummary", "First average response time");
+    summary.last = QCoreApplication::translate("kez::ProgressSummary", "Last average response time");
     const auto ticked = tickedEntries(entries);
     if (ticked.empty())
         return summary;
@@ -101,11 +102,14 @@ ProgressSummary summarizeProgress(const std::vector<ProgressEntry>& entries) {
         largest = std::max(largest, entry->rtAve);
     const int first = ticked.front()->rtAve;
     const int last = ticked.back()->rtAve;
-    summary.first += QStringLiteral(" %1mS").arg(first);
-    summary.last += QStringLiteral(" %1mS").arg(last);
+    summary.first =
+        QCoreApplication::translate("kez::ProgressSummary", "First average response time %1mS").arg(first);
+    summary.last =
+        QCoreApplication::translate("kez::ProgressSummary", "Last average response time %1mS").arg(last);
     if (first > 0 && last > 0 && last < first) {
         const int d = int(qint64(first) * 10000 / last) - 10000;
-        summary.progress = QStringLiteral("起色 ") + improvementText(d) + QLatin1Char('%');
+        summary.progress =
+            QCoreApplication::translate("kez::ProgressSummary", "Improvement %1%").arg(improvementText(d));
     }
     summary.axisTop = QStringLiteral("%1mS").arg(largest);
     return summary;
@@ -209,8 +213,10 @@ QString sideDifferenceNote(const std::vector<ProgressEntry>& entries) {
     if (tickedShareOneProtocol(entries))
         return QString();
     if (tickedEntries(entries).empty())
-        return QStringLiteral("Tick the tests of one protocol to see left - right over time.");
-    return QStringLiteral("Left - right over time needs the tests of one protocol: tick only those.");
+        return QCoreApplication::translate("kez::ProgressSummary",
+                                           "Tick the tests of one protocol to see left - right over time.");
+    return QCoreApplication::translate(
+        "kez::ProgressSummary", "Left - right over time needs the tests of one protocol: tick only those.");
 }
 
 QImage renderSideDifference(const std::vector<ProgressEntry>& entries, const QColor& lineColour) {
@@ -247,9 +253,10 @@ QImage renderSideDifference(const std::vector<ProgressEntry>& entries, const QCo
         painter.drawText(QRect(4, at - 8, 160, 16), Qt::AlignLeft | Qt::AlignVCenter, text);
     };
     painter.setPen(Qt::black);
-    axisText(top - 8, QStringLiteral("+%1 ms left slower").arg(limit));
+    axisText(top - 8, QCoreApplication::translate("kez::ProgressSummary", "+%1 ms left slower").arg(limit));
     axisText(middle - 7, QStringLiteral("0"));
-    axisText(bottom + 8, QStringLiteral("-%1 ms right slower").arg(limit));
+    axisText(bottom + 8,
+             QCoreApplication::translate("kez::ProgressSummary", "-%1 ms right slower").arg(limit));
 
     const int a = int(ticked.size());
     const double step = a == 1 ? 0.0 : double(w - 1) / double(a - 1);

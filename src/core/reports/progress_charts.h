@@ -19,9 +19,9 @@ inline constexpr int SideDifferenceWidth = 500;
 inline constexpr int SideDifferenceHeight = 110;
 
 struct ProgressSummary {
-    QString first;    // "首次平均响应时间 " + first average + "mS"
-    QString last;     // "最后的平均响应时间 " + last average + "mS"
-    QString progress; // "起色 " + improvement + "%", empty without an improvement
+    QString first;    // "First average response time " + first average + "mS", translated
+    QString last;     // "Last average response time " + last average + "mS", translated
+    QString progress; // "Improvement " + improvement + "%", empty without an improvement
     QString axisTop;  // the largest ticked average + "mS", empty with nothing ticked
 };
 

@@ -2,6 +2,7 @@
 
 #include "reports/report_font.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 namespace kez {
@@ -50,7 +51,8 @@ void drawTable(QPainter& painter, const QRect& area, const QStringList& headings
         // Across the whole table: the first column alone would cut the count ("… 194").
         painter.setFont(reportFont(8));
         drawTextAt(painter, area.left() + 3, area.top() + RowHeight * (shown + 1),
-                   QStringLiteral("… %1 more").arg(total - shown), area.width() - 6);
+                   QCoreApplication::translate("kez::ReportPage", "… %1 more").arg(total - shown),
+                   area.width() - 6);
     }
 }
 
@@ -94,14 +96,11 @@ QImage renderAnalysisPage(const TestAnalysis& analysis, HeatStatistic statistic)
     drawCommentBox(painter, QRect(10, y + 24, 215, 640 - y - 24), QStringLiteral("Comment:"),
                    analysis.comment);
 
-    drawTable(
-        painter, QRect(236, 40, 210, 600),
-        {QStringLiteral("编号"), QStringLiteral("(Q,L)"), QStringLiteral("Time1"), QStringLiteral("Time2")},
-        {40, 60, 55, 55}, analysis.steps);
+    drawTable(painter, QRect(236, 40, 210, 600), stepListHeadings(), {40, 60, 55, 55}, analysis.steps);
 
     // Heat map with its legend and the statistic shown.
     painter.setFont(reportFont(9, true));
-    drawTextAt(painter, 460, 20, QStringLiteral("空间热力图"));
+    drawTextAt(painter, 460, 20, QCoreApplication::translate("kez::ReportPage", "Spatial Heat Map"));
     painter.drawImage(460, 40, analysis.heatImage);
     const QStringList legendCaptions{QStringLiteral("RT Min"), QString(), QString(), QString(),
                                      QStringLiteral("RT Max")};
@@ -114,16 +113,18 @@ QImage renderAnalysisPage(const TestAnalysis& analysis, HeatStatistic statistic)
 
     // Reaction time against time, axis texts around it.
     painter.setFont(reportFont(9, true));
-    drawTextAt(painter, 460, 312, QStringLiteral("反应时长随时间变化图"));
+    drawTextAt(painter, 460, 312, QCoreApplication::translate("kez::ReportPage", "Reaction Time vs Time"));
     painter.drawImage(500, 332, analysis.timeChart);
     painter.setFont(reportFont(8));
     drawTextAt(painter, 460, 332, QStringLiteral("Max"), 38);
     drawTextAt(painter, 460, 332 + ChartHeight - RowHeight, analysis.minimumCaption, 38);
     drawTextAt(painter, 500, 332 + ChartHeight + 1, QStringLiteral("0"), 30);
-    drawTextAt(painter, 500, 332 + ChartHeight + 1, QStringLiteral("总时间"), ChartWidth, Qt::AlignRight);
+    drawTextAt(painter, 500, 332 + ChartHeight + 1,
+               QCoreApplication::translate("kez::ReportPage", "Total Time"), ChartWidth, Qt::AlignRight);
 
     painter.setFont(reportFont(9, true));
-    drawTextAt(painter, 460, 478, QStringLiteral("反应时长频率分布（反应一致性）"));
+    drawTextAt(painter, 460, 478,
+               QCoreApplication::translate("kez::ReportPage", "Reaction Time Distribution (Consistency)"));
     painter.drawImage(500, 498, analysis.distributionChart);
     painter.setFont(reportFont(8));
     drawTextAt(painter, 460, 498, QStringLiteral("C"), 38, Qt::AlignRight);
@@ -133,7 +134,7 @@ QImage renderAnalysisPage(const TestAnalysis& analysis, HeatStatistic statistic)
 
     // The visual field beside the heat map, in its colours.
     painter.setFont(reportFont(9, true));
-    drawTextAt(painter, 910, 20, QStringLiteral("Visual Field"));
+    drawTextAt(painter, 910, 20, QCoreApplication::translate("kez::ReportPage", "Visual Field"));
     painter.drawImage(910, 40, analysis.fieldImage);
     painter.setFont(reportFont(8));
     int lineY = 40 + analysis.fieldImage.height() + 8;
@@ -163,7 +164,10 @@ QImage renderProgressPage(const ProgressReport& report) {
     QPainter painter(&page);
     painter.setPen(Qt::black);
     painter.setFont(reportFont(12, true));
-    drawTextAt(painter, 10, 8, QStringLiteral("训练进程报告 ") + report.clientName, 1000);
+    drawTextAt(
+        painter, 10, 8,
+        QCoreApplication::translate("kez::ReportPage", "Client Progress Report: %1").arg(report.clientName),
+        1000);
 
     std::vector<QStringList> rows;
     rows.reserve(report.entries.size());
@@ -177,28 +181,31 @@ QImage renderProgressPage(const ProgressReport& report) {
                QStringLiteral("TestID"), QStringLiteral("Modality"), QStringLiteral("Lights"),
                QStringLiteral("RtAve")},
               {39, 119, 40, 44, 119, 40, 60}, rows);
-    drawCommentBox(painter, QRect(10, 630, 481, 120), QStringLiteral("注释"), report.comment);
+    drawCommentBox(painter, QRect(10, 630, 481, 120),
+                   QCoreApplication::translate("kez::ReportPage", "Comment:"), report.comment);
 
     const int x = 520;
     painter.setFont(reportFont(9, true));
-    drawTextAt(painter, x, 20, QStringLiteral("训练结果进程"));
+    drawTextAt(painter, x, 20, QCoreApplication::translate("kez::ReportPage", "Test Result Progression"));
     painter.drawImage(x, 40, report.progression);
     painter.setFont(reportFont(8));
     drawTextAt(painter, x + 4, 42, report.summary.axisTop, 120);
-    drawTextAt(painter, x, 40 + ProgressHeight + 1, QStringLiteral("延首次测试"), 120);
-    drawTextAt(painter, x, 40 + ProgressHeight + 1, QStringLiteral("末次测试"), ProgressWidth,
-               Qt::AlignRight);
+    drawTextAt(painter, x, 40 + ProgressHeight + 1, QCoreApplication::translate("kez::ReportPage", "First"),
+               120);
+    drawTextAt(painter, x, 40 + ProgressHeight + 1, QCoreApplication::translate("kez::ReportPage", "Last"),
+               ProgressWidth, Qt::AlignRight);
 
     painter.setFont(reportFont(9, true));
-    drawTextAt(painter, x, 248, QStringLiteral("反应时间分布"));
+    drawTextAt(painter, x, 248, QCoreApplication::translate("kez::ReportPage", "Reaction Time Distribution"));
     painter.drawImage(x, 268, report.waterfall);
     painter.setFont(reportFont(8));
-    drawTextAt(painter, x + 12, 268 + 30, QStringLiteral("一致性"), 100);
-    drawTextAt(painter, x + 4, 268 + 92, QStringLiteral("延首次测试"), 120);
-    drawTextAt(painter, x + 200, 268 + WaterfallHeight - RowHeight, QStringLiteral("末次测试"), 200);
+    drawTextAt(painter, x + 12, 268 + 30, QCoreApplication::translate("kez::ReportPage", "Consistency"), 100);
+    drawTextAt(painter, x + 4, 268 + 92, QCoreApplication::translate("kez::ReportPage", "First"), 120);
+    drawTextAt(painter, x + 200, 268 + WaterfallHeight - RowHeight,
+               QCoreApplication::translate("kez::ReportPage", "Last"), 200);
 
     painter.setFont(reportFont(9, true));
-    drawTextAt(painter, x, 572, QStringLiteral("进程总结"));
+    drawTextAt(painter, x, 572, QCoreApplication::translate("kez::ReportPage", "Progress Summary"));
     painter.setPen(LineGrey);
     painter.drawRect(x, 590, ProgressWidth - 1, 70);
     painter.setPen(Qt::black);
@@ -208,7 +215,8 @@ QImage renderProgressPage(const ProgressReport& report) {
     drawTextAt(painter, x + 10, 638, report.summary.progress, 480);
 
     painter.setFont(reportFont(9, true));
-    drawTextAt(painter, x, SideDifferenceTitleY, QStringLiteral("Left - right (ms)"));
+    drawTextAt(painter, x, SideDifferenceTitleY,
+               QCoreApplication::translate("kez::ReportPage", "Left - right (ms)"));
     painter.setFont(reportFont(8));
     if (report.sideDifference.isNull())
         drawTextAt(painter, x, SideDifferenceTitleY + 20, report.sideNote, ProgressWidth);

@@ -2,6 +2,8 @@
 
 #include "reports/field_diagram.h"
 
+#include <QCoreApplication>
+
 namespace kez {
 
 namespace {
@@ -41,6 +43,11 @@ QString stepText(const TestStep& step) {
 
 } // namespace
 
+QStringList stepListHeadings() {
+    return {QCoreApplication::translate("kez::TestAnalysis", "No."), QStringLiteral("(Q,L)"),
+            QStringLiteral("Time1"), QStringLiteral("Time2")};
+}
+
 QColor storedColour(qint64 value) {
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
@@ -53,7 +60,8 @@ TestAnalysis analyseTest(const StoredTest& test, const AnalysisOptions& options)
     TestAnalysis analysis;
     analysis.test = test;
     analysis.legend = legendColours(options.heat.minColour, options.heat.maxColour);
-    analysis.title = QStringLiteral("可视化分析: ") + test.cell(QStringLiteral("Client"));
+    analysis.title = QCoreApplication::translate("kez::TestAnalysis", "Visual Analysis: %1")
+                         .arg(test.cell(QStringLiteral("Client")));
     for (const QString& heading : dataPanelHeadings())
         analysis.panel.push_back({heading, panelValue(test, heading)});
     analysis.swatches.go = choiceSwatch(test.cell(QStringLiteral("Go Col")), test, QStringLiteral("G1"),

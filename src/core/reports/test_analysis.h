@@ -32,11 +32,11 @@ struct DataPanelSwatches {
 
 struct TestAnalysis {
     StoredTest test;
-    QString title;                              // "可视化分析: " + client
+    QString title;                              // "Visual Analysis: " + client, translated
     std::vector<QPair<QString, QString>> panel; // heading and value, in the panel's order
     DataPanelSwatches swatches;
     QString comment;
-    std::vector<QStringList> steps; // 编号, (Q,L), Time1, Time2 per step
+    std::vector<QStringList> steps; // step number, (Q,L), Time1, Time2 per step
     std::array<QColor, 5> legend;   // Min, MinBlend, Centre, MaxBlend, Max
     QString minimumCaption;         // the time chart's lower end: "Min" or "  0"
     HeatMap heatMap;
@@ -49,6 +49,10 @@ struct TestAnalysis {
     QImage timeChart;
     QImage distributionChart;
 };
+
+// The step list's headings, as the window and the printed page show them: the step number's
+// heading in the interface's language, the others as stored.
+QStringList stepListHeadings();
 
 // A stored colour value (red in the low byte) as a colour, and as "r:g:b".
 QColor storedColour(qint64 value);

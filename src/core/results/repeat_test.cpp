@@ -5,6 +5,7 @@
 #include "engine/run_engine.h"
 #include "settings/constants.h"
 
+#include <QCoreApplication>
 #include <QSqlQuery>
 
 namespace kez {
@@ -55,7 +56,8 @@ QString readStoredColours(const QSqlDatabase& db, RepeatRequest& request) {
     if (!error.isEmpty())
         return error;
     if (!query.next())
-        return QStringLiteral("Test %1 is no longer stored.").arg(request.testId);
+        return QCoreApplication::translate("kez::RepeatTest", "Test %1 is no longer stored.")
+            .arg(request.testId);
     request.goCustom1 = query.value(0).toLongLong();
     request.goCustom2 = query.value(1).toLongLong();
     request.noGoCustom1 = query.value(2).toLongLong();
@@ -64,13 +66,15 @@ QString readStoredColours(const QSqlDatabase& db, RepeatRequest& request) {
 }
 
 BenchMessage applyRepeat(RunEngine& engine, const RepeatRequest& request) {
-    const QString caption = QStringLiteral("重复测试！");
+    const QString caption = QCoreApplication::translate("kez::RepeatTest", "Repeat Test!");
     engine.setClient(request.clientId, request.clientName);
     // Loading clears the modification switch and brings the protocol's own settings.
     engine.loadProtocol(request.protocolId);
     engine.setComment(QString());
     if (!request.modified)
-        return {QStringLiteral("客户端和协议已加载到测试台"), caption};
+        return {QCoreApplication::translate("kez::RepeatTest",
+                                            "The client and the protocol are loaded on the test bench."),
+                caption};
 
     engine.setProtocolModification(true);
     engine.selectMode(request.modeIndex);
@@ -89,7 +93,9 @@ BenchMessage applyRepeat(RunEngine& engine, const RepeatRequest& request) {
         engine.chooseGoColour(request.goChoice);
     if (request.noGoChoice >= 0)
         engine.chooseNoGoColour(request.noGoChoice);
-    return {QStringLiteral("客户端和修改后的协议已加载到测试台"), caption};
+    return {QCoreApplication::translate("kez::RepeatTest",
+                                        "The client and the modified protocol are loaded on the test bench."),
+            caption};
 }
 
 } // namespace kez

@@ -5,6 +5,7 @@
 #include "results/test_export.h"
 
 #include <QAtomicInteger>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -59,7 +60,8 @@ void ResultFilesExport::export_(const QString& connection) {
             const QString folder = QFileInfo(file.path).absolutePath();
             if (!QDir().mkpath(folder)) {
                 m_outcome = Outcome::FileFailed;
-                m_error = QStringLiteral("Cannot write \"%1\": the folder %2 cannot be created.")
+                m_error = QCoreApplication::translate("kez::ResultFilesExport",
+                                                      "Cannot write \"%1\": the folder %2 cannot be created.")
                               .arg(file.path, folder);
                 return;
             }

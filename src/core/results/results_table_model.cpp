@@ -92,7 +92,7 @@ QString ResultsTableModel::countRows(qint64* count) const {
         return {};
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!db.isOpen())
-        return QStringLiteral("The database is not open.");
+        return tr("The database is not open.");
     BoundStatement statement = buildResultsQuery(m_readFilter, SqlDialect::of(db));
     if (statement.sql.endsWith(QLatin1Char(';')))
         statement.sql.chop(1);
@@ -112,7 +112,7 @@ QString ResultsTableModel::narrowToMatchingClients(ResultsFilter& filter) const 
         return {};
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!db.isOpen())
-        return QStringLiteral("The database is not open.");
+        return tr("The database is not open.");
     QSqlQuery query(db);
     query.setForwardOnly(true);
     const QString error =
@@ -131,7 +131,7 @@ QString ResultsTableModel::readPage(const BoundStatement& statement, int limit, 
                                     bool* pageFull) const {
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!db.isOpen())
-        return QStringLiteral("The database is not open.");
+        return tr("The database is not open.");
     QSqlQuery query(db);
     query.setForwardOnly(true);
     const QString error = execBound(query, statement);

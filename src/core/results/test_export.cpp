@@ -6,6 +6,8 @@
 #include "results/results_query.h"
 #include "settings/constants.h"
 
+#include <QCoreApplication>
+
 namespace kez {
 
 QString exportFileName(int namingChoice, const QString& clientId, const QString& client,
@@ -24,7 +26,7 @@ std::optional<StoredTestSteps> readTestSteps(const QSqlDatabase& db, qint64 test
         return std::nullopt;
     };
     if (!db.isOpen())
-        return fail(QStringLiteral("The database is not open."));
+        return fail(QCoreApplication::translate("kez::TestExport", "The database is not open."));
     StoredTestSteps stored;
     {
         QSqlQuery query(db);
@@ -33,7 +35,7 @@ std::optional<StoredTestSteps> readTestSteps(const QSqlDatabase& db, qint64 test
         if (!failure.isEmpty())
             return fail(failure);
         if (!query.next())
-            return fail(QStringLiteral("Test %1 is not stored.").arg(testId));
+            return fail(QCoreApplication::translate("kez::TestExport", "Test %1 is not stored.").arg(testId));
         stored.adminId = query.value(0).toString();
     }
     QSqlQuery query(db);

@@ -2,13 +2,15 @@
 
 #include "data/bound_statement.h"
 
+#include <QCoreApplication>
+
 namespace kez {
 
 namespace {
 
 QString runUpdate(const QSqlDatabase& db, const BoundStatement& statement) {
     if (!db.isOpen())
-        return QStringLiteral("The database is not open.");
+        return QCoreApplication::translate("kez::TestUpdates", "The database is not open.");
     QSqlQuery query(db);
     return execBound(query, statement);
 }

@@ -47,7 +47,4 @@ inline const QStringList TestModeNames = {
     QStringLiteral("Reactive Random Go No-Go"),
 };
 
-inline const QString ExportTestResultCaption = QStringLiteral("Export Test Result as CSV");
-inline const QString ExportTableCaption = QStringLiteral("Export Table as CSV");
-
 } // namespace kez

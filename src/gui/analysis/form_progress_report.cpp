@@ -71,7 +71,7 @@ void TFormProgressReport::buildControls() {
     auto* left = new QVBoxLayout;
     grid->addLayout(left, 0, 0);
 
-    Label1 = label(QStringLiteral("Label1"), QStringLiteral("Client Progress Report:"));
+    Label1 = label(QStringLiteral("Label1"));
     LabelClient = label(QStringLiteral("LabelClient"));
     QFont bold = LabelClient->font();
     bold.setBold(true);
@@ -81,7 +81,7 @@ void TFormProgressReport::buildControls() {
     title->addWidget(LabelClient, 1);
     left->addLayout(title);
 
-    LabelNarrowList = label(QStringLiteral("LabelNarrowList"), QStringLiteral("Narrow List By Protocol"));
+    LabelNarrowList = label(QStringLiteral("LabelNarrowList"));
     ComboBoxExMode = named<QComboBox>(QStringLiteral("ComboBoxExMode"));
     ComboBoxExMode->addItems(testModeFilterEntries());
     auto* filter = new QHBoxLayout;
@@ -101,7 +101,7 @@ void TFormProgressReport::buildControls() {
     ListView1->setMinimumWidth(470);
     left->addWidget(ListView1, 1);
 
-    LabelSides = label(QStringLiteral("LabelSides"), QStringLiteral("Left - right (ms)"));
+    LabelSides = label(QStringLiteral("LabelSides"));
     ImageSides = named<QLabel>(QStringLiteral("ImageSides"));
     ImageSides->setFixedSize(SideDifferenceWidth, SideDifferenceHeight);
     LabelSidesNote = label(QStringLiteral("LabelSidesNote"));
@@ -110,15 +110,15 @@ void TFormProgressReport::buildControls() {
     left->addWidget(ImageSides);
     left->addWidget(LabelSidesNote);
 
-    Label16 = label(QStringLiteral("Label16"), QStringLiteral("Comment:"));
+    Label16 = label(QStringLiteral("Label16"));
     Memo1 = named<QPlainTextEdit>(QStringLiteral("Memo1"));
     Memo1->setFixedHeight(90);
     left->addWidget(Label16);
     left->addWidget(Memo1);
 
     auto* right = new QGridLayout;
-    Label4 = label(QStringLiteral("Label4"), QStringLiteral("Test Result Progression"));
-    ButtonChartColour = button(QStringLiteral("ButtonChartColour"), QStringLiteral("Set Colour"));
+    Label4 = label(QStringLiteral("Label4"));
+    ButtonChartColour = button(QStringLiteral("ButtonChartColour"), QString());
     right->addWidget(Label4, 0, 0);
     right->addWidget(ButtonChartColour, 0, 1, Qt::AlignRight);
     Label2 = label(QStringLiteral("Label2"), QStringLiteral("RTMax"));
@@ -126,26 +126,26 @@ void TFormProgressReport::buildControls() {
     ImageProgress->setFixedSize(ProgressWidth, ProgressHeight);
     right->addWidget(Label2, 1, 0, 1, 2);
     right->addWidget(ImageProgress, 2, 0, 1, 2);
-    Label5 = label(QStringLiteral("Label5"), QStringLiteral("First"));
-    Label6 = label(QStringLiteral("Label6"), QStringLiteral("Last"));
+    Label5 = label(QStringLiteral("Label5"));
+    Label6 = label(QStringLiteral("Label6"));
     right->addWidget(Label5, 3, 0);
     right->addWidget(Label6, 3, 1, Qt::AlignRight);
 
-    Label13 = label(QStringLiteral("Label13"), QStringLiteral("Reaction Time Distribution"));
-    Label14 = label(QStringLiteral("Label14"), QStringLiteral("(Consistency) Progression"));
-    ButtonWaterfallColour = button(QStringLiteral("ButtonWaterfallColour"), QStringLiteral("Set Colour"));
+    Label13 = label(QStringLiteral("Label13"));
+    Label14 = label(QStringLiteral("Label14"));
+    ButtonWaterfallColour = button(QStringLiteral("ButtonWaterfallColour"), QString());
     auto* waterfallTitle = new QHBoxLayout;
     waterfallTitle->addWidget(Label13);
     waterfallTitle->addWidget(Label14, 1);
     right->addLayout(waterfallTitle, 4, 0);
     right->addWidget(ButtonWaterfallColour, 4, 1, Qt::AlignRight);
-    Label15 = label(QStringLiteral("Label15"), QStringLiteral("Consistency"));
+    Label15 = label(QStringLiteral("Label15"));
     right->addWidget(Label15, 5, 0, 1, 2);
     ImageWaterfall = named<QLabel>(QStringLiteral("ImageWaterfall"));
     ImageWaterfall->setFixedSize(WaterfallWidth, WaterfallHeight);
     right->addWidget(ImageWaterfall, 6, 0, 1, 2);
-    Label11 = label(QStringLiteral("Label11"), QStringLiteral("First"));
-    Label12 = label(QStringLiteral("Label12"), QStringLiteral("Last"));
+    Label11 = label(QStringLiteral("Label11"));
+    Label12 = label(QStringLiteral("Label12"));
     right->addWidget(Label11, 7, 0);
     right->addWidget(Label12, 7, 1, Qt::AlignRight);
 
@@ -160,9 +160,9 @@ void TFormProgressReport::buildControls() {
     right->addWidget(GroupBox1, 8, 0, 1, 2);
     grid->addLayout(right, 0, 1);
 
-    ButtonPrint = button(QStringLiteral("ButtonPrint"), QStringLiteral("Print"));
-    ButtonChangeUser = button(QStringLiteral("ButtonChangeUser"), QStringLiteral("Client Search"));
-    ButtonExit = button(QStringLiteral("ButtonExit"), QStringLiteral("Exit"));
+    ButtonPrint = button(QStringLiteral("ButtonPrint"), QString());
+    ButtonChangeUser = button(QStringLiteral("ButtonChangeUser"), QString());
+    ButtonExit = button(QStringLiteral("ButtonExit"), QString());
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ButtonPrint);
     buttons->addWidget(ButtonChangeUser);
@@ -190,24 +190,26 @@ void TFormProgressReport::buildControls() {
 }
 
 void TFormProgressReport::setRunTimeCaptions() {
-    setWindowTitle(QStringLiteral("训练进程报告"));
-    Label1->setText(QStringLiteral("训练进程报告 "));
-    LabelNarrowList->setText(QStringLiteral("按训练计划筛选"));
-    ButtonChartColour->setText(QStringLiteral("设置颜色"));
-    ButtonWaterfallColour->setText(QStringLiteral("设置颜色"));
-    Label5->setText(QStringLiteral("延首次测试"));
-    Label11->setText(QStringLiteral("延首次测试"));
-    Label4->setText(QStringLiteral("训练结果进程"));
-    Label6->setText(QStringLiteral("末次测试"));
-    Label12->setText(QStringLiteral("末次测试"));
-    Label13->setText(QStringLiteral("反应时间分布"));
+    setWindowTitle(tr("Progress Report"));
+    Label1->setText(tr("Client Progress Report:"));
+    LabelNarrowList->setText(tr("Narrow List By Protocol"));
+    ButtonChartColour->setText(tr("Set Colour"));
+    ButtonWaterfallColour->setText(tr("Set Colour"));
+    Label5->setText(tr("First"));
+    Label11->setText(tr("First"));
+    Label4->setText(tr("Test Result Progression"));
+    Label6->setText(tr("Last"));
+    Label12->setText(tr("Last"));
+    // The chart's title is one text: the second label of its design stays empty.
+    Label13->setText(tr("Reaction Time Distribution (Consistency) Progression"));
     Label14->setText(QString());
-    Label15->setText(QStringLiteral("一致性"));
-    GroupBox1->setTitle(QStringLiteral("进程总结"));
-    Label16->setText(QStringLiteral("注释"));
-    ButtonPrint->setText(QStringLiteral("打印"));
-    ButtonChangeUser->setText(QStringLiteral("用户搜寻"));
-    ButtonExit->setText(QStringLiteral("退出"));
+    Label15->setText(tr("Consistency"));
+    GroupBox1->setTitle(tr("Progress Summary"));
+    Label16->setText(tr("Comment:"));
+    LabelSides->setText(tr("Left - right (ms)"));
+    ButtonPrint->setText(tr("Print"));
+    ButtonChangeUser->setText(tr("Client Search"));
+    ButtonExit->setText(tr("Exit"));
 }
 
 void TFormProgressReport::prepareForClient(qint64 clientId, const QString& clientName) {

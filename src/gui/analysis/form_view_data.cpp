@@ -90,12 +90,12 @@ void TFormViewData::buildControls() {
     grid->addLayout(right);
     grid->addWidget(buildFieldPanel());
 
-    ButtonPrint = button(QStringLiteral("ButtonPrint"), QStringLiteral("Print"));
-    ButtonPrevTest = button(QStringLiteral("ButtonPrevTest"), QStringLiteral("Prev Test"));
-    ButtonNextTest = button(QStringLiteral("ButtonNextTest"), QStringLiteral("Next Test"));
-    ButtonPrevFromClint = button(QStringLiteral("ButtonPrevFromClint"), QStringLiteral("Prev By Client"));
-    ButtonNextFromClient = button(QStringLiteral("ButtonNextFromClient"), QStringLiteral("Next By Client"));
-    ButtonCancel = button(QStringLiteral("ButtonCancel"), QStringLiteral("Exit"));
+    ButtonPrint = button(QStringLiteral("ButtonPrint"), tr("Print"));
+    ButtonPrevTest = button(QStringLiteral("ButtonPrevTest"), tr("Prev Test"));
+    ButtonNextTest = button(QStringLiteral("ButtonNextTest"), tr("Next Test"));
+    ButtonPrevFromClint = button(QStringLiteral("ButtonPrevFromClint"), tr("Prev By Client"));
+    ButtonNextFromClient = button(QStringLiteral("ButtonNextFromClient"), tr("Next By Client"));
+    ButtonCancel = button(QStringLiteral("ButtonCancel"), tr("Exit"));
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b :
          {ButtonPrint, ButtonPrevTest, ButtonNextTest, ButtonPrevFromClint, ButtonNextFromClient})
@@ -175,7 +175,7 @@ QWidget* TFormViewData::buildFieldPanel() {
     auto* panel = new QWidget;
     auto* layout = new QVBoxLayout(panel);
     LabelField = named<QLabel>(QStringLiteral("LabelField"));
-    LabelField->setText(QStringLiteral("Visual Field"));
+    LabelField->setText(tr("Visual Field"));
     layout->addWidget(LabelField);
     ImageField = picture(QStringLiteral("ImageField"), QSize(FieldDiagramWidth, FieldDiagramHeight));
     layout->addWidget(ImageField);
@@ -203,9 +203,9 @@ QWidget* TFormViewData::buildHeatMapPanel() {
     PanelMaxBlend = new ColourSwatch(QStringLiteral("PanelMaxBlend"), Qt::white);
     PanelMax = new ColourSwatch(QStringLiteral("PanelMax"), QColor(255, 0, 0));
     PanelTextColour = new ColourSwatch(QStringLiteral("PanelTextColour"), Qt::black);
-    ButtonEditMin = button(QStringLiteral("ButtonEditMin"), QStringLiteral("Edit"));
-    ButtonEditMax = button(QStringLiteral("ButtonEditMax"), QStringLiteral("Edit"));
-    ButtonEditTextColour = button(QStringLiteral("ButtonEditTextColour"), QStringLiteral("Edit"));
+    ButtonEditMin = button(QStringLiteral("ButtonEditMin"), tr("Edit"));
+    ButtonEditMax = button(QStringLiteral("ButtonEditMax"), tr("Edit"));
+    ButtonEditTextColour = button(QStringLiteral("ButtonEditTextColour"), tr("Edit"));
     const std::array<ColourSwatch*, 5> swatches{PanelMin, PanelMinBlend, PanelCentre, PanelMaxBlend,
                                                 PanelMax};
     for (int i = 0; i < 5; ++i) {
@@ -218,7 +218,7 @@ QWidget* TFormViewData::buildHeatMapPanel() {
     legend->addWidget(ButtonEditMax, 4, 2);
     PanelTextColour->setFixedSize(34, 22);
     legend->addWidget(PanelTextColour, 5, 0);
-    legend->addWidget(new QLabel(QStringLiteral("Text")), 5, 1);
+    legend->addWidget(new QLabel(tr("Text")), 5, 1);
     legend->addWidget(ButtonEditTextColour, 5, 2);
     CheckBoxBlur = named<QCheckBox>(QStringLiteral("CheckBoxBlur"));
     legend->addWidget(CheckBoxBlur, 6, 0, 1, 3);
@@ -307,33 +307,33 @@ QWidget* TFormViewData::buildChartsPanel() {
 }
 
 void TFormViewData::setRunTimeCaptions() {
-    setWindowTitle(QStringLiteral("可视化分析"));
-    Label3->setText(QStringLiteral("空间热力图"));
-    Label2->setText(QStringLiteral("反应时长随时间变化图"));
-    Label8->setText(QStringLiteral("总时间"));
-    LabelMinimum->setText(QStringLiteral("最低限度"));
-    Label5->setText(QStringLiteral("最大"));
-    Label4->setText(QStringLiteral("反应时长频率分布（反应一致性）"));
-    GroupBoxHeatMap->setTitle(QStringLiteral("空间热力图"));
-    ButtonEditMin->setText(QStringLiteral("更改"));
-    ButtonEditMax->setText(QStringLiteral("更改"));
-    ButtonEditTextColour->setText(QStringLiteral("更改"));
-    CheckBoxBlur->setText(QStringLiteral("模糊"));
-    GroupBoxOverlay->setTitle(QStringLiteral("写作"));
-    CheckBoxOverlay->setText(QStringLiteral("写覆盖"));
-    GroupBoxChart->setTitle(QStringLiteral("图表范围"));
-    RadioButtonMin->setText(QStringLiteral("RT Min"));
-    RadioButtonZero->setText(QStringLiteral("零"));
-    GroupBoxMiss->setTitle(QStringLiteral("将失败解释为"));
-    GroupBox1->setTitle(QStringLiteral("滤波"));
-    RadioButtonFilterNormal->setText(QStringLiteral("正常"));
-    RadioButtonFilterAggressive->setText(QStringLiteral("平滑了"));
-    ButtonPrint->setText(QStringLiteral("打印"));
-    ButtonPrevTest->setText(QStringLiteral("前一个测试"));
-    ButtonNextTest->setText(QStringLiteral("后一个测试"));
-    ButtonPrevFromClint->setText(QStringLiteral("同用户前一测试"));
-    ButtonNextFromClient->setText(QStringLiteral("同用户后一测试"));
-    ButtonCancel->setText(QStringLiteral("退出"));
+    setWindowTitle(tr("View Analysis"));
+    Label3->setText(tr("Spatial Heat Map"));
+    Label2->setText(tr("Reaction Time vs Time"));
+    Label8->setText(tr("Total Time"));
+    LabelMinimum->setText(tr("Min"));
+    Label5->setText(tr("Max"));
+    Label4->setText(tr("Reaction Time Distribution (Consistency)"));
+    GroupBoxHeatMap->setTitle(tr("Heat Map"));
+    ButtonEditMin->setText(tr("Edit"));
+    ButtonEditMax->setText(tr("Edit"));
+    ButtonEditTextColour->setText(tr("Edit"));
+    CheckBoxBlur->setText(tr("Blur Heat Map"));
+    GroupBoxOverlay->setTitle(tr("Data Overlay"));
+    CheckBoxOverlay->setText(tr("Overlay Values"));
+    GroupBoxChart->setTitle(tr("Graph Range"));
+    RadioButtonMin->setText(tr("Down to RT Min"));
+    RadioButtonZero->setText(tr("Down to Zero"));
+    GroupBoxMiss->setTitle(tr("Show Miss As:"));
+    GroupBox1->setTitle(tr("Average Filtering"));
+    RadioButtonFilterNormal->setText(tr("Normal"));
+    RadioButtonFilterAggressive->setText(tr("Aggressive"));
+    ButtonPrint->setText(tr("Print"));
+    ButtonPrevTest->setText(tr("Prev Test"));
+    ButtonNextTest->setText(tr("Next Test"));
+    ButtonPrevFromClint->setText(tr("Prev By Client"));
+    ButtonNextFromClient->setText(tr("Next By Client"));
+    ButtonCancel->setText(tr("Exit"));
 }
 
 void TFormViewData::OpenForTest(qint64 testId) {
@@ -421,8 +421,7 @@ void TFormViewData::showAnalysis() {
 
     GridTestData->setUpdatesEnabled(false);
     GridTestData->clearContents();
-    GridTestData->setHorizontalHeaderLabels(
-        {QStringLiteral("编号"), QStringLiteral("(Q,L)"), QStringLiteral("Time1"), QStringLiteral("Time2")});
+    GridTestData->setHorizontalHeaderLabels(stepListHeadings());
     // Exactly one row per step; an empty row when the test has none.
     GridTestData->setRowCount(std::max<int>(int(m_analysis.steps.size()), 1));
     for (int r = 0; r < int(m_analysis.steps.size()); ++r) {

@@ -3,6 +3,7 @@
 #include "reports/export_files.h"
 #include "reports/print_placement.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QPainter>
@@ -45,10 +46,10 @@ void DialogReportPrinter::print(QWidget* parent, const QImage& page, const QStri
     const int dpiX = parent ? parent->logicalDpiX() : PageScreenDpi;
     const int dpiY = parent ? parent->logicalDpiY() : PageScreenDpi;
     if (!printPage(printer, page, title, m_settings, dpiX, dpiY))
-        QMessageBox::warning(
-            parent, title,
-            QStringLiteral("The printer could not start the job. Check that it is ready and try "
-                           "again."));
+        QMessageBox::warning(parent, title,
+                             QCoreApplication::translate("kez::DialogReportPrinter",
+                                                         "The printer could not start the job. "
+                                                         "Check that it is ready and try again."));
 }
 
 } // namespace kez

@@ -13,7 +13,7 @@ std::optional<QString> QtExportDialogs::chooseSaveFile(QWidget* parent, const QS
     // A dialog cannot start in a folder that is not there yet (it would open in the working
     // folder); the window makes the folder again when it writes the file there.
     const FolderForDialog startFolder(folder);
-    QFileDialog dialog(parent, title, folder, QStringLiteral("CSV Files  (*.csv)"));
+    QFileDialog dialog(parent, title, folder, tr("CSV Files (*.csv)"));
     if (!fileName.isEmpty())
         dialog.selectFile(fileName);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -39,7 +39,7 @@ std::optional<QString> QtExportDialogs::chooseFolder(QWidget* parent, const QStr
 }
 
 bool QtExportDialogs::confirmOverwrite(QWidget* parent, const QString&) {
-    return QMessageBox::warning(parent, OverwriteQuestionCaption, OverwriteQuestionText,
+    return QMessageBox::warning(parent, tr("Warning!"), tr("The result file already exists. Overwrite it?"),
                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 

@@ -2,6 +2,7 @@
 // The file questions of the results exports: a save dialog, a folder chooser and the overwrite
 // question. Behind an interface so that window tests answer them without a modal box.
 
+#include <QCoreApplication>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -19,11 +20,13 @@ public:
     // which may not exist yet.
     virtual std::optional<QString> chooseFolder(QWidget* parent, const QString& prompt,
                                                 const QString& startFolder) = 0;
-    // "结果文件已经存在！ 覆盖现有文件？": true when the user answered Yes.
+    // "The result file already exists. Overwrite it?": true when the user answered Yes.
     virtual bool confirmOverwrite(QWidget* parent, const QString& path) = 0;
 };
 
 class QtExportDialogs : public ExportDialogs {
+    Q_DECLARE_TR_FUNCTIONS(kez::QtExportDialogs)
+
 public:
     std::optional<QString> chooseSaveFile(QWidget* parent, const QString& title, const QString& folder,
                                           const QString& fileName) override;
@@ -31,8 +34,5 @@ public:
                                         const QString& startFolder) override;
     bool confirmOverwrite(QWidget* parent, const QString& path) override;
 };
-
-inline const QString OverwriteQuestionText = QStringLiteral("结果文件已经存在！ 覆盖现有文件？");
-inline const QString OverwriteQuestionCaption = QStringLiteral("警告!");
 
 } // namespace kez

@@ -16,16 +16,20 @@ namespace kez {
 
 inline const QString ExportProgressName = QStringLiteral("ExportProgress");
 
+// What an export counts in its progress line.
+enum class ExportProgressUnits { Rows, Files };
+
 namespace detail {
-// The dialog every export shows; `units` names what is counted ("rows", "files").
+// The dialog every export shows.
 void prepareExportProgress(QProgressDialog& progress, const QString& label);
-void showExportProgress(QProgressDialog& progress, qint64 done, qint64 total, const QString& units);
+void showExportProgress(QProgressDialog& progress, qint64 done, qint64 total, ExportProgressUnits units);
+QString cancellingExportText();
 } // namespace detail
 
 // `Export` is a worker with run(), cancel(), progressed(done, total) and finished(). It is moved
 // to a thread of its own for the run and back to this thread afterwards.
 template <typename Export>
-void runExportWithProgress(QWidget* parent, Export& worker, const QString& label, const QString& units) {
+void runExportWithProgress(QWidget* parent, Export& worker, const QString& label, ExportProgressUnits units) {
     QThread thread;
     thread.setObjectName(QStringLiteral("kez export"));
     worker.moveToThread(&thread);
@@ -34,7 +38,7 @@ void runExportWithProgress(QWidget* parent, Export& worker, const QString& label
     // Cancel only raises the export's flag (from this thread); it stops at the next page.
     auto cancel = [&worker, &progress] {
         worker.cancel();
-        progress.setLabelText(QStringLiteral("Cancelling the export ..."));
+        progress.setLabelText(detail::cancellingExportText());
     };
     // The Cancel button, and Esc or closing the dialog.
     QObject::connect(&progress, &QProgressDialog::canceled, &progress, cancel);

@@ -12,12 +12,12 @@ namespace kez {
 
 TFormEditText::TFormEditText(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormEditText"));
-    setWindowTitle(QStringLiteral("Edit Test Comment"));
-    Label1 = named(new QLabel(QStringLiteral("Comment:"), this), "Label1");
+    setWindowTitle(tr("Edit Test Comment"));
+    Label1 = named(new QLabel(tr("Comment:"), this), "Label1");
     MemoEditText = named(new QPlainTextEdit(this), "MemoEditText");
     MemoEditText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ButtonSave = named(new QPushButton(QStringLiteral("Save Changes"), this), "ButtonSave");
-    ButtonExit = named(new QPushButton(QStringLiteral("Exit"), this), "ButtonExit");
+    ButtonSave = named(new QPushButton(tr("Save Changes"), this), "ButtonSave");
+    ButtonExit = named(new QPushButton(tr("Exit"), this), "ButtonExit");
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -37,10 +37,6 @@ TFormEditText::TFormEditText(QWidget* parent) : QDialog(parent) {
 }
 
 void TFormEditText::showEvent(QShowEvent* event) {
-    setWindowTitle(QStringLiteral("编辑训练评论"));
-    Label1->setText(QStringLiteral("评论"));
-    ButtonExit->setText(QStringLiteral("退出"));
-    ButtonSave->setText(QStringLiteral("保存"));
     m_saved = false;
     QDialog::showEvent(event);
 }

@@ -46,7 +46,7 @@ TFormResultsBench::TFormResultsBench(ResultsBenchDependencies deps, QWidget* par
       m_dialogs(m_deps.dialogs ? *m_deps.dialogs : *m_ownDialogs), m_connectionName(connectionName),
       m_model(new ResultsTableModel(connectionName, this)) {
     setObjectName(QStringLiteral("FormResultsBench"));
-    setWindowTitle(QStringLiteral("Results Search"));
+    setWindowTitle(tr("Results Search"));
     buildControls();
     connectControls();
     FormEditText = new TFormEditText(this);
@@ -62,13 +62,11 @@ TFormResultsBench::~TFormResultsBench() {
 }
 
 void TFormResultsBench::buildControls() {
-    GroupBoxRefineProtocol =
-        named(new QGroupBox(QStringLiteral("Narrow By Protocol "), this), "GroupBoxRefineProtocol");
-    LabelProtocolMode =
-        named(new QLabel(QStringLiteral("Test Mode"), GroupBoxRefineProtocol), "LabelProtocolMode");
+    GroupBoxRefineProtocol = named(new QGroupBox(tr("Narrow By Protocol"), this), "GroupBoxRefineProtocol");
+    LabelProtocolMode = named(new QLabel(tr("Test Mode"), GroupBoxRefineProtocol), "LabelProtocolMode");
     ComboBoxExMode = comboBox(GroupBoxRefineProtocol, "ComboBoxExMode", resultsModeEntries());
     LabelProtocolSource =
-        named(new QLabel(QStringLiteral("Protocol Source"), GroupBoxRefineProtocol), "LabelProtocolSource");
+        named(new QLabel(tr("Protocol Source"), GroupBoxRefineProtocol), "LabelProtocolSource");
     ComboBoxExProtocolSource =
         comboBox(GroupBoxRefineProtocol, "ComboBoxExProtocolSource", resultsSourceEntries());
     auto* protocolLayout = new QGridLayout(GroupBoxRefineProtocol);
@@ -77,43 +75,36 @@ void TFormResultsBench::buildControls() {
     protocolLayout->addWidget(LabelProtocolSource, 1, 0);
     protocolLayout->addWidget(ComboBoxExProtocolSource, 1, 1);
 
-    GroupBoxRefineUser = named(new QGroupBox(QStringLiteral("Narrow By Client"), this), "GroupBoxRefineUser");
-    LabelUserName = named(new QLabel(QStringLiteral("Client"), GroupBoxRefineUser), "LabelUserName");
+    GroupBoxRefineUser = named(new QGroupBox(tr("Narrow By Client"), this), "GroupBoxRefineUser");
+    LabelUserName = named(new QLabel(tr("Client"), GroupBoxRefineUser), "LabelUserName");
     EditName = readOnlyEdit(GroupBoxRefineUser, "EditName");
     EditUserID = readOnlyEdit(GroupBoxRefineUser, "EditUserID");
     EditUserID->hide();
-    ButtonUserSearch =
-        named(new QPushButton(QStringLiteral("Search"), GroupBoxRefineUser), "ButtonUserSearch");
-    ButtonUserClear = named(new QPushButton(QStringLiteral("Clear"), GroupBoxRefineUser), "ButtonUserClear");
+    ButtonUserSearch = named(new QPushButton(tr("Search"), GroupBoxRefineUser), "ButtonUserSearch");
+    ButtonUserClear = named(new QPushButton(tr("Clear"), GroupBoxRefineUser), "ButtonUserClear");
     auto* userLayout = new QGridLayout(GroupBoxRefineUser);
     userLayout->addWidget(LabelUserName, 0, 0);
     userLayout->addWidget(EditName, 0, 1, 1, 2);
     userLayout->addWidget(ButtonUserSearch, 1, 1);
     userLayout->addWidget(ButtonUserClear, 1, 2);
 
-    GroupBoxRefineAdmin =
-        named(new QGroupBox(QStringLiteral("Narrow By Administrator"), this), "GroupBoxRefineAdmin");
-    LabelAdmin = named(new QLabel(QStringLiteral("Administrator"), GroupBoxRefineAdmin), "LabelAdmin");
+    GroupBoxRefineAdmin = named(new QGroupBox(tr("Narrow By Administrator"), this), "GroupBoxRefineAdmin");
+    LabelAdmin = named(new QLabel(tr("Administrator"), GroupBoxRefineAdmin), "LabelAdmin");
     EditAdmin = readOnlyEdit(GroupBoxRefineAdmin, "EditAdmin");
     EditAdminID = readOnlyEdit(GroupBoxRefineAdmin, "EditAdminID");
     EditAdminID->hide();
-    ButtonAdminSearch =
-        named(new QPushButton(QStringLiteral("Search"), GroupBoxRefineAdmin), "ButtonAdminSearch");
-    ButtonAdminClear =
-        named(new QPushButton(QStringLiteral("Clear"), GroupBoxRefineAdmin), "ButtonAdminClear");
+    ButtonAdminSearch = named(new QPushButton(tr("Search"), GroupBoxRefineAdmin), "ButtonAdminSearch");
+    ButtonAdminClear = named(new QPushButton(tr("Clear"), GroupBoxRefineAdmin), "ButtonAdminClear");
     auto* adminLayout = new QGridLayout(GroupBoxRefineAdmin);
     adminLayout->addWidget(LabelAdmin, 0, 0);
     adminLayout->addWidget(EditAdmin, 0, 1, 1, 2);
     adminLayout->addWidget(ButtonAdminSearch, 1, 1);
     adminLayout->addWidget(ButtonAdminClear, 1, 2);
 
-    GroupBoxNarrowByKeyword =
-        named(new QGroupBox(QStringLiteral("Narrow By Keyword"), this), "GroupBoxNarrowByKeyword");
-    LabelKeywordIn =
-        named(new QLabel(QStringLiteral("Look for keyword in:"), GroupBoxNarrowByKeyword), "LabelKeywordIn");
+    GroupBoxNarrowByKeyword = named(new QGroupBox(tr("Narrow By Keyword"), this), "GroupBoxNarrowByKeyword");
+    LabelKeywordIn = named(new QLabel(tr("Look for keyword in:"), GroupBoxNarrowByKeyword), "LabelKeywordIn");
     ComboBoxExLookIn = comboBox(GroupBoxNarrowByKeyword, "ComboBoxExLookIn", resultsLookInEntries());
-    LabelKeyword =
-        named(new QLabel(QStringLiteral("Type part of keyword"), GroupBoxNarrowByKeyword), "LabelKeyword");
+    LabelKeyword = named(new QLabel(tr("Type part of keyword"), GroupBoxNarrowByKeyword), "LabelKeyword");
     EditKeyword = named(new QLineEdit(GroupBoxNarrowByKeyword), "EditKeyword");
     auto* keywordLayout = new QGridLayout(GroupBoxNarrowByKeyword);
     keywordLayout->addWidget(LabelKeywordIn, 0, 0);
@@ -122,13 +113,13 @@ void TFormResultsBench::buildControls() {
     keywordLayout->addWidget(EditKeyword, 1, 1);
 
     GroupBoxNarrowByParameter =
-        named(new QGroupBox(QStringLiteral("Narrow By Parameter"), this), "GroupBoxNarrowByParameter");
-    LabelParameterIn = named(new QLabel(QStringLiteral("Look for parameter in:"), GroupBoxNarrowByParameter),
-                             "LabelParameterIn");
+        named(new QGroupBox(tr("Narrow By Parameter"), this), "GroupBoxNarrowByParameter");
+    LabelParameterIn =
+        named(new QLabel(tr("Look for parameter in:"), GroupBoxNarrowByParameter), "LabelParameterIn");
     ComboBoxExNarrowParameter =
         comboBox(GroupBoxNarrowByParameter, "ComboBoxExNarrowParameter", resultsParameterEntries());
-    LabelParameter = named(new QLabel(QStringLiteral("Type part of parameter"), GroupBoxNarrowByParameter),
-                           "LabelParameter");
+    LabelParameter =
+        named(new QLabel(tr("Type part of parameter"), GroupBoxNarrowByParameter), "LabelParameter");
     EditParameter = named(new QLineEdit(GroupBoxNarrowByParameter), "EditParameter");
     auto* parameterLayout = new QGridLayout(GroupBoxNarrowByParameter);
     parameterLayout->addWidget(LabelParameterIn, 0, 0);
@@ -136,10 +127,10 @@ void TFormResultsBench::buildControls() {
     parameterLayout->addWidget(LabelParameter, 1, 0);
     parameterLayout->addWidget(EditParameter, 1, 1);
 
-    GroupBoxSortBy = named(new QGroupBox(QStringLiteral("Results Sorting"), this), "GroupBoxSortBy");
-    LabelSortBy = named(new QLabel(QStringLiteral("Sort By"), GroupBoxSortBy), "LabelSortBy");
+    GroupBoxSortBy = named(new QGroupBox(tr("Results Sorting"), this), "GroupBoxSortBy");
+    LabelSortBy = named(new QLabel(tr("Sort By"), GroupBoxSortBy), "LabelSortBy");
     ComboBoxExSortBy = comboBox(GroupBoxSortBy, "ComboBoxExSortBy", resultsSortEntries());
-    LabelSortOrder = named(new QLabel(QStringLiteral("Sort Order"), GroupBoxSortBy), "LabelSortOrder");
+    LabelSortOrder = named(new QLabel(tr("Sort Order"), GroupBoxSortBy), "LabelSortOrder");
     ComboBoxExSortOrder = comboBox(GroupBoxSortBy, "ComboBoxExSortOrder", resultsSortOrderEntries());
     auto* sortLayout = new QGridLayout(GroupBoxSortBy);
     sortLayout->addWidget(LabelSortBy, 0, 0);
@@ -159,16 +150,15 @@ void TFormResultsBench::buildControls() {
     Grid->horizontalHeader()->setResizeContentsPrecision(50);
     Grid->verticalHeader()->hide();
 
-    ButtonExportCSV = named(new QPushButton(QStringLiteral("Export Result(s)"), this), "ButtonExportCSV");
-    ButtonExportTable = named(new QPushButton(QStringLiteral("Export Table"), this), "ButtonExportTable");
-    ButtonViewData = named(new QPushButton(QStringLiteral("View Analysis"), this), "ButtonViewData");
-    ButtonProgress = named(new QPushButton(QStringLiteral("Progress Report"), this), "ButtonProgress");
-    ButtonTestingResult =
-        named(new QPushButton(QStringLiteral("Testing Results"), this), "ButtonTestingResult");
-    ButtonRepeat = named(new QPushButton(QStringLiteral("Repeat Test"), this), "ButtonRepeat");
-    ButtonEditComment = named(new QPushButton(QStringLiteral("Edit Comment"), this), "ButtonEditComment");
-    ButtonEditAdmin = named(new QPushButton(QStringLiteral("Edit Admin"), this), "ButtonEditAdmin");
-    ButtonCancel = named(new QPushButton(QStringLiteral("Exit"), this), "ButtonCancel");
+    ButtonExportCSV = named(new QPushButton(tr("Export Result(s)"), this), "ButtonExportCSV");
+    ButtonExportTable = named(new QPushButton(tr("Export Table"), this), "ButtonExportTable");
+    ButtonViewData = named(new QPushButton(tr("View Analysis"), this), "ButtonViewData");
+    ButtonProgress = named(new QPushButton(tr("Progress Report"), this), "ButtonProgress");
+    ButtonTestingResult = named(new QPushButton(tr("Testing Results"), this), "ButtonTestingResult");
+    ButtonRepeat = named(new QPushButton(tr("Repeat Test"), this), "ButtonRepeat");
+    ButtonEditComment = named(new QPushButton(tr("Edit Comment"), this), "ButtonEditComment");
+    ButtonEditAdmin = named(new QPushButton(tr("Edit Admin"), this), "ButtonEditAdmin");
+    ButtonCancel = named(new QPushButton(tr("Exit"), this), "ButtonCancel");
 
     auto* filters = new QGridLayout;
     filters->addWidget(GroupBoxRefineProtocol, 0, 0);
@@ -238,7 +228,6 @@ void TFormResultsBench::showEvent(QShowEvent* event) {
 }
 
 void TFormResultsBench::FormShow() {
-    SetChineseCaptions();
     // Every opening starts with no filter, ascending by creation time.
     m_suspendRefresh = true;
     m_filter = ResultsFilter{};
@@ -253,39 +242,6 @@ void TFormResultsBench::FormShow() {
     LabelParameter->hide();
     m_suspendRefresh = false;
     RefreshResults();
-}
-
-void TFormResultsBench::SetChineseCaptions() {
-    setWindowTitle(QStringLiteral("训练结果搜寻"));
-    GroupBoxNarrowByKeyword->setTitle(QStringLiteral("按字过滤"));
-    LabelKeywordIn->setText(QStringLiteral("字位置"));
-    LabelKeyword->setText(QStringLiteral("字"));
-    GroupBoxNarrowByParameter->setTitle(QStringLiteral("按参数过滤"));
-    LabelParameterIn->setText(QStringLiteral("参数位置"));
-    LabelParameter->setText(QStringLiteral("参数"));
-    GroupBoxRefineAdmin->setTitle(QStringLiteral("按管理员筛选"));
-    ButtonAdminSearch->setText(QStringLiteral("搜索"));
-    ButtonAdminClear->setText(QStringLiteral("清除"));
-    LabelAdmin->setText(QStringLiteral("管理员"));
-    GroupBoxRefineUser->setTitle(QStringLiteral("按用户筛选"));
-    ButtonUserSearch->setText(QStringLiteral("搜索"));
-    ButtonUserClear->setText(QStringLiteral("清除"));
-    LabelUserName->setText(QStringLiteral("用户"));
-    GroupBoxRefineProtocol->setTitle(QStringLiteral("按训练模式筛选"));
-    LabelProtocolMode->setText(QStringLiteral("测试模式"));
-    LabelProtocolSource->setText(QStringLiteral("训练计划"));
-    GroupBoxSortBy->setTitle(QStringLiteral("排序"));
-    LabelSortBy->setText(QStringLiteral("排序规则"));
-    LabelSortOrder->setText(QStringLiteral("显示顺序"));
-    ButtonEditAdmin->setText(QStringLiteral("编辑管理员"));
-    ButtonEditComment->setText(QStringLiteral("编辑训练评论"));
-    ButtonExportCSV->setText(QStringLiteral("导出训练结果"));
-    ButtonExportTable->setText(QStringLiteral("导出搜寻记录"));
-    ButtonProgress->setText(QStringLiteral("训练进程报告"));
-    ButtonRepeat->setText(QStringLiteral("重复测试"));
-    ButtonTestingResult->setText(QStringLiteral("评估结果"));
-    ButtonViewData->setText(QStringLiteral("可视化分析"));
-    ButtonCancel->setText(QStringLiteral("退出"));
 }
 
 void TFormResultsBench::applyFilterControls() {

@@ -147,7 +147,6 @@ private:
     void buildControls();
     void connectControls();
     void FormShow();
-    void SetChineseCaptions();
     void ButtonUserSearchClick();
     void ButtonUserClearClick();
     void ButtonAdminSearchClick();

@@ -24,12 +24,6 @@
 
 namespace kez {
 
-namespace {
-
-const QString ExportCaption = QStringLiteral("导出");
-
-} // namespace
-
 int TFormResultsBench::selectedRow() const {
     if (m_model->extraColumns() < 0 || m_model->rowCount() == 0)
         return -1;
@@ -83,15 +77,15 @@ void TFormResultsBench::exportTests(int top, int bottom, const std::function<QSt
     };
     ResultFilesExport exporter(std::move(job));
     exporter.setBetweenFiles(m_exportBetweenPages);
-    runExportWithProgress(this, exporter, QStringLiteral("Exporting the selected test results ..."),
-                          QStringLiteral("files"));
+    runExportWithProgress(this, exporter, tr("Exporting the selected test results ..."),
+                          ExportProgressUnits::Files);
     switch (exporter.outcome()) {
     case ResultFilesExport::Outcome::Written:
         break;
     case ResultFilesExport::Outcome::Cancelled:
-        m_deps.messages.inform(this, ExportCaption,
-                               QStringLiteral("The export was cancelled after %1 of %2 files; the files "
-                                              "written are whole, the others were not written.")
+        m_deps.messages.inform(this, tr("Export"),
+                               tr("The export was cancelled after %1 of %2 files; the files "
+                                  "written are whole, the others were not written.")
                                    .arg(exporter.filesDone())
                                    .arg(bottom - top + 1));
         break;
@@ -99,7 +93,7 @@ void TFormResultsBench::exportTests(int top, int bottom, const std::function<QSt
         m_deps.messages.databaseError(this, exporter.error());
         break;
     case ResultFilesExport::Outcome::FileFailed:
-        m_deps.messages.inform(this, ExportCaption, exporter.error());
+        m_deps.messages.inform(this, tr("Export"), exporter.error());
         break;
     }
 }
@@ -115,14 +109,15 @@ void TFormResultsBench::ButtonExportCSVClick() {
     const QString resultsFolder = m_deps.root.testResultsFolder();
     const auto [top, bottom] = selectedRange();
     if (top == bottom) {
-        const std::optional<QString> path = m_dialogs.chooseSaveFile(
-            this, ExportTestResultCaption, resultsFolder, fileNameOf(focused) + QStringLiteral(".csv"));
+        const std::optional<QString> path =
+            m_dialogs.chooseSaveFile(this, tr("Export Test Result as CSV"), resultsFolder,
+                                     fileNameOf(focused) + QStringLiteral(".csv"));
         if (path)
             exportTests(focused, focused, [&path](int) { return *path; });
         return;
     }
-    const std::optional<QString> folder = m_dialogs.chooseFolder(
-        this, QStringLiteral("Select A Folder To Export Selected Test Results:"), resultsFolder);
+    const std::optional<QString> folder =
+        m_dialogs.chooseFolder(this, tr("Select A Folder To Export Selected Test Results:"), resultsFolder);
     if (!folder)
         return;
     exportTests(top, bottom,
@@ -134,7 +129,7 @@ void TFormResultsBench::ButtonExportTableClick() {
         return;
     // Where every export starts; the operator names the table.
     const std::optional<QString> path =
-        m_dialogs.chooseSaveFile(this, ExportTableCaption, m_deps.root.testResultsFolder(), QString());
+        m_dialogs.chooseSaveFile(this, tr("Export Table as CSV"), m_deps.root.testResultsFolder(), QString());
     if (!path)
         return;
     if (QFileInfo::exists(*path) && !m_dialogs.confirmOverwrite(this, *path))
@@ -142,8 +137,8 @@ void TFormResultsBench::ButtonExportTableClick() {
     const QString fileFolder = QFileInfo(*path).absolutePath();
     if (!QDir().mkpath(fileFolder)) {
         m_deps.messages.inform(
-            this, ExportCaption,
-            QStringLiteral("Cannot write \"%1\": the folder %2 cannot be created.").arg(*path, fileFolder));
+            this, tr("Export"),
+            tr("Cannot write \"%1\": the folder %2 cannot be created.").arg(*path, fileFolder));
         return;
     }
     // The table as shown, every row of the statement, streamed on a worker thread with a
@@ -162,16 +157,16 @@ void TFormResultsBench::ButtonExportTableClick() {
         job.pageSize = m_exportPageSize;
     TableExport exporter(std::move(job));
     exporter.setBetweenPages(m_exportBetweenPages);
-    runExportWithProgress(this, exporter, QStringLiteral("Exporting the table to \"%1\" ...").arg(*path),
-                          QStringLiteral("rows"));
+    runExportWithProgress(this, exporter, tr("Exporting the table to \"%1\" ...").arg(*path),
+                          ExportProgressUnits::Rows);
     switch (exporter.outcome()) {
     case TableExport::Outcome::Written:
         break;
     case TableExport::Outcome::Cancelled:
         m_deps.messages.inform(
-            this, ExportCaption,
-            QStringLiteral("The export was cancelled after %1 rows; the partly written file was removed and "
-                           "\"%2\" was not written.")
+            this, tr("Export"),
+            tr("The export was cancelled after %1 rows; the partly written file was removed and "
+               "\"%2\" was not written.")
                 .arg(exporter.rowsWritten())
                 .arg(*path));
         break;
@@ -180,7 +175,7 @@ void TFormResultsBench::ButtonExportTableClick() {
         m_deps.messages.databaseError(this, exporter.error());
         break;
     case TableExport::Outcome::FileFailed:
-        m_deps.messages.inform(this, ExportCaption, exporter.error());
+        m_deps.messages.inform(this, tr("Export"), exporter.error());
         break;
     }
 }
@@ -203,9 +198,9 @@ void TFormResultsBench::ButtonTestingResultClick() {
         return;
     if (batchId.toInt() <= 0) {
         m_deps.messages.inform(
-            nullptr, QStringLiteral("没有BatchID！"),
-            QStringLiteral(
-                "突出显示的测试结果不属于测试程序结果，请突出显示BatchID大于0的测试结果，然后重试。"));
+            nullptr, tr("No BatchID!"),
+            tr("The highlighted test result is not part of a testing program. Highlight a test result "
+               "whose BatchID is greater than 0 and try again."));
         return;
     }
     emit testingProgramReportRequested(batchId.toInt(), SelectedCell(QStringLiteral("Client")));

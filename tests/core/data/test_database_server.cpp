@@ -94,6 +94,9 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, described);
         QFETCH(QString, refusal);
+        // The refusals are looked for in their English wording.
+        InterfaceTranslation english;
+        QVERIFY(english.install(InterfaceLanguage::English));
         QString error;
         const auto config = DatabaseServerConfig::parse(
             text, QStringLiteral("the file"), &error,
@@ -151,7 +154,7 @@ private slots:
         QCOMPARE(findDatabaseServer(folder).config->value(QStringLiteral("host")),
                  QStringLiteral("from-file"));
         qputenv(DatabaseServerVariable, "host=db password=secret");
-        QVERIFY(findDatabaseServer(folder).error.contains(QLatin1String("password")));
+        QVERIFY(findDatabaseServer(folder).error.contains(QStringLiteral("其中含有密码")));
         QVERIFY(!openDatabase(QStringLiteral("refused"), folder.databaseFile()).isOpen());
         qunsetenv(DatabaseServerVariable);
     }

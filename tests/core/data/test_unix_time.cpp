@@ -61,7 +61,7 @@ private slots:
         QTemporaryDir dir;
         QString error;
         QVERIFY(!openDatabase("missing", dir.filePath("none.db"), &error).isValid());
-        QVERIFY(error.contains("does not exist"));
+        QVERIFY2(error.contains(dir.filePath("none.db")) && error.contains("不存在"), qPrintable(error));
         QVERIFY(!QFile::exists(dir.filePath("none.db")));
     }
 

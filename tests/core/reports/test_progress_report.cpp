@@ -293,7 +293,7 @@ private slots:
         // Two protocols ticked: no chart, a note, and the page says so where the chart would be.
         QVERIFY(!tickedShareOneProtocol(*entries));
         QVERIFY(renderSideDifference(*entries, Qt::blue).isNull());
-        QVERIFY(sideDifferenceNote(*entries).contains(QStringLiteral("one protocol")));
+        QVERIFY(sideDifferenceNote(*entries).contains(QStringLiteral("同一训练计划")));
         const QImage mixedPage = renderProgressPage(buildProgressReport("Lea Side", *entries, Qt::blue, Qt::black));
 
         (*entries)[3].show = false;

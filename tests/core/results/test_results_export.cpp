@@ -1,12 +1,18 @@
+#include "reports/analysis_figures.h"
 #include "reports/csv_writer.h"
 #include "reports/export_files.h"
+#include "reports/test_analysis.h"
+#include "results/result_files_export.h"
 #include "results/results_table_model.h"
 #include "results/stored_test_json.h"
 #include "results/table_export.h"
 #include "results/test_export.h"
+#include "settings/interface_language.h"
 
 #include "results_fixture.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -14,6 +20,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QtTest>
+#include <map>
 
 using namespace kez;
 using namespace kez::testing;
@@ -79,6 +86,53 @@ public:
             return error.toUtf8();
         return buildTestFile([&model](const QString& heading) { return model.cell(0, heading); }, *stored,
                              separator);
+    }
+
+    // Every file the trainer writes for other programs from its stored tests, by name: a test's
+    // CSV file as the results window writes it, the table export, and the JSON of one test, of
+    // the listing and of a test's analysis figures.
+    std::map<QString, QByteArray> filesForOthers(const QString& folder) {
+        std::map<QString, QByteArray> files;
+        ResultsTableModel model(Connection);
+        ResultsFilter filter;
+        filter.lookInEntry = 4; // Occupation, an extra column before the standard ones
+        filter.clientId = QString::number(m_fixture.anna);
+        if (!model.refresh(filter).error.isEmpty() || model.rowCount() == 0)
+            return {};
+        ResultFilesExportJob job;
+        job.databaseFile = m_fixture.installed->databaseFile();
+        ResultFileJob file;
+        file.testId = model.cell(0, "TestID").toLongLong();
+        for (const QString& heading : standardResultHeadings())
+            file.cells.insert(heading, model.cell(0, heading));
+        file.path = QDir(folder).filePath("test.csv");
+        job.files.push_back(file);
+        ResultFilesExport results(std::move(job));
+        results.run();
+        files["test.csv"] = fileBytes(file.path);
+
+        const QString tablePath = QDir(folder).filePath("table.csv");
+        TableExport table({m_fixture.installed->databaseFile(), filter, {}, tablePath, "; ", 2});
+        table.run();
+        files["table.csv"] = fileBytes(tablePath);
+
+        QString error;
+        const std::optional<QJsonObject> test = storedTestJson(m_fixture.db, file.testId, &error);
+        files["test.json"] = test ? QJsonDocument(*test).toJson() : error.toUtf8();
+        const std::optional<QJsonArray> listing = storedTestsJson(m_fixture.db, {}, &error);
+        files["tests.json"] = listing ? QJsonDocument(*listing).toJson() : error.toUtf8();
+        CsvDocument listingCsv(", ");
+        listingCsv.addLine(storedTestListingHeadings());
+        for (const QJsonValue& row : listing.value_or(QJsonArray()))
+            listingCsv.addLine(storedTestListingRow(row.toObject()));
+        files["tests.csv"] = listingCsv.bytes();
+
+        const std::optional<StoredTest> stored = StoredTestReader(m_fixture.db).read(file.testId, &error);
+        const AnalysisOptions options;
+        files["analysis.json"] =
+            stored ? QJsonDocument(analysisFigures(analyseTest(*stored, options), options)).toJson()
+                   : error.toUtf8();
+        return files;
     }
 
 private slots:
@@ -460,6 +514,32 @@ private slots:
         QVERIFY(!writer.commit(&error));
     }
 
+    // What other programs read does not follow the interface's language: the files come out
+    // byte for byte the same with the English and with the Chinese interface installed.
+    void filesForOthersAreTheSameInEitherLanguage() {
+        const char* caption = "Repeat Test!"; // an interface text, to see which language is on
+        QCOMPARE(QCoreApplication::translate("kez::RepeatTest", caption), QString("重复测试！"));
+        QTemporaryDir chineseDir;
+        const std::map<QString, QByteArray> chinese = filesForOthers(chineseDir.path());
+        std::map<QString, QByteArray> english;
+        {
+            InterfaceTranslation translation;
+            QString error;
+            QVERIFY2(translation.install(InterfaceLanguage::English, &error), qPrintable(error));
+            QCOMPARE(QCoreApplication::translate("kez::RepeatTest", caption), QString(caption));
+            QTemporaryDir englishDir;
+            english = filesForOthers(englishDir.path());
+        }
+        QCOMPARE(QCoreApplication::translate("kez::RepeatTest", caption), QString("重复测试！"));
+        QCOMPARE(chinese.size(), size_t(6));
+        QCOMPARE(english.size(), chinese.size());
+        for (const auto& [name, bytes] : chinese) {
+            QVERIFY2(bytes.size() > 100 && !bytes.startsWith("<missing>"), qPrintable(name + ": " + bytes));
+            QVERIFY2(english.at(name) == bytes, qPrintable(name));
+        }
+        QVERIFY(chinese.at("test.csv").startsWith("Test results exported from database using "));
+    }
+
     void exportFileNamesFollowTheNamingChoice() {
         QCOMPARE(exportFileName(0, "12", "Demo Client", "345"),
                  QString("ClientID-12 Demo Client TestID-345"));
@@ -514,5 +594,5 @@ private slots:
     }
 };
 
-KEZ_TEST_MAIN_ON_BOTH_BACKENDS(TestResultsExport, QCoreApplication)
+KEZ_TEST_MAIN_ON_BOTH_BACKENDS(TestResultsExport, QGuiApplication)
 #include "test_results_export.moc"

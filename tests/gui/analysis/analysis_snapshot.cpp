@@ -1,13 +1,17 @@
-// Not a test: shows the View Analysis window for each given test and the Progress Report of a
-// client, and saves what the screen shows as PNG files, to look at the real rendering (fonts,
-// Chinese captions, layout) under a virtual display:
-//   xvfb-run -a build/tests/gui/analysis/analysis_snapshot OUTDIR CLIENT TEST...
-// The database is the one under $KEZ_ROOT.
+// Not a test: shows the results window, the View Analysis window for each given test and the
+// Progress Report of a client, and saves what the screen shows as PNG files, with their printed pages, to look at
+// the real rendering (fonts, captions in either language, layout) under a virtual display:
+//   xvfb-run -a build/tests/gui/analysis/analysis_snapshot [--lang=zh|en] OUTDIR CLIENT TEST...
+// The interface is Chinese unless --lang=en. The database is the one under $KEZ_ROOT.
 
 #include "analysis/form_progress_report.h"
 #include "analysis/form_view_data.h"
 #include "data/database.h"
 #include "recording_presenter.h"
+#include "reports/report_page.h"
+#include "results/form_results_bench.h"
+#include "settings/settings_record.h"
+#include "settings/interface_language.h"
 #include "settings/root_folder.h"
 
 #include <QApplication>
@@ -15,16 +19,23 @@
 #include <QDir>
 #include <QTest>
 #include <QTextStream>
+#include <optional>
 
 using namespace kez;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() < 4) {
-        QTextStream(stderr) << "usage: analysis_snapshot OUTDIR CLIENT TEST...\n";
+    QStringList args = app.arguments();
+    std::optional<InterfaceLanguage> language = InterfaceLanguage::Chinese;
+    if (args.size() > 1 && args[1].startsWith(QLatin1String("--lang=")))
+        language = languageFromOption(args.takeAt(1).mid(7));
+    if (args.size() < 4 || !language) {
+        QTextStream(stderr) << "usage: analysis_snapshot [--lang=zh|en] OUTDIR CLIENT TEST...\n";
         return 2;
     }
+    InterfaceTranslation translation;
+    if (QString error; !translation.install(*language, &error))
+        QTextStream(stderr) << error << '\n';
     const QString out = args[1];
     QDir().mkpath(out);
     QString error;
@@ -34,18 +45,28 @@ int main(int argc, char** argv) {
         return 1;
     }
     testing::RecordingPresenter messages;
+    const SettingsRecord settings;
+    {
+        TFormResultsBench results({messages, nullptr, {}, settings, RootFolder::fromEnvironment()});
+        results.PrepareOpening();
+        results.show();
+        QTest::qWait(300);
+        results.grab().save(QStringLiteral("%1/results_window.png").arg(out));
+    }
     TFormViewData view(QStringLiteral("snapshot"), messages, nullptr);
     for (int i = 3; i < args.size(); ++i) {
         view.OpenForTest(args[i].toLongLong());
         view.CheckBoxBlur->setChecked(i % 2 == 0);
         QTest::qWait(300);
         view.grab().save(QStringLiteral("%1/view_data_test%2.png").arg(out, args[i]));
+        view.printedPage().save(QStringLiteral("%1/view_data_page%2.png").arg(out, args[i]));
     }
     view.close();
     TFormProgressReport report(QStringLiteral("snapshot"), messages, nullptr, nullptr);
     report.ShowForClient(args[2].toLongLong(), QStringLiteral("System Administrator"));
     QTest::qWait(300);
     report.grab().save(QStringLiteral("%1/progress_report.png").arg(out));
+    report.printedPage().save(QStringLiteral("%1/progress_page.png").arg(out));
     for (const QString& text : messages.databaseErrors)
         QTextStream(stderr) << text << '\n';
     return 0;

@@ -1,5 +1,4 @@
 #include "analysis/colour_chooser.h"
-#include "test_main.h"
 #include "analysis/colour_swatch.h"
 #include "analysis/form_progress_report.h"
 #include "analysis/form_view_data.h"
@@ -11,12 +10,14 @@
 #include "recording_presenter.h"
 #include "reports/report_page.h"
 #include "stored_test_rows.h"
+#include "test_main.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -167,6 +168,44 @@ private slots:
         QCOMPARE(view.LabelMinimum->text(), QStringLiteral("Min"));
     }
 
+    // With the English interface both windows and the texts worked out for them are English;
+    // the figures stay as they are.
+    void bothWindowsSpeakEnglishWithTheEnglishInterface() {
+        InterfaceTranslation english;
+        QVERIFY(english.install(InterfaceLanguage::English));
+        TFormViewData view("windows", m_messages, nullptr);
+        view.OpenForTest(m_tests[0]);
+        QCOMPARE(view.windowTitle(), QStringLiteral("View Analysis"));
+        QCOMPARE(view.LabelB->text(), QStringLiteral("Visual Analysis: Mia Lund"));
+        QCOMPARE(view.GridTestData->horizontalHeaderItem(0)->text(), QStringLiteral("No."));
+        QCOMPARE(valueOf(view, "RT Max"), QStringLiteral("420"));
+        TFormProgressReport report("windows", m_messages, nullptr, nullptr);
+        report.ShowForClient(m_client, "Mia Lund");
+        QCOMPARE(report.LabelFirst->text(), QStringLiteral("First average response time 400mS"));
+        QCOMPARE(report.LabelProgress->text(), QStringLiteral("Improvement 25%"));
+        const QRegularExpression chinese(
+            QStringLiteral("[\\x{3000}-\\x{303f}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
+        for (const QWidget* window : std::initializer_list<const QWidget*>{&view, &report}) {
+            QStringList texts{window->windowTitle()};
+            for (const QLabel* label : window->findChildren<QLabel*>()) {
+                if (label->window() == window) // not the standard dialogs Qt translates itself
+                    texts << label->text();
+            }
+            for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+                if (button->window() == window) // not the standard dialogs Qt translates itself
+                    texts << button->text();
+            }
+            for (const QGroupBox* box : window->findChildren<QGroupBox*>()) {
+                if (box->window() == window) // not the standard dialogs Qt translates itself
+                    texts << box->title();
+            }
+            for (const QString& text : texts)
+                QVERIFY2(!text.contains(chinese), qPrintable(window->objectName() + ": " + text));
+        }
+        view.close();
+        report.close();
+    }
+
     void anEmptyTestIdCellDoesNothing() {
         TFormViewData view("windows", m_messages, nullptr);
         view.OpenForTestCell(QString());
@@ -311,7 +350,18 @@ private slots:
     // protocols ticked a note takes its place, and unticking the stranger brings it back.
     void progressShowsLeftRightOfOneProtocol() {
         const qint64 client = addClient(m_db, "Eva", "Side");
-        TestRow first{client, 0, 0, 1700000000, 1, "", 300, 350, 400, 1, 0, 255,
+        TestRow first{client,
+                      0,
+                      0,
+                      1700000000,
+                      1,
+                      "",
+                      300,
+                      350,
+                      400,
+                      1,
+                      0,
+                      255,
                       {{0, 1, 1, 400, 0}, {0, 4, 20, 300, 0}}};
         TestRow second = first;
         second.created += 100;
@@ -322,7 +372,7 @@ private slots:
         report.ShowForClient(client, "Eva Side");
         QVERIFY(report.ImageSides->isHidden());
         QVERIFY(!report.LabelSidesNote->isHidden());
-        QVERIFY(report.LabelSidesNote->text().contains(QStringLiteral("one protocol")));
+        QVERIFY(report.LabelSidesNote->text().contains(QStringLiteral("同一训练计划")));
 
         report.ListView1->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
         QVERIFY(!report.ImageSides->isHidden());
@@ -486,7 +536,8 @@ private slots:
         TFormViewData view("windows", m_messages, &printer);
         view.OpenForTest(testId);
         const QRegularExpressionMatch marked =
-            QRegularExpression("^left slower by (\\d+) ms \\(95% \\d+ to \\d+\\)\n").match(view.LabelFieldLines->text());
+            QRegularExpression("^左侧较慢 (\\d+) ms（95% 区间 \\d+ 至 \\d+）\n")
+                .match(view.LabelFieldLines->text());
         QVERIFY2(marked.hasMatch(), qPrintable(view.LabelFieldLines->text()));
         QVERIFY(std::abs(marked.captured(1).toInt() - 80) <= 3);
         const QImage field = view.ImageField->pixmap().toImage().convertToFormat(QImage::Format_RGB32);

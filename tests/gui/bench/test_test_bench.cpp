@@ -408,7 +408,7 @@ private slots:
         QVERIFY(rig.messages.messages.isEmpty()); // not "the database file does not exist"
         QCOMPARE(rig.messages.databaseErrors.size(), 1);
         const QString told = rig.messages.databaseErrors[0];
-        QVERIFY2(told.contains(QStringLiteral("Cannot reach the database server")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("无法连接数据库服务器（")), qPrintable(told));
         QVERIFY(told.contains(nowhere.path()));
         QVERIFY(told.contains(QStringLiteral("无法连接数据库服务器")));
         QVERIFY(!told.contains(QStringLiteral("password")));

@@ -1,11 +1,11 @@
 #include "engine/run_engine.h"
-#include "test_main.h"
 #include "results/export_dialogs.h"
 #include "results/export_progress.h"
 #include "results/form_edit_text.h"
 #include "results/form_results_bench.h"
 #include "results/results_table_model.h"
 #include "settings/settings_record.h"
+#include "test_main.h"
 
 #include "../../core/engine/engine_fixture.h"
 #include "../../core/results/results_fixture.h"
@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
@@ -134,6 +136,38 @@ private slots:
         m_chooserModes.clear();
         m_settings = SettingsRecord{};
         open();
+    }
+
+    // With the English interface the window and its comment dialog hold no Chinese text.
+    void speaksEnglishWithTheEnglishInterface() {
+        InterfaceTranslation english;
+        QVERIFY(english.install(InterfaceLanguage::English));
+        QWidget owner;
+        TFormResultsBench window({m_messages, &m_dialogs, {}, m_settings, m_fixture.installed->root()},
+                                 &owner, "results-window-english");
+        window.PrepareOpening();
+        window.show();
+        QCOMPARE(window.windowTitle(), QString("Results Search"));
+        QCOMPARE(window.LabelKeyword->text(), QString("Type part of keyword"));
+        const QRegularExpression chinese("[\\x{3000}-\\x{303f}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]");
+        for (const QWidget* dialog : std::initializer_list<const QWidget*>{&window, window.FormEditText}) {
+            QStringList texts{dialog->windowTitle()};
+            for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+                if (label->window() == dialog) // not the standard dialogs Qt translates itself
+                    texts << label->text();
+            }
+            for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                if (button->window() == dialog) // not the standard dialogs Qt translates itself
+                    texts << button->text();
+            }
+            for (const QGroupBox* box : dialog->findChildren<QGroupBox*>()) {
+                if (box->window() == dialog) // not the standard dialogs Qt translates itself
+                    texts << box->title();
+            }
+            for (const QString& text : texts)
+                QVERIFY2(!text.contains(chinese), qPrintable(text));
+        }
+        window.close();
     }
 
     void opensWithNoFilterAscendingByDate() {
@@ -278,9 +312,9 @@ private slots:
         m_window->ButtonExportCSV->click();
         QCOMPARE(m_dialogs.asked.size(), 1);
         QCOMPARE(m_dialogs.asked[0],
-                 (QStringList{
-                     "save", "Export Test Result as CSV", m_fixture.installed->root().testResultsFolder(),
-                     "Anna Smith ClientID-" + id(m_fixture.anna) + " TestID-" + id(m_fixture.t1) + ".csv"}));
+                 (QStringList{"save", "将测试结果导出为 CSV", m_fixture.installed->root().testResultsFolder(),
+                              "Anna Smith ClientID-" + id(m_fixture.anna) + " TestID-" + id(m_fixture.t1) +
+                                  ".csv"}));
         QCOMPARE(m_dialogs.parents[0], m_window.get());
         const QByteArray written = fileBytes(path);
         QVERIFY(written.startsWith(
@@ -311,7 +345,7 @@ private slots:
         selectRows(0, 2); // t1 (Anna), t3 (Bob), t2 (Anna)
         m_window->ButtonExportCSV->click();
         QCOMPARE(m_dialogs.asked[0][0], QString("folder"));
-        QCOMPARE(m_dialogs.asked[0][1], QString("Select A Folder To Export Selected Test Results:"));
+        QCOMPARE(m_dialogs.asked[0][1], QString("选择导出所选测试结果的文件夹："));
         const QString bobFile =
             "ClientID-" + id(m_fixture.bob) + " Bob Jones TestID-" + id(m_fixture.t3) + ".csv";
         QCOMPARE(
@@ -336,7 +370,7 @@ private slots:
                 [this] {
                     auto* progress = m_window->findChild<QProgressDialog*>(ExportProgressName);
                     QVERIFY2(progress && progress->isVisible(), "no progress dialog shown");
-                    QVERIFY(progress->labelText().contains("1 of 3 files written"));
+                    QVERIFY(progress->labelText().contains("已写入 1 / 3 个文件"));
                     auto* cancel = progress->findChild<QPushButton*>();
                     QVERIFY2(cancel, "no Cancel button");
                     cancel->click();
@@ -351,7 +385,7 @@ private slots:
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{first});
         QVERIFY(fileBytes(QDir(folder).filePath(first)).endsWith("G, 4, 20, 410, 90\r\n"));
         QCOMPARE(m_messages.messages.size(), 1);
-        QVERIFY2(m_messages.messages[0].text.contains("cancelled after 1 of 3 files"),
+        QVERIFY2(m_messages.messages[0].text.contains("导出在 3 个文件中的第 1 个之后被取消"),
                  qPrintable(m_messages.messages[0].text));
     }
 
@@ -365,7 +399,7 @@ private slots:
         m_window->ButtonExportCSV->click(); // nothing to export: no dialog
         QVERIFY(m_dialogs.asked.isEmpty());
         m_window->ButtonExportTable->click();
-        QCOMPARE(m_dialogs.asked[0], (QStringList{"save", "Export Table as CSV",
+        QCOMPARE(m_dialogs.asked[0], (QStringList{"save", "将表格导出为 CSV",
                                                   m_fixture.installed->root().testResultsFolder(), ""}));
         QCOMPARE(fileBytes(path), (standardResultHeadings().join(", ") + "\r\n").toUtf8());
 
@@ -410,7 +444,8 @@ private slots:
                 [this] {
                     auto* progress = m_window->findChild<QProgressDialog*>(ExportProgressName);
                     QVERIFY2(progress && progress->isVisible(), "no progress dialog shown");
-                    QVERIFY(progress->labelText().contains("rows written"));
+                    QVERIFY(progress->labelText().startsWith("已写入 ") &&
+                            progress->labelText().endsWith(" 行"));
                     auto* cancel = progress->findChild<QPushButton*>();
                     QVERIFY2(cancel, "no Cancel button");
                     cancel->click();
@@ -423,7 +458,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(path));
         QCOMPARE(QDir(m_out.filePath("cancelled")).entryList(QDir::Files | QDir::Hidden), QStringList());
         QCOMPARE(m_messages.messages.size(), 1);
-        QVERIFY2(m_messages.messages[0].text.contains("cancelled after 2 rows"),
+        QVERIFY2(m_messages.messages[0].text.contains("导出在写入 2 行后被取消"),
                  qPrintable(m_messages.messages[0].text));
         QVERIFY(m_messages.messages[0].text.contains(path));
         QVERIFY(m_window->findChild<QProgressDialog*>(ExportProgressName) == nullptr);
