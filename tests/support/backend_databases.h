@@ -4,6 +4,7 @@
 // per test program, started on first use; each row gets a fresh installed database.
 
 #include "installed_database.h"
+#include "test_main.h"
 
 #include <QtTest>
 #include <memory>
@@ -70,6 +71,9 @@ Q_DECLARE_METATYPE(kez::testing::Backend)
 #define KEZ_TEST_MAIN_ON_BOTH_BACKENDS(TestClass, Application)                                               \
     int main(int argc, char** argv) {                                                                        \
         Application app(argc, argv);                                                                         \
+        kez::InterfaceTranslation interfaceTranslation;                                                      \
+        if (!kez::testing::installChineseInterface(interfaceTranslation))                                   \
+            return 1;                                                                                        \
         int failures = 0;                                                                                    \
         for (const auto backend : {kez::testing::Backend::SQLite, kez::testing::Backend::Server}) {          \
             kez::testing::BackendDatabases databases;                                                        \
