@@ -1,37 +1,42 @@
 #pragma once
-// The `--lang=zh|en` option of the snapshot programs: takes it out of the arguments and installs
-// that language's translation (Chinese when the option is not given, as the windows were first
-// laid out).
+// The snapshot programs draw the windows in either language: `--lang=zh` (the default, the
+// interface as first laid out) or `--lang=en`. The option is taken out of the arguments, so the
+// programs read their own arguments as before.
 
 #include "settings/interface_language.h"
 
 #include <QStringList>
 #include <QTextStream>
+#include <optional>
 
 namespace kez::testing {
 
-// False, with the reason on stderr, for an unknown language or a translation that cannot be read.
-inline bool installSnapshotLanguage(QStringList& arguments, InterfaceTranslation& translation) {
-    InterfaceLanguage language = InterfaceLanguage::Chinese;
+// Installs the language the arguments ask for into `translation` and removes the option from
+// `arguments`. Nothing, with the cause on stderr, for an unknown language or a missing
+// translation.
+inline std::optional<InterfaceLanguage> installSnapshotLanguage(QStringList& arguments,
+                                                                InterfaceTranslation& translation) {
+    QString code = QStringLiteral("zh");
     for (auto it = arguments.begin(); it != arguments.end();) {
-        if (!it->startsWith(QLatin1String("--lang="))) {
+        if (it->startsWith(QLatin1String("--lang="))) {
+            code = it->mid(7);
+            it = arguments.erase(it);
+        } else {
             ++it;
-            continue;
         }
-        const auto chosen = languageFromOption(it->mid(7));
-        if (!chosen) {
-            QTextStream(stderr) << "--lang takes zh or en\n";
-            return false;
-        }
-        language = *chosen;
-        it = arguments.erase(it);
+    }
+    const std::optional<InterfaceLanguage> language = languageFromOption(code);
+    QTextStream err(stderr);
+    if (!language) {
+        err << "--lang takes zh or en, not \"" << code << "\"\n";
+        return std::nullopt;
     }
     QString error;
-    if (!translation.install(language, &error)) {
-        QTextStream(stderr) << error << '\n';
-        return false;
+    if (!translation.install(*language, &error)) {
+        err << error << '\n';
+        return std::nullopt;
     }
-    return true;
+    return language;
 }
 
 } // namespace kez::testing

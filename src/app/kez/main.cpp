@@ -109,7 +109,7 @@ int main(int argc, char* argv[]) {
         if (!secondBench) {
             // Nothing is started: no panel is touched, no database opened.
             QTextStream(stderr) << "kez: " << why << '\n';
-            messages.inform(nullptr, QStringLiteral("副控制台"), why);
+            messages.inform(nullptr, QCoreApplication::translate("kez::Trainer", "Slave Test Bench"), why);
             return 2;
         }
     }
@@ -144,7 +144,7 @@ int main(int argc, char* argv[]) {
     }
 
     kez::TFormTestBench bench(
-        {settings, root, messages, desktop, QDir::currentPath(), *station, secondBenchCommand(options)});
+        {settings, root, messages, desktop, QDir::currentPath(), *station, secondBenchCommand(options), language});
     // Installed before the bench shows, so a signal during a start-up box also ends the trainer.
     kez::TrainerShutdown shutdown(bench, messages, toStderr, std::chrono::seconds(10), [] {
         static const char text[] = "kez: the trainer did not close within 10 s of the signal; it ends now.\n";
@@ -161,7 +161,7 @@ int main(int argc, char* argv[]) {
         QString why;
         if (!bench.linkToFirstBench(secondBench->channelId, &why)) {
             QTextStream(stderr) << "kez: " << why << '\n';
-            messages.inform(nullptr, QStringLiteral("副控制台"), why);
+            messages.inform(nullptr, QCoreApplication::translate("kez::Trainer", "Slave Test Bench"), why);
             return 2;
         }
     }

@@ -13,10 +13,9 @@ class CSoundPlayer;
 
 // The message the operator sees (as an error) when there is no usable sound device and the
 // sounds are not muted. The bench works on without sound, and the text says so.
-inline const QString SoundDeviceErrorText = QStringLiteral(
-    "No sound output could be opened. The trainer runs on without sound cues; check the "
-    "speakers or the sound settings of the computer and start the trainer again to hear them.");
-inline const QString SoundDeviceErrorCaption = QStringLiteral("KEZ Sound");
+// In the interface's language.
+QString SoundDeviceErrorText();
+QString SoundDeviceErrorCaption();
 
 struct CueSoundsStart {
     bool ready = false;

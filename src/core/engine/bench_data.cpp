@@ -4,6 +4,7 @@
 #include "data/protocol_parameters.h"
 #include "data/sql_dialect.h"
 
+#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -50,8 +51,9 @@ std::optional<qint64> storedKeptTest(QSqlDatabase db, const QString& keptId, QSt
     query.prepare(QStringLiteral("select test_UNID from kept_tests where kept_ID = ?"));
     query.addBindValue(keptId);
     if (!query.exec()) {
-        *error = QStringLiteral("The table of kept tests cannot be read (a server installed before it "
-                                "existed gets it with kezctl install-db --server): %1")
+        *error = QCoreApplication::translate("kez::SqlBenchData",
+                                             "The table of kept tests cannot be read (a server installed before "
+                                             "it existed gets it with kezctl install-db --server): %1")
                      .arg(query.lastError().text());
         return std::nullopt;
     }
@@ -113,7 +115,7 @@ SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSec
     QSqlDatabase db = connection(m_connectionName);
     // A server connection the driver closed when its server went away is opened again.
     if (!db.isOpen() && !reconnectServer(db)) {
-        outcome.error = QStringLiteral("The database is not open.");
+        outcome.error = QCoreApplication::translate("kez::SqlBenchData", "The database is not open.");
         return outcome;
     }
     Transaction transaction(db);

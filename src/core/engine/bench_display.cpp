@@ -14,9 +14,11 @@ namespace {
 constexpr int MinIntervalMs = 100;
 constexpr int MaxIntervalMs = 9990;
 
-const BenchMessage IncompatibleSequenceMessage{
-    QStringLiteral("协议指示灯序列与新测试模式不兼容，并已从测试台上清除！"),
-    QStringLiteral("协议指示灯序列已清除！")};
+BenchMessage incompatibleSequenceMessage() {
+    return BenchMessage{RunEngine::tr("The protocol's light sequence does not fit the new test mode and has been "
+                                      "cleared from the test bench!"),
+                        RunEngine::tr("Protocol Light Sequence Cleared!")};
+}
 
 } // namespace
 
@@ -30,7 +32,7 @@ void RunEngine::applyMode(int modeIndex, bool initial) {
     const bool isGoNoGo = newMode.lightKind == LightKind::GoNoGo;
     if (!initial && wasGoNoGo != isGoNoGo) {
         if (m_state.rows.size() > 1)
-            announce(IncompatibleSequenceMessage);
+            announce(incompatibleSequenceMessage());
         clearResultsAndProtocolLocked();
     }
 
@@ -71,7 +73,7 @@ void RunEngine::applyMode(int modeIndex, bool initial) {
         m_state.header2 = RTimeHeader;
         m_state.header3 = DTimeHeader;
         controls.hitRatioVisible = true;
-        m_state.hitRatioValue = NoResultText;
+        m_state.hitRatioValue = NoResultCaption();
         break;
     case TimingKind::RandomInterval:
         controls.fixedIntervalVisible = false;
@@ -80,7 +82,7 @@ void RunEngine::applyMode(int modeIndex, bool initial) {
         m_state.header2 = OTimeHeader;
         m_state.header3 = RTimeHeader;
         controls.hitRatioVisible = true;
-        m_state.hitRatioValue = NoResultText;
+        m_state.hitRatioValue = NoResultCaption();
         break;
     }
     setCell(1, 2, QString());
@@ -118,13 +120,13 @@ void RunEngine::clearResultsLocked() {
     }
     switch (mode().timingKind) {
     case TimingKind::SelfPaced:
-        m_state.modeValue = NoResultText;
+        m_state.modeValue = NoResultCaption();
         break;
     case TimingKind::FixedInterval:
         m_state.modeValue = m_state.fixedIntervalText;
         break;
     case TimingKind::RandomInterval:
-        m_state.modeValue = RandomText;
+        m_state.modeValue = ShuffledCaption();
         break;
     }
     markChanged(BenchAspect::Summary);
@@ -151,14 +153,14 @@ void RunEngine::clearResultsAndProtocolLocked() {
     m_state.numLightsValue = ZeroText;
     switch (mode().timingKind) {
     case TimingKind::SelfPaced:
-        m_state.modeValue = NoResultText;
+        m_state.modeValue = NoResultCaption();
         break;
     case TimingKind::FixedInterval:
         m_state.modeValue = m_state.fixedIntervalText;
         m_state.hitRatioValue = ZeroPercentText;
         break;
     case TimingKind::RandomInterval:
-        m_state.modeValue = RandomText;
+        m_state.modeValue = ShuffledCaption();
         m_state.hitRatioValue = ZeroPercentText;
         break;
     }

@@ -1,5 +1,6 @@
 #include "colour_selection.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace kez {
@@ -130,8 +131,8 @@ void ColourSelection::applyColours(bool optimiseColour) {
 
 QString ColourSelection::intensityCaption() const {
     if (m_intensity >= 1 && m_intensity <= 10)
-        return QStringLiteral("光点量度 %1%").arg(m_intensity * 10);
-    return QStringLiteral("光点量度");
+        return QCoreApplication::translate("kez::ColourSelection", "Light Intensity %1%").arg(m_intensity * 10);
+    return QCoreApplication::translate("kez::ColourSelection", "Light Intensity");
 }
 
 } // namespace kez

@@ -62,7 +62,8 @@ public:
     int intensity() const { return m_intensity; }
     RgbColour goColour() const { return m_goColour; }
     RgbColour noGoColour() const { return m_noGoColour; }
-    // "光点量度 30%" for position 3; "光点量度" outside 1..10.
+    // "Light Intensity 30%" for position 3; "Light Intensity" outside 1..10 (in the interface's
+    // language).
     QString intensityCaption() const;
 
     bool operator==(const ColourSelection&) const = default;

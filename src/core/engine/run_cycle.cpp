@@ -17,7 +17,9 @@ constexpr int CountInBeats = 3;
 constexpr int SelfPacedTimeOutMs = 600000;
 constexpr int MinimumIntervalMs = 10;
 
-const BenchMessage EmptyRandomRangeMessage{QStringLiteral("请输入不同的范围"), QStringLiteral("随机范围!")};
+BenchMessage emptyRandomRangeMessage() {
+    return BenchMessage{RunEngine::tr("Enter a different range"), RunEngine::tr("Random Range!")};
+}
 
 std::optional<int> integerOf(const QString& text) {
     bool ok = false;
@@ -50,24 +52,24 @@ std::optional<BenchMessage> RunEngine::checkRunPreconditions() const {
     const bool noProtocol = m_state.protocolName.isEmpty();
     const bool noComment = m_state.comment.isEmpty();
     if (noClient && noProtocol)
-        return BenchMessage{noComment ? QStringLiteral("由于没有选择用户也没有选择协议，因此无法运行测试。 "
-                                                       "您也可能希望为测试输入评论！")
-                                      : QStringLiteral("由于没有选择用户也没有选择协议，因此无法运行测试。"),
-                            QStringLiteral("没有用户选择，没有选择协议！")};
+        return BenchMessage{noComment ? tr("The test cannot run: no client and no protocol are chosen. "
+                                           "You may also want to enter a comment for the test!")
+                                      : tr("The test cannot run: no client and no protocol are chosen."),
+                            tr("No Client Chosen, No Protocol Chosen!")};
     if (noClient)
-        return BenchMessage{noComment ? QStringLiteral("由于没有选择用户，因此无法运行测试。 "
-                                                       "您也可能希望为测试输入评论！")
-                                      : QStringLiteral("因为没有用户被选中，所以无法运行测试！"),
-                            QStringLiteral("没有用户选择！")};
+        return BenchMessage{noComment ? tr("The test cannot run: no client is chosen. "
+                                           "You may also want to enter a comment for the test!")
+                                      : tr("The test cannot run because no client is chosen!"),
+                            tr("No Client Chosen!")};
     if (noProtocol)
-        return BenchMessage{noComment ? QStringLiteral("由于没有选择协议，因此无法运行测试。 "
-                                                       "您也可能希望为测试输入评论！")
-                                      : QStringLiteral("由于没有选择协议，无法运行测试！"),
-                            QStringLiteral("没有选择协议！")};
+        return BenchMessage{noComment ? tr("The test cannot run: no protocol is chosen. "
+                                           "You may also want to enter a comment for the test!")
+                                      : tr("The test cannot run because no protocol is chosen!"),
+                            tr("No Protocol Chosen!")};
     if (m_benchNumber == 1 && m_peerLinked && m_slaveClientId == 0)
-        return BenchMessage{QStringLiteral("由于在第二个TestBench上未选择用户，因此无法运行测试。 "
-                                           "您可能还想为测试输入评论！"),
-                            QStringLiteral("没有用户选择第二个TestBench！")};
+        return BenchMessage{tr("The test cannot run: no client is chosen on the second test bench. "
+                               "You may also want to enter a comment for the test!"),
+                            tr("No Client Chosen On The Second Test Bench!")};
     if (m_benchNumber == 1 && m_peerLinked && m_slavePanelType >= 0) {
         // The second bench runs the same steps on its own panel: a light that panel lacks
         // would keep it waiting for a strike that can never come.
@@ -76,13 +78,13 @@ std::optional<BenchMessage> RunEngine::checkRunPreconditions() const {
             if (panelHasLight(m_slavePanelType, step.q, step.l))
                 continue;
             return BenchMessage{
-                QStringLiteral("第二个TestBench的面板是%1灯面板，没有此协议第%2步的灯（%3,%4），因此无法运行测试。"
-                               "请选择适合%1灯面板的协议。")
+                tr("The second test bench's panel has %1 lights and no light (%3,%4) for step %2 of this "
+                   "protocol, so the test cannot run. Choose a protocol that fits a %1-light panel.")
                     .arg(panelLightCount(m_slavePanelType))
                     .arg(row)
                     .arg(step.q)
                     .arg(step.l),
-                QStringLiteral("协议不适合第二个TestBench的面板！")};
+                tr("The Protocol Does Not Fit The Second Test Bench's Panel!")};
         }
     }
     return std::nullopt;
@@ -95,10 +97,11 @@ std::optional<BenchMessage> RunEngine::checkIntervalTexts() const {
         const std::optional<int> value = integerOf(*text);
         if (!value || *value < MinimumIntervalMs)
             return BenchMessage{
-                QStringLiteral("时间间隔“%1”无效。请输入至少为%2的整数（毫秒），然后再运行测试。")
+                tr("The time interval \"%1\" is not valid. Enter a whole number of at least %2 (ms), then run "
+                   "the test again.")
                     .arg(*text)
                     .arg(MinimumIntervalMs),
-                QStringLiteral("时间间隔!")};
+                tr("Time Interval!")};
     }
     return std::nullopt;
 }
@@ -119,12 +122,12 @@ std::optional<BenchMessage> RunEngine::run() {
     case UnrunnableSetting::None:
         break;
     case UnrunnableSetting::SelfPairedLights:
-        announce(SelfPairedAdjacencyMessage);
-        return SelfPairedAdjacencyMessage;
+        announce(SelfPairedAdjacencyMessage());
+        return SelfPairedAdjacencyMessage();
     case UnrunnableSetting::ReversedRandomRange:
-        announce(EmptyRandomRangeMessage);
+        announce(emptyRandomRangeMessage());
         stopLocked();
-        return EmptyRandomRangeMessage;
+        return emptyRandomRangeMessage();
     }
     if (m_phase != Phase::Idle)
         stopLocked(); // Run during a run starts the test afresh
@@ -257,7 +260,7 @@ void RunEngine::continueRun() {
         const int interval = m_random.drawInterval(integerOf(m_state.randomMinText).value_or(0),
                                                    integerOf(m_state.randomMaxText).value_or(-1));
         if (interval == 0) {
-            announce(EmptyRandomRangeMessage);
+            announce(emptyRandomRangeMessage());
             stopLocked();
             return;
         }
@@ -274,7 +277,7 @@ void RunEngine::continueRun() {
 }
 
 void RunEngine::startProactive() {
-    m_state.modeValue = NoResultText;
+    m_state.modeValue = NoResultCaption();
     markChanged(BenchAspect::Summary);
     m_parsed = parseRow(1);
     lightUp(m_parsed.q, m_parsed.l, m_parsed.noGo);

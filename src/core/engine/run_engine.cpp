@@ -21,6 +21,25 @@ const QString MissRatioCaption = QStringLiteral("No-Go Hits:");
 
 } // namespace
 
+BenchMessage SelfPairedAdjacencyMessage() {
+    return BenchMessage{RunEngine::tr("The simultaneous modes need two different lights: the adjacent offset X:0, "
+                                      "Y:0 points at the same light, so such a test cannot finish. Choose another "
+                                      "adjacent offset, then run the test again."),
+                        RunEngine::tr("Adjacent Offset Not Valid!")};
+}
+
+QString NoResultCaption() {
+    return RunEngine::tr("No result");
+}
+
+QString ShuffledCaption() {
+    return RunEngine::tr("Random");
+}
+
+QString StepNumberHeader() {
+    return RunEngine::tr("No.");
+}
+
 EngineSettings EngineSettings::from(const SettingsRecord& record) {
     EngineSettings settings;
     settings.scanResolutionMs = std::max(1, static_cast<int>(record.ScanResolution));
@@ -179,7 +198,7 @@ void RunEngine::loadProtocol(const QString& protocolId) {
     if (m_phase != Phase::Idle)
         return;
     if (!error.isEmpty())
-        announce(BenchMessage{QStringLiteral("协议无法加载：") + error, QStringLiteral("数据库错误")});
+        announce(BenchMessage{tr("The protocol could not be loaded: %1").arg(error), tr("Database Error")});
     applyProtocolLocked(protocolId, record);
 }
 
@@ -206,7 +225,7 @@ void RunEngine::loadAdministrator(const QString& clientId) {
     const std::optional<QString> name = m_data.readClientName(clientId, &error);
     Turn turn(*this);
     if (!error.isEmpty())
-        announce(BenchMessage{QStringLiteral("管理员无法加载：") + error, QStringLiteral("数据库错误")});
+        announce(BenchMessage{tr("The administrator could not be loaded: %1").arg(error), tr("Database Error")});
     m_state.adminId = clientId;
     // A missing row leaves the name as the single blank between two empty names.
     m_state.adminName = name.value_or(QStringLiteral(" "));
@@ -376,7 +395,7 @@ void RunEngine::setAdjacency(int dx, int dy) {
     if (m_phase != Phase::Idle || dx < -2 || dx > 2 || dy < -2 || dy > 2)
         return;
     if (mode().lightKind == LightKind::Simultaneous && pairsLightWithItself(AdjacencyOffset{dx, dy})) {
-        announce(SelfPairedAdjacencyMessage);
+        announce(SelfPairedAdjacencyMessage());
         return;
     }
     m_state.adjacency = AdjacencyOffset{dx, dy};

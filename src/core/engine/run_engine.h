@@ -36,10 +36,13 @@ class TimerFactory;
 struct SettingsRecord;
 
 // Run and the adjacency picker refuse an offset of (0, 0) in a two-light mode with this.
-inline const BenchMessage SelfPairedAdjacencyMessage{
-    QStringLiteral("同时亮灯的模式需要两个不同的灯：相邻灯偏移 X:0, Y:0 指向同一个灯，这样的测试无法完成。"
-                   "请选择其他相邻灯偏移后再运行测试。"),
-    QStringLiteral("相邻灯偏移无效!")};
+BenchMessage SelfPairedAdjacencyMessage();
+
+// The bench's own words for its summary and grid, in the interface's language: the summary
+// before any result, the mode value of a shuffled protocol, the grid's step-number heading.
+QString NoResultCaption();
+QString ShuffledCaption();
+QString StepNumberHeader();
 
 // The parts of the settings the engine uses.
 struct EngineSettings {

@@ -137,23 +137,26 @@ void SaveCoordinator::announceFailure(const QString& error, bool closing) {
     const int waiting = static_cast<int>(m_unsaved.size());
     QString kept;
     if (!closing) {
-        kept = QStringLiteral("未保存的测试（%1 个）仍保留，下次保存测试或关闭程序时将再次尝试保存。")
+        kept = tr("The unsaved tests (%1) are kept; storing them is tried again at the next save or when the "
+                  "program closes.")
                    .arg(waiting);
     } else if (!m_keepUnsaved) {
-        kept = QStringLiteral("程序关闭后，%1 个未保存的测试将丢失。").arg(waiting);
+        kept = tr("When the program closes, %1 unsaved tests will be lost.").arg(waiting);
     } else {
         QStringList parts;
         if (waiting > m_notKept)
-            parts << QStringLiteral("程序关闭后，%1 个未保存的测试仍保留在文件中，下次启动时将再次尝试保存。")
+            parts << tr("When the program closes, %1 unsaved tests stay in files; storing them is tried again "
+                        "at the next start.")
                          .arg(waiting - m_notKept);
         if (m_notKept > 0)
-            parts
-                << QStringLiteral("程序关闭后，%1 个未保存的测试将丢失：它们也无法写入文件。").arg(m_notKept);
+            parts << tr("When the program closes, %1 unsaved tests will be lost: they could not be written to "
+                        "files either.")
+                         .arg(m_notKept);
         kept = parts.join(QLatin1Char('\n'));
     }
-    emit saveFailed(BenchMessage{QStringLiteral("测试未保存，数据库中没有写入任何内容。\n") + error +
-                                     QLatin1Char('\n') + kept,
-                                 QStringLiteral("保存测试失败")});
+    emit saveFailed(BenchMessage{tr("The test was not saved; nothing was written to the database.") +
+                                     QLatin1Char('\n') + error + QLatin1Char('\n') + kept,
+                                 tr("Saving The Test Failed")});
 }
 
 } // namespace kez

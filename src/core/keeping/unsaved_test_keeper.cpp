@@ -2,6 +2,7 @@
 
 #include "keeping/unsaved_tests.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -49,10 +50,17 @@ SaveOutcome UnsavedTestKeeper::keepFailed(const QByteArray& key, const Completed
                                           SaveOutcome outcome) {
     QString keepError;
     if (!keepJson(key, test, &keepError)) {
-        outcome.error += QStringLiteral("\n测试也无法保存到文件（%1），只保留在内存中。").arg(keepError);
+        outcome.error += QLatin1Char('\n') +
+                         QCoreApplication::translate("kez::UnsavedTestKeeper",
+                                                     "The test could not be saved to a file either (%1); it is kept "
+                                                     "in memory only.")
+                             .arg(keepError);
         return outcome;
     }
-    outcome.error += QStringLiteral("\n测试已保存到文件 %1，数据库恢复后会自动存入。")
+    outcome.error += QLatin1Char('\n') +
+                     QCoreApplication::translate("kez::UnsavedTestKeeper",
+                                                 "The test was saved to the file %1 and goes into the database by "
+                                                 "itself once the database is back.")
                          .arg(QDir::toNativeSeparators(m_files.value(key).path));
     return outcome;
 }

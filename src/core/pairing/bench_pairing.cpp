@@ -57,8 +57,8 @@ bool BenchPairing::linkToFirstBench(quint32 channelId, QString* error) {
     if (m_link && m_link->isLinked())
         return true;
     if (error)
-        *error = QStringLiteral("The first test bench did not answer. Close this window and open the second "
-                                "bench again from the first bench's menu.");
+        *error = tr("The first test bench did not answer. Close this window and open the second bench again "
+                    "from the first bench's menu.");
     return false;
 }
 

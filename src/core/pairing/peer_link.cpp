@@ -12,21 +12,20 @@ namespace kez {
 QString describePeerLoss(PeerLossReason reason) {
     switch (reason) {
     case PeerLossReason::Closed:
-        return QStringLiteral("The other test bench has closed; the benches are no longer linked.");
+        return PeerLink::tr("The other test bench has closed; the benches are no longer linked.");
     case PeerLossReason::Silent:
-        return QStringLiteral("The other test bench stopped answering; the benches are no longer linked.");
+        return PeerLink::tr("The other test bench stopped answering; the benches are no longer linked.");
     case PeerLossReason::TimedOut:
-        return QStringLiteral("The other test bench did not carry out a command in time; the benches are no "
-                              "longer linked.");
+        return PeerLink::tr("The other test bench did not carry out a command in time; the benches are no "
+                            "longer linked.");
     case PeerLossReason::Garbled:
-        return QStringLiteral(
-            "The other test bench sent data this program does not understand; the benches are "
-            "no longer linked.");
+        return PeerLink::tr("The other test bench sent data this program does not understand; the benches are "
+                            "no longer linked.");
     case PeerLossReason::Flooded:
-        return QStringLiteral("The other test bench sent far more data than a test bench sends; the benches "
-                              "are no longer linked.");
+        return PeerLink::tr("The other test bench sent far more data than a test bench sends; the benches "
+                            "are no longer linked.");
     case PeerLossReason::ClosedHere:
-        return QStringLiteral("The link to the other test bench was closed.");
+        return PeerLink::tr("The link to the other test bench was closed.");
     }
     return {};
 }
@@ -65,15 +64,15 @@ std::unique_ptr<PeerLink> PeerLink::connectToChannel(const QString& serverName, 
     if (!socket->waitForConnected(connectLimitMs)) {
         if (error)
             *error =
-                QStringLiteral("No first test bench answers on channel \"%1\" (%2). Close this window and "
-                               "open the second bench again from the first bench's menu.")
+                tr("No first test bench answers on channel \"%1\" (%2). Close this window and open the "
+                   "second bench again from the first bench's menu.")
                     .arg(serverName, socket->errorString());
         return nullptr;
     }
     const std::optional<quint32> owner = peerUserId(socket->socketDescriptor());
     if (!owner || *owner != ownUserId()) {
         if (error)
-            *error = QStringLiteral("Channel \"%1\" belongs to another user; this bench will not link to it.")
+            *error = tr("Channel \"%1\" belongs to another user; this bench will not link to it.")
                          .arg(serverName);
         return nullptr;
     }

@@ -38,8 +38,8 @@ bool PeerListener::listen(QString* error) {
     }
     if (error)
         *error =
-            QStringLiteral("The channel for a second test bench could not be opened (%1); the second bench "
-                           "is not available in this session.")
+            tr("The channel for a second test bench could not be opened (%1); the second bench is not "
+               "available in this session.")
                 .arg(lastError);
     return false;
 }

@@ -1,5 +1,6 @@
 #include "second_bench_argument.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace kez {
@@ -23,9 +24,11 @@ std::optional<SecondBenchArgument> parseSecondBenchArgument(const QString& text,
         return argument;
     if (error)
         *error =
-            QStringLiteral("This test bench was started with \"%1\", which is not the place and channel of a "
-                           "second bench (left,top.id, for example 790,40.49322). Open the second bench from "
-                           "the first bench's \"Open Slave Test Bench\" menu item.")
+            QCoreApplication::translate(
+                "kez::SecondBenchArgument",
+                "This test bench was started with \"%1\", which is not the place and channel of a second bench "
+                "(left,top.id, for example 790,40.49322). Open the second bench from the first bench's \"Open "
+                "Slave Test Bench\" menu item.")
                 .arg(text.size() > 40 ? text.left(40) + QStringLiteral("...") : text);
     return std::nullopt;
 }

@@ -5,15 +5,27 @@
 #include "panel/panel_ops.h"
 #include "settings/settings_record.h"
 
+#include <QCoreApplication>
+
 namespace kez {
 
 QString PanelStatusText(bool connected, bool panelIs32, int panelId) {
     if (!connected)
-        return PanelStatusNotConnected;
+        return QCoreApplication::translate("kez::PanelDetector", "KEZ Not Connected");
     const QString size = panelIs32 ? QStringLiteral("32") : QStringLiteral("80");
     if (panelId == 1 || panelId == 2)
-        return QStringLiteral("KEZ %1 连接的 ID:%2").arg(size).arg(panelId);
-    return QStringLiteral("KEZ %1 连接的").arg(size);
+        return QCoreApplication::translate("kez::PanelDetector", "KEZ %1 Connected ID:%2").arg(size).arg(panelId);
+    return QCoreApplication::translate("kez::PanelDetector", "KEZ %1 Connected").arg(size);
+}
+
+QString PanelTestModeCaption() {
+    return QCoreApplication::translate("kez::PanelDetector", "KEZ Panel In Test Mode!");
+}
+
+QString PanelTestModeMessage() {
+    return QCoreApplication::translate("kez::PanelDetector",
+                                       "When the diagnostics are done, take the KEZ panel out of test mode with the "
+                                       "switches on the panel, then click OK to go on.");
 }
 
 PanelDetector::PanelDetector(Cusb& usb, PanelOps& ops, PanelLayout& layout)

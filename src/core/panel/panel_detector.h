@@ -59,10 +59,8 @@ private:
     PanelConnection last_;
 };
 
-// Status texts, exactly as shown.
-inline const QString PanelStatusNotConnected = QStringLiteral("KEZ 未连接");
-inline const QString PanelTestModeMessage =
-    QStringLiteral("完成诊断后，请通过更改面板上的开关设置使KEZ面板退出测试模式，然后单击确定继续。");
-inline const QString PanelTestModeCaption = QStringLiteral("KEZ面板在测试模式！");
+// The box shown when the panel reports its test mode, in the interface's language.
+QString PanelTestModeCaption();
+QString PanelTestModeMessage();
 
 } // namespace kez

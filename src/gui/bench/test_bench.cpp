@@ -21,6 +21,7 @@
 #include "protocols/form_select_preset.h"
 #include "protocols/form_select_protocol.h"
 #include "settings/constants.h"
+#include "settings/installed_data.h"
 #include "settings/settings_file.h"
 
 #include <QAction>
@@ -49,14 +50,6 @@
 namespace kez {
 
 namespace {
-
-const QString FirstBenchCaptionSuffix = QStringLiteral(" - 测试面板");
-const QString DatabaseMissingText =
-    QStringLiteral("KEZ数据库文件不存在。 请安装数据库并重试。 点击OK后，此应用程序将关闭！");
-const QString DatabaseMissingCaption = QStringLiteral("数据库文件不存在！");
-const QString DatabaseServerAwayText = QStringLiteral(
-    "\n\n无法连接数据库服务器。请检查网络和服务器（kezctl check-server）。服务器恢复前无法开始测试；"
-    "已完成但未存入的测试保存在本机，服务器恢复后按顺序存入。");
 
 // The window's own colour, a darker grey than the controls on it.
 const QColor BenchBackground(160, 160, 160);
@@ -205,7 +198,7 @@ void TFormTestBench::FormCreate() {
     }
 
     LabelNumLightsValue->setText(ZeroText);
-    LabelModeValue->setText(NoResultText);
+    LabelModeValue->setText(NoResultCaption());
     LabelMode->setText(ProactiveLabel);
     for (QWidget* hidden :
          {static_cast<QWidget*>(LabelHitRatio), static_cast<QWidget*>(LabelHitRatioValue),
@@ -218,7 +211,7 @@ void TFormTestBench::FormCreate() {
     ComboBoxExMode->setCurrentIndex(0);
 
     GridTestData->setRowCount(1);
-    GridTestData->setHorizontalHeaderLabels({NumberHeader, QLHeader, RTimeHeader, DTimeHeader});
+    GridTestData->setHorizontalHeaderLabels({StepNumberHeader(), QLHeader, RTimeHeader, DTimeHeader});
     GridTestData->setItem(0, 0, new QTableWidgetItem(QStringLiteral("1")));
     for (int column = 1; column < 4; ++column)
         GridTestData->setItem(0, column, new QTableWidgetItem(QString()));
@@ -228,7 +221,7 @@ void TFormTestBench::FormCreate() {
     EditUID->clear();
     EditProtocolName->clear();
 
-    SetChineseCaptions();
+    SetCaptions();
 }
 
 void TFormTestBench::setUpAsFirstBench() {
@@ -244,7 +237,7 @@ void TFormTestBench::setUpAsFirstBench() {
     MenuSecondPanel->setEnabled(false);
     Progress1->setVisible(true);
     PeerLinked = false;
-    setWindowTitle(VersionText + FirstBenchCaptionSuffix);
+    setWindowTitle(VersionText + tr(" - Test Bench"));
 }
 
 bool TFormTestBench::FormShow() {
@@ -257,7 +250,9 @@ bool TFormTestBench::FormShow() {
     const DatabaseServerLookup server = findDatabaseServer(m_deps.root);
     const bool onServer = server.config.has_value() || !server.error.isEmpty();
     if (!onServer && !QFileInfo(databaseFile).isFile()) {
-        m_deps.messages.inform(this, DatabaseMissingCaption, DatabaseMissingText);
+        m_deps.messages.inform(this, tr("Database File Not Found!"),
+                               tr("The KEZ database file does not exist. Install the database and try again. "
+                                  "After you click OK, the program closes!"));
         emit quitRequested();
         return false;
     }
@@ -267,7 +262,13 @@ bool TFormTestBench::FormShow() {
     QString error;
     const bool databaseUsable = openDatabase(m_connectionName, databaseFile, &error).isOpen();
     if (!databaseUsable)
-        m_deps.messages.databaseError(this, onServer ? error + DatabaseServerAwayText : error);
+        m_deps.messages.databaseError(
+            this, onServer ? error + QStringLiteral("\n\n") +
+                                 tr("The database server cannot be reached. Check the network and the server "
+                                    "(kezctl check-server). No test can start until the server is back; tests "
+                                    "finished but not stored are kept on this computer and stored in order once "
+                                    "the server is back.")
+                           : error);
 
     SettingsRecord& settings = m_deps.settings;
     settings = SettingsFile(m_deps.root.settingsFile()).loadOrDefault();
@@ -307,7 +308,7 @@ bool TFormTestBench::FormShow() {
 }
 
 void TFormTestBench::tellNoSound() {
-    m_deps.messages.error(this, SoundDeviceErrorCaption, m_soundMessage);
+    m_deps.messages.error(this, SoundDeviceErrorCaption(), m_soundMessage);
 }
 
 void TFormTestBench::LoadAdministrator(const QString& clientId) {
@@ -344,8 +345,9 @@ void TFormTestBench::FormClose() {
         QString why;
         if (!file.write(m_deps.settings, &why)) {
             m_deps.messages.inform(
-                this, QStringLiteral("设置文件"),
-                QStringLiteral("设置无法保存到 %1。\n%2\n本次更改的设置在下次启动时不可用。")
+                this, tr("Settings File"),
+                tr("The settings could not be saved to %1.\n%2\nThe settings changed in this session will not be "
+                   "there at the next start.")
                     .arg(QDir::toNativeSeparators(file.path()), why));
         }
     }
@@ -370,7 +372,7 @@ void TFormTestBench::MenuAboutClick() {
 
 void TFormTestBench::openPage(const QString& url) {
     if (!m_deps.desktop.open(QUrl(url)))
-        m_deps.messages.inform(this, VersionText, QStringLiteral("无法打开网页 %1。").arg(url));
+        m_deps.messages.inform(this, VersionText, tr("The web page %1 could not be opened.").arg(url));
 }
 
 void TFormTestBench::CheckForUpdates1Click() {
@@ -384,15 +386,16 @@ void TFormTestBench::WebsiteClick() {
 }
 
 void TFormTestBench::UserManual1Click() {
-    const QString path = QDir(m_deps.workingFolder).absoluteFilePath(UserManualFile);
+    // The manual of the language the interface speaks, from the data folder the program found.
+    const QString path = userManualFile(languageCode(m_deps.language));
     const QString shown = QDir::toNativeSeparators(path);
-    const QString caption = QStringLiteral("用户手册");
+    const QString caption = tr("User Manual");
     if (!QFileInfo(path).isFile()) {
-        m_deps.messages.inform(this, caption, QStringLiteral("用户手册未安装。找不到文件：\n%1").arg(shown));
+        m_deps.messages.inform(this, caption, tr("The user manual is not installed. File not found:\n%1").arg(shown));
         return;
     }
     if (!m_deps.desktop.open(QUrl::fromLocalFile(path)))
-        m_deps.messages.inform(this, caption, QStringLiteral("无法打开用户手册：\n%1").arg(shown));
+        m_deps.messages.inform(this, caption, tr("The user manual could not be opened:\n%1").arg(shown));
 }
 
 // The engine runs the test on its own precise timers; these window timers stay unused.

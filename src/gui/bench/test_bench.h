@@ -5,6 +5,7 @@
 // brings the program up (FormShow) and takes it down (FormClose).
 
 #include "engine/bench_model.h"
+#include "settings/interface_language.h"
 #include "settings/root_folder.h"
 #include "settings/settings_record.h"
 
@@ -69,12 +70,14 @@ struct TestBenchDependencies {
     RootFolder root;
     MessagePresenter& messages;
     DesktopOpener& desktop;
-    // The folder the user manual's relative path starts from (the working folder).
+    // The working folder (the settings dialog looks for its tuning marker there).
     QString workingFolder;
     // The engine, panel link, sounds and the client and protocol windows the bench drives.
     BenchStation& station;
     // The first bench's "Open Slave Test Bench" (empty program: the running executable).
     SecondBenchCommand secondBench = {};
+    // The language the interface was installed in: Help opens the user manual written in it.
+    InterfaceLanguage language = InterfaceLanguage::English;
 };
 
 class TFormTestBench : public QMainWindow {
@@ -408,7 +411,7 @@ private:
     // The Virtual Panel window where it covers neither this bench nor (on a second bench) the
     // first one beside it, or the least of their results; the benches stay where they are.
     void placeVirtualPanelsClearOfBenches();
-    void SetChineseCaptions();
+    void SetCaptions();
     void FormClose();
     void openPage(const QString& url);
     void connectStation();

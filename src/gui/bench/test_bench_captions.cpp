@@ -1,8 +1,10 @@
-// The captions the operator reads, set over the design captions when the bench is created.
+// The captions the operator reads, in the interface's language, set over the design captions
+// when the bench is created.
 
 #include "bench/test_bench.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,82 +15,88 @@
 
 namespace kez {
 
-void TFormTestBench::SetChineseCaptions() {
-    MenuFile->setTitle(QStringLiteral("文件"));
-    MenuExit->setText(QStringLiteral("退出"));
-    MenuUser->setTitle(QStringLiteral("用户"));
-    UserCreate->setText(QStringLiteral("添加新用户"));
-    AdminSearch->setText(QStringLiteral("搜寻管理员"));
-    Clear->setText(QStringLiteral("清除用户记录"));
-    UserSearch->setText(QStringLiteral("搜寻用户"));
-    MenuProtocol->setTitle(QStringLiteral("训练计划"));
-    MenuDesignBench1->setText(QStringLiteral("编程面板"));
-    MenuPresetSearch->setText(QStringLiteral("预设"));
-    MenuProtocolSearch->setText(QStringLiteral("搜寻"));
-    MenuShuffle->setText(QStringLiteral("随机"));
-    MenuTestingProgram->setText(QStringLiteral("测试程序"));
-    MenuTest->setTitle(QStringLiteral("训练"));
-    MenuRun->setText(QStringLiteral("开始训练"));
-    MenuStop->setText(QStringLiteral("结束训练"));
-    MenuResults->setTitle(QStringLiteral("训练结果"));
-    Progress1->setText(QStringLiteral("训练进程报告"));
-    MenuResultsSearch->setText(QStringLiteral("搜寻"));
-    MenuWorkspace->setTitle(QStringLiteral("控制台"));
-    MenuClear->setText(QStringLiteral("清除训练结果"));
-    MenuClearAll->setText(QStringLiteral("清除训练"));
-    MenuSecondPanel->setText(QStringLiteral("开启副控制台"));
-    MenuOptions->setTitle(QStringLiteral("选项"));
-    mnSettings->setText(QStringLiteral("设置"));
-    mnMuteSounds->setText(QStringLiteral("静音"));
-    MenuHelp->setTitle(QStringLiteral("帮助"));
-    MenuAbout->setText(QStringLiteral("关于"));
-    Contact->setText(QStringLiteral("联系我们 "));
-    Website->setText(QStringLiteral("KEZ主页"));
-    UserManual1->setText(QStringLiteral("用户手册"));
+// The menu's texts have a context of their own: a menu item and the button beside it may
+// share an English caption ("Run") but not a Chinese one ("开始训练", "开始").
+struct TestBenchMenu {
+    Q_DECLARE_TR_FUNCTIONS(kez::TestBenchMenu)
+};
+
+void TFormTestBench::SetCaptions() {
+    MenuFile->setTitle(TestBenchMenu::tr("File"));
+    MenuExit->setText(TestBenchMenu::tr("Exit"));
+    MenuUser->setTitle(TestBenchMenu::tr("User"));
+    UserCreate->setText(TestBenchMenu::tr("Add New"));
+    AdminSearch->setText(TestBenchMenu::tr("Admin Search"));
+    Clear->setText(TestBenchMenu::tr("Client Clear"));
+    UserSearch->setText(TestBenchMenu::tr("Client Search"));
+    MenuProtocol->setTitle(TestBenchMenu::tr("Protocol"));
+    MenuDesignBench1->setText(TestBenchMenu::tr("Design Bench"));
+    MenuPresetSearch->setText(TestBenchMenu::tr("Preset"));
+    MenuProtocolSearch->setText(TestBenchMenu::tr("Search"));
+    MenuShuffle->setText(TestBenchMenu::tr("Shuffle"));
+    MenuTestingProgram->setText(TestBenchMenu::tr("Testing Program"));
+    MenuTest->setTitle(TestBenchMenu::tr("Test"));
+    MenuRun->setText(TestBenchMenu::tr("Run"));
+    MenuStop->setText(TestBenchMenu::tr("Stop"));
+    MenuResults->setTitle(TestBenchMenu::tr("Results"));
+    Progress1->setText(TestBenchMenu::tr("Progress Report"));
+    MenuResultsSearch->setText(TestBenchMenu::tr("Search"));
+    MenuWorkspace->setTitle(TestBenchMenu::tr("Test Bench"));
+    MenuClear->setText(TestBenchMenu::tr("Clear Results"));
+    MenuClearAll->setText(TestBenchMenu::tr("Clear Results And Protocol"));
+    MenuSecondPanel->setText(TestBenchMenu::tr("Open Slave Test Bench"));
+    MenuOptions->setTitle(TestBenchMenu::tr("Options"));
+    mnSettings->setText(TestBenchMenu::tr("Settings"));
+    mnMuteSounds->setText(TestBenchMenu::tr("Mute All Sounds"));
+    MenuHelp->setTitle(TestBenchMenu::tr("Help"));
+    MenuAbout->setText(TestBenchMenu::tr("About"));
+    Contact->setText(TestBenchMenu::tr("Contact KEZ"));
+    Website->setText(TestBenchMenu::tr("KEZ Home"));
+    UserManual1->setText(TestBenchMenu::tr("User Manual"));
     CheckForUpdates1->setVisible(false);
 
-    ButtonRun->setText(QStringLiteral("开始"));
-    ButtonStop->setText(QStringLiteral("结束"));
-    ButtonShuffle->setText(QStringLiteral("随机"));
-    ButtonResults->setText(QStringLiteral("结果"));
-    ButtonAdministrator->setText(QStringLiteral("管理员搜寻"));
-    ButtonUser->setText(QStringLiteral("用户搜寻"));
-    LabelAdmin->setText(QStringLiteral("管理员"));
-    LabelUserName->setText(QStringLiteral("用户"));
-    LabelComments->setText(QStringLiteral("训练评论"));
+    ButtonRun->setText(tr("Run"));
+    ButtonStop->setText(tr("Stop"));
+    ButtonShuffle->setText(tr("Shuffle"));
+    ButtonResults->setText(tr("Results"));
+    ButtonAdministrator->setText(tr("Admin Search"));
+    ButtonUser->setText(tr("Client Search"));
+    LabelAdmin->setText(tr("Admin"));
+    LabelUserName->setText(tr("Client"));
+    LabelComments->setText(tr("Test Comments"));
     MemoTestComments->setToolTip(
-        QStringLiteral("此评论将随该用户之后的每次训练一起保存；选择其他用户时清除。"));
-    GroupLegend->setTitle(QStringLiteral("说明"));
-    LabelHit->setText(QStringLiteral("击"));
-    LabelLegendMiss->setText(QStringLiteral("错过"));
-    LabelSelected->setText(QStringLiteral("使用"));
-    LabelLegendNG->setText(QStringLiteral("规避"));
-    LabelActive->setText(QStringLiteral("发光"));
-    GroupProtocolSource->setTitle(QStringLiteral("训练计划编程"));
-    ButtonDesignBench->setText(QStringLiteral("编程面板"));
-    ButtonPresetSearch->setText(QStringLiteral("预设"));
-    ButtonProtocol->setText(QStringLiteral("搜寻"));
-    btTesting->setText(QStringLiteral("测试程序"));
-    Label1->setText(QStringLiteral("训练计划"));
-    CheckBoxProtocolMod->setText(QStringLiteral("编辑训练计划"));
-    GroupBoxMode->setTitle(QStringLiteral("训练模式选择"));
-    GroupBoxFixedTimeInterval->setTitle(QStringLiteral("光点时间设置"));
-    GroupBoxRandomTimeInterval->setTitle(QStringLiteral("随机间隔范围 - ms"));
-    LabelTIMin->setText(QStringLiteral("最小"));
+        tr("Stored with every following test of this client; cleared when another client is chosen."));
+    GroupLegend->setTitle(tr("Legend"));
+    LabelHit->setText(tr("Hit"));
+    LabelLegendMiss->setText(tr("Miss"));
+    LabelSelected->setText(tr("Selected"));
+    LabelLegendNG->setText(tr("No Go"));
+    LabelActive->setText(tr("Currently Lit"));
+    GroupProtocolSource->setTitle(tr("Protocol Source"));
+    ButtonDesignBench->setText(tr("Design Bench"));
+    ButtonPresetSearch->setText(tr("Preset"));
+    ButtonProtocol->setText(tr("Search"));
+    btTesting->setText(tr("Testing Program"));
+    Label1->setText(tr("Protocol"));
+    CheckBoxProtocolMod->setText(tr("Enable Protocol Modification"));
+    GroupBoxMode->setTitle(tr("Test Mode"));
+    GroupBoxFixedTimeInterval->setTitle(tr("Time Interval - ms"));
+    GroupBoxRandomTimeInterval->setTitle(tr("Random Interval Range - ms"));
+    LabelTIMin->setText(tr("Min"));
     LabelTIMin->move(16, LabelTIMin->y());
-    LabelTIMax->setText(QStringLiteral("最大"));
+    LabelTIMax->setText(tr("Max"));
     LabelTIMax->move(112, LabelTIMax->y());
-    GroupBoxGoColor->setTitle(QStringLiteral("目标颜色"));
-    ColorPick1->setText(QStringLiteral("更改G1"));
-    ColorPick2->setText(QStringLiteral("更改G2"));
-    GroupBoxNGColor->setTitle(QStringLiteral("非目标颜色"));
-    ColorPickNG1->setText(QStringLiteral("更改N1"));
-    ColorPickNG2->setText(QStringLiteral("更改N2"));
-    GroupBoxSecondTarget->setTitle(QStringLiteral("光点对设置"));
-    GroupBoxLightIntensity->setTitle(QStringLiteral("光点量度"));
-    Label2->setText(QStringLiteral("进展"));
-    GroupBoxDataSummary->setTitle(QStringLiteral("概要"));
-    LabelNumLights->setText(QStringLiteral("灯的数量"));
+    GroupBoxGoColor->setTitle(tr("Go Colour"));
+    ColorPick1->setText(tr("Edit G1"));
+    ColorPick2->setText(tr("Edit G2"));
+    GroupBoxNGColor->setTitle(tr("No-Go Colour"));
+    ColorPickNG1->setText(tr("Edit N1"));
+    ColorPickNG2->setText(tr("Edit N2"));
+    GroupBoxSecondTarget->setTitle(tr("Adjacent Light"));
+    GroupBoxLightIntensity->setTitle(tr("Light Intensity"));
+    Label2->setText(tr("Progress"));
+    GroupBoxDataSummary->setTitle(tr("Data Summary"));
+    LabelNumLights->setText(tr("Number of Lights"));
 }
 
 } // namespace kez

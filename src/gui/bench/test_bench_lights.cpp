@@ -77,9 +77,12 @@ void TFormTestBench::buildLegend(QWidget* client) {
         if (sample.noGo)
             shape->setPattern(LightShape::Pattern::DiagonalCross);
         *sample.shape = shape;
-        auto* label = place(new QLabel(QString::fromLatin1(sample.caption), GroupLegend), sample.labelName, x,
-                            54, 60, 20);
-        label->setAlignment(Qt::AlignCenter);
+        // A little wider than the slot and two lines high: a longer caption ("Currently Lit")
+        // wraps under its light instead of being cut off.
+        auto* label = place(new QLabel(QString::fromLatin1(sample.caption), GroupLegend), sample.labelName,
+                            x - 3, 52, 66, 32);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setWordWrap(true);
         *sample.label = label;
         x += 60;
     }

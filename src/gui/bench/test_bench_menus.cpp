@@ -1,4 +1,4 @@
-// The bench's main menu. Items carry their design captions here; SetChineseCaptions gives
+// The bench's main menu. Items carry their design captions here; SetCaptions gives
 // them the captions the operator sees.
 
 #include "bench/test_bench.h"

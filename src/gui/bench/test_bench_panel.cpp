@@ -46,7 +46,7 @@ void TFormTestBench::applyDetectionPass(const DetectionPass& pass) {
     if (pass.showTestModeMessage) {
         m_testModeBoxOpen = true;
         syncDetectionTimer();
-        m_deps.messages.inform(this, PanelTestModeCaption, PanelTestModeMessage);
+        m_deps.messages.inform(this, PanelTestModeCaption(), PanelTestModeMessage());
         m_testModeBoxOpen = false;
         syncDetectionTimer();
     }

@@ -3,6 +3,7 @@
 
 #include "bench/bench_building.h"
 #include "bench/test_bench.h"
+#include "panel/panel_detector.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -109,7 +110,7 @@ void TFormTestBench::buildGridPanel(QWidget* client) {
     LabelMissRatioValue->hide();
 
     PanelUSBStatus =
-        place(new QLabel(QStringLiteral("KEZ 未连接"), client), "PanelUSBStatus", 4, 571, 316, 24);
+        place(new QLabel(PanelStatusText(false, false, 0), client), "PanelUSBStatus", 4, 571, 316, 24);
     PanelUSBStatus->setFrameShape(QFrame::Panel);
     PanelUSBStatus->setFrameShadow(QFrame::Sunken);
     PanelUSBStatus->setAlignment(Qt::AlignCenter);

@@ -35,8 +35,6 @@ namespace kez {
 
 namespace {
 
-const QString SecondBenchCaptionSuffix = QStringLiteral(" - 测试面板（辅助）");
-const QString SecondBenchCaption = QStringLiteral("副控制台");
 constexpr int SecondBenchWidth = 566;
 // A second bench that has not linked by then is taken to have failed to start; a loaded
 // machine may need many seconds to bring a process up.
@@ -87,7 +85,7 @@ void TFormTestBench::setUpAsSecondBench() {
     PanelGrid->move(PanelProtocol->pos());
     centralWidget()->setFixedSize(SecondBenchWidth, ClientHeight);
     PeerLinked = true;
-    setWindowTitle(VersionText + SecondBenchCaptionSuffix);
+    setWindowTitle(VersionText + tr(" - Test Bench (Slave)"));
 }
 
 void TFormTestBench::buildPairing() {
@@ -110,9 +108,9 @@ void TFormTestBench::buildPairing() {
         if (PeerLinked)
             return;
         lendSecondVirtualPanel(false);
-        showPeerNote(QStringLiteral("The second test bench did not start in time; choose \"Open Slave Test "
-                                    "Bench\" again, or close a second bench window that may have stayed "
-                                    "open."));
+        showPeerNote(tr("The second test bench did not start in time; choose \"%1\" again, or close a second "
+                        "bench window that may have stayed open.")
+                         .arg(MenuSecondPanel->text()));
     });
 }
 
@@ -129,7 +127,7 @@ void TFormTestBench::MenuSecondPanelClick() {
         return;
     QString error;
     if (!Pairing->openChannel(&error)) {
-        m_deps.messages.inform(this, SecondBenchCaption, error);
+        m_deps.messages.inform(this, tr("Slave Test Bench"), error);
         return;
     }
     // Beside this bench, top aligned; a window partly off the screen's top or left comes back.
@@ -146,8 +144,7 @@ void TFormTestBench::MenuSecondPanelClick() {
                                  &m_secondBenchPid)) {
         lendSecondVirtualPanel(false);
         m_deps.messages.inform(
-            this, SecondBenchCaption,
-            QStringLiteral("The second test bench could not be started (%1).").arg(program));
+            this, tr("Slave Test Bench"), tr("The second test bench could not be started (%1).").arg(program));
         return;
     }
     MenuSecondPanel->setEnabled(false);
@@ -170,9 +167,9 @@ void TFormTestBench::followPeerLink(bool linked) {
         // handling (its acknowledgement) must not wait for the operator.
         if (TestingProgram && TestingProgram->program().abandon())
             QTimer::singleShot(0, this, [this] {
-                m_deps.messages.inform(this, QStringLiteral("测试程序"),
-                                       QStringLiteral("副控制台已连接，测试程序已结束：两个控制台连接时"
-                                                      "不能运行测试程序。"));
+                m_deps.messages.inform(this, tr("Testing Program"),
+                                       tr("The slave test bench has connected, so the testing program has "
+                                          "ended: no testing program runs while two benches are linked."));
             });
     } else {
         lendSecondVirtualPanel(false);

@@ -15,7 +15,7 @@
 namespace kez {
 
 void TFormTestBench::buildTimingCheck() {
-    MenuTimingCheck = MenuHelp->addAction(QStringLiteral("Timing check"));
+    MenuTimingCheck = MenuHelp->addAction(tr("Timing check"));
     MenuTimingCheck->setObjectName(QStringLiteral("MenuTimingCheck"));
     connect(MenuTimingCheck, &QAction::triggered, this, &TFormTestBench::MenuTimingCheckClick);
     FormTimingCheck = new TFormTimingCheck(station().timingCheckTimers(), this);
@@ -39,8 +39,7 @@ void TFormTestBench::updateTimingNote() {
     const bool normalPriority = weakest && !weakest->realtime();
     if (normalPriority) {
         TimingNote->setText(
-            QStringLiteral("Timers without real-time priority: lights and strike times may be late. "
-                           "README: \"%1\"")
+            tr("Timers without real-time priority: lights and strike times may be late. README: \"%1\"")
                 .arg(QLatin1String(RealtimeReadmeSection)));
         TimingNote->setToolTip(weakest->detail);
     }

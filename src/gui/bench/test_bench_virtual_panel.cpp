@@ -59,7 +59,7 @@ void TFormTestBench::buildVirtualPanelWindow() {
     LabelCountIn->hide();
 
     // On the Options menu beside Mute, which stays enabled while a test runs.
-    mnVirtualPanel = MenuOptions->addAction(QStringLiteral("Virtual Panel"));
+    mnVirtualPanel = MenuOptions->addAction(tr("Virtual Panel"));
     mnVirtualPanel->setObjectName(QStringLiteral("mnVirtualPanel"));
     mnVirtualPanel->setShortcut(QKeySequence(Qt::Key_F8));
     connect(mnVirtualPanel, &QAction::triggered, this, &TFormTestBench::mnVirtualPanelClick);
@@ -70,7 +70,7 @@ void TFormTestBench::buildVirtualPanelWindow() {
     FormVirtualPanel = new VirtualPanelWindow(panels, this);
     // The shortcut works whatever the menus' state; a click on the status line works too.
     addAction(mnVirtualPanel);
-    PanelUSBStatus->setToolTip(QStringLiteral("Click to show the Virtual Panel window (F8)"));
+    PanelUSBStatus->setToolTip(tr("Click to show the Virtual Panel window (F8)"));
     PanelUSBStatus->setCursor(Qt::PointingHandCursor);
     new ClickAction(PanelUSBStatus, [this] { mnVirtualPanelClick(); });
 }

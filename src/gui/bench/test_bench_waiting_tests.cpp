@@ -24,10 +24,11 @@ void TFormTestBench::buildWaitingTestsNote() {
             &TFormTestBench::showWaitingTests);
     showWaitingTests(m_deps.station.saves().unsavedCount());
 
-    HeldTestNote = new QLabel(QStringLiteral("测试已完成，等待第一测试台保存本轮测试后存入"), this);
+    HeldTestNote = new QLabel(tr("Test finished; stored after the first bench's test of this run"), this);
     HeldTestNote->setObjectName(QStringLiteral("HeldTestNote"));
     HeldTestNote->setToolTip(
-        QStringLiteral("第一测试台的本轮测试存入数据库后，本测试随即存入；第一测试台停止测试或开始下一轮时也会存入。"));
+        tr("This test goes into the database right after the first bench's test of this run; also when the first "
+           "bench stops its test or starts the next run."));
     statusBar()->addPermanentWidget(HeldTestNote);
     HeldTestNote->hide();
     connect(&m_deps.station.saves(), &SaveCoordinator::waitingForPeerChanged, this,
@@ -40,10 +41,11 @@ void TFormTestBench::showHeldTest(bool held) {
 }
 
 void TFormTestBench::showWaitingTests(int count) {
-    WaitingTestsNote->setText(QStringLiteral("等待保存的测试：%1").arg(count));
+    WaitingTestsNote->setText(tr("Tests waiting to be stored: %1").arg(count));
     WaitingTestsNote->setToolTip(
-        QStringLiteral("%1 个已完成的测试尚未存入数据库（数据库服务器无法连接，或数据库文件被锁定）。"
-                       "它们保存在 %2 中，没有测试运行时每 %3 秒再次尝试保存，存入后自动删除。")
+        tr("%1 finished tests are not in the database yet (the database server cannot be reached, or the "
+           "database file is locked). They are kept in %2; while no test runs, storing them is tried again "
+           "every %3 seconds, and each is deleted there once stored.")
             .arg(count)
             .arg(QDir::toNativeSeparators(unsavedTestsFolder(m_deps.root) + QLatin1Char('/')))
             .arg(WaitingTestsRetryMs / 1000));

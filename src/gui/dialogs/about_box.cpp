@@ -77,12 +77,12 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
 }
 
 void TFormAbout::FormShow() {
-    setWindowTitle(QStringLiteral("关于 KEZ"));
-    ButtonOK->setText(QStringLiteral("退出"));
-    LabelVersionDB->setText(QStringLiteral("资料库版本 1.00"));
-    LabelVersionKEZ->setText(QStringLiteral("软件版本 KEZ Professional v1.04"));
+    setWindowTitle(tr("About KEZ"));
+    ButtonOK->setText(tr("OK"));
+    LabelVersionDB->setText(tr("Database Version: %1").arg(QStringLiteral("1.00")));
+    LabelVersionKEZ->setText(tr("Software Version: %1").arg(QStringLiteral("KEZ Professional v1.04")));
     // Without a known engine version the label keeps its prefix alone.
-    LabelVersionDBCore->setText(QStringLiteral("SQLite 版本 ") + sqliteLibraryVersion());
+    LabelVersionDBCore->setText(tr("SQLite Version: %1").arg(sqliteLibraryVersion()));
 }
 
 void TFormAbout::showEvent(QShowEvent* event) {

@@ -14,40 +14,41 @@
 
 namespace kez {
 
-const QString VirtualPanelWindow::StrikeHint = QStringLiteral(
-    "Click a light to strike it; it stays down while the button is held.\n"
-    "Two lights at once: right-click (or Ctrl-click) the first to latch it down, then click the "
-    "second.\nThe next plain click lets go of the latched lights.\n"
-    "Keyboard: arrow keys choose a light, Space strikes it, Enter latches it, Esc lets go.\n"
-    "Touch screen: strike with two fingers.");
+QString VirtualPanelWindow::strikeHint() {
+    return tr("Click a light to strike it; it stays down while the button is held.\n"
+              "Two lights at once: right-click (or Ctrl-click) the first to latch it down, then click the "
+              "second.\nThe next plain click lets go of the latched lights.\n"
+              "Keyboard: arrow keys choose a light, Space strikes it, Enter latches it, Esc lets go.\n"
+              "Touch screen: strike with two fingers.");
+}
 
 VirtualPanelWindow::VirtualPanelWindow(const std::vector<VirtualPanel*>& panels, QWidget* parent)
     : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("VirtualPanelWindow"));
-    setWindowTitle(QStringLiteral("Virtual Panel"));
+    setWindowTitle(tr("Virtual Panel"));
     // Only the bench ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     auto* column = new QVBoxLayout(this);
     for (VirtualPanel* panel : panels) {
         const int id = 3 - panel->config().unitByte;
         auto* box =
-            new QGroupBox(QStringLiteral("Panel ID %1 (%2 lights)").arg(id).arg(panel->lightCount()), this);
+            new QGroupBox(tr("Panel ID %1 (%2 lights)").arg(id).arg(panel->lightCount()), this);
         auto* inBox = new QVBoxLayout(box);
 
         auto* view = new VirtualPanelView(*panel, box);
         view->setObjectName(QStringLiteral("VirtualPanelView%1").arg(id));
-        view->setToolTip(StrikeHint);
+        view->setToolTip(strikeHint());
         inBox->addWidget(view, 1);
         views_.push_back(view);
 
         auto* switches = new QHBoxLayout;
-        auto* testMode = new QCheckBox(QStringLiteral("Test mode switch (unit byte 0)"), box);
+        auto* testMode = new QCheckBox(tr("Test mode switch (unit byte 0)"), box);
         testMode->setObjectName(QStringLiteral("CheckBoxTestMode%1").arg(id));
         testMode->setChecked(panel->testMode());
         connect(testMode, &QCheckBox::toggled, this, [panel](bool on) { panel->setTestMode(on); });
         switches->addWidget(testMode);
 
-        auto* plugged = new QCheckBox(QStringLiteral("Plugged in"), box);
+        auto* plugged = new QCheckBox(tr("Plugged in"), box);
         plugged->setObjectName(QStringLiteral("CheckBoxPlugged%1").arg(id));
         plugged->setChecked(panel->plugged());
         connect(plugged, &QCheckBox::toggled, this, [panel](bool on) { panel->setPlugged(on); });
@@ -57,7 +58,7 @@ VirtualPanelWindow::VirtualPanelWindow(const std::vector<VirtualPanel*>& panels,
 
         column->addWidget(box, 1);
     }
-    auto* hint = new QLabel(StrikeHint, this);
+    auto* hint = new QLabel(strikeHint(), this);
     hint->setObjectName(QStringLiteral("LabelStrikeHint"));
     hint->setWordWrap(true);
     column->addWidget(hint);

@@ -19,7 +19,8 @@ class VirtualPanelWindow : public QWidget {
     Q_OBJECT
 public:
     // How to strike, as the window and its lights say it.
-    static const QString StrikeHint;
+    // How to strike the lights, in the interface's language.
+    static QString strikeHint();
 
     // The panels must outlive the window. Controls are named with the panel's ID (1, 2):
     // VirtualPanelView1, CheckBoxTestMode1, CheckBoxPlugged1, ...

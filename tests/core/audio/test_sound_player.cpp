@@ -130,8 +130,8 @@ private slots:
         const CueSoundsStart start =
             startCueSounds(player, deviceOpens ? static_cast<AudioDeviceOpener&>(refusing) : noDevice);
         QVERIFY(!start.ready);
-        QCOMPARE(start.deviceMessage, SoundDeviceErrorText);
-        QVERIFY(start.deviceMessage.contains(QStringLiteral("runs on without sound")));
+        QCOMPARE(start.deviceMessage, SoundDeviceErrorText());
+        QVERIFY(start.deviceMessage.contains(QStringLiteral("在没有声音提示的情况下继续运行")));
         QVERIFY(!player.isReady());
         QCOMPARE(player.soundCount(), 0);
         QVERIFY(player.device() == nullptr);

@@ -302,14 +302,14 @@ void TestRunCycle::selfPairedOffsetIsRefusedInTwoLightModes() {
     stored.adjacencyY = 0;
     f.load(stored);
     // A stored protocol carrying (0, 0) loads, but Run says why it cannot start.
-    QCOMPARE(f.engine().run(), std::optional<BenchMessage>(SelfPairedAdjacencyMessage));
+    QCOMPARE(f.engine().run(), std::optional<BenchMessage>(SelfPairedAdjacencyMessage()));
     QVERIFY(!f.state().running);
     // The modifier refuses (0, 0) in a two-light mode and keeps the offset it had.
     f.load(protocolOf(4, {"1,1"}));
     f.engine().setProtocolModification(true);
     f.engine().setAdjacency(0, 0);
     QCOMPARE(f.state().adjacency, (AdjacencyOffset{1, 0}));
-    QCOMPARE(f.messages.back(), SelfPairedAdjacencyMessage);
+    QCOMPARE(f.messages.back(), SelfPairedAdjacencyMessage());
     // A one-light mode has no partner light, so (0, 0) is harmless there.
     f.engine().selectMode(1);
     f.engine().setAdjacency(0, 0);

@@ -58,7 +58,7 @@ private slots:
         } else {
             // One message that says what form was expected and how to get a good one.
             QVERIFY(error.contains(QStringLiteral("left,top.id")));
-            QVERIFY(error.contains(QStringLiteral("Open Slave Test Bench")));
+            QVERIFY(error.contains(QStringLiteral("开启副控制台")));
         }
     }
 };

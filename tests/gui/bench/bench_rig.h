@@ -1,7 +1,8 @@
 #pragma once
 // A test bench window over a given root folder, built like the program builds it but on a
 // virtual 80-light panel with silent cues, and with recording stand-ins for the operator's
-// message boxes and the desktop.
+// message boxes and the desktop. The bench is told the interface speaks Chinese, as the test
+// programs install it, unless a test says otherwise.
 
 #include "bench/bench_station.h"
 #include "bench/desktop_opener.h"
@@ -36,10 +37,11 @@ inline BenchStationOptions silentVirtualPanel(const QString& panels = QStringLit
 struct BenchRig {
     explicit BenchRig(const RootFolder& root, const QString& workingFolder = QString(),
                       const BenchStationOptions& options = silentVirtualPanel(),
-                      const SecondBenchCommand& secondBench = {})
+                      const SecondBenchCommand& secondBench = {},
+                      InterfaceLanguage language = InterfaceLanguage::Chinese)
         : station(BenchStation::create(settings, root, messages, options, nullptr)),
           bench(std::make_unique<TFormTestBench>(TestBenchDependencies{
-              settings, root, messages, desktop, workingFolder, *station, secondBench})) {}
+              settings, root, messages, desktop, workingFolder, *station, secondBench, language})) {}
     ~BenchRig() { bench.reset(); }
 
     SettingsRecord settings;

@@ -1,6 +1,6 @@
 // Draws the bench on a virtual 80-light panel with a protocol loaded, mid-run and at the end,
 // and the Virtual Panel window mid-run, into PNG files in a folder. Run under a display, e.g.
-//   xvfb-run -a -s '-screen 0 1600x1000x24' bench_run_snapshot OUTPUT_FOLDER [PROTOCOL_ID]
+//   xvfb-run -a -s '-screen 0 1600x1000x24' bench_run_snapshot [--lang=zh|en] OUTPUT_FOLDER [PROTOCOL_ID]
 // Not a test: it is for looking at the real rendering of a test in progress.
 
 #include "bench_rig.h"
@@ -9,6 +9,7 @@
 #include "panel/virtual_panel_view.h"
 #include "panel/virtual_panel_window.h"
 #include "sim/virtual_panel.h"
+#include "snapshot_language.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,9 +40,13 @@ int litChannel(const kez::VirtualPanel& panel) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    const QStringList args = QApplication::arguments().mid(1);
+    QStringList args = QApplication::arguments().mid(1);
+    kez::InterfaceTranslation translation;
+    const std::optional<kez::InterfaceLanguage> language = kez::testing::installSnapshotLanguage(args, translation);
+    if (!language)
+        return 2;
     if (args.isEmpty()) {
-        QTextStream(stderr) << "usage: bench_run_snapshot OUTPUT_FOLDER [PROTOCOL_ID]\n";
+        QTextStream(stderr) << "usage: bench_run_snapshot [--lang=zh|en] OUTPUT_FOLDER [PROTOCOL_ID]\n";
         return 2;
     }
     const QDir out(args[0]);
@@ -51,7 +56,7 @@ int main(int argc, char* argv[]) {
         QTextStream(stderr) << installed.error() << '\n';
         return 1;
     }
-    kez::testing::BenchRig rig{installed.root()};
+    kez::testing::BenchRig rig{installed.root(), QString(), kez::testing::silentVirtualPanel(), {}, *language};
     kez::TFormTestBench& bench = *rig.bench;
     if (!bench.FormShow())
         return 1;

@@ -1,6 +1,6 @@
 // Draws the bench (started over a freshly installed database) and the about box into PNG
 // files, so their real rendering can be looked at. Run under a display, e.g.
-//   xvfb-run -a -s '-screen 0 1280x1024x24' bench_snapshot bench.png about.png [modifiers.png]
+//   xvfb-run -a -s '-screen 0 1280x1024x24' bench_snapshot [--lang=zh|en] bench.png about.png [modifiers.png]
 // The optional third file shows the modifier panel with every box the modes can show,
 // enabled: go/no-go colours with the random interval, then the adjacent light with the fixed
 // interval, side by side.
@@ -8,6 +8,7 @@
 #include "bench_rig.h"
 #include "dialogs/about_box.h"
 #include "installed_database.h"
+#include "snapshot_language.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -16,9 +17,13 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    const QStringList files = QApplication::arguments().mid(1);
+    QStringList files = QApplication::arguments().mid(1);
+    kez::InterfaceTranslation translation;
+    const std::optional<kez::InterfaceLanguage> language = kez::testing::installSnapshotLanguage(files, translation);
+    if (!language)
+        return 2;
     if (files.size() != 2 && files.size() != 3) {
-        QTextStream(stderr) << "usage: bench_snapshot BENCH.png ABOUT.png [MODIFIERS.png]\n";
+        QTextStream(stderr) << "usage: bench_snapshot [--lang=zh|en] BENCH.png ABOUT.png [MODIFIERS.png]\n";
         return 2;
     }
     kez::testing::InstalledDatabase installed;
@@ -26,7 +31,7 @@ int main(int argc, char* argv[]) {
         QTextStream(stderr) << installed.error() << '\n';
         return 1;
     }
-    kez::testing::BenchRig rig{installed.root()};
+    kez::testing::BenchRig rig{installed.root(), QString(), kez::testing::silentVirtualPanel(), {}, *language};
     if (!rig.bench->FormShow())
         return 1;
     rig.bench->show();

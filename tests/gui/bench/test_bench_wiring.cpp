@@ -660,8 +660,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rig.messages.messages.size(), 1, 1000);
         QTest::qWait(50);
         QCOMPARE(rig.messages.messages.size(), 1);
-        QCOMPARE(rig.messages.messages[0].caption, SoundDeviceErrorCaption);
-        QCOMPARE(rig.messages.messages[0].text, SoundDeviceErrorText);
+        QCOMPARE(rig.messages.messages[0].caption, SoundDeviceErrorCaption());
+        QCOMPARE(rig.messages.messages[0].text, SoundDeviceErrorText());
         QVERIFY(rig.messages.messages[0].error);
         // The bench is up: the administrator is on it and detection runs.
         QCOMPARE(rig.bench->EditAdminID->text(), QStringLiteral("1"));
@@ -686,7 +686,7 @@ private slots:
         QVERIFY(rig.messages.messages.isEmpty());
         rig.bench->mnMuteSounds->trigger(); // unmute
         QCOMPARE(rig.messages.messages.size(), 1);
-        QCOMPARE(rig.messages.messages[0].text, SoundDeviceErrorText);
+        QCOMPARE(rig.messages.messages[0].text, SoundDeviceErrorText());
         QVERIFY(rig.messages.messages[0].error);
         rig.bench->mnMuteSounds->trigger(); // mute again: nothing to tell
         QCOMPARE(rig.messages.messages.size(), 1);

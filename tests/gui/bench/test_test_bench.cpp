@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSqlQuery>
@@ -513,10 +514,9 @@ private slots:
         QVERIFY(!rig.bench->TimerUSBDetect->isActive());
     }
 
-    void helpEntriesOpenThePagesAndTheManual() {
+    void helpEntriesOpenThePages() {
         QTemporaryDir root;
-        QTemporaryDir working;
-        BenchRig rig{RootFolder(root.path()), working.path()};
+        BenchRig rig{RootFolder(root.path())};
         TFormTestBench& bench = *rig.bench;
 
         bench.Website->trigger();
@@ -525,30 +525,60 @@ private slots:
         QCOMPARE(rig.desktop.opened[0].host(), QStringLiteral("kez-trainer.example"));
         QVERIFY(rig.desktop.opened[1] != rig.desktop.opened[0]);
 
-        // No manual installed: the operator is told which file is missing; nothing opens.
-        bench.UserManual1->trigger();
-        QCOMPARE(rig.desktop.opened.size(), 2);
+        // A desktop that cannot open a page says so instead of doing nothing.
+        rig.desktop.succeeds = false;
+        bench.Website->trigger();
         QCOMPARE(rig.messages.messages.size(), 1);
-        const QString manual =
-            QDir(working.path())
-                .absoluteFilePath(QStringLiteral("manual/KEZ Professional User Manual v104cs.pdf"));
-        QVERIFY(rig.messages.messages[0].text.contains(QDir::toNativeSeparators(manual)));
-        QVERIFY(rig.messages.messages[0].text.contains(QStringLiteral("未安装")));
+        QVERIFY(rig.messages.messages[0].text.contains(QStringLiteral("kez-trainer.example")));
+    }
+
+    // Help > User Manual opens the manual written in the interface's language, from the data
+    // folder; the other language's manual beside it is never taken instead.
+    void helpOpensTheManualOfTheInterfaceLanguage_data() {
+        QTest::addColumn<InterfaceLanguage>("language");
+        QTest::addColumn<QString>("ownFile");
+        QTest::addColumn<QString>("otherFile");
+        QTest::newRow("Chinese") << InterfaceLanguage::Chinese << "kez-manual_zh_CN.pdf" << "kez-manual_en.pdf";
+        QTest::newRow("English") << InterfaceLanguage::English << "kez-manual_en.pdf" << "kez-manual_zh_CN.pdf";
+    }
+    void helpOpensTheManualOfTheInterfaceLanguage() {
+        QFETCH(InterfaceLanguage, language);
+        QFETCH(QString, ownFile);
+        QFETCH(QString, otherFile);
+        QTemporaryDir root;
+        QTemporaryDir data;
+        const QByteArray dataBefore = qgetenv("KEZ_DATA_DIR");
+        const bool dataWasSet = qEnvironmentVariableIsSet("KEZ_DATA_DIR");
+        qputenv("KEZ_DATA_DIR", data.path().toLocal8Bit());
+        const auto restore = qScopeGuard([&] {
+            if (dataWasSet)
+                qputenv("KEZ_DATA_DIR", dataBefore);
+            else
+                qunsetenv("KEZ_DATA_DIR");
+        });
+        BenchRig rig{RootFolder(root.path()), QString(), silentVirtualPanel(), {}, language};
+        TFormTestBench& bench = *rig.bench;
+        QVERIFY(QDir(data.path()).mkpath(QStringLiteral("manual")));
+        const QString manual = QDir(data.path()).absoluteFilePath(QStringLiteral("manual/") + ownFile);
+        QFile other(QDir(data.path()).absoluteFilePath(QStringLiteral("manual/") + otherFile));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.close();
+
+        // Not installed in this language: the operator is told which file is missing; nothing opens.
+        bench.UserManual1->trigger();
+        QVERIFY(rig.desktop.opened.isEmpty());
+        QCOMPARE(rig.messages.messages.size(), 1);
+        QVERIFY2(rig.messages.messages[0].text.contains(QDir::toNativeSeparators(manual)),
+                 qPrintable(rig.messages.messages[0].text));
 
         // Installed: it is handed to the desktop.
-        QVERIFY(QDir(working.path()).mkpath(QStringLiteral("manual")));
         QFile pdf(manual);
         QVERIFY(pdf.open(QIODevice::WriteOnly));
         pdf.close();
         bench.UserManual1->trigger();
-        QCOMPARE(rig.desktop.opened.size(), 3);
-        QCOMPARE(rig.desktop.opened[2], QUrl::fromLocalFile(manual));
-
-        // A desktop that cannot open a page says so instead of doing nothing.
-        rig.desktop.succeeds = false;
-        bench.Website->trigger();
-        QCOMPARE(rig.messages.messages.size(), 2);
-        QVERIFY(rig.messages.messages[1].text.contains(QStringLiteral("kez-trainer.example")));
+        QCOMPARE(rig.desktop.opened.size(), 1);
+        QCOMPARE(rig.desktop.opened[0], QUrl::fromLocalFile(manual));
+        QCOMPARE(rig.messages.messages.size(), 1);
     }
 
     void aboutOpensTheAboutBoxModally() {
@@ -599,7 +629,7 @@ private slots:
         ShutdownPresenter messages(boxes, [&log](const QString& text) { log << text; });
         RecordingOpener desktop;
         const auto station = BenchStation::create(settings, root, messages, silentVirtualPanel(), nullptr);
-        TFormTestBench bench({settings, root, messages, desktop, QString(), *station, {}});
+        TFormTestBench bench({settings, root, messages, desktop, QString(), *station, {}, InterfaceLanguage::Chinese});
         TrainerShutdown shutdown(
             bench, messages, [&log](const QString& text) { log << text; }, std::chrono::hours(1), nullptr);
         QSignalSpy quit(&bench, &TFormTestBench::quitRequested);

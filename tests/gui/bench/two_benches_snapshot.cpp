@@ -1,7 +1,7 @@
 // Photographs two benches side by side mid-run: a first bench on two virtual panels (in this
 // process) and the trainer started by it as the second bench, each with a virtual athlete.
 // Run under a display, e.g.
-//   xvfb-run -a -s '-screen 0 1920x1080x24' two_benches_snapshot OUTPUT.png [KEZ_PROGRAM]
+//   xvfb-run -a -s '-screen 0 1920x1080x24' two_benches_snapshot [--lang=zh|en] OUTPUT.png [KEZ_PROGRAM]
 // Not a test: it is for looking at the real screen of two benches.
 
 #include "bench_rig.h"
@@ -11,6 +11,7 @@
 #include "pairing/bench_pairing.h"
 #include "settings/settings_file.h"
 #include "sim/virtual_athlete.h"
+#include "snapshot_language.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,12 +36,17 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QTextStream err(stderr);
-    if (argc < 2) {
-        err << "usage: two_benches_snapshot OUTPUT.png [KEZ_PROGRAM]\n";
-        return 2;
-    }
     using namespace kez;
     using namespace kez::testing;
+    QStringList args = QApplication::arguments().mid(1);
+    InterfaceTranslation translation;
+    const std::optional<InterfaceLanguage> language = installSnapshotLanguage(args, translation);
+    if (!language)
+        return 2;
+    if (args.isEmpty()) {
+        err << "usage: two_benches_snapshot [--lang=zh|en] OUTPUT.png [KEZ_PROGRAM]\n";
+        return 2;
+    }
     InstalledDatabase installed;
     if (!installed.isValid()) {
         err << installed.error() << '\n';
@@ -58,11 +64,15 @@ int main(int argc, char* argv[]) {
     SettingsFile(installed.root().settingsFile()).write(muted);
     qputenv("KEZ_ROOT", installed.root().path().toUtf8());
 
-    const QString program = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(KEZ_PATH);
+    const QString program = args.size() > 1 ? args[1] : QStringLiteral(KEZ_PATH);
+    // The second bench speaks the first bench's language.
+    const QString languageOption =
+        QStringLiteral("--lang=") + (*language == InterfaceLanguage::English ? QStringLiteral("en") : QStringLiteral("zh"));
     BenchRig rig(installed.root(), QString(), silentVirtualPanel(QStringLiteral("80,80")),
                  SecondBenchCommand{program,
-                                    {QStringLiteral("--virtual-panel=80,80"),
-                                     QStringLiteral("--virtual-athlete=600"), QStringLiteral("--client=2")}});
+                                    {QStringLiteral("--virtual-panel=80,80"), QStringLiteral("--virtual-athlete=600"),
+                                     QStringLiteral("--client=2"), languageOption}},
+                 *language);
     TFormTestBench& bench = *rig.bench;
     bench.FormShow();
     bench.showWithVirtualPanels();
@@ -86,12 +96,12 @@ int main(int argc, char* argv[]) {
     waitFor([&] { return athlete.strikes().size() >= 6; }, 60000);
     waitFor([] { return false; }, 300); // the second bench paints its last strike
     const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
-    const bool saved = screen.save(QString::fromLocal8Bit(argv[1]));
+    const bool saved = screen.save(args[0]);
     athlete.stop();
     engine.stop();
     bench.close();
     if (!saved) {
-        err << "could not write " << argv[1] << '\n';
+        err << "could not write " << args[0] << '\n';
         return 1;
     }
     return 0;

@@ -65,7 +65,7 @@ private slots:
         VirtualPanel second(clock, VirtualPanelConfig::of(32, 1));
         VirtualPanelWindow window({&first, &second});
         window.show();
-        QCOMPARE(window.windowTitle(), QStringLiteral("Virtual Panel"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("虚拟面板"));
         auto* view1 = window.findChild<VirtualPanelView*>(QStringLiteral("VirtualPanelView1"));
         auto* view2 = window.findChild<VirtualPanelView*>(QStringLiteral("VirtualPanelView2"));
         QVERIFY(view1 && view2);
@@ -99,7 +99,7 @@ private slots:
 
         // The window says how to strike two lights.
         auto* hint = window.findChild<QLabel*>(QStringLiteral("LabelStrikeHint"));
-        QVERIFY(hint && hint->text().contains(QStringLiteral("Two lights at once")));
+        QVERIFY(hint && hint->text().contains(QStringLiteral("同时击打两个灯")));
     }
 
     void mouseLatchesALightForATwoLightStrike() {
