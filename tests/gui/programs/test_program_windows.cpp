@@ -3,7 +3,7 @@
 // report window's export.
 
 #include "../bench/bench_rig.h"
-#include "han_text_scan.h"
+#include "chinese_text_scan.h"
 #include "installed_database.h"
 #include "test_main.h"
 
@@ -212,7 +212,7 @@ void TestProgramWindows::theEnglishInterfaceShowsNoChinese() {
     QCOMPARE(stageTwo.windowTitle(), QStringLiteral("Testing Program: Reaction"));
     for (const QWidget* shown :
          std::initializer_list<const QWidget*>{&batch, &countdown, &stageOne, &stageTwo})
-        QVERIFY2(hanTexts(*shown).isEmpty(), qPrintable(hanTexts(*shown).join(" | ")));
+        QVERIFY2(chineseTexts(shown).isEmpty(), qPrintable(describe(chineseTexts(shown))));
 }
 
 void TestProgramWindows::batchDialogReadsTheUpDowns() {

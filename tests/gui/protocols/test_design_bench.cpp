@@ -7,7 +7,7 @@
 #include "test_main.h"
 
 #include "client_and_protocol_rows.h"
-#include "han_text_scan.h"
+#include "chinese_text_scan.h"
 #include "installed_database.h"
 #include "recording_presenter.h"
 
@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(window.DBGroupBoxIntensity->title(), QStringLiteral("Light Intensity 100%"));
         QCOMPARE(store->windowTitle(), QStringLiteral("Save Protocol To Database"));
         for (const QWidget* shown : std::initializer_list<const QWidget*>{&window, store, &random})
-            QVERIFY2(hanTexts(*shown).isEmpty(), qPrintable(hanTexts(*shown).join(" | ")));
+            QVERIFY2(chineseTexts(shown).isEmpty(), qPrintable(describe(chineseTexts(shown))));
         QCOMPARE(messages.messages.size(), 2);
         for (const auto& message : messages.messages)
             QVERIFY2(!holdsHan(message.caption + message.text), qPrintable(message.caption + message.text));
