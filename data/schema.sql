@@ -126,6 +126,9 @@ CREATE INDEX lights_by_protocol ON lights (protocol_UNID);
 CREATE INDEX tests_by_client ON tests (client_UNID);
 CREATE INDEX tests_by_batch ON tests (batch_UNID);
 CREATE INDEX results_by_test ON results (test_UNID);
+-- A protocol's tests for the clinic norms, and one client's tests of one protocol for the
+-- change figures (a save costs a little more; kez-bench results measures it).
+CREATE INDEX tests_by_protocol ON tests (protocol_UNID, client_UNID);
 
 -- The results search sorts a clinic's whole history by these; with an index SQLite returns
 -- the first page in order instead of sorting every test (a save costs a little more).
