@@ -19,7 +19,8 @@ QJsonValue orNull(const std::optional<int>& value) {
 // The figures that follow from the series, with or without a test's own keys.
 void insertSeriesFigures(QJsonObject& object, const ChangeFigures* f) {
     const bool enough = f && f->enoughTests();
-    object.insert(QStringLiteral("series_tests"), f ? QJsonValue(f->seriesTests) : QJsonValue(QJsonValue::Null));
+    object.insert(QStringLiteral("series_tests"),
+                  f ? QJsonValue(f->seriesTests) : QJsonValue(QJsonValue::Null));
     object.insert(QStringLiteral("typical_error_ms"), orNull(f ? f->typicalErrorMs : std::nullopt));
     object.insert(QStringLiteral("mdc95_ms"), orNull(f ? f->mdc95Ms : std::nullopt));
     object.insert(QStringLiteral("baseline_ms"), orNull(f ? f->baselineMs : std::nullopt));
@@ -28,7 +29,8 @@ void insertSeriesFigures(QJsonObject& object, const ChangeFigures* f) {
         for (const qint64 id : f->baselineTestIds)
             baseline.append(id);
     }
-    object.insert(QStringLiteral("baseline_tests"), enough ? QJsonValue(baseline) : QJsonValue(QJsonValue::Null));
+    object.insert(QStringLiteral("baseline_tests"),
+                  enough ? QJsonValue(baseline) : QJsonValue(QJsonValue::Null));
     object.insert(QStringLiteral("change_ms"), orNull(f ? f->changeMs : std::nullopt));
     object.insert(QStringLiteral("change_percent"), orNull(f ? f->changePercent : std::nullopt));
     object.insert(QStringLiteral("real"), enough ? QJsonValue(f->real) : QJsonValue(QJsonValue::Null));
@@ -64,9 +66,9 @@ QJsonObject changeFiguresJson(const ChangeFigures& figures) {
 
 QJsonObject clinicNormsJson(const ClinicNorms& norms, const NormFilter& filter) {
     QJsonObject object;
-    object.insert(QStringLiteral("gender"), filter.gender ? QJsonValue(*filter.gender == 1 ? QStringLiteral("M")
-                                                                                           : QStringLiteral("F"))
-                                                          : QJsonValue(QJsonValue::Null));
+    object.insert(QStringLiteral("gender"),
+                  filter.gender ? QJsonValue(*filter.gender == 1 ? QStringLiteral("M") : QStringLiteral("F"))
+                                : QJsonValue(QJsonValue::Null));
     object.insert(QStringLiteral("age_min"), orNull(filter.minAge));
     object.insert(QStringLiteral("age_max"), orNull(filter.maxAge));
     object.insert(QStringLiteral("clients"), norms.clients());
@@ -87,8 +89,7 @@ QJsonObject standingJson(const TestStanding& standing) {
     object.insert(QStringLiteral("left_out"), seriesExclusionKey(standing.exclusion));
     insertSeriesFigures(object, standing.change ? &*standing.change : nullptr);
     QJsonObject clinic;
-    const bool compared = standing.exclusion == SeriesExclusion::None;
-    clinic.insert(QStringLiteral("clients"), compared ? QJsonValue(standing.norms.clients()) : QJsonValue(QJsonValue::Null));
+    clinic.insert(QStringLiteral("clients"), standing.norms.clients());
     clinic.insert(QStringLiteral("faster_than_percent"), orNull(standing.fasterThanPercent));
     object.insert(QStringLiteral("clinic"), clinic);
     return object;

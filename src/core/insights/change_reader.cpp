@@ -36,7 +36,7 @@ const ChangeFigures* SeriesChange::last() const {
 }
 
 std::optional<std::vector<SeriesPoint>> ChangeReader::seriesPoints(qint64 clientId, qint64 protocolId,
-                                                                  QString* error) const {
+                                                                   QString* error) const {
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     const QString failure =
@@ -49,12 +49,14 @@ std::optional<std::vector<SeriesPoint>> ChangeReader::seriesPoints(qint64 client
         return failed<std::vector<SeriesPoint>>(error, failure);
     std::vector<SeriesPoint> points;
     while (query.next())
-        points.push_back({query.value(0).toLongLong(), query.value(1).toLongLong(), query.value(2).toDouble()});
+        points.push_back(
+            {query.value(0).toLongLong(), query.value(1).toLongLong(), query.value(2).toDouble()});
     return points;
 }
 
 std::optional<SeriesChange> ChangeReader::series(qint64 clientId, qint64 protocolId,
-                                                 const std::vector<qint64>& baselineTests, QString* error) const {
+                                                 const std::vector<qint64>& baselineTests,
+                                                 QString* error) const {
     auto points = seriesPoints(clientId, protocolId, error);
     if (!points)
         return std::nullopt;
@@ -65,9 +67,9 @@ std::optional<SeriesChange> ChangeReader::series(qint64 clientId, qint64 protoco
     series.tests = changeAlongSeries(std::move(*points), baselineTests, &missing);
     if (missing != 0)
         return failed<SeriesChange>(
-            error, QCoreApplication::translate("kez::RealChange",
-                                               "Test %1 is not in the series of client %2 on protocol %3, so it "
-                                               "cannot be part of the baseline.")
+            error, QCoreApplication::translate(
+                       "kez::RealChange", "Test %1 is not in the series of client %2 on protocol %3, so it "
+                                          "cannot be part of the baseline.")
                        .arg(missing)
                        .arg(clientId)
                        .arg(protocolId));
@@ -79,11 +81,12 @@ std::optional<std::vector<NormTest>> ChangeReader::normTests(qint64 protocolId, 
     query.setForwardOnly(true);
     // A test whose client row is gone still counts, without a gender or a birth date.
     const QString failure = execBound(
-        query, {QStringLiteral("select t.client_UNID, t.test_CREATION, t.test_RT_AVE, c.client_GENDER, c.client_DOB "
-                               "from tests t left join clients c on c.client_UNID = t.client_UNID "
-                               "where t.protocol_UNID = ? and %1")
-                    .arg(seriesCondition(QStringLiteral("t"))),
-                {protocolId}});
+        query,
+        {QStringLiteral("select t.client_UNID, t.test_CREATION, t.test_RT_AVE, c.client_GENDER, c.client_DOB "
+                        "from tests t left join clients c on c.client_UNID = t.client_UNID "
+                        "where t.protocol_UNID = ? and %1")
+             .arg(seriesCondition(QStringLiteral("t"))),
+         {protocolId}});
     if (!failure.isEmpty())
         return failed<std::vector<NormTest>>(error, failure);
     std::vector<NormTest> tests;
@@ -100,7 +103,8 @@ std::optional<std::vector<NormTest>> ChangeReader::normTests(qint64 protocolId, 
     return tests;
 }
 
-std::optional<ClinicNorms> ChangeReader::norms(qint64 protocolId, const NormFilter& filter, QString* error) const {
+std::optional<ClinicNorms> ChangeReader::norms(qint64 protocolId, const NormFilter& filter,
+                                               QString* error) const {
     const auto tests = normTests(protocolId, error);
     if (!tests)
         return std::nullopt;
@@ -114,10 +118,10 @@ std::optional<TestStanding> ChangeReader::standing(qint64 testId, const Standing
     {
         QSqlQuery query(m_db);
         query.setForwardOnly(true);
-        const QString failure =
-            execBound(query, {QStringLiteral("select client_UNID, protocol_UNID, test_PROTOCOL_MOD, batch_UNID, "
-                                             "test_RT_AVE from tests where test_UNID = ?"),
-                              {testId}});
+        const QString failure = execBound(
+            query, {QStringLiteral("select client_UNID, protocol_UNID, test_PROTOCOL_MOD, batch_UNID, "
+                                   "test_RT_AVE from tests where test_UNID = ?"),
+                    {testId}});
         if (!failure.isEmpty())
             return failed<TestStanding>(error, failure);
         if (!query.next())
@@ -131,22 +135,28 @@ std::optional<TestStanding> ChangeReader::standing(qint64 testId, const Standing
                               query.value(4).isNull() ? std::nullopt : std::optional<double>(standing.rtAve));
     }
     standing.exclusionText = seriesExclusionText(standing.exclusion);
-    if (standing.exclusion != SeriesExclusion::None)
-        return standing;
-
-    const auto series = this->series(standing.clientId, standing.protocolId, options.baselineTests, error);
-    if (!series)
-        return std::nullopt;
-    if (const ChangeFigures* figures = series->find(testId)) {
-        standing.change = *figures;
-        standing.changeTexts = changeTexts(*figures);
+    const bool inSeries = standing.exclusion == SeriesExclusion::None;
+    if (inSeries) {
+        const auto series =
+            this->series(standing.clientId, standing.protocolId, options.baselineTests, error);
+        if (!series)
+            return std::nullopt;
+        if (const ChangeFigures* figures = series->find(testId)) {
+            standing.change = *figures;
+            standing.changeTexts = changeTexts(*figures);
+        }
     }
     const auto norms = this->norms(standing.protocolId, options.norms, error);
     if (!norms)
         return std::nullopt;
     standing.norms = *norms;
-    standing.fasterThanPercent = norms->fasterThanPercent(standing.rtAve);
-    standing.normTexts = normTexts(*norms, standing.rtAve);
+    // A test outside the series is not compared: its time was not made under the same conditions.
+    if (inSeries) {
+        standing.fasterThanPercent = norms->fasterThanPercent(standing.rtAve);
+        standing.normTexts = normTexts(*norms, standing.rtAve);
+    } else {
+        standing.normTexts = normTexts(*norms);
+    }
     return standing;
 }
 

@@ -45,7 +45,8 @@ struct TestStanding {
     ClinicNorms norms;                       // its protocol's clients that pass the filter
     std::optional<double> fasterThanPercent; // in a series, with enough clients
 
-    // What a window shows. A test outside any series has only `exclusion` filled.
+    // What a window shows. A test outside any series has `exclusionText` and the norms'
+    // percentiles only (its time is not compared with the clinic).
     ChangeTexts changeTexts;
     NormTexts normTexts;
     QString exclusionText;
@@ -56,11 +57,12 @@ public:
     explicit ChangeReader(QSqlDatabase db) : m_db(std::move(db)) {}
 
     // The series' tests in series order. Empty on failure, with the database's text in *error.
-    std::optional<std::vector<SeriesPoint>> seriesPoints(qint64 clientId, qint64 protocolId, QString* error) const;
+    std::optional<std::vector<SeriesPoint>> seriesPoints(qint64 clientId, qint64 protocolId,
+                                                         QString* error) const;
     // The series with its figures; `baselineTests` as for changeAlongSeries (a named test that
     // is not in the series is an error).
-    std::optional<SeriesChange> series(qint64 clientId, qint64 protocolId, const std::vector<qint64>& baselineTests,
-                                       QString* error) const;
+    std::optional<SeriesChange> series(qint64 clientId, qint64 protocolId,
+                                       const std::vector<qint64>& baselineTests, QString* error) const;
 
     // Every series test of the protocol with its client's gender and birth date.
     std::optional<std::vector<NormTest>> normTests(qint64 protocolId, QString* error) const;

@@ -42,12 +42,14 @@ ChangeTexts changeTexts(const ChangeFigures& f) {
     texts.change = tr("Change against the baseline: %1 ms (%2%)")
                        .arg(roundedMs(*f.changeMs, true), roundedPercent(*f.changePercent, true));
     texts.verdict = f.real ? tr("real change") : tr("within normal variation");
-    texts.summary = tr("Change against the baseline: %1 ms (%2%): %3")
-                        .arg(roundedMs(*f.changeMs, true), roundedPercent(*f.changePercent, true), texts.verdict);
+    texts.summary =
+        tr("Change against the baseline: %1 ms (%2%): %3")
+            .arg(roundedMs(*f.changeMs, true), roundedPercent(*f.changePercent, true), texts.verdict);
     QStringList ids;
     for (const qint64 id : f.baselineTestIds)
         ids << QString::number(id);
-    texts.baseline = tr("Baseline: %1 ms (mean of tests %2)").arg(roundedMs(*f.baselineMs), ids.join(QStringLiteral(", ")));
+    texts.baseline = tr("Baseline: %1 ms (mean of tests %2)")
+                         .arg(roundedMs(*f.baselineMs), ids.join(QStringLiteral(", ")));
     texts.band = tr("Normal variation: %1 to %2 ms")
                      .arg(roundedMs(*f.baselineMs - *f.mdc95Ms), roundedMs(*f.baselineMs + *f.mdc95Ms));
     texts.noise = tr("Typical error: %1 ms; smallest real change: %2 ms")
@@ -80,12 +82,13 @@ NormTexts normTexts(const ClinicNorms& norms, const std::optional<double>& rtAve
     QStringList values;
     for (const double p : NormPercentiles)
         values << roundedMs(*norms.percentile(p));
-    texts.percentiles = tr("Clinic norms (n = %1): P10 %2 ms, P25 %3 ms, P50 %4 ms, P75 %5 ms, P90 %6 ms")
-                            .arg(QString::number(norms.clients()), values[0], values[1], values[2], values[3],
-                                 values[4]);
+    texts.percentiles =
+        tr("Clinic norms (n = %1): P10 %2 ms, P25 %3 ms, P50 %4 ms, P75 %5 ms, P90 %6 ms")
+            .arg(QString::number(norms.clients()), values[0], values[1], values[2], values[3], values[4]);
     if (rtAve)
-        texts.fasterThan = tr("Faster than %1% of the clinic's clients (n = %2)")
-                               .arg(roundedPercent(*norms.fasterThanPercent(*rtAve)), QString::number(norms.clients()));
+        texts.fasterThan =
+            tr("Faster than %1% of the clinic's clients (n = %2)")
+                .arg(roundedPercent(*norms.fasterThanPercent(*rtAve)), QString::number(norms.clients()));
     return texts;
 }
 

@@ -6,8 +6,8 @@
 
 namespace kez {
 
-SeriesExclusion seriesExclusionOf(const std::optional<qint64>& protocolModified, const std::optional<qint64>& batchId,
-                                  const std::optional<double>& rtAve) {
+SeriesExclusion seriesExclusionOf(const std::optional<qint64>& protocolModified,
+                                  const std::optional<qint64>& batchId, const std::optional<double>& rtAve) {
     if (protocolModified.value_or(0) == 1)
         return SeriesExclusion::ProtocolChanged;
     if (batchId.value_or(0) != 0)
@@ -52,7 +52,8 @@ std::vector<ChangeFigures> changeAlongSeries(std::vector<SeriesPoint> series,
     if (!baselineTestIds.empty()) {
         double sum = 0;
         for (const SeriesPoint& point : series) {
-            if (std::find(baselineTestIds.begin(), baselineTestIds.end(), point.testId) != baselineTestIds.end()) {
+            if (std::find(baselineTestIds.begin(), baselineTestIds.end(), point.testId) !=
+                baselineTestIds.end()) {
                 baselineIds.push_back(point.testId);
                 sum += point.rtAve;
             }

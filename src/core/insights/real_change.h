@@ -32,8 +32,8 @@ enum class SeriesExclusion {
 };
 
 // The first reason that leaves a stored test out of its series (a missing value counts as 0).
-SeriesExclusion seriesExclusionOf(const std::optional<qint64>& protocolModified, const std::optional<qint64>& batchId,
-                                  const std::optional<double>& rtAve);
+SeriesExclusion seriesExclusionOf(const std::optional<qint64>& protocolModified,
+                                  const std::optional<qint64>& batchId, const std::optional<double>& rtAve);
 
 // The same rule as a condition on the `tests` columns (of the table or its alias `prefix`), for
 // the statements that read series.

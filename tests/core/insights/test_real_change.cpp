@@ -18,15 +18,15 @@ using namespace kez;
 namespace {
 
 // Figures within a millionth of a ms: the expected ones are exact expressions worked by hand.
-#define COMPARE_NEAR(actual, expected)                                                                      \
-    do {                                                                                                    \
-        const double kezActual = (actual);                                                                  \
-        const double kezExpected = (expected);                                                              \
-        QVERIFY2(std::abs(kezActual - kezExpected) < 1e-6,                                                  \
-                 qPrintable(QStringLiteral("%1 is %2, expected %3")                                         \
-                                .arg(QLatin1String(#actual))                                                \
-                                .arg(kezActual, 0, 'g', 17)                                                 \
-                                .arg(kezExpected, 0, 'g', 17)));                                            \
+#define COMPARE_NEAR(actual, expected)                                                                       \
+    do {                                                                                                     \
+        const double kezActual = (actual);                                                                   \
+        const double kezExpected = (expected);                                                               \
+        QVERIFY2(std::abs(kezActual - kezExpected) < 1e-6,                                                   \
+                 qPrintable(QStringLiteral("%1 is %2, expected %3")                                          \
+                                .arg(QLatin1String(#actual))                                                 \
+                                .arg(kezActual, 0, 'g', 17)                                                  \
+                                .arg(kezExpected, 0, 'g', 17)));                                             \
     } while (false)
 
 // A series of RT Aves, test ids 1.., one day apart.
@@ -214,12 +214,16 @@ private slots:
         QTest::addColumn<SeriesExclusion>("expected");
         using N = std::optional<qint64>;
         QTest::newRow("counted") << N(0) << N(0) << std::optional<double>(350) << SeriesExclusion::None;
-        QTest::newRow("never-set columns") << N() << N() << std::optional<double>(350) << SeriesExclusion::None;
-        QTest::newRow("changed on the bench") << N(1) << N(0) << std::optional<double>(350)
-                                              << SeriesExclusion::ProtocolChanged;
-        QTest::newRow("testing program") << N(0) << N(4) << std::optional<double>(350) << SeriesExclusion::ProgramTest;
-        QTest::newRow("RT Ave 0") << N(0) << N(0) << std::optional<double>(0) << SeriesExclusion::NoReactionTime;
-        QTest::newRow("no RT Ave") << N(0) << N(0) << std::optional<double>() << SeriesExclusion::NoReactionTime;
+        QTest::newRow("never-set columns")
+            << N() << N() << std::optional<double>(350) << SeriesExclusion::None;
+        QTest::newRow("changed on the bench")
+            << N(1) << N(0) << std::optional<double>(350) << SeriesExclusion::ProtocolChanged;
+        QTest::newRow("testing program")
+            << N(0) << N(4) << std::optional<double>(350) << SeriesExclusion::ProgramTest;
+        QTest::newRow("RT Ave 0") << N(0) << N(0) << std::optional<double>(0)
+                                  << SeriesExclusion::NoReactionTime;
+        QTest::newRow("no RT Ave") << N(0) << N(0) << std::optional<double>()
+                                   << SeriesExclusion::NoReactionTime;
     }
     void seriesLeavesOutChangedProgramAndEmptyTests() {
         QFETCH(std::optional<qint64>, modified);
@@ -260,7 +264,8 @@ private slots:
         std::vector<NormTest> tests;
         for (std::size_t c = 0; c < FilterClients.size(); ++c) {
             for (const auto& [created, rtAve] : FilterClients[c].tests)
-                tests.push_back({qint64(c + 1), created, rtAve, FilterClients[c].gender, FilterClients[c].birth});
+                tests.push_back(
+                    {qint64(c + 1), created, rtAve, FilterClients[c].gender, FilterClients[c].birth});
         }
         QCOMPARE(clinicNorms(tests, filter).clientValues, values);
     }
@@ -270,7 +275,8 @@ private slots:
         QTest::addColumn<qint64>("test");
         QTest::addColumn<int>("age");
         QTest::newRow("the day before the birthday") << at(2000, 6, 15, 23) << at(2020, 6, 14, 23) << 19;
-        QTest::newRow("on the birthday, earlier in the day") << at(2000, 6, 15, 23) << at(2020, 6, 15, 0) << 20;
+        QTest::newRow("on the birthday, earlier in the day")
+            << at(2000, 6, 15, 23) << at(2020, 6, 15, 0) << 20;
         QTest::newRow("29 February, on 28 February") << at(2004, 2, 29) << at(2021, 2, 28) << 16;
         QTest::newRow("29 February, on 1 March") << at(2004, 2, 29) << at(2021, 3, 1) << 17;
         QTest::newRow("born before 1970") << at(1950, 12, 31) << at(2020, 12, 30) << 69;
@@ -312,9 +318,11 @@ private slots:
 
         const ClinicNorms norms = clinicNorms(normTestsOf(twentyClients()));
         const NormTexts normTexts20 = normTexts(norms, 320.0);
-        QCOMPARE(normTexts20.fasterThan, QStringLiteral("Faster than 85.0% of the clinic's clients (n = 20)"));
+        QCOMPARE(normTexts20.fasterThan,
+                 QStringLiteral("Faster than 85.0% of the clinic's clients (n = 20)"));
         QCOMPARE(normTexts20.percentiles,
-                 QStringLiteral("Clinic norms (n = 20): P10 319 ms, P25 338 ms, P50 385 ms, P75 433 ms, P90 461 ms"));
+                 QStringLiteral(
+                     "Clinic norms (n = 20): P10 319 ms, P25 338 ms, P50 385 ms, P75 433 ms, P90 461 ms"));
         auto nineteen = twentyClients();
         nineteen.pop_back();
         const NormTexts tooFew = normTexts(clinicNorms(normTestsOf(nineteen)), 320.0);
@@ -332,8 +340,8 @@ qint64 addClientWith(const QSqlDatabase& db, int gender, const std::optional<qin
     const QString none = QStringLiteral("");
     return testing::insertRow(db, QStringLiteral("clients"), QStringLiteral("client_UNID"),
                               {0, gender, QStringLiteral("Test"), QStringLiteral("Client"),
-                               birth ? QVariant(*birth) : QVariant(QMetaType::fromType<qint64>()), 2, 0, 0, 0, none,
-                               none, none, none, none, none, none, 0});
+                               birth ? QVariant(*birth) : QVariant(QMetaType::fromType<qint64>()), 2, 0, 0, 0,
+                               none, none, none, none, none, none, none, 0});
 }
 
 qint64 store(const QSqlDatabase& db, qint64 client, qint64 protocol, qint64 created, int rtAve,
@@ -385,7 +393,8 @@ void TestRealChange::storedFiguresOnBothBackends() {
             QCOMPARE(series->tests[i].testId, ids[i]);
         checkFigures(*series->last(), NotSettledSixAtLast);
         QVERIFY(!reader.series(a, 8, {modified}, &error));
-        QVERIFY2(error.contains(QStringLiteral("Test %1 is not in the series").arg(modified)), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("Test %1 is not in the series").arg(modified)),
+                 qPrintable(error));
 
         // One call for a test: its change, its clinic (two clients: too few) and the texts.
         const auto standing = reader.standing(ids[5], {}, &error);
@@ -407,9 +416,9 @@ void TestRealChange::storedFiguresOnBothBackends() {
         QVERIFY2(chosen, qPrintable(error));
         COMPARE_NEAR(*chosen->change->baselineMs, 435);
 
-        for (const auto& [id, exclusion] :
-             {std::pair{modified, SeriesExclusion::ProtocolChanged}, std::pair{program, SeriesExclusion::ProgramTest},
-              std::pair{empty, SeriesExclusion::NoReactionTime}}) {
+        for (const auto& [id, exclusion] : {std::pair{modified, SeriesExclusion::ProtocolChanged},
+                                            std::pair{program, SeriesExclusion::ProgramTest},
+                                            std::pair{empty, SeriesExclusion::NoReactionTime}}) {
             const auto left = reader.standing(id, {}, &error);
             QVERIFY2(left && left->found, qPrintable(error));
             QCOMPARE(left->exclusion, exclusion);
@@ -453,7 +462,9 @@ void TestRealChange::storedFiguresOnBothBackends() {
         const auto tests = reader.normTests(12, &error);
         QVERIFY2(tests, qPrintable(error));
         const std::vector<std::pair<NormFilter, std::vector<double>>> filters{
-            {NormFilter{}, {350, 500, 600}}, {NormFilter{0, {}, {}}, {350, 600}}, {NormFilter{{}, 20, 60}, {400, 500}},
+            {NormFilter{}, {350, 500, 600}},
+            {NormFilter{0, {}, {}}, {350, 600}},
+            {NormFilter{{}, 20, 60}, {400, 500}},
             {NormFilter{{}, 19, 19}, {300}}};
         for (const auto& [filter, values] : filters)
             QCOMPARE(clinicNorms(*tests, filter).clientValues, values);
