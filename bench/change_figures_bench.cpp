@@ -47,9 +47,13 @@ bool exec(const QSqlDatabase& db, const QString& sql) {
 }
 
 // Mean ms of a test save as the trainer makes it: the test row and its 20 steps in one
-// transaction, through the same driver. The saved rows are removed afterwards.
-double saveMs(const QSqlDatabase& db, int saves) {
+// transaction, through the same driver. The saved rows are removed afterwards. Synced as the
+// trainer's saves are, SQLite's flush to the disk dominates and varies; unsynced shows what the
+// index adds in work.
+double saveMs(const QSqlDatabase& db, int saves, bool synced = true) {
     const SqlDialect dialect = SqlDialect::of(db);
+    if (!synced)
+        exec(db, QStringLiteral("PRAGMA synchronous=OFF"));
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < saves; ++i) {
@@ -73,6 +77,8 @@ double saveMs(const QSqlDatabase& db, int saves) {
         transaction.commit();
     }
     const double ms = timer.nsecsElapsed() / 1e6 / saves;
+    if (!synced)
+        exec(db, QStringLiteral("PRAGMA synchronous=FULL"));
     exec(db, QStringLiteral("delete from results where test_UNID in (select test_UNID from tests where "
                             "test_CREATION = 1800000000)"));
     exec(db, QStringLiteral("delete from tests where test_CREATION = 1800000000"));
@@ -93,6 +99,8 @@ struct BackendFigures {
     std::vector<Row> rows;
     double saveWithoutMs = 0;
     double saveWithMs = 0;
+    std::optional<double> unsyncedWithoutMs; // SQLite only
+    std::optional<double> unsyncedWithMs;
     double indexS = 0;
     QString error;
 };
@@ -156,6 +164,8 @@ BackendFigures measureBackend(const QString& name, const QString& databaseFile, 
             exec(db, QStringLiteral("ANALYZE tests"));
         timeAll(false);
         figures.saveWithoutMs = saveMs(db, 50);
+        if (!server)
+            figures.unsyncedWithoutMs = saveMs(db, 200, false);
         QElapsedTimer timer;
         timer.start();
         // The server's installer makes it; ensureChangeIndex leaves a server alone.
@@ -164,6 +174,8 @@ BackendFigures measureBackend(const QString& name, const QString& databaseFile, 
         if (server)
             exec(db, QStringLiteral("ANALYZE tests"));
         figures.saveWithMs = saveMs(db, 50);
+        if (!server)
+            figures.unsyncedWithMs = saveMs(db, 200, false);
     }
     closeDatabase(connection);
     return figures;
@@ -197,6 +209,10 @@ void print(const BackendFigures& figures) {
                .arg(figures.saveWithoutMs, 0, 'f', 2)
                .arg(figures.saveWithMs, 0, 'f', 2)
                .arg(figures.indexS, 0, 'f', 1);
+    if (figures.unsyncedWithoutMs && figures.unsyncedWithMs)
+        out << QStringLiteral("unsynced: %1 ms without, %2 ms with\n")
+                   .arg(*figures.unsyncedWithoutMs, 0, 'f', 3)
+                   .arg(*figures.unsyncedWithMs, 0, 'f', 3);
 }
 
 } // namespace

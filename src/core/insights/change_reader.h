@@ -82,6 +82,7 @@ private:
 // not be made (a read-only file): the figures are still right, only slower on a large history.
 QString ensureChangeIndex(const QSqlDatabase& db);
 inline constexpr const char* ChangeIndexStatement =
-    "CREATE INDEX IF NOT EXISTS tests_by_protocol ON tests (protocol_UNID, client_UNID)";
+    "CREATE INDEX IF NOT EXISTS tests_by_protocol ON tests (protocol_UNID, client_UNID, test_RT_AVE, "
+    "test_CREATION, test_PROTOCOL_MOD, batch_UNID)";
 
 } // namespace kez
