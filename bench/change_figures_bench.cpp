@@ -243,9 +243,11 @@ QString measureChangeFigures(const RootFolder& root, qint64 tests, int runs, boo
     standardOutput() << QStringLiteral("(the history migrated to a throw-away server in %1 s)\n")
                             .arg(timer.nsecsElapsed() / 1e9, 0, 'f', 1);
     {
-        // A freshly filled server has no planner statistics until its background worker runs.
+        // A freshly filled server has no planner statistics and no visibility map (which lets
+        // the norms be read off the index alone) until its background worker has run, as it
+        // has long since on a clinic's server.
         const QSqlDatabase db = openDatabase(QStringLiteral("bench-change-analyze"), room.databaseFile());
-        exec(db, QStringLiteral("ANALYZE"));
+        exec(db, QStringLiteral("VACUUM ANALYZE"));
     }
     closeDatabase(QStringLiteral("bench-change-analyze"));
     print(measureBackend(QStringLiteral("server"), room.databaseFile(), runs));
