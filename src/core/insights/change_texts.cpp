@@ -8,10 +8,6 @@ namespace kez {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("kez::RealChange", text);
-}
-
 QString signedText(double rounded, const QString& digits, bool withSign) {
     // A value that rounds to zero is shown without a sign ("-0" says nothing).
     if (rounded == 0)
@@ -33,27 +29,32 @@ QString roundedPercent(double percent, bool withSign) {
 
 ChangeTexts changeTexts(const ChangeFigures& f) {
     ChangeTexts texts;
-    texts.settling = f.settled ? tr("The baseline has settled") : tr("The baseline is still moving");
+    texts.settling = f.settled
+                         ? QCoreApplication::translate("kez::RealChange", "The baseline has settled")
+                         : QCoreApplication::translate("kez::RealChange", "The baseline is still moving");
     if (!f.enoughTests()) {
-        texts.verdict = tr("not enough tests (%1)").arg(f.seriesTests);
+        texts.verdict =
+            QCoreApplication::translate("kez::RealChange", "not enough tests (%1)").arg(f.seriesTests);
         texts.summary = texts.verdict;
         return texts;
     }
-    texts.change = tr("Change against the baseline: %1 ms (%2%)")
+    texts.change = QCoreApplication::translate("kez::RealChange", "Change against the baseline: %1 ms (%2%)")
                        .arg(roundedMs(*f.changeMs, true), roundedPercent(*f.changePercent, true));
-    texts.verdict = f.real ? tr("real change") : tr("within normal variation");
+    texts.verdict = f.real ? QCoreApplication::translate("kez::RealChange", "real change")
+                           : QCoreApplication::translate("kez::RealChange", "within normal variation");
     texts.summary =
-        tr("Change against the baseline: %1 ms (%2%): %3")
+        QCoreApplication::translate("kez::RealChange", "Change against the baseline: %1 ms (%2%): %3")
             .arg(roundedMs(*f.changeMs, true), roundedPercent(*f.changePercent, true), texts.verdict);
     QStringList ids;
     for (const qint64 id : f.baselineTestIds)
         ids << QString::number(id);
-    texts.baseline = tr("Baseline: %1 ms (mean of tests %2)")
+    texts.baseline = QCoreApplication::translate("kez::RealChange", "Baseline: %1 ms (mean of tests %2)")
                          .arg(roundedMs(*f.baselineMs), ids.join(QStringLiteral(", ")));
-    texts.band = tr("Normal variation: %1 to %2 ms")
+    texts.band = QCoreApplication::translate("kez::RealChange", "Normal variation: %1 to %2 ms")
                      .arg(roundedMs(*f.baselineMs - *f.mdc95Ms), roundedMs(*f.baselineMs + *f.mdc95Ms));
-    texts.noise = tr("Typical error: %1 ms; smallest real change: %2 ms")
-                      .arg(roundedMs(*f.typicalErrorMs), roundedMs(*f.mdc95Ms));
+    texts.noise =
+        QCoreApplication::translate("kez::RealChange", "Typical error: %1 ms; smallest real change: %2 ms")
+            .arg(roundedMs(*f.typicalErrorMs), roundedMs(*f.mdc95Ms));
     return texts;
 }
 
@@ -62,11 +63,12 @@ QString seriesExclusionText(SeriesExclusion exclusion) {
     case SeriesExclusion::None:
         break;
     case SeriesExclusion::ProtocolChanged:
-        return tr("Not in a series: the protocol was changed on the bench");
+        return QCoreApplication::translate("kez::RealChange",
+                                           "Not in a series: the protocol was changed on the bench");
     case SeriesExclusion::ProgramTest:
-        return tr("Not in a series: a test of a testing program");
+        return QCoreApplication::translate("kez::RealChange", "Not in a series: a test of a testing program");
     case SeriesExclusion::NoReactionTime:
-        return tr("Not in a series: the test has no RT Ave");
+        return QCoreApplication::translate("kez::RealChange", "Not in a series: the test has no RT Ave");
     }
     return {};
 }
@@ -74,7 +76,8 @@ QString seriesExclusionText(SeriesExclusion exclusion) {
 NormTexts normTexts(const ClinicNorms& norms, const std::optional<double>& rtAve) {
     NormTexts texts;
     if (!norms.enoughClients()) {
-        texts.percentiles = tr("too few clients for norms (%1)").arg(norms.clients());
+        texts.percentiles = QCoreApplication::translate("kez::RealChange", "too few clients for norms (%1)")
+                                .arg(norms.clients());
         if (rtAve)
             texts.fasterThan = texts.percentiles;
         return texts;
@@ -83,11 +86,12 @@ NormTexts normTexts(const ClinicNorms& norms, const std::optional<double>& rtAve
     for (const double p : NormPercentiles)
         values << roundedMs(*norms.percentile(p));
     texts.percentiles =
-        tr("Clinic norms (n = %1): P10 %2 ms, P25 %3 ms, P50 %4 ms, P75 %5 ms, P90 %6 ms")
+        QCoreApplication::translate(
+            "kez::RealChange", "Clinic norms (n = %1): P10 %2 ms, P25 %3 ms, P50 %4 ms, P75 %5 ms, P90 %6 ms")
             .arg(QString::number(norms.clients()), values[0], values[1], values[2], values[3], values[4]);
     if (rtAve)
         texts.fasterThan =
-            tr("Faster than %1% of the clinic's clients (n = %2)")
+            QCoreApplication::translate("kez::RealChange", "Faster than %1% of the clinic's clients (n = %2)")
                 .arg(roundedPercent(*norms.fasterThanPercent(*rtAve)), QString::number(norms.clients()));
     return texts;
 }
