@@ -1,12 +1,15 @@
 // kez-bench results: how fast the results window shows its first screen of rows after a filter
 // or sort change on a large clinic history, the process memory, and what the sort indexes cost
-// a test save. Builds its own database of N synthetic tests (20 steps each) in a temporary root.
+// a test save; then the change figures (change_figures_bench.h). Builds its own database of N
+// synthetic tests (20 steps each) in a temporary root.
 
+#include "change_figures_bench.h"
 #include "results_history.h"
 
 #include "common/message_presenter.h"
 #include "data/database.h"
 #include "data/database_installer.h"
+#include "insights/change_reader.h"
 #include "reports/csv_writer.h"
 #include "results/form_results_bench.h"
 #include "results/results_indexes.h"
@@ -120,6 +123,13 @@ double saveMs(const QString& file, int saves, bool synced) {
     return ms;
 }
 
+void runSql(const QString& file, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
 void dropSortIndexes(const QString& file) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -130,7 +140,7 @@ void dropSortIndexes(const QString& file) {
     sqlite3_close(db);
 }
 
-int runForSize(std::int64_t tests, int runs) {
+int runForSize(std::int64_t tests, int runs, bool changeOnly, bool withServer) {
     QTemporaryDir dir;
     // KEZ_BENCH_KEEP=1 leaves the database behind; KEZ_BENCH_ROOT=<that folder> measures it
     // again without making a new one.
@@ -148,9 +158,12 @@ int runForSize(std::int64_t tests, int runs) {
         }
         // Bulk loading first and indexing after is faster, and the save is measured both ways.
         dropSortIndexes(root.databaseFile());
+        runSql(root.databaseFile(), "DROP INDEX IF EXISTS tests_by_protocol");
         bench::HistoryShape shape;
         shape.tests = tests;
         history = bench::makeHistory(root.databaseFile(), shape);
+        // The schema's own index (the change figures'), back before anything is measured.
+        runSql(root.databaseFile(), ChangeIndexStatement);
     } else {
         history = bench::historyIn(root.databaseFile());
         dropSortIndexes(root.databaseFile());
@@ -160,6 +173,16 @@ int runForSize(std::int64_t tests, int runs) {
         return 1;
     }
     const double generateS = timer.nsecsElapsed() / 1e9;
+    if (changeOnly) {
+        standardOutput()
+            << QStringLiteral("%1 tests (20 steps) generated in %2 s\n").arg(tests).arg(generateS, 0, 'f', 1);
+        const QString error = bench::measureChangeFigures(root, tests, runs, withServer);
+        if (!error.isEmpty()) {
+            standardError() << "kez-bench results: " << error << '\n';
+            return 1;
+        }
+        return 0;
+    }
 
     const double saveWithout = saveMs(root.databaseFile(), 100, true);
     const double saveWithoutUnsynced = saveMs(root.databaseFile(), 500, false);
@@ -393,13 +416,27 @@ int runForSize(std::int64_t tests, int runs) {
     if (!dir.autoRemove() && reuse.isEmpty())
         standardOutput() << "database kept: " << dir.path() << '\n';
     standardOutput().flush();
+    if (const QString error = bench::measureChangeFigures(root, tests, runs, withServer); !error.isEmpty()) {
+        standardError() << "kez-bench results: " << error << '\n';
+        return 1;
+    }
     return 0;
 }
 
 int resultsBench(const QStringList& args) {
     QList<std::int64_t> sizes{100000, 1000000};
     int runs = 5;
+    bool changeOnly = false;
+    bool withServer = true;
     for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--change-only")) {
+            changeOnly = true;
+            continue;
+        }
+        if (args[i] == QLatin1String("--no-server")) {
+            withServer = false;
+            continue;
+        }
         if (args[i] == QLatin1String("--tests") && i + 1 < args.size()) {
             sizes.clear();
             for (const QString& n : args[++i].split(QLatin1Char(',')))
@@ -407,12 +444,15 @@ int resultsBench(const QStringList& args) {
         } else if (args[i] == QLatin1String("--runs") && i + 1 < args.size()) {
             runs = std::max(1, args[++i].toInt());
         } else {
-            standardError() << "usage: kez-bench results [--tests N[,N...]] [--runs R]\n";
+            standardError()
+                << "usage: kez-bench results [--tests N[,N...]] [--runs R] [--change-only] [--no-server]\n"
+                   "  --change-only: only the change figures' rows (norms, a client's change);\n"
+                   "  --no-server: those rows on SQLite only, not also on a throw-away server\n";
             return 2;
         }
     }
     for (std::int64_t n : sizes) {
-        if (const int rc = runForSize(n, runs))
+        if (const int rc = runForSize(n, runs, changeOnly, withServer))
             return rc;
     }
     return 0;
@@ -422,5 +462,5 @@ int resultsBench(const QStringList& args) {
 
 KEZ_SUBCOMMAND("results",
                "first screen of the results window after a filter or sort change, at 100,000 and "
-               "1,000,000 tests",
+               "1,000,000 tests; the clinic norms and a client's change on SQLite and on a server",
                resultsBench);

@@ -126,6 +126,11 @@ CREATE INDEX lights_by_protocol ON lights (protocol_UNID);
 CREATE INDEX tests_by_client ON tests (client_UNID);
 CREATE INDEX tests_by_batch ON tests (batch_UNID);
 CREATE INDEX results_by_test ON results (test_UNID);
+-- A protocol's tests for the clinic norms, and one client's tests of one protocol for the
+-- change figures. It holds every column they read, so a protocol's thousands of tests are
+-- read off the index instead of from all over the table (a save costs a little more;
+-- kez-bench results measures it).
+CREATE INDEX tests_by_protocol ON tests (protocol_UNID, client_UNID, test_RT_AVE, test_CREATION, test_PROTOCOL_MOD, batch_UNID);
 
 -- The results search sorts a clinic's whole history by these; with an index SQLite returns
 -- the first page in order instead of sorting every test (a save costs a little more).

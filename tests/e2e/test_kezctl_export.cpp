@@ -17,6 +17,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
+#include <cmath>
 
 using namespace kez::testing;
 
@@ -162,6 +163,18 @@ private slots:
         QTest::newRow("tests bad mode") << QStringList{"tests", "--mode", "8"} << 2;
         QTest::newRow("tests bad date") << QStringList{"tests", "--since", "13/12/2026"} << 2;
         QTest::newRow("tests unknown option") << QStringList{"tests", "--everything"} << 2;
+        QTest::newRow("change without protocol") << QStringList{"change", "--client", "1"} << 2;
+        QTest::newRow("change bad baseline")
+            << QStringList{"change", "--client", "1", "--protocol", "8", "--baseline", "1,x"} << 2;
+        QTest::newRow("change unknown client")
+            << QStringList{"change", "--client", "77", "--protocol", "8"} << 1;
+        QTest::newRow("change baseline outside the series")
+            << QStringList{"change", "--client", "1", "--protocol", "9", "--baseline", "1"} << 1;
+        QTest::newRow("norms of a protocol and a test")
+            << QStringList{"norms", "--protocol", "8", "--test", "1"} << 2;
+        QTest::newRow("norms bad gender") << QStringList{"norms", "--protocol", "8", "--gender", "X"} << 2;
+        QTest::newRow("norms bad ages") << QStringList{"norms", "--protocol", "8", "--age", "40-20"} << 2;
+        QTest::newRow("norms unknown test") << QStringList{"norms", "--test", "77"} << 1;
     }
     void badArgumentsAreRefused() {
         QFETCH(QStringList, args);
@@ -170,6 +183,58 @@ private slots:
         QCOMPARE(outcome.exitCode, exitCode);
         QVERIFY(outcome.out.isEmpty());
         QVERIFY(outcome.err.startsWith("kezctl "));
+    }
+
+    // Last: it stores more tests. An athlete who learns (rt + learn x 0.7^k, k the client's tests
+    // of the protocol stored before) gets faster from test to test, and kezctl change says so.
+    void changeShowsALearningAthleteGettingFaster() {
+        QList<int> ids;
+        for (int seed = 1; seed <= 4; ++seed) {
+            const Outcome run =
+                kezctl({"run", "--protocol", "6", "--client", "1", "--athlete",
+                        QString("rt=200,sd=5,learn=150,seed=%1").arg(seed), "--virtual-time", "--json"});
+            QVERIFY2(run.exitCode == 0, run.err.constData());
+            ids << QJsonDocument::fromJson(run.out).object().value("test_id").toInt();
+        }
+        const Outcome json =
+            kezctl({"change", "--client", "1", "--protocol", "6", "--json", "--root", m_root});
+        QVERIFY2(json.exitCode == 0, json.err.constData());
+        const QJsonArray series = QJsonDocument::fromJson(json.out).object().value("tests").toArray();
+        QCOMPARE(series.size(), 4);
+        for (int k = 0; k < 4; ++k) {
+            const QJsonObject test = series[k].toObject();
+            QCOMPARE(test.value("test_UNID").toInt(), ids[k]);
+            // Mean reactions 350, 305, 273.5, 251.5; twenty strikes of SD 5 each.
+            const double expected = 200 + 150 * std::pow(0.7, k);
+            QVERIFY2(std::abs(test.value("rt_ave").toDouble() - expected) < 10,
+                     qPrintable(QString("test %1: RT Ave %2, expected about %3")
+                                    .arg(k + 1)
+                                    .arg(test.value("rt_ave").toDouble())
+                                    .arg(expected)));
+        }
+        const QJsonObject last = series[3].toObject();
+        QVERIFY(last.value("faster").toBool());
+        QVERIFY(last.value("real").toBool()); // about -58 ms against a smallest real change of about 30
+        QVERIFY(!last.value("settled").toBool());
+
+        const Outcome table = kezctl({"change", "--client", "1", "--protocol", "6", "--root", m_root});
+        QVERIFY2(table.exitCode == 0, table.err.constData());
+        QVERIFY2(table.out.contains("4 tests in the series"), table.out.constData());
+        QVERIFY2(table.out.contains("not enough tests (2)"), table.out.constData());
+        QVERIFY2(table.out.contains(": real change\n"), table.out.constData());
+        QVERIFY2(table.out.contains("The baseline is still moving"), table.out.constData());
+
+        // The stored test's export carries the same figures; one client is too few for norms.
+        const Outcome exported =
+            kezctl({"export", "--test", QString::number(ids[3]), "--json", "--root", m_root});
+        QVERIFY2(exported.exitCode == 0, exported.err.constData());
+        const QJsonObject change = QJsonDocument::fromJson(exported.out).object().value("change").toObject();
+        QCOMPARE(change.value("series_tests").toInt(), 4);
+        QCOMPARE(change.value("change_ms").toDouble(), last.value("change_ms").toDouble());
+        QCOMPARE(change.value("clinic").toObject().value("clients").toInt(), 1);
+        const Outcome norms = kezctl({"norms", "--test", QString::number(ids[3]), "--root", m_root});
+        QVERIFY2(norms.exitCode == 0, norms.err.constData());
+        QVERIFY2(norms.out.contains("too few clients for norms (1)"), norms.out.constData());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "run_options.h"
 #include "subcommands.h"
 
+#include "data/bound_statement.h"
 #include "data/database.h"
 #include "engine/headless_bench.h"
 #include "engine/save_coordinator.h"
@@ -26,6 +27,7 @@
 #include <QJsonObject>
 #include <QThread>
 #include <QTimer>
+#include <cmath>
 
 namespace {
 
@@ -41,6 +43,19 @@ constexpr int SaveRetryPauseMs = 1000;
 int fail(const QString& message) {
     standardError() << "kezctl run: " << message << '\n';
     return 1;
+}
+
+// How many tests of the protocol the client has stored: the practice a learning athlete has had.
+std::optional<qint64> storedTestsOf(const QString& clientId, const QString& protocolId, QString* error) {
+    QSqlQuery query(QSqlDatabase::database(Connection, false));
+    const QString failure = execBound(
+        query, {QStringLiteral("select count(*) from tests where client_UNID = ? and protocol_UNID = ?"),
+                {clientId.toLongLong(), protocolId.toLongLong()}});
+    if (!failure.isEmpty() || !query.next()) {
+        *error = failure.isEmpty() ? query.lastError().text() : failure;
+        return std::nullopt;
+    }
+    return query.value(0).toLongLong();
 }
 
 SettingsRecord readSettings(const RootFolder& root) {
@@ -255,6 +270,13 @@ int runCommand(const QStringList& args) {
         athlete = std::make_unique<VirtualAthlete>(bench.panel(), bench.clock(), *options.script);
     } else {
         AthleteProfile profile = options.profile;
+        if (options.learnMs) {
+            const std::optional<qint64> practised =
+                storedTestsOf(options.clientId, options.protocolId, &error);
+            if (!practised)
+                return fail(QStringLiteral("the client's stored tests could not be counted: %1").arg(error));
+            profile.reactionMeanMs += *options.learnMs * std::pow(0.7, double(*practised));
+        }
         if (testMode(before.modeIndex).lightKind == LightKind::GoNoGo) {
             const RgbColour noGo = before.colours.noGoColour();
             profile.isNoGo = [noGo](const Rgb& colour) {

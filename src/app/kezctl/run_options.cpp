@@ -93,15 +93,17 @@ bool parseAthlete(const QString& value, RunOptions& options, QString* error) {
             ok = false;
         const bool half = key == QLatin1String("left") || key == QLatin1String("right") ||
                           key == QLatin1String("upper") || key == QLatin1String("lower");
-        if (ok && (key == QLatin1String("rt") || key == QLatin1String("sd") || half) &&
+        if (ok &&
+            (key == QLatin1String("rt") || key == QLatin1String("sd") || key == QLatin1String("learn") ||
+             half) &&
             !(number >= 0.0 && number <= MaxAthleteMs))
             ok = false;
         if (!ok) {
-            *error =
-                QStringLiteral("--athlete: '%1' is not key=value with a valid number "
-                               "(rt, sd, left, right, upper, lower 0..60000 ms; miss, nogo, wrong 0..1; "
-                               "seed 0..18446744073709551615)")
-                    .arg(pair);
+            *error = QStringLiteral(
+                         "--athlete: '%1' is not key=value with a valid number "
+                         "(rt, sd, learn, left, right, upper, lower 0..60000 ms; miss, nogo, wrong 0..1; "
+                         "seed 0..18446744073709551615)")
+                         .arg(pair);
             return false;
         }
         if (key == QLatin1String("rt"))
@@ -124,10 +126,12 @@ bool parseAthlete(const QString& value, RunOptions& options, QString* error) {
             profile.slowdown.upperMs = int(std::lround(number));
         else if (key == QLatin1String("lower"))
             profile.slowdown.lowerMs = int(std::lround(number));
+        else if (key == QLatin1String("learn"))
+            options.learnMs = number;
         else {
             *error =
                 QStringLiteral("--athlete: unknown key '%1' (rt, sd, miss, nogo, wrong, seed, left, right, "
-                               "upper, lower, or script=...)")
+                               "upper, lower, learn, or script=...)")
                     .arg(key);
             return false;
         }
@@ -263,6 +267,12 @@ std::optional<AthleteProfile> parseAthleteProfile(const QString& value, QString*
         return std::nullopt;
     if (options.script) {
         *error = QStringLiteral("--athlete takes a drawn athlete here (rt=MEAN,sd=...), not a script");
+        return std::nullopt;
+    }
+    if (options.learnMs) {
+        // Learning counts the client's stored tests of the protocol, which a program's runs
+        // (several protocols in one sitting) do not have one of.
+        *error = QStringLiteral("--athlete: learn= is taken by kezctl run only");
         return std::nullopt;
     }
     return options.profile;

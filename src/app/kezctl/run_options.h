@@ -38,6 +38,9 @@ struct RunOptions {
     // Either a drawn athlete or a script.
     AthleteProfile profile;
     std::optional<VirtualAthlete::Script> script;
+    // learn=MS: a drawn athlete's mean reaction is rt + MS x 0.7^k, k the client's tests of the
+    // protocol already stored (an athlete who gets faster with practice, less with each test).
+    std::optional<double> learnMs;
     std::optional<int> scanResolution;
     int panelLights = 80;
     bool save = true;
@@ -54,8 +57,8 @@ inline constexpr const char* RunUsage =
     "                  [--go-colour 0..4] [--nogo-colour 0..4] [--go-custom1 V] [--go-custom2 V]\n"
     "                  [--nogo-custom1 V] [--nogo-custom2 V] [--intensity 1..10] [--adjacency DX,DY]\n"
     "                  [--athlete rt=MEAN,sd=SPREAD,miss=P,nogo=P,wrong=P,seed=N,left=MS,right=MS,upper=MS,"
-    "lower=MS\n"
-    "                   | --athlete script=600,500,-,800]\n"
+    "lower=MS,\n"
+    "                   learn=MS | --athlete script=600,500,-,800]\n"
     "                  [--scan MS] [--panel 80|32] [--no-save] [--virtual-time] [--json] [--root DIR]";
 
 // Empty with a one-line reason in *error on bad arguments.

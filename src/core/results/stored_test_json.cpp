@@ -3,6 +3,7 @@
 #include "data/bound_statement.h"
 #include "data/server_schema_check.h"
 #include "data/unix_time.h"
+#include "insights/change_json.h"
 #include "insights/visual_field_json.h"
 
 #include <QJsonDocument>
@@ -140,6 +141,11 @@ std::optional<QJsonObject> storedTestJson(const QSqlDatabase& db, qint64 testId,
     }
     test.insert(QStringLiteral("steps"), stepList);
     test.insert(QStringLiteral("field"), visualFieldJson(analyseVisualField(field)));
+    // Its change against its series' baseline and its place among the protocol's clients.
+    const std::optional<TestStanding> standing = ChangeReader(db).standing(testId, {}, &failure);
+    if (!standing)
+        return failed<QJsonObject>(error, failure);
+    test.insert(QStringLiteral("change"), standingJson(*standing));
     return test;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The open format of a stored test for other tools (a spreadsheet, a notebook, a club's own
 // database): every `tests` field by its column name, the client, the local time of saving
-// in ISO form beside the stored number, and, for one test, every step. README.md documents
-// the layout; change both together.
+// in ISO form beside the stored number, and, for one test, every step, its visual field and
+// its change figures. README.md documents the layout; change both together.
 
 #include <QByteArray>
 #include <QJsonArray>
