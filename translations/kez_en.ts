@@ -576,6 +576,77 @@
     </message>
 </context>
 <context>
+    <name>kez::RealChange</name>
+    <message>
+        <source>Test %1 is not in the series of client %2 on protocol %3, so it cannot be part of the baseline.</source>
+        <translation>Test %1 is not in the series of client %2 on protocol %3, so it cannot be part of the baseline.</translation>
+    </message>
+    <message>
+        <source>The baseline has settled</source>
+        <translation>The baseline has settled</translation>
+    </message>
+    <message>
+        <source>The baseline is still moving</source>
+        <translation>The baseline is still moving</translation>
+    </message>
+    <message>
+        <source>not enough tests (%1)</source>
+        <translation>not enough tests (%1)</translation>
+    </message>
+    <message>
+        <source>Change against the baseline: %1 ms (%2%)</source>
+        <translation>Change against the baseline: %1 ms (%2%)</translation>
+    </message>
+    <message>
+        <source>real change</source>
+        <translation>real change</translation>
+    </message>
+    <message>
+        <source>within normal variation</source>
+        <translation>within normal variation</translation>
+    </message>
+    <message>
+        <source>Change against the baseline: %1 ms (%2%): %3</source>
+        <translation>Change against the baseline: %1 ms (%2%): %3</translation>
+    </message>
+    <message>
+        <source>Baseline: %1 ms (mean of tests %2)</source>
+        <translation>Baseline: %1 ms (mean of tests %2)</translation>
+    </message>
+    <message>
+        <source>Normal variation: %1 to %2 ms</source>
+        <translation>Normal variation: %1 to %2 ms</translation>
+    </message>
+    <message>
+        <source>Typical error: %1 ms; smallest real change: %2 ms</source>
+        <translation>Typical error: %1 ms; smallest real change: %2 ms</translation>
+    </message>
+    <message>
+        <source>Not in a series: the protocol was changed on the bench</source>
+        <translation>Not in a series: the protocol was changed on the bench</translation>
+    </message>
+    <message>
+        <source>Not in a series: a test of a testing program</source>
+        <translation>Not in a series: a test of a testing program</translation>
+    </message>
+    <message>
+        <source>Not in a series: the test has no RT Ave</source>
+        <translation>Not in a series: the test has no RT Ave</translation>
+    </message>
+    <message>
+        <source>too few clients for norms (%1)</source>
+        <translation>too few clients for norms (%1)</translation>
+    </message>
+    <message>
+        <source>Clinic norms (n = %1): P10 %2 ms, P25 %3 ms, P50 %4 ms, P75 %5 ms, P90 %6 ms</source>
+        <translation>Clinic norms (n = %1): P10 %2 ms, P25 %3 ms, P50 %4 ms, P75 %5 ms, P90 %6 ms</translation>
+    </message>
+    <message>
+        <source>Faster than %1% of the clinic&apos;s clients (n = %2)</source>
+        <translation>Faster than %1% of the clinic&apos;s clients (n = %2)</translation>
+    </message>
+</context>
+<context>
     <name>kez::RealtimeKit</name>
     <message>
         <source>the service is not running on the system bus</source>

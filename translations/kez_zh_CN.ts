@@ -576,6 +576,77 @@
     </message>
 </context>
 <context>
+    <name>kez::RealChange</name>
+    <message>
+        <source>Test %1 is not in the series of client %2 on protocol %3, so it cannot be part of the baseline.</source>
+        <translation>测试 %1 不在客户 %2 使用方案 %3 的系列中，不能作为基线的一部分。</translation>
+    </message>
+    <message>
+        <source>The baseline has settled</source>
+        <translation>基线已稳定</translation>
+    </message>
+    <message>
+        <source>The baseline is still moving</source>
+        <translation>基线仍在变化</translation>
+    </message>
+    <message>
+        <source>not enough tests (%1)</source>
+        <translation>测试次数不足（%1）</translation>
+    </message>
+    <message>
+        <source>Change against the baseline: %1 ms (%2%)</source>
+        <translation>相对基线的变化：%1 ms（%2%）</translation>
+    </message>
+    <message>
+        <source>real change</source>
+        <translation>真实变化</translation>
+    </message>
+    <message>
+        <source>within normal variation</source>
+        <translation>在正常波动范围内</translation>
+    </message>
+    <message>
+        <source>Change against the baseline: %1 ms (%2%): %3</source>
+        <translation>相对基线的变化：%1 ms（%2%）：%3</translation>
+    </message>
+    <message>
+        <source>Baseline: %1 ms (mean of tests %2)</source>
+        <translation>基线：%1 ms（测试 %2 的平均值）</translation>
+    </message>
+    <message>
+        <source>Normal variation: %1 to %2 ms</source>
+        <translation>正常波动范围：%1 至 %2 ms</translation>
+    </message>
+    <message>
+        <source>Typical error: %1 ms; smallest real change: %2 ms</source>
+        <translation>典型误差：%1 ms；最小真实变化：%2 ms</translation>
+    </message>
+    <message>
+        <source>Not in a series: the protocol was changed on the bench</source>
+        <translation>不计入系列：测试台上修改过方案</translation>
+    </message>
+    <message>
+        <source>Not in a series: a test of a testing program</source>
+        <translation>不计入系列：测试程序中的测试</translation>
+    </message>
+    <message>
+        <source>Not in a series: the test has no RT Ave</source>
+        <translation>不计入系列：该测试没有 RT Ave</translation>
+    </message>
+    <message>
+        <source>too few clients for norms (%1)</source>
+        <translation>客户太少，无法给出常模（%1）</translation>
+    </message>
+    <message>
+        <source>Clinic norms (n = %1): P10 %2 ms, P25 %3 ms, P50 %4 ms, P75 %5 ms, P90 %6 ms</source>
+        <translation>本机构常模（n = %1）：P10 %2 ms，P25 %3 ms，P50 %4 ms，P75 %5 ms，P90 %6 ms</translation>
+    </message>
+    <message>
+        <source>Faster than %1% of the clinic&apos;s clients (n = %2)</source>
+        <translation>快于本机构 %1% 的客户（n = %2）</translation>
+    </message>
+</context>
+<context>
     <name>kez::RealtimeKit</name>
     <message>
         <source>the service is not running on the system bus</source>
