@@ -86,11 +86,15 @@ private slots:
 
         QTest::newRow("analysis") << QStringList{"analysis", "--test", "1", "--json"} << 0
                                   << QStringLiteral("\"test_UNID\": 1");
+        QTest::newRow("change") << QStringList{"change", "--client", "1", "--protocol", "8"} << 0
+                                << QStringLiteral("not enough tests (1)");
         QTest::newRow("check-server") << QStringList{"check-server"} << 1 << station;
         QTest::newRow("export") << QStringList{"export", "--test", "1"} << 0 << QStringLiteral("Reactive");
         QTest::newRow("install-db") << QStringList{"install-db"} << 3 << station;
         QTest::newRow("migrate") << QStringList{"migrate", "--to-server"} << 1
                                  << QFileInfo(RootFolder(m_station.path()).settingsFile()).absolutePath();
+        QTest::newRow("norms") << QStringList{"norms", "--protocol", "8"} << 0
+                               << QStringLiteral("too few clients for norms (1)");
         QTest::newRow("program") << QStringList{"program", "--client", "1", "--lights", "10", "--athlete",
                                                 "rt=400,sd=30,seed=2", "--virtual-time"}
                                  << 0 << QStringLiteral("Reaction threshold");

@@ -186,7 +186,7 @@ private slots:
             QVERIFY2(chineseTexts(shown).isEmpty(), qPrintable(describe(chineseTexts(shown))));
         QCOMPARE(messages.messages.size(), 2);
         for (const auto& message : messages.messages)
-            QVERIFY2(!holdsHan(message.caption + message.text), qPrintable(message.caption + message.text));
+            QVERIFY2(!holdsChinese(message.caption + message.text), qPrintable(message.caption + message.text));
         store->hide();
     }
 
