@@ -238,24 +238,30 @@ void TFormProgressReport::prepareForClient(qint64 clientId, const QString& clien
     // The windows read the change figures by the protocol index; an older file gets it here.
     const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     ensureChangeIndex(db);
+    chooseProtocol(fromTestId);
+    setRunTimeCaptions();
+    // Every opening starts from "All Protocol Types" and lists the tests afresh.
+    const QSignalBlocker quiet(ComboBoxExMode);
+    ComboBoxExMode->setCurrentIndex(0);
+    ProgressModeFilter = 0;
+    FillProgressList();
+}
+
+void TFormProgressReport::chooseProtocol(qint64 fromTestId) {
     // "This protocol": the test's the report is opened from (and then the list starts narrowed
     // to it), else the client's last test's.
     ProgressProtocolId = 0;
-    const std::optional<std::vector<ProgressEntry>> all = readProgressEntries(db, clientId, 0);
+    const std::optional<std::vector<ProgressEntry>> all =
+        readProgressEntries(QSqlDatabase::database(m_connectionName, false), ProgressClientId, 0);
     if (all) {
         for (const ProgressEntry& entry : *all) {
             if (fromTestId == 0 || entry.testId == fromTestId)
                 ProgressProtocolId = entry.protocolId;
         }
     }
-    setRunTimeCaptions();
-    // Every opening starts from "All Protocol Types" and lists the tests afresh.
-    const QSignalBlocker quiet(ComboBoxExMode);
-    const QSignalBlocker quietProtocol(CheckBoxThisProtocol);
-    ComboBoxExMode->setCurrentIndex(0);
-    ProgressModeFilter = 0;
+    const QSignalBlocker quiet(CheckBoxThisProtocol);
     CheckBoxThisProtocol->setChecked(fromTestId != 0 && ProgressProtocolId > 0);
-    FillProgressList();
+    updateProtocolCaption();
 }
 
 void TFormProgressReport::OpenForClient(qint64 clientId, const QString& clientName, qint64 fromTestId) {
@@ -355,6 +361,7 @@ void TFormProgressReport::ButtonChangeUserClick() {
         return; // closed without a choice, or cleared: nothing changes
     ProgressClientId = choice->id.toLongLong();
     LabelClient->setText(choice->name);
+    chooseProtocol(0); // another client's protocols: offered again, not ticked
     FillProgressList();
 }
 

@@ -110,6 +110,7 @@ private:
     void setRunTimeCaptions();
     void prepareForClient(qint64 clientId, const QString& clientName, qint64 fromTestId);
     void updateProtocolCaption();
+    void chooseProtocol(qint64 fromTestId);
     ProgressChange changeOfLastTicked(const std::vector<ProgressEntry>& entries);
 
     QString m_connectionName;

@@ -414,7 +414,8 @@ private slots:
         TFormUserBench search(m_messages, editor, nullptr, "windows-search");
         QVERIFY(search.SetUpDatabase(m_installed.databaseFile()));
         TFormProgressReport report("windows", m_messages, &search, nullptr);
-        report.ShowForClient(m_client, "Mia Lund");
+        report.ShowForClient(m_client, "Mia Lund", m_tests[0]);
+        QVERIFY(report.CheckBoxThisProtocol->isChecked());
 
         QTimer::singleShot(0, &search, [&] { search.close(); });
         report.ButtonChangeUser->click();
@@ -435,6 +436,9 @@ private slots:
         report.ButtonChangeUser->click();
         QCOMPARE(report.LabelClient->text(), QStringLiteral("Ola Berg"));
         QCOMPARE(report.ListView1->topLevelItemCount(), 1);
+        // Another client's protocol is offered afresh, not ticked.
+        QVERIFY(!report.CheckBoxThisProtocol->isChecked());
+        QCOMPARE(report.ProgressProtocolId, qint64(1));
         QCOMPARE(report.LabelFirst->text(), QStringLiteral("首次平均响应时间 300mS"));
     }
 
