@@ -115,7 +115,12 @@ ProgressSummary summarizeProgress(const std::vector<ProgressEntry>& entries) {
     return summary;
 }
 
-QImage renderProgression(const std::vector<ProgressEntry>& entries, const QColor& lineColour) {
+int progressionRow(double ms, int largest) {
+    return int(std::trunc(double(ProgressHeight) - ms * ProgressHeight / double(largest)));
+}
+
+QImage renderProgression(const std::vector<ProgressEntry>& entries, const QColor& lineColour,
+                         const std::optional<ProgressBand>& band) {
     const int w = ProgressWidth;
     const int h = ProgressHeight;
     QImage image = framedChart(w, h);
@@ -130,7 +135,19 @@ QImage renderProgression(const std::vector<ProgressEntry>& entries, const QColor
         return image;
     const int a = int(ticked.size());
     const float step = a == 1 ? float(w) : float(w) / float(a - 1);
-    const auto y = [&](int v) { return int(std::trunc(double(h) - double(v) * h / double(largest))); };
+    const auto y = [&](int v) { return progressionRow(v, largest); };
+
+    if (band) {
+        // Under the lines: the band, cut to the frame, then the baseline across it.
+        const int top = std::clamp(progressionRow(band->baselineMs + band->mdc95Ms, largest), 1, h - 2);
+        const int bottom = std::clamp(progressionRow(band->baselineMs - band->mdc95Ms, largest), 1, h - 2);
+        painter.fillRect(QRect(1, top, w - 2, bottom - top + 1), ProgressBandColour);
+        const int baseline = progressionRow(band->baselineMs, largest);
+        if (baseline > 0 && baseline < h - 1) {
+            painter.setPen(QPen(ProgressBaselineColour, 1, Qt::DashLine));
+            painter.drawLine(1, baseline, w - 2, baseline);
+        }
+    }
 
     painter.setPen(QPen(DropLineGrey, 1));
     float x = 0;

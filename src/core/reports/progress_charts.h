@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace kez {
@@ -30,8 +31,21 @@ QString improvementText(int hundredths);
 
 ProgressSummary summarizeProgress(const std::vector<ProgressEntry>& entries);
 
-// The progression of the ticked tests' averages with their drop lines.
-QImage renderProgression(const std::vector<ProgressEntry>& entries, const QColor& lineColour);
+// The baseline of one protocol's series and its normal variation (baseline -/+ the smallest real
+// change) at the last ticked test: a result inside the band is not a real change.
+struct ProgressBand {
+    double baselineMs = 0;
+    double mdc95Ms = 0;
+};
+inline const QColor ProgressBandColour{222, 236, 250}; // the band's fill
+inline const QColor ProgressBaselineColour{70, 130, 180}; // the baseline's dashed line
+
+// The chart's row of a time: the chart's top is the largest ticked average.
+int progressionRow(double ms, int largest);
+
+// The progression of the ticked tests' averages with their drop lines, over the band when given.
+QImage renderProgression(const std::vector<ProgressEntry>& entries, const QColor& lineColour,
+                         const std::optional<ProgressBand>& band = std::nullopt);
 
 // The ticked tests' distributions, stepped diagonally from the first to the last.
 QImage renderWaterfall(const std::vector<ProgressEntry>& entries, const QColor& curveColour);

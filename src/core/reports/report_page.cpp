@@ -142,16 +142,23 @@ QImage renderAnalysisPage(const TestAnalysis& analysis, HeatStatistic statistic)
         drawTextAt(painter, 910, lineY, line, AnalysisPageWidth - 920);
         lineY += RowHeight;
     }
+    lineY += 8;
+    for (const QString& line : analysis.standingLines) {
+        drawTextAt(painter, 910, lineY, line, AnalysisPageWidth - 920);
+        lineY += RowHeight;
+    }
     return page;
 }
 
 ProgressReport buildProgressReport(const QString& clientName, std::vector<ProgressEntry> entries,
-                                   const QColor& chartColour, const QColor& waterfallColour) {
+                                   const QColor& chartColour, const QColor& waterfallColour,
+                                   ProgressChange change) {
     ProgressReport report;
     report.clientName = clientName;
     report.entries = std::move(entries);
     report.summary = summarizeProgress(report.entries);
-    report.progression = renderProgression(report.entries, chartColour);
+    report.change = std::move(change);
+    report.progression = renderProgression(report.entries, chartColour, report.change.band);
     report.waterfall = renderWaterfall(report.entries, waterfallColour);
     report.sideDifference = renderSideDifference(report.entries, chartColour);
     report.sideNote = sideDifferenceNote(report.entries);
@@ -181,8 +188,19 @@ QImage renderProgressPage(const ProgressReport& report) {
                QStringLiteral("TestID"), QStringLiteral("Modality"), QStringLiteral("Lights"),
                QStringLiteral("RtAve")},
               {39, 119, 40, 44, 119, 40, 60}, rows);
-    drawCommentBox(painter, QRect(10, 630, 481, 120),
+    drawCommentBox(painter, QRect(10, 630, 481, 90),
                    QCoreApplication::translate("kez::ReportPage", "Comment:"), report.comment);
+    if (!report.change.lines.isEmpty()) {
+        painter.setFont(reportFont(9, true));
+        drawTextAt(painter, 10, ChangeTitleY,
+                   QCoreApplication::translate("kez::ReportPage", "Change against the baseline"), 481);
+        painter.setFont(reportFont(8));
+        int lineY = ChangeTitleY + RowHeight + 2;
+        for (const QString& line : report.change.lines) {
+            drawTextAt(painter, 10, lineY, line, 481);
+            lineY += RowHeight;
+        }
+    }
 
     const int x = 520;
     painter.setFont(reportFont(9, true));

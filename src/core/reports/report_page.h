@@ -2,6 +2,7 @@
 // The printed pages of the visual analysis and of the progress report: the whole report laid
 // out as its window shows it, drawn into one picture that is printed, written as PDF or PNG.
 
+#include "reports/change_statement.h"
 #include "reports/progress_charts.h"
 #include "reports/test_analysis.h"
 
@@ -23,17 +24,21 @@ struct ProgressReport {
     QImage waterfall;
     QImage sideDifference; // null unless the ticked tests share one protocol
     QString sideNote;      // why the side chart is not drawn
+    ProgressChange change; // the last ticked test against its protocol's baseline
     QString comment; // the free comment for the printout
 };
 
 // Works out the summary and the pictures from the entries and their ticks.
 ProgressReport buildProgressReport(const QString& clientName, std::vector<ProgressEntry> entries,
-                                   const QColor& chartColour, const QColor& waterfallColour);
+                                   const QColor& chartColour, const QColor& waterfallColour,
+                                   ProgressChange change = {});
 
 // The progress page; the side chart's title stands at SideDifferenceTitleY, its picture 20
-// pixels below, in the right-hand column (x 520).
+// pixels below, in the right-hand column (x 520). The change against the baseline stands under
+// the comment, its heading at ChangeTitleY (x 10).
 inline constexpr int ProgressPageHeight = 820;
 inline constexpr int SideDifferenceTitleY = 676;
+inline constexpr int ChangeTitleY = 732;
 QImage renderProgressPage(const ProgressReport& report);
 
 // Page titles, also the print job names.

@@ -45,6 +45,9 @@ struct TestAnalysis {
     VisualField field;                             // where in the field the athlete is slow or misses
     QImage fieldImage;                             // its diagrams, in the heat map's colours
     QStringList fieldLines;                        // what stands out, rounded to whole ms
+    // The test's change against its baseline and its place among the clinic's clients, read
+    // from the database by the window (empty: not read).
+    QStringList standingLines;
     QImage heatImage;
     QImage timeChart;
     QImage distributionChart;

@@ -5,11 +5,14 @@
 #include "clients/form_user_bench.h"
 #include "common/message_presenter.h"
 #include "data/test_mode_filter.h"
+#include "insights/change_reader.h"
 #include "reports/export_files.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDate>
+#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -88,6 +91,8 @@ void TFormProgressReport::buildControls() {
     filter->addWidget(LabelNarrowList);
     filter->addWidget(ComboBoxExMode, 1);
     left->addLayout(filter);
+    CheckBoxThisProtocol = named<QCheckBox>(QStringLiteral("CheckBoxThisProtocol"));
+    left->addWidget(CheckBoxThisProtocol);
 
     ListView1 = named<QTreeWidget>(QStringLiteral("ListView1"));
     ListView1->setRootIsDecorated(false);
@@ -158,6 +163,12 @@ void TFormProgressReport::buildControls() {
     summary->addWidget(LabelLast);
     summary->addWidget(LabelProgress);
     right->addWidget(GroupBox1, 8, 0, 1, 2);
+    GroupBoxChange = named<QGroupBox>(QStringLiteral("GroupBoxChange"));
+    auto* changeBox = new QVBoxLayout(GroupBoxChange);
+    LabelChange = label(QStringLiteral("LabelChange"));
+    LabelChange->setWordWrap(true);
+    changeBox->addWidget(LabelChange);
+    right->addWidget(GroupBoxChange, 9, 0, 1, 2);
     grid->addLayout(right, 0, 1);
 
     ButtonPrint = button(QStringLiteral("ButtonPrint"), QString());
@@ -177,6 +188,7 @@ void TFormProgressReport::buildControls() {
         ProgressModeFilter = std::max(index, 0);
         FillProgressList();
     });
+    connect(CheckBoxThisProtocol, &QCheckBox::toggled, this, [this] { FillProgressList(); });
     connect(ListView1, &QTreeWidget::itemChanged, this, [this] {
         if (!m_filling)
             DrawProgress();
@@ -205,6 +217,8 @@ void TFormProgressReport::setRunTimeCaptions() {
     Label14->setText(QString());
     Label15->setText(tr("Consistency"));
     GroupBox1->setTitle(tr("Progress Summary"));
+    GroupBoxChange->setTitle(tr("Change against the baseline"));
+    updateProtocolCaption();
     Label16->setText(tr("Comment:"));
     LabelSides->setText(tr("Left - right (ms)"));
     ButtonPrint->setText(tr("Print"));
@@ -212,9 +226,19 @@ void TFormProgressReport::setRunTimeCaptions() {
     ButtonExit->setText(tr("Exit"));
 }
 
-void TFormProgressReport::prepareForClient(qint64 clientId, const QString& clientName) {
+void TFormProgressReport::updateProtocolCaption() {
+    CheckBoxThisProtocol->setText(ProgressProtocolId > 0 ? tr("This protocol only (protocol %1)").arg(ProgressProtocolId)
+                                                         : tr("This protocol only"));
+    CheckBoxThisProtocol->setEnabled(ProgressProtocolId > 0);
+}
+
+void TFormProgressReport::prepareForClient(qint64 clientId, const QString& clientName, qint64 fromTestId) {
     ProgressClientId = clientId;
     LabelClient->setText(clientName);
+    // The windows read the change figures by the protocol index; an older file gets it here.
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    ensureChangeIndex(db);
+    chooseProtocol(fromTestId);
     setRunTimeCaptions();
     // Every opening starts from "All Protocol Types" and lists the tests afresh.
     const QSignalBlocker quiet(ComboBoxExMode);
@@ -223,13 +247,30 @@ void TFormProgressReport::prepareForClient(qint64 clientId, const QString& clien
     FillProgressList();
 }
 
-void TFormProgressReport::OpenForClient(qint64 clientId, const QString& clientName) {
-    prepareForClient(clientId, clientName);
+void TFormProgressReport::chooseProtocol(qint64 fromTestId) {
+    // "This protocol": the test's the report is opened from (and then the list starts narrowed
+    // to it), else the client's last test's.
+    ProgressProtocolId = 0;
+    const std::optional<std::vector<ProgressEntry>> all =
+        readProgressEntries(QSqlDatabase::database(m_connectionName, false), ProgressClientId, 0);
+    if (all) {
+        for (const ProgressEntry& entry : *all) {
+            if (fromTestId == 0 || entry.testId == fromTestId)
+                ProgressProtocolId = entry.protocolId;
+        }
+    }
+    const QSignalBlocker quiet(CheckBoxThisProtocol);
+    CheckBoxThisProtocol->setChecked(fromTestId != 0 && ProgressProtocolId > 0);
+    updateProtocolCaption();
+}
+
+void TFormProgressReport::OpenForClient(qint64 clientId, const QString& clientName, qint64 fromTestId) {
+    prepareForClient(clientId, clientName, fromTestId);
     exec();
 }
 
-void TFormProgressReport::ShowForClient(qint64 clientId, const QString& clientName) {
-    prepareForClient(clientId, clientName);
+void TFormProgressReport::ShowForClient(qint64 clientId, const QString& clientName, qint64 fromTestId) {
+    prepareForClient(clientId, clientName, fromTestId);
     show();
 }
 
@@ -241,6 +282,8 @@ void TFormProgressReport::FillProgressList() {
         m_messages.databaseError(this, error);
         entries.emplace();
     }
+    if (CheckBoxThisProtocol->isChecked())
+        std::erase_if(*entries, [this](const ProgressEntry& e) { return e.protocolId != ProgressProtocolId; });
     m_filling = true;
     ListView1->setUpdatesEnabled(false);
     ListView1->clear();
@@ -265,7 +308,9 @@ void TFormProgressReport::DrawProgress() {
     std::vector<ProgressEntry> entries = std::move(m_report.entries);
     for (int i = 0; i < int(entries.size()) && i < ListView1->topLevelItemCount(); ++i)
         entries[i].show = ListView1->topLevelItem(i)->checkState(0) == Qt::Checked;
-    m_report = buildProgressReport(LabelClient->text(), std::move(entries), ChartColour, WaterfallColour);
+    ProgressChange change = changeOfLastTicked(entries);
+    m_report = buildProgressReport(LabelClient->text(), std::move(entries), ChartColour, WaterfallColour,
+                                   std::move(change));
     LabelFirst->setText(m_report.summary.first);
     LabelLast->setText(m_report.summary.last);
     LabelProgress->setText(m_report.summary.progress);
@@ -277,6 +322,29 @@ void TFormProgressReport::DrawProgress() {
         ImageSides->setPixmap(QPixmap::fromImage(m_report.sideDifference));
     LabelSidesNote->setText(m_report.sideNote);
     LabelSidesNote->setVisible(!m_report.sideNote.isEmpty());
+    if (!CheckBoxThisProtocol->isChecked())
+        LabelChange->setText(tr("Tick \"This protocol only\" to compare the last ticked test with its baseline."));
+    else if (m_report.change.lines.isEmpty())
+        LabelChange->setText(tr("No test is ticked."));
+    else
+        LabelChange->setText(m_report.change.lines.join(QLatin1Char('\n')));
+}
+
+ProgressChange TFormProgressReport::changeOfLastTicked(const std::vector<ProgressEntry>& entries) {
+    // A baseline belongs to one protocol's series: other lists state nothing.
+    if (!CheckBoxThisProtocol->isChecked())
+        return {};
+    const auto last = std::find_if(entries.rbegin(), entries.rend(), [](const ProgressEntry& e) { return e.show; });
+    if (last == entries.rend())
+        return {};
+    QString error;
+    std::optional<ProgressChange> change =
+        readProgressChange(QSqlDatabase::database(m_connectionName, false), last->testId, &error);
+    if (!change) {
+        m_messages.databaseError(this, error);
+        return {};
+    }
+    return std::move(*change);
 }
 
 QImage TFormProgressReport::printedPage() const {
@@ -293,6 +361,7 @@ void TFormProgressReport::ButtonChangeUserClick() {
         return; // closed without a choice, or cleared: nothing changes
     ProgressClientId = choice->id.toLongLong();
     LabelClient->setText(choice->name);
+    chooseProtocol(0); // another client's protocols: offered again, not ticked
     FillProgressList();
 }
 

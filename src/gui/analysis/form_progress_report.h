@@ -3,9 +3,12 @@
 // without a hit start unticked), a mode filter, the progression of the average reaction time
 // with its summary, the waterfall of distributions, the left - right difference of the
 // visual field when the ticked tests share one protocol, colours, another client, a comment for the
-// printout and printing.
+// printout and printing. "This protocol" narrows the list to one protocol's tests and then the
+// chart draws the series' baseline with its band of normal variation and the window states the
+// last ticked test's change against the baseline.
 //
-// Use: OpenForClient(id, name) shows it modally. Pictures come from core/reports, the same
+// Use: OpenForClient(id, name) shows it modally; opened from a test, "this protocol" is that
+// test's protocol and starts ticked. Pictures come from core/reports, the same
 // drawing the printout and kezctl use.
 
 #include "reports/report_page.h"
@@ -13,6 +16,7 @@
 #include <QDialog>
 #include <QString>
 
+class QCheckBox;
 class QColorDialog;
 class QComboBox;
 class QGroupBox;
@@ -40,15 +44,19 @@ public:
     ~TFormProgressReport() override;
 
     // Lists the client's tests and shows the window modally.
-    void OpenForClient(qint64 clientId, const QString& clientName);
+    // `fromTestId`: the test the report is opened from (0: none).
+    void OpenForClient(qint64 clientId, const QString& clientName, qint64 fromTestId = 0);
     // The same without waiting: the window is shown modeless (tests, screenshots).
-    void ShowForClient(qint64 clientId, const QString& clientName);
+    void ShowForClient(qint64 clientId, const QString& clientName, qint64 fromTestId = 0);
 
     void FillProgressList();
     void DrawProgress();
 
     qint64 ProgressClientId = 0;
     int ProgressModeFilter = 0; // the entry of ComboBoxExMode whose condition applies
+    // The protocol of "this protocol": the test's the report was opened from, else the client's
+    // last test's (0: the client has no test).
+    qint64 ProgressProtocolId = 0;
     QColor ChartColour{Qt::black};
     QColor WaterfallColour{Qt::black};
 
@@ -61,6 +69,7 @@ public:
     QLabel* LabelClient;
     QLabel* LabelNarrowList;
     QComboBox* ComboBoxExMode;
+    QCheckBox* CheckBoxThisProtocol;
     QTreeWidget* ListView1;
     QLabel* Label4;
     QLabel* Label2;
@@ -79,6 +88,8 @@ public:
     QLabel* LabelFirst;
     QLabel* LabelLast;
     QLabel* LabelProgress;
+    QGroupBox* GroupBoxChange; // "Change against the baseline"
+    QLabel* LabelChange;
     QLabel* LabelSides;      // the side chart's title
     QLabel* ImageSides;      // left - right of the ticked tests of one protocol
     QLabel* LabelSidesNote;  // why the side chart is not drawn
@@ -97,7 +108,10 @@ public:
 private:
     void buildControls();
     void setRunTimeCaptions();
-    void prepareForClient(qint64 clientId, const QString& clientName);
+    void prepareForClient(qint64 clientId, const QString& clientName, qint64 fromTestId);
+    void updateProtocolCaption();
+    void chooseProtocol(qint64 fromTestId);
+    ProgressChange changeOfLastTicked(const std::vector<ProgressEntry>& entries);
 
     QString m_connectionName;
     MessagePresenter& m_messages;

@@ -4,6 +4,8 @@
 #include "analysis/colour_swatch.h"
 #include "analysis/report_printer.h"
 #include "common/message_presenter.h"
+#include "insights/change_reader.h"
+#include "reports/change_statement.h"
 #include "reports/export_files.h"
 #include "reports/field_diagram.h"
 #include "reports/report_page.h"
@@ -183,6 +185,10 @@ QWidget* TFormViewData::buildFieldPanel() {
     LabelFieldLines->setWordWrap(true);
     LabelFieldLines->setFixedWidth(FieldDiagramWidth);
     layout->addWidget(LabelFieldLines);
+    LabelStanding = named<QLabel>(QStringLiteral("LabelStanding"));
+    LabelStanding->setWordWrap(true);
+    LabelStanding->setFixedWidth(FieldDiagramWidth);
+    layout->addWidget(LabelStanding);
     layout->addStretch();
     return panel;
 }
@@ -393,13 +399,26 @@ void TFormViewData::RedrawAnalysis() {
     QString error;
     std::optional<StoredTest> test =
         StoredTestReader(QSqlDatabase::database(m_connectionName, false)).read(ShownTestId, &error);
-    if (!test) {
+    const bool read = test.has_value();
+    if (!read) {
         m_messages.databaseError(this, error);
         test = StoredTest{};
         test->testId = ShownTestId;
     }
     m_analysis = analyseTest(*test, currentOptions());
     ShownClientId = test->integer(QStringLiteral("ClientID"));
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (m_changeIndexFor != m_connectionName) {
+        // The figures read a protocol's tests by this index; an older file gets it once.
+        ensureChangeIndex(db);
+        m_changeIndexFor = m_connectionName;
+    }
+    if (read) { // one message is enough when the database fails
+        if (const std::optional<TestStanding> standing = ChangeReader(db).standing(ShownTestId, {}, &error))
+            m_analysis.standingLines = standingLines(*standing);
+        else
+            m_messages.databaseError(this, error);
+    }
     showAnalysis();
 }
 
@@ -436,6 +455,7 @@ void TFormViewData::showAnalysis() {
     Image3->setPixmap(QPixmap::fromImage(m_analysis.distributionChart));
     ImageField->setPixmap(QPixmap::fromImage(m_analysis.fieldImage));
     LabelFieldLines->setText(m_analysis.fieldLines.join(QLatin1Char('\n')));
+    LabelStanding->setText(m_analysis.standingLines.join(QLatin1Char('\n')));
 }
 
 QImage TFormViewData::printedPage() const {

@@ -97,6 +97,7 @@ public:
     QLabel* LabelField;      // "Visual Field"
     QLabel* ImageField;      // the halves, quadrants and rings in the heat map's colours
     QLabel* LabelFieldLines; // the marked differences, the ring trend
+    QLabel* LabelStanding;   // the change against the baseline, "faster than" the clinic
     QGroupBox* GroupBox1;
     QRadioButton* RadioButtonFilterNormal;
     QRadioButton* RadioButtonFilterAggressive;
@@ -138,6 +139,7 @@ private:
     ColourChooser* m_colours;
     TestAnalysis m_analysis;
     QWidget* m_followed = nullptr;
+    QString m_changeIndexFor; // the connection the change index was made on
 };
 
 } // namespace kez

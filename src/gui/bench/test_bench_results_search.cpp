@@ -49,7 +49,7 @@ void TFormTestBench::connectResultsActions() {
     auto* progress = new TFormProgressReport(m_connectionName, m_deps.messages, &m_deps.station.userSearch(),
                                              m_reportPrinter.get(), nullptr, FormResultsBench);
     connect(FormResultsBench, &TFormResultsBench::progressReportRequested, progress,
-            [this, progress](int clientId) {
+            [this, progress](int clientId, int testId) {
                 QString error;
                 const std::optional<QString> name =
                     m_deps.station.data().readClientName(QString::number(clientId), &error);
@@ -57,7 +57,7 @@ void TFormTestBench::connectResultsActions() {
                     m_deps.messages.databaseError(FormResultsBench, error);
                     return;
                 }
-                progress->OpenForClient(clientId, name.value_or(QString()));
+                progress->OpenForClient(clientId, name.value_or(QString()), testId);
             });
 
     auto* programReport = new TFormTestingProgram(testingReportDependencies(*this), FormResultsBench);

@@ -124,7 +124,7 @@ public:
 signals:
     // The row actions of the analysis windows, with the selected row's values.
     void visualAnalysisRequested(int testId);
-    void progressReportRequested(int clientId);
+    void progressReportRequested(int clientId, int testId); // testId 0: no test chosen
     void testingProgramReportRequested(int batchId, const QString& clientName);
     // The window closed (the visual analysis window closes with it).
     void resultsClosed();

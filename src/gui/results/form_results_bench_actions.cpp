@@ -189,7 +189,7 @@ void TFormResultsBench::ButtonViewDataClick() {
 void TFormResultsBench::ButtonProgressClick() {
     const QString clientId = SelectedCell(QStringLiteral("ClientID"));
     if (!clientId.isEmpty())
-        emit progressReportRequested(clientId.toInt());
+        emit progressReportRequested(clientId.toInt(), SelectedCell(QStringLiteral("TestID")).toInt());
 }
 
 void TFormResultsBench::ButtonTestingResultClick() {

@@ -220,6 +220,37 @@ private slots:
         QVERIFY(summarizeProgress(entries).progress.isEmpty());
     }
 
+    // The band baseline -/+ MDC95 lies under the line between its rows; the baseline is dashed
+    // across it; nothing of it without a band. Averages 400 and 500 scale 500 to the top: the
+    // band 450 -/+ 20 covers rows 10 (470) to 24 (430), the baseline row 17.
+    void bandLiesBetweenItsRows() {
+        const std::vector<ProgressEntry> entries{entry(400), entry(500)};
+        const QImage plain = renderProgression(entries, Qt::red);
+        const QImage image = renderProgression(entries, Qt::red, ProgressBand{450, 20});
+        QCOMPARE(pixelsOfColour(plain, ProgressBandColour.rgb()), 0);
+        QCOMPARE(progressionRow(470, 500), 10);
+        QCOMPARE(progressionRow(430, 500), 24);
+        const int x = 400; // the line passes at row 7 here
+        QCOMPARE(image.pixel(x, 9), qRgb(255, 255, 255));
+        QCOMPARE(image.pixel(x, 10), ProgressBandColour.rgb());
+        QCOMPARE(image.pixel(x, 24), ProgressBandColour.rgb());
+        QCOMPARE(image.pixel(x, 25), qRgb(255, 255, 255));
+        int dashes = 0;
+        for (int column = 1; column < ProgressWidth - 1; ++column)
+            dashes += image.pixel(column, progressionRow(450, 500)) == ProgressBaselineColour.rgb() ? 1 : 0;
+        QVERIFY2(dashes > ProgressWidth / 4 && dashes < ProgressWidth - 10, qPrintable(QString::number(dashes)));
+        QVERIFY(columnHas(image, x, 7, qRgb(255, 0, 0))); // the line stays over the band
+
+        // The page states the change under the comment, and draws nothing there without one.
+        ProgressChange change{ProgressBand{450, 20}, {QStringLiteral("Change against the baseline: -50 ms")}};
+        const QImage stated = renderProgressPage(buildProgressReport("Lea Side", entries, Qt::red, Qt::black, change));
+        const QImage silent = renderProgressPage(buildProgressReport("Lea Side", entries, Qt::red, Qt::black));
+        const QRect statement(10, ChangeTitleY, 481, ProgressPageHeight - ChangeTitleY);
+        QVERIFY(pixelsOfColour(stated.copy(statement), qRgb(255, 255, 255)) < statement.width() * statement.height());
+        QCOMPARE(pixelsOfColour(silent.copy(statement), qRgb(255, 255, 255)), statement.width() * statement.height());
+        QCOMPARE(stated.pixel(520 + x, 40 + 24), ProgressBandColour.rgb()); // the chart at (520, 40)
+    }
+
     // Averages all 0, or nothing ticked: the frame and nothing else.
     void zeroAveragesDrawOnlyTheFrame() {
         const QImage frameOnly = renderProgression({}, Qt::black);

@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
     }
     view.close();
     TFormProgressReport report(QStringLiteral("snapshot"), messages, nullptr, nullptr);
-    report.ShowForClient(args[2].toLongLong(), QStringLiteral("System Administrator"));
+    // Opened from the last test given, as from the results window: narrowed to its protocol.
+    report.ShowForClient(args[2].toLongLong(), QStringLiteral("System Administrator"), args.last().toLongLong());
     QTest::qWait(300);
     report.grab().save(QStringLiteral("%1/progress_report.png").arg(out));
     report.printedPage().save(QStringLiteral("%1/progress_page.png").arg(out));

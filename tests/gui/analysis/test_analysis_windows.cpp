@@ -114,6 +114,8 @@ class TestAnalysisWindows : public QObject {
     qint64 m_other = 0;
     std::vector<qint64> m_tests; // client (80), other client, client (32 landscape, no hit), client (80)
     RecordingPresenter m_messages;
+    qint64 m_changeClient = 0;
+    std::vector<qint64> m_changeTests; // Ana Kim's six tests of protocol 7
 
 private slots:
     void initTestCase() {
@@ -412,7 +414,8 @@ private slots:
         TFormUserBench search(m_messages, editor, nullptr, "windows-search");
         QVERIFY(search.SetUpDatabase(m_installed.databaseFile()));
         TFormProgressReport report("windows", m_messages, &search, nullptr);
-        report.ShowForClient(m_client, "Mia Lund");
+        report.ShowForClient(m_client, "Mia Lund", m_tests[0]);
+        QVERIFY(report.CheckBoxThisProtocol->isChecked());
 
         QTimer::singleShot(0, &search, [&] { search.close(); });
         report.ButtonChangeUser->click();
@@ -433,6 +436,9 @@ private slots:
         report.ButtonChangeUser->click();
         QCOMPARE(report.LabelClient->text(), QStringLiteral("Ola Berg"));
         QCOMPARE(report.ListView1->topLevelItemCount(), 1);
+        // Another client's protocol is offered afresh, not ticked.
+        QVERIFY(!report.CheckBoxThisProtocol->isChecked());
+        QCOMPARE(report.ProgressProtocolId, qint64(1));
         QCOMPARE(report.LabelFirst->text(), QStringLiteral("首次平均响应时间 300mS"));
     }
 
@@ -551,6 +557,142 @@ private slots:
         const QImage page = printer.pages.first().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(page.copy(910, 40, field.width(), field.height()), field);
     }
+
+    // A client with six tests of protocol 7 (RT Ave 500, 505, 495, 500, 498, 420) and one of
+    // protocol 8 between them. Worked out by hand: baseline 500 (the first three); at the last
+    // test the consecutive differences 5, -10, 5, -2, -78 give a typical error of 24.9 ms and a
+    // smallest real change of 69.0 ms, so -80 ms is real; the last three average 472.7 against
+    // 500 before them (27.3 < 69.0): settled. At the fifth test (498) the differences 5, -10, 5,
+    // -2 give 14.0 ms: -2 ms is normal variation, and five tests cannot have settled.
+    // Stored once: both windows' cases read the same client.
+    qint64 addChangeClient(std::vector<qint64>* protocol7) {
+        if (m_changeClient) {
+            *protocol7 = m_changeTests;
+            return m_changeClient;
+        }
+        const qint64 client = addClient(m_db, "Ana", "Kim");
+        const int averages[] = {500, 505, 495, 500, 498, 420};
+        qint64 created = 1710000000;
+        for (int i = 0; i < 6; ++i) {
+            TestRow row{client, 0, 0, created += 100, 1, "", averages[i] - 20, averages[i], averages[i] + 20,
+                        1, 0, 255, {{0, 2, 7, averages[i], 0}}, 7};
+            protocol7->push_back(addStoredTest(m_db, row));
+            if (i == 2) {
+                row.protocolId = 8;
+                row.created = created += 10;
+                addStoredTest(m_db, row);
+            }
+        }
+        m_changeClient = client;
+        m_changeTests = *protocol7;
+        return client;
+    }
+
+    void thisProtocolStatesTheChangeAgainstTheBaseline() {
+        InterfaceTranslation english;
+        QVERIFY(english.install(InterfaceLanguage::English));
+        std::vector<qint64> ids;
+        const qint64 client = addChangeClient(&ids);
+        const qsizetype messagesBefore = m_messages.messages.size();
+        TFormProgressReport report("windows", m_messages, nullptr, nullptr);
+
+        // Opened from a test: narrowed to its protocol, the last ticked test stated.
+        report.ShowForClient(client, "Ana Kim", ids[1]);
+        QVERIFY(report.CheckBoxThisProtocol->isChecked());
+        QCOMPARE(report.ProgressProtocolId, qint64(7));
+        QCOMPARE(report.ListView1->topLevelItemCount(), 6);
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(report.ListView1->topLevelItem(i)->text(3), QString::number(ids[i]));
+        const QString baseline =
+            QStringLiteral("Baseline: 500 ms (mean of tests %1, %2, %3)").arg(ids[0]).arg(ids[1]).arg(ids[2]);
+        QCOMPARE(report.LabelChange->text(), QStringList({"Change against the baseline: -80 ms (-16.0%): real change",
+                                                          baseline, "Normal variation: 431 to 569 ms",
+                                                          "The baseline has settled"})
+                                                 .join('\n'));
+        QCOMPARE(report.GroupBoxChange->title(), QStringLiteral("Change against the baseline"));
+        // The first-to-last improvement stays apart: 500 / 420.
+        QCOMPARE(report.LabelProgress->text(), QStringLiteral("Improvement 19.04%"));
+        // The chart's band: baseline + 69.0 lies above the chart's top (505), baseline - 69.0 at
+        // the row of 431.
+        const QImage chart = report.ImageProgress->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        const int bandBottom = progressionRow(500 - 69.0048, 505);
+        QCOMPARE(QColor(chart.pixel(250, bandBottom)), ProgressBandColour);
+        QCOMPARE(QColor(chart.pixel(250, bandBottom + 2)), QColor(Qt::white));
+        QCOMPARE(QColor(chart.pixel(250, 10)), ProgressBandColour);
+        // The printed page states the same.
+        QCOMPARE(report.report().change.lines.size(), 4);
+        QVERIFY(report.printedPage() != renderProgressPage([&] {
+            ProgressReport without = report.report();
+            without.change = {};
+            return without;
+        }()));
+
+        // The last ticked test is the fifth: within normal variation, still moving.
+        report.ListView1->topLevelItem(5)->setCheckState(0, Qt::Unchecked);
+        QCOMPARE(report.LabelChange->text(),
+                 QStringList({"Change against the baseline: -2 ms (-0.4%): within normal variation", baseline,
+                              "Normal variation: 486 to 514 ms", "The baseline is still moving"})
+                     .join('\n'));
+        // Two tests: no band, only the count.
+        for (int i = 2; i < 5; ++i)
+            report.ListView1->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+        QCOMPARE(report.LabelChange->text(), QStringLiteral("not enough tests (2)"));
+        QVERIFY(!report.report().change.band);
+
+        // Without the filter every protocol is listed and nothing is compared with a baseline.
+        report.CheckBoxThisProtocol->click();
+        QCOMPARE(report.ListView1->topLevelItemCount(), 7);
+        QVERIFY(report.report().change.lines.isEmpty());
+        QVERIFY(!report.report().change.band);
+        QVERIFY(report.LabelChange->text().contains("This protocol only"));
+
+        // Opened for the client alone: the filter is offered for the last test's protocol, unticked.
+        TFormProgressReport fromClient("windows", m_messages, nullptr, nullptr);
+        fromClient.ShowForClient(client, "Ana Kim");
+        QVERIFY(!fromClient.CheckBoxThisProtocol->isChecked());
+        QCOMPARE(fromClient.ProgressProtocolId, qint64(7));
+        QCOMPARE(fromClient.CheckBoxThisProtocol->text(), QStringLiteral("This protocol only (protocol 7)"));
+        QCOMPARE(m_messages.messages.size(), messagesBefore);
+    }
+
+    // The visual analysis states the shown test's change and its place among the clinic's
+    // clients of the protocol: Ana Kim's series (median 499) with 19 more clients of one test
+    // each, RT Ave 400, 410, .., 580. At 420: 16 slower, one equal, Ana's 499 slower, so
+    // (17 + 0.5) / 20 = 87.5%; at 498: 9 slower and Ana's 499, so 10 / 20 = 50.0%.
+    void visualAnalysisStatesChangeAndClinic() {
+        InterfaceTranslation english;
+        QVERIFY(english.install(InterfaceLanguage::English));
+        std::vector<qint64> ids;
+        addChangeClient(&ids);
+        TFormViewData view("windows", m_messages, nullptr);
+        view.OpenForTest(ids[5]);
+        QCOMPARE(view.LabelStanding->text(),
+                 QStringLiteral("Change against the baseline: -80 ms (-16.0%): real change\n"
+                                "too few clients for norms (1)"));
+        for (int i = 0; i < 19; ++i) {
+            const qint64 client = addClient(m_db, "Norm", QString::number(i));
+            QVERIFY(addStoredTest(m_db, {client, 0, 0, 1710000000, 1, "", 380, 400 + 10 * i, 600, 1, 0, 255,
+                                         {{0, 2, 7, 400, 0}}, 7}));
+        }
+        view.RedrawAnalysis();
+        QCOMPARE(view.LabelStanding->text(),
+                 QStringLiteral("Change against the baseline: -80 ms (-16.0%): real change\n"
+                                "Faster than 87.5% of the clinic's clients (n = 20)"));
+        QCOMPARE(view.analysis().standingLines, view.LabelStanding->text().split('\n'));
+        view.OpenForTest(ids[4]);
+        QCOMPARE(view.LabelStanding->text(),
+                 QStringLiteral("Change against the baseline: -2 ms (-0.4%): within normal variation\n"
+                                "Faster than 50.0% of the clinic's clients (n = 20)"));
+        // The printed page shows them under the visual field.
+        TestAnalysis without = view.analysis();
+        without.standingLines.clear();
+        QVERIFY(view.printedPage() != renderAnalysisPage(without, HeatStatistic(0)));
+        // Two tests of a series: not enough for a change; the clinic figure stands.
+        view.OpenForTest(ids[1]);
+        QCOMPARE(view.analysis().standingLines.value(0), QStringLiteral("not enough tests (2)"));
+        QVERIFY(view.analysis().standingLines.value(1).startsWith("Faster than "));
+    }
+
 };
 
 KEZ_TEST_MAIN(TestAnalysisWindows)

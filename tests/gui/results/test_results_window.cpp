@@ -555,6 +555,7 @@ private slots:
         QCOMPARE(analysis.size(), 1);
         QCOMPARE(analysis[0][0].toInt(), int(m_fixture.t3));
         QCOMPARE(progress[0][0].toInt(), int(m_fixture.bob));
+        QCOMPARE(progress[0][1].toInt(), int(m_fixture.t3)); // the test it is opened from
         QCOMPARE(program.size(), 0);
         QCOMPARE(m_messages.messages.size(), 1);
         QCOMPARE(m_messages.messages[0].caption, QString("没有BatchID！"));
