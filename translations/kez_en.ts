@@ -805,6 +805,10 @@
         <source>Left - right (ms)</source>
         <translation>Left - right (ms)</translation>
     </message>
+    <message>
+        <source>Change against the baseline</source>
+        <translation>Change against the baseline</translation>
+    </message>
 </context>
 <context>
     <name>kez::ResultFilesExport</name>
@@ -1090,6 +1094,26 @@
     <message>
         <source>Exit</source>
         <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Change against the baseline</source>
+        <translation>Change against the baseline</translation>
+    </message>
+    <message>
+        <source>This protocol only (protocol %1)</source>
+        <translation>This protocol only (protocol %1)</translation>
+    </message>
+    <message>
+        <source>This protocol only</source>
+        <translation>This protocol only</translation>
+    </message>
+    <message>
+        <source>Tick &quot;This protocol only&quot; to compare the last ticked test with its baseline.</source>
+        <translation>Tick &quot;This protocol only&quot; to compare the last ticked test with its baseline.</translation>
+    </message>
+    <message>
+        <source>No test is ticked.</source>
+        <translation>No test is ticked.</translation>
     </message>
 </context>
 <context>

@@ -805,6 +805,10 @@
         <source>Left - right (ms)</source>
         <translation>左 - 右 (ms)</translation>
     </message>
+    <message>
+        <source>Change against the baseline</source>
+        <translation>相对基线的变化</translation>
+    </message>
 </context>
 <context>
     <name>kez::ResultFilesExport</name>
@@ -1090,6 +1094,26 @@
     <message>
         <source>Exit</source>
         <translation>退出</translation>
+    </message>
+    <message>
+        <source>Change against the baseline</source>
+        <translation>相对基线的变化</translation>
+    </message>
+    <message>
+        <source>This protocol only (protocol %1)</source>
+        <translation>仅此方案（方案 %1）</translation>
+    </message>
+    <message>
+        <source>This protocol only</source>
+        <translation>仅此方案</translation>
+    </message>
+    <message>
+        <source>Tick &quot;This protocol only&quot; to compare the last ticked test with its baseline.</source>
+        <translation>勾选“仅此方案”，即可将最后勾选的测试与其基线比较。</translation>
+    </message>
+    <message>
+        <source>No test is ticked.</source>
+        <translation>没有勾选任何测试。</translation>
     </message>
 </context>
 <context>
