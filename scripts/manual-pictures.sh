@@ -56,7 +56,10 @@ for language in en zh_CN; do
 
   on_screen "$tests_dir/bench/bench_snapshot" "$option" "$out/bench.png" "$out/about.png" "$out/modifiers.png"
   on_screen "$tests_dir/bench/two_benches_snapshot" "$option" "$out/two-benches.png" "$root/$build/src/app/kez/kez"
-  on_screen "$tests_dir/protocols/design_snapshot" "$option" "$out/design-bench.png"
+  # The design snapshot also draws the testing program dialogs beside its file; the manual shows
+  # the design bench only.
+  on_screen "$tests_dir/protocols/design_snapshot" "$option" "$shot/design-bench.png"
+  cp "$shot/design-bench.png" "$out/design-bench.png"
   on_screen "$tests_dir/settings/settings_snapshot" "$option" "$out/settings.png"
   KEZ_ROOT="$data_root" on_screen "$tests_dir/analysis/analysis_snapshot" "$option" "$shot" 1 "$analysed_test"
   cp "$shot/view_data_test$analysed_test.png" "$out/analysis.png"
