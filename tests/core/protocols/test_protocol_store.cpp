@@ -1,5 +1,6 @@
 #include "data/database.h"
 #include "protocols/protocol_store.h"
+#include "settings/interface_language.h"
 
 #include "backend_databases.h"
 #include "client_and_protocol_rows.h"
@@ -145,6 +146,9 @@ private slots:
             protocol.adjacencyY = 0;
         }
         const int before = countOf(m_db, "select count(*) from protocols");
+        // The expected messages are the English source texts.
+        InterfaceTranslation english;
+        QVERIFY(english.install(InterfaceLanguage::English));
         const StoreOutcome outcome = storeProtocol(m_db, protocol, 1);
         QVERIFY(!outcome.protocolId);
         QVERIFY2(outcome.error.contains(message), qPrintable(outcome.error));

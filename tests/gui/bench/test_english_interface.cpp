@@ -123,9 +123,13 @@ private slots:
         QVERIFY2(chineseTexts(bench.FormAbout).isEmpty(), qPrintable(describe(chineseTexts(bench.FormAbout))));
         bench.FormAbout->hide();
 
-        // What the bench says in boxes: Run with nothing chosen, a manual that is not there.
+        // What the bench says in boxes: Run with nothing chosen, a manual that is not there (a
+        // data folder without one, since the build tree holds the built manual).
+        QTemporaryDir emptyData;
+        qputenv("KEZ_DATA_DIR", emptyData.path().toUtf8());
         bench.MenuRun->trigger();
         bench.UserManual1->trigger();
+        qunsetenv("KEZ_DATA_DIR");
         QCOMPARE(rig.messages.messages.size(), 2);
         const QString chinese = messagesWithChinese(rig.messages);
         QVERIFY2(chinese.isEmpty(), qPrintable(chinese));
