@@ -162,6 +162,9 @@ private slots:
         QTest::newRow("export unknown test json") << QStringList{"export", "--test", "77", "--json"} << 1;
         QTest::newRow("tests bad mode") << QStringList{"tests", "--mode", "8"} << 2;
         QTest::newRow("tests bad date") << QStringList{"tests", "--since", "13/12/2026"} << 2;
+        QTest::newRow("tests date with words after it") << QStringList{"tests", "--since", "2026-12-13junk"} << 2;
+        QTest::newRow("tests date with a time") << QStringList{"tests", "--since", "2026-12-13T10:00"} << 2;
+        QTest::newRow("tests no such day") << QStringList{"tests", "--since", "2026-02-30"} << 2;
         QTest::newRow("tests unknown option") << QStringList{"tests", "--everything"} << 2;
         QTest::newRow("change without protocol") << QStringList{"change", "--client", "1"} << 2;
         QTest::newRow("change bad baseline")

@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QDir>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <functional>
 #include <optional>
 
@@ -66,7 +67,11 @@ int listTests(const QStringList& args) {
                 return fail(QStringLiteral("--mode needs a test mode code from 0 to 7\n") + Usage, 2);
             listing.mode = mode;
         } else if (arg == QLatin1String("--since")) {
-            const QDate date = hasValue ? QDate::fromString(args[++i], Qt::ISODate) : QDate();
+            // Exactly a date: an ISO time after it would be dropped without a word, and a date
+            // with trailing words is a typo rather than a bound.
+            static const QRegularExpression dateOnly(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+            const QString text = hasValue ? args[++i] : QString();
+            const QDate date = dateOnly.match(text).hasMatch() ? QDate::fromString(text, Qt::ISODate) : QDate();
             if (!date.isValid())
                 return fail(QStringLiteral("--since needs a date as YYYY-MM-DD\n") + Usage, 2);
             // Stored times are local wall-clock seconds, so the local midnight is the bound.
