@@ -2013,6 +2013,10 @@ The settings changed in this session will not be there at the next start.</trans
         <source>%1 finished tests are not in the database yet (the database server cannot be reached, or the database file is locked). They are kept in %2; while no test runs, storing them is tried again every %3 seconds, and each is deleted there once stored.</source>
         <translation>%1 finished tests are not in the database yet (the database server cannot be reached, or the database file is locked). They are kept in %2; while no test runs, storing them is tried again every %3 seconds, and each is deleted there once stored.</translation>
     </message>
+    <message>
+        <source>Test %1 saved for %2 at %3</source>
+        <translation>Test %1 saved for %2 at %3</translation>
+    </message>
 </context>
 <context>
     <name>kez::TFormTestingBatch</name>

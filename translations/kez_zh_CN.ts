@@ -2013,6 +2013,10 @@ The settings changed in this session will not be there at the next start.</sourc
         <source>%1 finished tests are not in the database yet (the database server cannot be reached, or the database file is locked). They are kept in %2; while no test runs, storing them is tried again every %3 seconds, and each is deleted there once stored.</source>
         <translation>%1 个已完成的测试尚未存入数据库（数据库服务器无法连接，或数据库文件被锁定）。它们保存在 %2 中，没有测试运行时每 %3 秒再次尝试保存，存入后自动删除。</translation>
     </message>
+    <message>
+        <source>Test %1 saved for %2 at %3</source>
+        <translation>测试 %1 已保存：%2 %3</translation>
+    </message>
 </context>
 <context>
     <name>kez::TFormTestingBatch</name>

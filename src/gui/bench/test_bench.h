@@ -39,6 +39,7 @@ class QToolButton;
 namespace kez {
 
 class BenchPairing;
+struct CompletedTest;
 class BenchStation;
 class BenchTestingProgram;
 class DesktopOpener;
@@ -272,6 +273,7 @@ public:
     // In the status bar for good while finished tests wait to be stored (a server away, a
     // locked database file); hidden when none waits.
     QLabel* WaitingTestsNote = nullptr;
+    QLabel* SavedTestNote = nullptr;
     // Second bench: a finished test waits for the first bench to store its own.
     QLabel* HeldTestNote = nullptr;
     // The seconds of the count-in, large over the panel picture while it runs.
@@ -395,6 +397,7 @@ private:
     void buildWaitingTestsNote();
     void showWaitingTests(int count);
     void showHeldTest(bool held);
+    void showSavedTest(int testId, const CompletedTest& test);
     void buildTimers();
     void connectHandlers();
 

@@ -1,20 +1,34 @@
 // How many finished tests wait to be stored (the database server away, a locked database file):
 // in the status bar for as long as any waits, so the operator knows without the failure's message
 // box, which is shown only once per failed save. And, on a second bench, that its finished test
-// waits for the first bench's test of the same run to be stored first.
+// waits for the first bench's test of the same run to be stored first. And, after each stored
+// test, which test went in for whom, so the coach sees the save happened without opening Results.
 
 #include "bench/bench_station.h"
 #include "bench/test_bench.h"
 #include "engine/save_coordinator.h"
+#include "data/unix_time.h"
 #include "keeping/unsaved_tests.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStatusBar>
 
 namespace kez {
 
 void TFormTestBench::buildWaitingTestsNote() {
+    SavedTestNote = new QLabel(this);
+    SavedTestNote->setObjectName(QStringLiteral("SavedTestNote"));
+    statusBar()->addPermanentWidget(SavedTestNote);
+    SavedTestNote->hide();
+    connect(&m_deps.station.saves(), &SaveCoordinator::testSaved, this, &TFormTestBench::showSavedTest);
+    // A later save that fails must not leave the earlier confirmation standing as if it were this one.
+    connect(&m_deps.station.saves(), &SaveCoordinator::saveFailed, this, [this] {
+        SavedTestNote->hide();
+        updateTimingNote();
+    });
+
     WaitingTestsNote = new QLabel(this);
     WaitingTestsNote->setObjectName(QStringLiteral("WaitingTestsNote"));
     // Permanent: the timed notes on the other test bench do not hide it.
@@ -33,6 +47,18 @@ void TFormTestBench::buildWaitingTestsNote() {
     HeldTestNote->hide();
     connect(&m_deps.station.saves(), &SaveCoordinator::waitingForPeerChanged, this,
             &TFormTestBench::showHeldTest);
+}
+
+void TFormTestBench::showSavedTest(int testId, const CompletedTest& test) {
+    // A waiting test stored later may belong to a client no longer on the bench: then its id.
+    const QString client = EditUID->text() == test.clientId && !EditName->text().trimmed().isEmpty()
+                               ? EditName->text().trimmed()
+                               : test.clientId;
+    SavedTestNote->setText(tr("Test %1 saved for %2 at %3")
+                               .arg(testId)
+                               .arg(client, FromUnixSeconds(test.endedSeconds).toString(QStringLiteral("HH:mm"))));
+    SavedTestNote->show();
+    updateTimingNote();
 }
 
 void TFormTestBench::showHeldTest(bool held) {

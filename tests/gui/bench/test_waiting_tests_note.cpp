@@ -4,6 +4,7 @@
 
 #include "bench_rig.h"
 #include "test_main.h"
+#include "data/unix_time.h"
 #include "installed_database.h"
 #include "keeping/unsaved_test_keeper.h"
 #include "keeping/unsaved_tests.h"
@@ -105,9 +106,37 @@ private slots:
         QVERIFY(database.back());
         QVERIFY(rig.station->saves().retryUnsavedQuietly());
         QVERIFY(!note->isVisible());
-        QVERIFY(!rig.bench->statusBar()->isVisible());
+        // The count gives way to the confirmation of the last test stored.
+        QVERIFY(rig.bench->SavedTestNote->isVisible());
+        QVERIFY(rig.bench->SavedTestNote->text().startsWith(QStringLiteral("测试 2 已保存")));
         QCOMPARE(rig.messages.messages.size(), 2); // the quiet retries opened no box
         QCOMPARE(database.storedTests(), 2);
+    }
+
+    // After each stored test the bar says which test went in, for whom and when; a save that then
+    // fails takes that confirmation away, so it never stands for the test that was not stored.
+    void aStoredTestIsConfirmedUntilASaveFails() {
+        DatabaseSwitch database(m_installed->databaseFile());
+        BenchRig rig(m_installed->root(), QString(), m_options);
+        rig.bench->show();
+        QTRY_VERIFY(m_chain.weakestOutcome().has_value());
+        QCoreApplication::processEvents();
+        QLabel* saved = rig.bench->SavedTestNote;
+        QVERIFY(!saved->isVisible());
+
+        const qint64 fivePastTwo = ToUnixSeconds(QDateTime(QDate(2026, 12, 13), QTime(14, 5, 30)));
+        rig.station->saves().requestSave(finishedTest(fivePastTwo));
+        QCOMPARE(database.storedTests(), 1);
+        QVERIFY(saved->isVisible());
+        QVERIFY(rig.bench->statusBar()->isVisible());
+        // No client on the bench: the stored test's client is named by its id.
+        QCOMPARE(saved->text(), QStringLiteral("测试 1 已保存：1 14:05"));
+
+        QVERIFY(database.away());
+        rig.station->saves().requestSave(finishedTest(fivePastTwo + 60));
+        QVERIFY(!saved->isVisible());
+        QVERIFY(rig.bench->WaitingTestsNote->isVisible());
+        QVERIFY(database.back());
     }
 
     void testsKeptByAnEarlierRunAreCountedAtStart() {
