@@ -36,12 +36,6 @@ int fail(const QString& message) {
     return 1;
 }
 
-std::optional<qint64> positiveId(const QString& text) {
-    bool ok = false;
-    const qint64 id = text.trimmed().toLongLong(&ok);
-    return ok && id > 0 ? std::optional<qint64>(id) : std::nullopt;
-}
-
 QString column(const QString& text, int width) {
     return text.leftJustified(width, QLatin1Char(' '), true);
 }

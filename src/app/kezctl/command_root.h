@@ -8,8 +8,16 @@
 #include <QDir>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace kez {
+
+// A record id as a command takes it: a whole number from 1; nothing for anything else.
+inline std::optional<qint64> positiveId(const QString& text) {
+    bool ok = false;
+    const qint64 id = text.trimmed().toLongLong(&ok);
+    return ok && id > 0 ? std::optional<qint64>(id) : std::nullopt;
+}
 
 inline RootFolder commandRootFolder(const QString& rootOption) {
     return rootOption.isEmpty() ? RootFolder::fromEnvironment() : RootFolder(QDir(rootOption).absolutePath());

@@ -34,12 +34,6 @@ int fail(const QString& message) {
     return 1;
 }
 
-std::optional<qint64> positiveId(const QString& text) {
-    bool ok = false;
-    const qint64 id = text.toLongLong(&ok);
-    return ok && id > 0 ? std::optional<qint64>(id) : std::nullopt;
-}
-
 // "women aged 20-30", "all clients", ...
 QString whoIsCompared(const NormFilter& filter) {
     QString who = !filter.gender ? QStringLiteral("all clients")
