@@ -1,3 +1,4 @@
+#include "results/grid_text.h"
 #include "results/results_indexes.h"
 #include "results/results_table_model.h"
 
@@ -257,6 +258,40 @@ private slots:
         QCOMPARE(model.cell(0, "RGB N1"), QString("0:0:255"));
         QCOMPARE(model.cell(0, "RGB N2"), QString("128:128:128"));
         QCOMPARE(rgbText(-2147483633), QString("15:0:0")); // the never-picked swatch marker
+    }
+
+    // A hit rate as the grid shows it (rounded by its statement) is what gridNumberText makes of
+    // the stored value, the form kezctl's listings show it in.
+    void hitRatesReadTheSameInTheGridAndFromTheStoredValue_data() {
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("6 in 7, a 32-bit float") << double(600.0f / 7.0f) << "85.714";
+        QTest::newRow("2 in 3, rounded up") << double(200.0f / 3.0f) << "66.667";
+        QTest::newRow("1 in 8, no trailing zeros") << 12.5 << "12.5";
+        QTest::newRow("whole") << 100.0 << "100";
+        QTest::newRow("rounded to whole") << double(99.9996f) << "100";
+        QTest::newRow("none") << 0.0 << "0";
+    }
+    void hitRatesReadTheSameInTheGridAndFromTheStoredValue() {
+        QFETCH(double, stored);
+        QFETCH(QString, shown);
+        QCOMPARE(runSql(m_fixture.db, "update tests set test_RT_GOHITS = ? where test_UNID = ?",
+                        {stored, m_fixture.t4}),
+                 QString());
+        QSqlQuery raw(m_fixture.db);
+        QVERIFY(raw.exec(QString("select test_RT_GOHITS from tests where test_UNID = %1").arg(m_fixture.t4)));
+        QVERIFY(raw.next());
+        ResultsTableModel model(Connection);
+        ResultsFilter filter;
+        filter.clientId = QString::number(m_fixture.bob);
+        QCOMPARE(model.refresh(filter).error, QString());
+        QCOMPARE(model.cell(2, "TestID"), QString::number(m_fixture.t4));
+        QCOMPARE(model.cell(2, "Hits Go%"), shown);
+        QCOMPARE(gridNumberText(raw.value(0).toDouble()), shown);
+        raw.finish();
+        QCOMPARE(
+            runSql(m_fixture.db, "update tests set test_RT_GOHITS = 100 where test_UNID = ?", {m_fixture.t4}),
+            QString());
     }
 
     void theSameStatementIsNotRunAgain() {
