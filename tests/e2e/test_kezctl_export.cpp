@@ -3,11 +3,13 @@
 
 #include "data/database.h"
 #include "data/sql_dialect.h"
+#include "data/unix_time.h"
 #include "settings/root_folder.h"
 #include "settings/settings_file.h"
 
 #include "backend_databases.h"
 #include "kezctl_process.h"
+#include "stored_tests.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -186,6 +188,80 @@ private slots:
         QCOMPARE(outcome.exitCode, exitCode);
         QVERIFY(outcome.out.isEmpty());
         QVERIFY(outcome.err.startsWith("kezctl "));
+    }
+
+    // A test from a database made elsewhere: its client has a Chinese name and a country id
+    // without a row, and its go-hit rate is the bench's 32-bit float of 6 in 7.
+    void listingsAndExportsShowTheTestAsTheResultsGridDoes() {
+        const QString name = "欧阳 娜娜 Nana 训练组第一名";
+        qint64 client = 0, id = 0;
+        {
+            QSqlDatabase db = kez::openDatabase("e2e-fixture", kez::RootFolder(m_root).databaseFile());
+            QVERIFY(db.isOpen());
+            client = addFullClient(db, "欧阳", "娜娜 Nana 训练组第一名", 9999, 315539797, 0);
+            QSqlQuery country(db);
+            QVERIFY(country.exec("select count(*) from countries where country_ID = 9999") && country.next());
+            QCOMPARE(country.value(0).toInt(), 0);
+            StoredTestRow row;
+            row.clientId = client;
+            row.creation = kez::ToUnixSeconds(QDateTime(QDate(2026, 12, 13), QTime(14, 5, 9)));
+            row.goHits = double(600.0f / 7.0f); // 85.71428680419922
+            row.comment = "ok";
+            row.steps = {{0, 1, 5, 320, 150}};
+            id = addStoredTest(db, row);
+        }
+        kez::closeDatabase("e2e-fixture");
+        QVERIFY(client > 0 && id > 0);
+        const QString clientId = QString::number(client), testId = QString::number(id);
+
+        // Every test the listing finds, the CSV export finds too.
+        const Outcome json = kezctl({"tests", "--json", "--root", m_root});
+        QVERIFY2(json.exitCode == 0, json.err.constData());
+        const QJsonArray listed = QJsonDocument::fromJson(json.out).array();
+        QCOMPARE(listed.size(), 2);
+        for (const QJsonValue& test : listed) {
+            const QString listedId = QString::number(test["test"]["test_UNID"].toInteger());
+            const Outcome csv = kezctl({"export", "--test", listedId, "--root", m_root});
+            QVERIFY2(csv.exitCode == 0, qPrintable(listedId + ": " + csv.err));
+        }
+        // The JSON keeps the stored values whole.
+        const QJsonObject mine = listed[1].toObject();
+        QCOMPARE(mine["test"]["test_UNID"].toInteger(), id);
+        QCOMPARE(mine["created_local"].toString(), QString("2026-12-13T14:05:09"));
+        QCOMPARE(mine["client"]["name"].toString(), name);
+        if (m_backend == Backend::SQLite)
+            QCOMPARE(mine["test"]["test_RT_GOHITS"].toDouble(), double(600.0f / 7.0f));
+        else // the server's 32-bit float column gives back its shortest text of the same float
+            QCOMPARE(float(mine["test"]["test_RT_GOHITS"].toDouble()), 600.0f / 7.0f);
+
+        // For people: the date and the numbers as the grid shows them; the per-test file shows
+        // the grid's cells.
+        const Outcome exported = kezctl({"export", "--test", testId, "--root", m_root});
+        const QString file = QString::fromUtf8(exported.out);
+        QVERIFY2(file.contains("\r\nDateTime, 2026-12-13 14:05:09\r\nClient, " + name + "\r\n"),
+                 qPrintable(file));
+        QVERIFY2(file.contains("\r\nHits Go%, 85.714\r\nHits NG%, 0\r\n"), qPrintable(file));
+        const Outcome csv = kezctl({"tests", "--csv", "--client", clientId, "--root", m_root});
+        QVERIFY2(csv.exitCode == 0, csv.err.constData());
+        QCOMPARE(QString::fromUtf8(csv.out),
+                 "TestID, DateTime, ClientID, Client, Test Mode, #Lights, RT Min, RT Ave, RT Max, RT Total, "
+                 "Hits Go%, Hits NG%, AdminID, Comment\r\n" +
+                     testId + ", 2026-12-13 14:05:09, " + clientId + ", " + name +
+                     ", Reactive, 20, 250, 300, 400, 6000, 85.714, 0, 1, ok\r\n");
+
+        // The table's columns stay aligned in a terminal: a Chinese character takes two columns.
+        // The name is cut after 训练组 (21 columns; 第 would make 23 of the column's 22).
+        const Outcome table = kezctl({"tests", "--client", clientId, "--root", m_root});
+        QVERIFY2(table.exitCode == 0, table.err.constData());
+        const QStringList lines = QString::fromUtf8(table.out).split('\n');
+        QCOMPARE(lines.size(), 4); // headings, the test, the count, the empty rest
+        auto ascii = [](const QString& text, int width) { return text.leftJustified(width) + ' '; };
+        QCOMPARE(lines[0], ascii("TestID", 7) + ascii("DateTime", 20) + ascii("Client", 22) +
+                               ascii("Test Mode", 30) + ascii("#Lights", 8) + ascii("RT Ave", 7) +
+                               ascii("Hits Go%", 9) + "Hits NG%");
+        QCOMPARE(lines[1], ascii(testId, 7) + ascii("2026-12-13 14:05:09", 20) + "欧阳 娜娜 Nana 训练组  " +
+                               ascii("Reactive", 30) + ascii("20", 8) + ascii("300", 7) + ascii("85.714", 9) +
+                               "0");
     }
 
     // Last: it stores more tests. An athlete who learns (rt + learn x 0.7^k, k the client's tests

@@ -4,6 +4,7 @@
 // real?").
 
 #include "command_root.h"
+#include "display_width.h"
 #include "report_command_support.h"
 
 #include "data/database.h"
@@ -23,7 +24,8 @@ constexpr const char* Usage =
     "usage: kezctl change --client ID --protocol ID [--baseline ID,ID,...] [--json] [--root DIR]\n"
     "  the client's tests of the protocol (left out: tests whose protocol was changed on the bench,\n"
     "  tests of a testing program, tests without an RT Ave), each with its change against the\n"
-    "  baseline (the first three tests, or the tests --baseline names)";
+    "  baseline (the first three tests, or the tests --baseline names); each test's local time of\n"
+    "  saving as YYYY-MM-DD HH:MM:SS";
 const QString Connection = QStringLiteral("kezctl-change");
 
 int usageError(const QString& message) {
@@ -36,10 +38,6 @@ int fail(const QString& message) {
     return 1;
 }
 
-QString column(const QString& text, int width) {
-    return text.leftJustified(width, QLatin1Char(' '), true);
-}
-
 // The series as a table to read, then the figures at its last test.
 void printSeries(const SeriesChange& series, const QString& clientName) {
     QTextStream& out = standardOutput();
@@ -49,16 +47,15 @@ void printSeries(const SeriesChange& series, const QString& clientName) {
         out << changeTexts(ChangeFigures{}).summary << '\n';
         return;
     }
-    out << column(QStringLiteral("test"), 9) << column(QStringLiteral("saved"), 18)
-        << column(QStringLiteral("RT Ave"), 8) << column(QStringLiteral("change"), 8)
-        << column(QStringLiteral("%"), 8) << "verdict\n";
+    out << fitToWidth(QStringLiteral("test"), 9) << fitToWidth(QStringLiteral("saved"), 21)
+        << fitToWidth(QStringLiteral("RT Ave"), 8) << fitToWidth(QStringLiteral("change"), 8)
+        << fitToWidth(QStringLiteral("%"), 8) << "verdict\n";
     for (const ChangeFigures& f : series.tests) {
         const ChangeTexts texts = changeTexts(f);
-        out << column(QString::number(f.testId), 9)
-            << column(FromUnixSeconds(f.created).toString(QStringLiteral("yyyy-MM-dd HH:mm")), 18)
-            << column(roundedMs(f.rtAve), 8)
-            << column(f.changeMs ? roundedMs(*f.changeMs, true) : QStringLiteral("-"), 8)
-            << column(f.changePercent ? roundedPercent(*f.changePercent, true) : QStringLiteral("-"), 8)
+        out << fitToWidth(QString::number(f.testId), 9) << fitToWidth(StoredTimeText(f.created), 21)
+            << fitToWidth(roundedMs(f.rtAve), 8)
+            << fitToWidth(f.changeMs ? roundedMs(*f.changeMs, true) : QStringLiteral("-"), 8)
+            << fitToWidth(f.changePercent ? roundedPercent(*f.changePercent, true) : QStringLiteral("-"), 8)
             << texts.verdict << '\n';
     }
     const ChangeFigures& last = *series.last();

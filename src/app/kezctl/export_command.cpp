@@ -52,9 +52,7 @@ QByteArray csvOfTest(qint64 testId, const QString& separator, QString* error) {
         return {};
     }
     if (model.rowCount() == 0) {
-        // The results search lists a test only with its client, mode and country rows.
-        *error = QStringLiteral("test %1 is not stored, or its client, test mode or country row is missing")
-                     .arg(testId);
+        *error = QStringLiteral("test %1 is not stored").arg(testId);
         return {};
     }
     const std::optional<StoredTestSteps> stored =

@@ -3,6 +3,7 @@
 // or a JSON array in the layout documented in README.md (without the steps).
 
 #include "command_root.h"
+#include "display_width.h"
 #include "subcommands.h"
 
 #include "data/database.h"
@@ -23,7 +24,9 @@ namespace {
 
 constexpr const char* Usage =
     "usage: kezctl tests [--client ID] [--mode 0..7] [--since YYYY-MM-DD] [--csv | --json] [--root DIR]\n"
-    "  --since takes a local date: tests stored from its midnight (local time) on are listed";
+    "  --since takes a local date: tests stored from its midnight (local time) on are listed\n"
+    "  the table and --csv show the local time of saving as YYYY-MM-DD HH:MM:SS and numbers as the\n"
+    "  results window does (85.714); --json keeps the stored values whole (README.md)";
 const QString Connection = QStringLiteral("kezctl_tests");
 
 int fail(const QString& message, int code = 1) {
@@ -31,18 +34,15 @@ int fail(const QString& message, int code = 1) {
     return code;
 }
 
-QString padded(const QString& text, int width) {
-    return text.leftJustified(width, QLatin1Char(' '), true);
-}
-
 const QList<int> TableColumns{0, 1, 3, 4, 5, 7, 10, 11};
 const QList<int> TableWidths{7, 20, 22, 30, 8, 7, 9, 9};
 
-// A table for people: the columns that tell tests apart, the comment on one line.
+// A table for people: the columns that tell tests apart, aligned in a terminal's columns
+// whatever script the names are written in.
 QString tableLine(const QStringList& cells) {
     QString line;
     for (int i = 0; i < TableColumns.size(); ++i)
-        line += padded(cells[TableColumns[i]], TableWidths[i]) + QLatin1Char(' ');
+        line += kez::fitToWidth(cells[TableColumns[i]], TableWidths[i]) + QLatin1Char(' ');
     return line.trimmed() + QLatin1Char('\n');
 }
 

@@ -16,4 +16,8 @@ QDateTime FromUnixSeconds(std::int64_t seconds) {
     return QDateTime(wall.date(), wall.time());
 }
 
+QString StoredTimeText(std::int64_t seconds) {
+    return FromUnixSeconds(seconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
 } // namespace kez

@@ -11,5 +11,8 @@ namespace kez {
 std::int64_t ToUnixSeconds(const QDateTime& localDateTime);
 // The inverse: the local date-time whose wall-clock reading the seconds encode.
 QDateTime FromUnixSeconds(std::int64_t seconds);
+// Stored seconds as people read them: the local "yyyy-MM-dd HH:mm:ss", the form the results
+// grid's DateTime column shows, so a listing and the grid can be read side by side.
+QString StoredTimeText(std::int64_t seconds);
 
 } // namespace kez

@@ -65,10 +65,24 @@ constexpr std::array<const char*, 9> SortColumns{
     "tests.test_RT_MIN",    "tests.test_RT_MAX",      "tests.test_RT_TOTAL",
     "tests.test_RT_GOHITS", "tests.test_RT_NOGOHITS", "tests.test_LIGHT_COUNT"};
 
+// Left joins: a test is listed whatever row its mode, its client, or the client's objective or
+// country lacks (a database from elsewhere may hold country ids without a row), its missing
+// names shown empty; an inner join would hide the test from the search and from the exports.
+const QString ClientsWithTheirRows =
+    QStringLiteral("clients left join objectives on clients.objective_UNID = objectives.objective_UNID "
+                   "left join countries on clients.client_COUNTRY = countries.country_ID");
+const QString TestsWithTheirRows =
+    QStringLiteral("tests left join protocoltypes on tests.test_TYPE = protocoltypes.protocol_TYPE "
+                   "left join clients on clients.client_UNID = tests.client_UNID "
+                   "left join objectives on clients.objective_UNID = objectives.objective_UNID "
+                   "left join countries on clients.client_COUNTRY = countries.country_ID");
+
 QString parameterExpression(int entry, const SqlDialect& dialect) {
     if (entry == 1)
         return dialect.wholeYearsSinceSeconds(QStringLiteral("client_DOB"));
-    return QStringLiteral("case when clients.client_GENDER = 1 then 'M' else 'F' end");
+    // No gender at all, rather than 'F', for a test whose client row is missing.
+    return QStringLiteral("case when clients.client_UNID is null then null when clients.client_GENDER = 1 "
+                          "then 'M' else 'F' end");
 }
 
 QString sourceCondition(int entry) {
@@ -121,9 +135,8 @@ bool narrowsByClientFields(const ResultsFilter& filter) {
 
 BoundStatement buildMatchingClientsQuery(const ResultsFilter& filter, const SqlDialect& dialect, int limit) {
     BoundStatement statement;
-    statement.sql = QStringLiteral(
-        "select clients.client_UNID from clients, objectives, countries where clients.objective_UNID = "
-        "objectives.objective_UNID and clients.client_COUNTRY = countries.country_ID ");
+    statement.sql = QStringLiteral("select clients.client_UNID from ") + ClientsWithTheirRows +
+                    QStringLiteral(" where 1 = 1 ");
     appendClientFieldConditions(filter, dialect, statement);
     statement.sql += QStringLiteral("limit %1;").arg(limit);
     return statement;
@@ -210,13 +223,7 @@ BoundStatement buildResultsQuery(const ResultsFilter& filter, const SqlDialect& 
     const QString sortColumn = QString::fromLatin1(SortColumns[sortEntry]);
     sql += sortColumn + QStringLiteral(" as ") + KeysetColumn;
 
-    // Inner joins throughout: a test is listed only when its mode, client, the client's
-    // objective and country all have rows (every country id, 0 included, has one).
-    sql +=
-        QStringLiteral(" from tests, protocoltypes, clients, objectives, countries where tests.test_TYPE = "
-                       "protocoltypes.protocol_TYPE and clients.client_UNID = tests.client_UNID and "
-                       "clients.objective_UNID = "
-                       "objectives.objective_UNID and clients.client_COUNTRY = countries.country_ID ");
+    sql += QStringLiteral(" from ") + TestsWithTheirRows + QStringLiteral(" where 1 = 1 ");
 
     // Ids come from the search window as text; they are bound as integers all the same.
     if (!filter.clientId.isEmpty()) {

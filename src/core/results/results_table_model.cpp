@@ -1,5 +1,7 @@
 #include "results/results_table_model.h"
 
+#include "results/grid_text.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -149,7 +151,7 @@ QString ResultsTableModel::readPage(const BoundStatement& statement, int limit, 
         row.cells.reserve(columns);
         for (int c = 0; c < columns; ++c) {
             const QVariant value = query.value(c);
-            row.cells << (colour[c] && !value.isNull() ? rgbText(value.toLongLong()) : value.toString());
+            row.cells << (colour[c] && !value.isNull() ? rgbText(value.toLongLong()) : gridCellText(value));
         }
         row.sortValue = query.value(columns);
         row.testId = query.value(testIdColumn).toLongLong();

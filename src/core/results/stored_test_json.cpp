@@ -5,6 +5,7 @@
 #include "data/unix_time.h"
 #include "insights/change_json.h"
 #include "insights/visual_field_json.h"
+#include "results/grid_text.h"
 
 #include <QJsonDocument>
 #include <QSqlField>
@@ -222,11 +223,13 @@ QStringList storedTestListingHeadings() {
 
 QStringList storedTestListingRow(const QJsonObject& test) {
     const QJsonObject fields = test.value(QStringLiteral("test")).toObject();
+    // For people, as the results grid shows them (the JSON keeps the stored values whole).
     auto field = [&fields](const char* name) {
-        return fields.value(QLatin1String(name)).toVariant().toString();
+        return gridCellText(fields.value(QLatin1String(name)).toVariant());
     };
+    const QJsonValue created = fields.value(QStringLiteral("test_CREATION"));
     return {field("test_UNID"),
-            test.value(QStringLiteral("created_local")).toString(),
+            created.isDouble() ? StoredTimeText(qint64(created.toDouble())) : QString(),
             field("client_UNID"),
             test.value(QStringLiteral("client")).toObject().value(QStringLiteral("name")).toString(),
             test.value(QStringLiteral("mode_name")).toString(),

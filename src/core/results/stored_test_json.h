@@ -51,7 +51,8 @@ private:
     bool m_started = false;
 };
 
-// The listing's columns for a CSV file, and one test object's values in that order.
+// The listing's columns for people and spreadsheets (kezctl tests' table and CSV), and one test
+// object's values in that order: the date and numbers as the results grid shows them.
 QStringList storedTestListingHeadings();
 QStringList storedTestListingRow(const QJsonObject& test);
 

@@ -1,5 +1,5 @@
 #pragma once
-// A small history for the results tests: two listed clients, one whose country has no row,
+// A small history for the results tests: two clients, one whose country has no row,
 // and tests that tell the filters apart (modes, batches, protocol 104 and 105, modified or
 // not, two administrators).
 
@@ -33,7 +33,7 @@ struct ResultsFixture {
         db = openDatabase(connection, installed->databaseFile());
         if (!db.isOpen())
             return QStringLiteral("database not open");
-        // Countries 5 and 12 exist; 999 has no row, so its client's tests are never listed.
+        // Countries 5 and 12 exist; 999 has no row (its client's tests are listed all the same).
         anna = addFullClient(db, "Anna", "Smith", 5, bornYearsAgo(20), 0, 2, "Eagles", "Student", "Keeper");
         bob =
             addFullClient(db, "Bob", "Jones", 12, bornYearsAgo(41), 1, 3, "A_Team", "Coach, senior", "Wing");

@@ -373,7 +373,7 @@ private slots:
         QTest::addColumn<int>("sortEntry");
         QTest::addColumn<bool>("descending");
         QTest::addColumn<int>("pageSize");
-        // RT Ave: t1 and t5 share 300, so a page border falls between equal sort values.
+        // RT Ave: t1, t5 and the ghost's test share 300, so a page border falls between equal sort values.
         for (int size : {1, 2, 3, 2000}) {
             QTest::addRow("RT Ave ascending, page %d", size) << 2 << false << size;
             QTest::addRow("RT Ave descending, page %d", size) << 2 << true << size;
@@ -393,7 +393,7 @@ private slots:
         whole.setPageSize(1000);
         QCOMPARE(whole.refresh(filter).error, QString());
         QVERIFY(whole.complete());
-        QCOMPARE(whole.rowCount(), 5);
+        QCOMPARE(whole.rowCount(), 6);
         std::vector<int> order{2, 0, 1}; // Client, Occupation, DateTime, then the rest
         for (int c = 3; c < whole.columnCount(); ++c)
             order.push_back(c);
@@ -415,9 +415,9 @@ private slots:
         exporter.run();
         QCOMPARE(int(exporter.outcome()), int(TableExport::Outcome::Written));
         QCOMPARE(fileBytes(dir.filePath("table.csv")), expected.bytes());
-        QCOMPARE(exporter.rowsWritten(), 5);
+        QCOMPARE(exporter.rowsWritten(), 6);
         QVERIFY(!progress.isEmpty());
-        QCOMPARE(progress.last(), (QVariantList{qint64(5), qint64(5)}));
+        QCOMPARE(progress.last(), (QVariantList{qint64(6), qint64(6)}));
     }
 
     // Cancelled between pages: neither the file nor a temporary file is left.

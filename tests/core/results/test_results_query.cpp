@@ -1,3 +1,4 @@
+#include "results/grid_text.h"
 #include "results/results_indexes.h"
 #include "results/results_table_model.h"
 
@@ -78,12 +79,12 @@ private slots:
             return result;
         };
         ResultsFilter filter;
-        // The client whose country has no row is never listed.
-        QTest::newRow("no filter, by date") << filter << ids({f.t1, f.t3, f.t2, f.t5, f.t4});
+        // The ghost's test is listed, although the ghost's country has no row.
+        QTest::newRow("no filter, by date") << filter << ids({f.t1, f.ghostTest, f.t3, f.t2, f.t5, f.t4});
 
         filter = {};
         filter.modeEntry = 2; // Reactive, mode code 1
-        QTest::newRow("mode Reactive") << filter << ids({f.t2, f.t4});
+        QTest::newRow("mode Reactive") << filter << ids({f.ghostTest, f.t2, f.t4});
         filter.modeEntry = 11; // Testing Batch All: modes 0 and 1 in a batch
         QTest::newRow("Testing Batch All") << filter << ids({f.t1, f.t2});
         filter.modeEntry = 9;
@@ -91,7 +92,7 @@ private slots:
 
         filter = {};
         filter.sourceEntry = 2; // Any Preset: 104 is built in, 105 is not
-        QTest::newRow("Any Preset") << filter << ids({f.t1, f.t5, f.t4});
+        QTest::newRow("Any Preset") << filter << ids({f.t1, f.ghostTest, f.t5, f.t4});
         filter.sourceEntry = 1;
         QTest::newRow("Any Designed") << filter << ids({f.t3, f.t2});
         filter.sourceEntry = 7;
@@ -109,7 +110,7 @@ private slots:
         QTest::newRow("administrator") << filter << ids({f.t3});
         filter = {};
         filter.clientId = id(f.ghost);
-        QTest::newRow("client without a country row") << filter << QStringList{};
+        QTest::newRow("client without a country row") << filter << ids({f.ghostTest});
 
         filter = {};
         filter.lookInEntry = 1; // Country
@@ -125,7 +126,7 @@ private slots:
         QTest::newRow("comma in the keyword") << filter << ids({f.t3, f.t5, f.t4});
         filter.lookInEntry = 3; // Objective
         filter.keyword = "reaction";
-        QTest::newRow("objective") << filter << ids({f.t1, f.t2});
+        QTest::newRow("objective") << filter << ids({f.t1, f.ghostTest, f.t2});
         filter.lookInEntry = 5;
         filter.keyword = "' or 1=1 --";
         QTest::newRow("a quote cannot change the statement") << filter << QStringList{};
@@ -138,16 +139,18 @@ private slots:
         QTest::newRow("age 41") << filter << ids({f.t3, f.t5, f.t4});
         filter.parameterEntry = 2;
         filter.parameterText = "m";
-        QTest::newRow("gender M") << filter << ids({f.t3, f.t5, f.t4});
+        QTest::newRow("gender M") << filter << ids({f.ghostTest, f.t3, f.t5, f.t4});
 
         filter = {};
         filter.sortEntry = 2; // RT Ave
         filter.descending = true;
-        QTest::newRow("RT Ave descending, ties by id") << filter << ids({f.t3, f.t5, f.t1, f.t4, f.t2});
+        QTest::newRow("RT Ave descending, ties by id")
+            << filter << ids({f.t3, f.ghostTest, f.t5, f.t1, f.t4, f.t2});
         filter.descending = false;
-        QTest::newRow("RT Ave ascending, ties by id") << filter << ids({f.t2, f.t4, f.t1, f.t5, f.t3});
+        QTest::newRow("RT Ave ascending, ties by id")
+            << filter << ids({f.t2, f.t4, f.t1, f.t5, f.ghostTest, f.t3});
         filter.sortEntry = 1; // BatchID
-        QTest::newRow("BatchID") << filter << ids({f.t3, f.t4, f.t1, f.t2, f.t5});
+        QTest::newRow("BatchID") << filter << ids({f.t3, f.t4, f.ghostTest, f.t1, f.t2, f.t5});
 
         filter = {};
         filter.clientId = id(f.bob);
@@ -177,8 +180,8 @@ private slots:
             filter.sortEntry = 2;
             filter.descending = descending;
             const QStringList whole = testIds(filter, 0);
-            QCOMPARE(whole.size(), 5);
-            QCOMPARE(whole.value(descending ? 4 : 0), id(m_fixture.t4));
+            QCOMPARE(whole.size(), 6);
+            QCOMPARE(whole.value(descending ? 5 : 0), id(m_fixture.t4));
             for (int pageSize : {1, 2, 3})
                 QCOMPARE(testIds(filter, pageSize), whole);
         }
@@ -209,6 +212,27 @@ private slots:
         QCOMPARE(model.extraColumns(), 1);
         QCOMPARE(model.headings().first(), QString("Gender"));
         QCOMPARE(model.cell(0, "Gender"), QString("M"));
+
+        // A missing row shows as nothing: the ghost's country, and a client row that is gone
+        // altogether (whose test is listed, and whose gender is not taken for F).
+        filter.lookInEntry = 1;
+        filter.clientId = QString::number(m_fixture.ghost);
+        QCOMPARE(model.refresh(filter).error, QString());
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.cell(0, "Country"), QString());
+        QCOMPARE(model.cell(0, "Client"), QString("Gus Ghost"));
+        StoredTestRow orphan;
+        orphan.clientId = 424242;
+        const qint64 orphanTest = addStoredTest(m_fixture.db, orphan);
+        QVERIFY(orphanTest > 0);
+        filter.clientId = QString::number(orphan.clientId);
+        const QString error = model.refresh(filter).error;
+        QCOMPARE(runSql(m_fixture.db, "delete from tests where test_UNID = ?", {orphanTest}), QString());
+        QCOMPARE(error, QString());
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.cell(0, "TestID"), QString::number(orphanTest));
+        QCOMPARE(model.cell(0, "Client"), QString());
+        QCOMPARE(model.cell(0, "Gender"), QString());
     }
 
     void cellsShowTheStoredValuesAsTheGridDoes() {
@@ -234,6 +258,40 @@ private slots:
         QCOMPARE(model.cell(0, "RGB N1"), QString("0:0:255"));
         QCOMPARE(model.cell(0, "RGB N2"), QString("128:128:128"));
         QCOMPARE(rgbText(-2147483633), QString("15:0:0")); // the never-picked swatch marker
+    }
+
+    // A hit rate as the grid shows it (rounded by its statement) is what gridNumberText makes of
+    // the stored value, the form kezctl's listings show it in.
+    void hitRatesReadTheSameInTheGridAndFromTheStoredValue_data() {
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("6 in 7, a 32-bit float") << double(600.0f / 7.0f) << "85.714";
+        QTest::newRow("2 in 3, rounded up") << double(200.0f / 3.0f) << "66.667";
+        QTest::newRow("1 in 8, no trailing zeros") << 12.5 << "12.5";
+        QTest::newRow("whole") << 100.0 << "100";
+        QTest::newRow("rounded to whole") << double(99.9996f) << "100";
+        QTest::newRow("none") << 0.0 << "0";
+    }
+    void hitRatesReadTheSameInTheGridAndFromTheStoredValue() {
+        QFETCH(double, stored);
+        QFETCH(QString, shown);
+        QCOMPARE(runSql(m_fixture.db, "update tests set test_RT_GOHITS = ? where test_UNID = ?",
+                        {stored, m_fixture.t4}),
+                 QString());
+        QSqlQuery raw(m_fixture.db);
+        QVERIFY(raw.exec(QString("select test_RT_GOHITS from tests where test_UNID = %1").arg(m_fixture.t4)));
+        QVERIFY(raw.next());
+        ResultsTableModel model(Connection);
+        ResultsFilter filter;
+        filter.clientId = QString::number(m_fixture.bob);
+        QCOMPARE(model.refresh(filter).error, QString());
+        QCOMPARE(model.cell(2, "TestID"), QString::number(m_fixture.t4));
+        QCOMPARE(model.cell(2, "Hits Go%"), shown);
+        QCOMPARE(gridNumberText(raw.value(0).toDouble()), shown);
+        raw.finish();
+        QCOMPARE(
+            runSql(m_fixture.db, "update tests set test_RT_GOHITS = 100 where test_UNID = ?", {m_fixture.t4}),
+            QString());
     }
 
     void theSameStatementIsNotRunAgain() {

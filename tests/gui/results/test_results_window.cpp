@@ -110,6 +110,10 @@ class TestResultsWindow : public QObject {
 private slots:
     void initTestCase() {
         QCOMPARE(m_fixture.setUp("results-window-fixture"), QString());
+        // The window's cases count and pick rows among Anna's and Bob's tests; the ghost keeps no
+        // test, so choosing the ghost lists nothing.
+        QCOMPARE(runSql(m_fixture.db, "delete from tests where test_UNID = ?", {m_fixture.ghostTest}),
+                 QString());
         QVERIFY(m_out.isValid());
         m_bench = std::make_unique<EngineFixture>();
         m_owner = std::make_unique<QWidget>();

@@ -1,0 +1,19 @@
+#pragma once
+// How the results grid writes a stored value, shared by everything that shows stored tests to
+// people beside the grid (kezctl's listings): one number form wherever a test is read.
+
+#include <QString>
+#include <QVariant>
+
+namespace kez {
+
+// A number as the grid shows it: rounded to three decimal places, without trailing zeros
+// ("85.714", "100", "0.5"). The grid's statement rounds the hit rates so already; a value read
+// without that rounding comes out the same here, and a rounded one stays as it is.
+QString gridNumberText(double value);
+
+// A value as a grid cell: fractions by gridNumberText, whole numbers and texts as they stand,
+// nothing for a missing value.
+QString gridCellText(const QVariant& value);
+
+} // namespace kez
