@@ -6,6 +6,7 @@
 #include "common/message_presenter.h"
 #include "insights/change_reader.h"
 #include "reports/change_statement.h"
+#include "reports/chart_axes.h"
 #include "reports/export_files.h"
 #include "reports/field_diagram.h"
 #include "reports/report_page.h"
@@ -254,7 +255,10 @@ QWidget* TFormViewData::buildChartsPanel() {
     Label5 = named<QLabel>(QStringLiteral("Label5"));
     LabelMinimum = named<QLabel>(QStringLiteral("LabelMinimum"));
     Label8 = named<QLabel>(QStringLiteral("Label8"));
-    Image2 = picture(QStringLiteral("Image2"), QSize(ChartWidth, ChartHeight));
+    // The charts come with their axes: the figures are wider and higher than the charts.
+    const QSize timeFigure(ChartAxisLeft + ChartWidth + ChartAxisRight, ChartAxisTop + ChartHeight + ChartAxisBottom);
+    const QSize distributionFigure(timeFigure.width(), ChartAxisTop + ChartHeight + DistributionAxisBottom);
+    Image2 = picture(QStringLiteral("Image2"), timeFigure);
     layout->addWidget(Label2, 0, 0, 1, 2);
     auto* axis = new QVBoxLayout;
     axis->addWidget(Label5);
@@ -263,25 +267,21 @@ QWidget* TFormViewData::buildChartsPanel() {
     layout->addLayout(axis, 1, 0);
     layout->addWidget(Image2, 1, 1);
     auto* under = new QHBoxLayout;
+    under->setContentsMargins(ChartAxisLeft, 0, ChartAxisRight, 0); // under the chart, not its axis
     under->addWidget(new QLabel(QStringLiteral("0")));
     under->addStretch();
     under->addWidget(Label8);
     layout->addLayout(under, 2, 1);
 
     Label4 = named<QLabel>(QStringLiteral("Label4"));
-    Image3 = picture(QStringLiteral("Image3"), QSize(ChartWidth, ChartHeight));
+    Image3 = picture(QStringLiteral("Image3"), distributionFigure);
     layout->addWidget(Label4, 3, 0, 1, 2);
     auto* axis3 = new QVBoxLayout;
     axis3->addWidget(new QLabel(QStringLiteral("C")));
     axis3->addStretch();
     axis3->addWidget(new QLabel(QStringLiteral("0")));
     layout->addLayout(axis3, 4, 0);
-    layout->addWidget(Image3, 4, 1);
-    auto* under3 = new QHBoxLayout;
-    under3->addWidget(new QLabel(QStringLiteral("0ms")));
-    under3->addStretch();
-    under3->addWidget(new QLabel(QStringLiteral("1200ms")));
-    layout->addLayout(under3, 5, 1);
+    layout->addWidget(Image3, 4, 1); // its time axis, 0ms to 1200ms, is part of the picture
 
     const auto pair = [](const QString& group, QGroupBox** box, const QString& a, QRadioButton** first,
                          const QString& b, QRadioButton** second) {
@@ -451,8 +451,8 @@ void TFormViewData::showAnalysis() {
 
     LabelMinimum->setText(m_analysis.minimumCaption);
     Image1->setPixmap(QPixmap::fromImage(m_analysis.heatImage));
-    Image2->setPixmap(QPixmap::fromImage(m_analysis.timeChart));
-    Image3->setPixmap(QPixmap::fromImage(m_analysis.distributionChart));
+    Image2->setPixmap(QPixmap::fromImage(m_analysis.timeFigure));
+    Image3->setPixmap(QPixmap::fromImage(m_analysis.distributionFigure));
     ImageField->setPixmap(QPixmap::fromImage(m_analysis.fieldImage));
     LabelFieldLines->setText(m_analysis.fieldLines.join(QLatin1Char('\n')));
     LabelStanding->setText(m_analysis.standingLines.join(QLatin1Char('\n')));
