@@ -46,6 +46,8 @@ QPushButton* button(const QString& name, const QString& caption) {
     return b;
 }
 
+constexpr int DataValueMinimumWidth = 120;
+
 QLabel* picture(const QString& name, QSize size) {
     QLabel* label = named<QLabel>(name);
     label->setFixedSize(size);
@@ -153,7 +155,7 @@ QWidget* TFormViewData::buildDataPanel() {
         auto* title = named<QLabel>(QStringLiteral("LabelHeading") + name);
         title->setText(heading);
         auto* value = named<QLabel>(QStringLiteral("LabelValue") + name);
-        value->setMinimumWidth(120);
+        value->setMinimumWidth(DataValueMinimumWidth);
         layout->addWidget(title, row, 0);
         layout->addWidget(value, row, 1);
         DataLabels.push_back({title, value});
@@ -261,6 +263,7 @@ QWidget* TFormViewData::buildChartsPanel() {
     Image2 = picture(QStringLiteral("Image2"), timeFigure);
     layout->addWidget(Label2, 0, 0, 1, 2);
     auto* axis = new QVBoxLayout;
+    axis->setContentsMargins(0, 0, 0, ChartAxisBottom); // beside the chart, not its margins
     axis->addWidget(Label5);
     axis->addStretch();
     axis->addWidget(LabelMinimum);
@@ -277,6 +280,7 @@ QWidget* TFormViewData::buildChartsPanel() {
     Image3 = picture(QStringLiteral("Image3"), distributionFigure);
     layout->addWidget(Label4, 3, 0, 1, 2);
     auto* axis3 = new QVBoxLayout;
+    axis3->setContentsMargins(0, 0, 0, DistributionAxisBottom);
     axis3->addWidget(new QLabel(QStringLiteral("C")));
     axis3->addStretch();
     axis3->addWidget(new QLabel(QStringLiteral("0")));
@@ -428,8 +432,13 @@ void TFormViewData::showAnalysis() {
         legend[i]->setColour(m_analysis.legend[i]);
 
     LabelB->setText(m_analysis.title);
-    for (size_t i = 0; i < DataLabels.size() && i < m_analysis.panel.size(); ++i)
-        DataLabels[i].second->setText(m_analysis.panel[i].second);
+    for (size_t i = 0; i < DataLabels.size() && i < m_analysis.panel.size(); ++i) {
+        QLabel* value = DataLabels[i].second;
+        value->setText(m_analysis.panel[i].second);
+        // Never narrower than its text: a squeezed window must not cut a date's seconds or a
+        // long test mode.
+        value->setMinimumWidth(std::max(DataValueMinimumWidth, value->sizeHint().width()));
+    }
     const DataPanelSwatches& s = m_analysis.swatches;
     const QColor window = palette().color(QPalette::Window);
     DataSwatches[0]->setColour(s.go.value_or(window));

@@ -763,6 +763,31 @@ private slots:
         QVERIFY(view.analysis().standingLines.value(1).startsWith("Faster than "));
     }
 
+    // Long texts are never cut, in a window squeezed to its smallest: the data panel's date and
+    // the longest test mode, and the progress list's date and mode columns (bold for the baseline).
+    void longTextsAreNotCut() {
+        const qint64 client = addClient(m_db, "Long", "Texts");
+        const qint64 id = addStoredTest(m_db, {client, 0, 0, 1765652774, 7, "", 380, 400, 420, 1, 0, 255,
+                                               {{0, 2, 7, 420, 0}, {0, 2, 7, 380, 0}}});
+        TFormViewData view("windows", m_messages, nullptr);
+        view.OpenForTest(id);
+        QCOMPARE(valueOf(view, "Test Mode"), QStringLiteral("Reactive Random Go No-Go"));
+        view.resize(100, 100);
+        QApplication::processEvents();
+        for (const auto& [title, value] : view.DataLabels)
+            QVERIFY2(value->width() >= value->fontMetrics().horizontalAdvance(value->text()),
+                     qPrintable(title->text() + ": " + value->text()));
+
+        TFormProgressReport report("windows", m_messages, nullptr, nullptr);
+        report.ShowForClient(client, "Long Texts");
+        QCOMPARE(report.ListView1->topLevelItemCount(), 1);
+        const QTreeWidgetItem* item = report.ListView1->topLevelItem(0);
+        QFont bold = report.ListView1->font();
+        bold.setBold(true);
+        for (const int column : {1, 4})
+            QVERIFY2(report.ListView1->columnWidth(column) > QFontMetrics(bold).horizontalAdvance(item->text(column)),
+                     qPrintable(item->text(column)));
+    }
 };
 
 KEZ_TEST_MAIN(TestAnalysisWindows)
