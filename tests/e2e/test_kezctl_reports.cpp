@@ -4,6 +4,12 @@
 #include "data/database.h"
 #include "test_main.h"
 #include "data/database_installer.h"
+#include "insights/change_reader.h"
+#include "reports/change_statement.h"
+#include "reports/progress_data.h"
+#include "reports/report_page.h"
+#include "reports/stored_test.h"
+#include "settings/interface_language.h"
 #include "settings/root_folder.h"
 #include "stored_test_rows.h"
 
@@ -115,6 +121,58 @@ private slots:
         const QImage page = QImage(file).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(page.pixel(460 + 9 + 15, 40 + 9 + 28), qRgb(0, 255, 0));     // (1, 1) at RT Min
         QCOMPARE(page.pixel(460 + 279 + 28, 40 + 219 + 28), qRgb(255, 0, 0)); // (4, 20) at RT Max
+    }
+
+    // The pages state the test's standing as the windows' printouts do: the same lines, drawn the
+    // same way (kezctl writes English, so the page here is drawn in English too). The client's
+    // first test is the first of its series, "not enough tests (1)", its second "(2)"; two
+    // clients are too few for norms.
+    void pagesStateTheStanding() {
+        InterfaceTranslation english;
+        QVERIFY(english.install(InterfaceLanguage::English));
+        QString error;
+        QSqlDatabase db = openDatabase("standing", m_root.databaseFile(), &error);
+        QVERIFY2(db.isOpen(), qPrintable(error));
+
+        const QString analysisFile = m_out + "/standing_analysis.png";
+        const Outcome analysisRun = kezctl({"analysis", "--test", QString::number(m_test), "--out", analysisFile});
+        QVERIFY2(analysisRun.exitCode == 0, qPrintable(analysisRun.err));
+        const auto test = StoredTestReader(db).read(m_test, &error);
+        QVERIFY2(test, qPrintable(error));
+        TestAnalysis analysis = analyseTest(*test, AnalysisOptions{});
+        const auto standing = ChangeReader(db).standing(m_test, {}, &error);
+        QVERIFY2(standing, qPrintable(error));
+        analysis.standingLines = standingLines(*standing);
+        QCOMPARE(analysis.standingLines,
+                 (QStringList{"not enough tests (1)", "too few clients for norms (2)"}));
+        const QImage analysisPage = QImage(analysisFile).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(analysisPage, renderAnalysisPage(analysis, HeatStatistic::Average));
+        analysis.standingLines.clear();
+        QVERIFY(analysisPage != renderAnalysisPage(analysis, HeatStatistic::Average));
+
+        // --protocol: that protocol's tests, and the last one's change against the baseline.
+        const QString progressFile = m_out + "/standing_progress.png";
+        const Outcome progressRun = kezctl(
+            {"progress", "--client", QString::number(m_client), "--protocol", "1", "--out", progressFile});
+        QVERIFY2(progressRun.exitCode == 0, qPrintable(progressRun.err));
+        const auto entries = readProgressEntries(db, m_client, 0, &error);
+        QVERIFY2(entries, qPrintable(error));
+        const auto change = readProgressChange(db, entries->back().testId, {}, &error);
+        QVERIFY2(change, qPrintable(error));
+        QCOMPARE(change->lines, QStringList{"not enough tests (2)"});
+        const QImage progressPage = QImage(progressFile).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(progressPage, renderProgressPage(buildProgressReport("Mia Lund", *entries, Qt::black, Qt::black, *change)));
+        QVERIFY(progressPage != renderProgressPage(buildProgressReport("Mia Lund", *entries, Qt::black, Qt::black)));
+
+        // A baseline the user names: both tests, so the statement names them.
+        const Outcome marked = kezctl({"progress", "--client", QString::number(m_client), "--protocol", "1",
+                                       "--baseline", QStringLiteral("%1,%2").arg(m_test).arg(m_test + 1), "--out",
+                                       progressFile});
+        QVERIFY2(marked.exitCode == 0, qPrintable(marked.err));
+        const auto chosen = readProgressChange(db, entries->back().testId, {m_test, m_test + 1}, &error);
+        QVERIFY2(chosen, qPrintable(error));
+        QCOMPARE(QImage(progressFile).convertToFormat(QImage::Format_RGB32),
+                 renderProgressPage(buildProgressReport("Mia Lund", *entries, Qt::black, Qt::black, *chosen)));
     }
 
     // The figures of the visual analysis without a window. Each test is analysed by the
@@ -245,6 +303,15 @@ private slots:
                                   << 2 << "no mode filter '12'";
         QTest::newRow("no id") << QStringList{"progress", "--out", "x.png"} << 2
                                << "--client needs a client id";
+        QTest::newRow("baseline outside the series")
+            << QStringList{"progress", "--client", "2", "--protocol", "1", "--baseline", "3", "--out", "x.png"} << 1
+            << "Test 3 is not in the series of client 2 on protocol 1";
+        QTest::newRow("baseline without protocol")
+            << QStringList{"progress", "--client", "1", "--baseline", "1", "--out", "x.png"} << 2
+            << "--baseline needs --protocol";
+        QTest::newRow("bad protocol")
+            << QStringList{"progress", "--client", "1", "--protocol", "x", "--out", "x.png"} << 2
+            << "--protocol needs a protocol id";
         QTest::newRow("unwritable") << QStringList{"analysis", "--test", "1", "--out", "/nonexistent/x.pdf"}
                                     << 1 << "/nonexistent/x.pdf";
     }
@@ -258,5 +325,6 @@ private slots:
     }
 };
 
-KEZ_TEST_GUILESS_MAIN(TestKezctlReports)
+// With a GUI application: the pages kezctl writes are compared with pages drawn here.
+KEZ_TEST_MAIN(TestKezctlReports)
 #include "test_kezctl_reports.moc"

@@ -1,12 +1,15 @@
 // kezctl analysis --test ID --out FILE.png|FILE.pdf [--statistic average|lowest|highest]
 //                 [--miss max|ave] [--blur] [--no-overlay] [--root DIR]
 // kezctl analysis --test ID --json [--out FILE] [--statistic ...] [--miss max|ave] [--root DIR]
-// The visual analysis page of a stored test without a window, as the trainer prints it, or the
-// figures it is drawn from as JSON.
+// The visual analysis page of a stored test without a window, as the trainer prints it (with the
+// test's change against its baseline and its place among the clinic's clients), or the figures it
+// is drawn from as JSON.
 
 #include "report_command_support.h"
 
+#include "insights/change_reader.h"
 #include "reports/analysis_figures.h"
+#include "reports/change_statement.h"
 #include "reports/csv_writer.h"
 #include "reports/report_page.h"
 #include "reports/stored_test.h"
@@ -108,9 +111,17 @@ int analysis(const QStringList& args) {
                         << context->root.databaseFile() << '\n';
         return 1;
     }
-    const TestAnalysis analysis = analyseTest(*test, options);
+    TestAnalysis analysis = analyseTest(*test, options);
     if (json)
         return writeFigures(analysisFigures(analysis, options), out);
+    // The page states the test's standing as the window's printout does: its change against its
+    // series' baseline and its place among the clinic's clients.
+    const auto standing = ChangeReader(context->db).standing(testId, {}, &error);
+    if (!standing) {
+        standardError() << "kezctl analysis: " << error << '\n';
+        return 1;
+    }
+    analysis.standingLines = standingLines(*standing);
     const QImage page = renderAnalysisPage(analysis, options.heat.statistic);
     return writeReport(QStringLiteral("analysis"), page, AnalysisPageTitle, out, context->settings);
 }

@@ -1,18 +1,28 @@
-// kezctl progress --client ID --out FILE.png|FILE.pdf [--mode NAME|INDEX] [--comment TEXT] [--root DIR]
+// kezctl progress --client ID --out FILE.png|FILE.pdf [--mode NAME|INDEX] [--protocol ID
+//                 [--baseline ID,ID,...]] [--comment TEXT] [--root DIR]
 // A client's progress report without a window, as the trainer prints it: every stored test of
 // the client (narrowed to one mode when asked), tests without a hit left out of the pictures.
+// With --protocol the list holds that protocol's tests only, as the window's "this protocol", and
+// the page states the last ticked test's change against the baseline (the first three tests of
+// the series, or the tests --baseline names) and draws its band.
 
+#include "command_root.h"
 #include "report_command_support.h"
 
 #include "data/test_mode_filter.h"
+#include "reports/change_statement.h"
 #include "reports/progress_data.h"
 #include "reports/report_page.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: kezctl progress --client ID --out FILE.png|FILE.pdf [--mode NAME|INDEX] [--comment TEXT] "
-    "[--root DIR]\n"
+    "usage: kezctl progress --client ID --out FILE.png|FILE.pdf [--mode NAME|INDEX] "
+    "[--protocol ID [--baseline ID,ID,...]] [--comment TEXT] [--root DIR]\n"
+    "  --protocol lists that protocol's tests only and states the last one's change against the baseline\n"
+    "  (the series' first three tests, or the tests --baseline names)\n"
     "  --mode takes a mode filter by name (\"Reactive Go No-Go\", case ignored) or index 0..11:";
 
 int usageError(const QString& message) {
@@ -36,13 +46,15 @@ int modeFilterIndex(const QString& text) {
 
 int progress(const QStringList& args) {
     using namespace kez;
-    QString clientText, out, modeText = QStringLiteral("0"), comment, root;
+    QString clientText, out, modeText = QStringLiteral("0"), comment, root, protocolText, baselineText;
     for (int i = 0; i < args.size(); ++i) {
         bool missing = false;
         if (takeOption(args, i, QStringLiteral("--client"), &clientText, &missing) ||
             takeOption(args, i, QStringLiteral("--out"), &out, &missing) ||
             takeOption(args, i, QStringLiteral("--mode"), &modeText, &missing) ||
             takeOption(args, i, QStringLiteral("--comment"), &comment, &missing) ||
+            takeOption(args, i, QStringLiteral("--protocol"), &protocolText, &missing) ||
+            takeOption(args, i, QStringLiteral("--baseline"), &baselineText, &missing) ||
             takeOption(args, i, QStringLiteral("--root"), &root, &missing)) {
             if (missing)
                 return usageError(QStringLiteral("%1 needs a value").arg(args[i]));
@@ -62,6 +74,25 @@ int progress(const QStringList& args) {
     if (!out.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) &&
         !out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         return usageError(QStringLiteral("--out needs a file name ending in .png or .pdf"));
+    std::optional<qint64> protocolId;
+    if (!protocolText.isNull()) {
+        protocolId = positiveId(protocolText);
+        if (!protocolId)
+            return usageError(QStringLiteral("--protocol needs a protocol id (a whole number from 1)"));
+    }
+    std::vector<qint64> baseline;
+    if (!baselineText.isNull()) {
+        if (!protocolId)
+            return usageError(QStringLiteral("--baseline needs --protocol: a baseline belongs to one protocol"));
+        for (const QString& part : baselineText.split(QLatin1Char(','))) {
+            const auto id = positiveId(part);
+            if (!id)
+                return usageError(
+                    QStringLiteral("--baseline takes test ids separated by commas (1,2,3), not '%1'")
+                        .arg(baselineText));
+            baseline.push_back(*id);
+        }
+    }
     const int filter = modeFilterIndex(modeText);
     if (filter < 0)
         return usageError(
@@ -73,7 +104,7 @@ int progress(const QStringList& args) {
         return 1;
     QString error;
     const auto name = clientName(context->db, clientId, &error);
-    const auto entries = name ? readProgressEntries(context->db, clientId, filter, &error) : std::nullopt;
+    auto entries = name ? readProgressEntries(context->db, clientId, filter, &error) : std::nullopt;
     if (!entries) {
         standardError() << "kezctl progress: " << error << '\n';
         return 1;
@@ -83,7 +114,21 @@ int progress(const QStringList& args) {
                         << context->root.databaseFile() << '\n';
         return 1;
     }
-    ProgressReport report = buildProgressReport(*name, *entries, Qt::black, Qt::black);
+    ProgressChange change;
+    if (protocolId) {
+        std::erase_if(*entries, [&](const ProgressEntry& e) { return e.protocolId != *protocolId; });
+        const auto last =
+            std::find_if(entries->rbegin(), entries->rend(), [](const ProgressEntry& e) { return e.show; });
+        if (last != entries->rend()) {
+            auto read = readProgressChange(context->db, last->testId, baseline, &error);
+            if (!read) {
+                standardError() << "kezctl progress: " << error << '\n';
+                return 1;
+            }
+            change = std::move(*read);
+        }
+    }
+    ProgressReport report = buildProgressReport(*name, std::move(*entries), Qt::black, Qt::black, std::move(change));
     report.comment = comment;
     return writeReport(QStringLiteral("progress"), renderProgressPage(report), ProgressPageTitle, out,
                        context->settings);

@@ -15,6 +15,7 @@ ProgressChange progressChangeOf(const TestStanding& standing) {
     const ChangeFigures& figures = *standing.change;
     const ChangeTexts& texts = standing.changeTexts;
     result.lines << texts.summary;
+    result.baselineTestIds = figures.baselineTestIds;
     if (!figures.enoughTests())
         return result;
     result.lines << texts.baseline << texts.band << texts.settling;
@@ -33,8 +34,11 @@ QStringList standingLines(const TestStanding& standing) {
     return lines;
 }
 
-std::optional<ProgressChange> readProgressChange(QSqlDatabase db, qint64 testId, QString* error) {
-    const std::optional<TestStanding> standing = ChangeReader(std::move(db)).standing(testId, {}, error);
+std::optional<ProgressChange> readProgressChange(QSqlDatabase db, qint64 testId,
+                                                 const std::vector<qint64>& baselineTests, QString* error) {
+    StandingOptions options;
+    options.baselineTests = baselineTests;
+    const std::optional<TestStanding> standing = ChangeReader(std::move(db)).standing(testId, options, error);
     if (!standing)
         return std::nullopt;
     return progressChangeOf(*standing);

@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace kez {
 
@@ -18,6 +19,7 @@ struct TestStanding;
 struct ProgressChange {
     std::optional<ProgressBand> band; // with enough tests in the series
     QStringList lines;                // the statement, one line each; empty: nothing to state
+    std::vector<qint64> baselineTestIds; // the tests the baseline is the mean of
 };
 
 // The statement of a test's standing: its change and verdict, baseline, band and settling;
@@ -30,6 +32,9 @@ ProgressChange progressChangeOf(const TestStanding& standing);
 QStringList standingLines(const TestStanding& standing);
 
 // Reads the test's standing and states it; empty on a database failure, with the reason in *error.
-std::optional<ProgressChange> readProgressChange(QSqlDatabase db, qint64 testId, QString* error = nullptr);
+// `baselineTests`: the tests the user marked as the baseline (empty: the series' first three).
+std::optional<ProgressChange> readProgressChange(QSqlDatabase db, qint64 testId,
+                                                 const std::vector<qint64>& baselineTests = {},
+                                                 QString* error = nullptr);
 
 } // namespace kez

@@ -154,12 +154,22 @@ QImage renderHeatMap(const HeatMap& map, const HeatMapOptions& options) {
     drawPictureFrame(image);
 
     QPainter painter(&image);
-    painter.setFont(reportFont(8));
     painter.setPen(options.textColour);
     for (const HeatCell& cell : map.cells) {
-        if (cell.labelShown)
-            painter.drawText(QRect(cell.labelPosition(), QSize(40, 16)), Qt::AlignLeft | Qt::AlignTop,
-                             cell.label);
+        if (!cell.labelShown)
+            continue;
+        // A value stays on its own square: one too wide for the room right of its place (a time
+        // of four or five digits) is written smaller, and if need be from the square's left edge.
+        const int room = HeatMap::SquareSize - 5 - 1;
+        QPoint at = cell.labelPosition();
+        int size = 8;
+        painter.setFont(reportFont(size));
+        while (painter.fontMetrics().horizontalAdvance(cell.label) > room && size > 5)
+            painter.setFont(reportFont(--size));
+        if (painter.fontMetrics().horizontalAdvance(cell.label) > room)
+            at.setX(cell.square.x() + 1);
+        painter.drawText(QRect(at, QSize(HeatMap::SquareSize - (at.x() - cell.square.x()) - 1, 16)),
+                         Qt::AlignLeft | Qt::AlignTop, cell.label);
     }
     return image;
 }

@@ -37,12 +37,33 @@ float followStep(float s, float target) {
 // A one-pixel polyline written straight into the picture (Bresenham, end points included). A
 // client with thousands of tests gives hundreds of thousands of one-pixel segments, which this
 // draws many times faster than a painter.
-void plotPolyline(QImage& image, const QPolygon& points, QRgb colour) {
+// A polyline laid over the picture at an opacity below 1: each pixel of the line is mixed
+// with what lies under it once, even where the line's segments meet or cross themselves.
+struct Translucent {
+    double opacity = 1.0;
+    std::vector<int>* stamps = nullptr; // one per pixel: the last line that mixed it
+    int line = 0;                       // this line's stamp, different for every line
+};
+
+void plotPolyline(QImage& image, const QPolygon& points, QRgb colour, const Translucent& translucent = {}) {
     const int w = image.width();
     const int h = image.height();
+    const double a = translucent.opacity;
+    const auto mix = [a](int under, int over) { return int(std::lround(a * over + (1.0 - a) * under)); };
     const auto plot = [&](int x, int y) {
-        if (x >= 0 && x < w && y >= 0 && y < h)
-            reinterpret_cast<QRgb*>(image.scanLine(y))[x] = colour;
+        if (x < 0 || x >= w || y < 0 || y >= h)
+            return;
+        QRgb& pixel = reinterpret_cast<QRgb*>(image.scanLine(y))[x];
+        if (!translucent.stamps) {
+            pixel = colour;
+            return;
+        }
+        int& stamp = (*translucent.stamps)[std::size_t(y) * std::size_t(w) + std::size_t(x)];
+        if (stamp == translucent.line)
+            return;
+        stamp = translucent.line;
+        pixel = qRgb(mix(qRed(pixel), qRed(colour)), mix(qGreen(pixel), qGreen(colour)),
+                     mix(qBlue(pixel), qBlue(colour)));
     };
     for (int i = 1; i < points.size(); ++i) {
         int x0 = points[i - 1].x(), y0 = points[i - 1].y();
@@ -106,10 +127,27 @@ ProgressSummary summarizeProgress(const std::vector<ProgressEntry>& entries) {
         QCoreApplication::translate("kez::ProgressSummary", "First average response time %1mS").arg(first);
     summary.last =
         QCoreApplication::translate("kez::ProgressSummary", "Last average response time %1mS").arg(last);
-    if (first > 0 && last > 0 && last < first) {
+    // The figure compares two different tests: with one ticked test there is nothing to compare.
+    if (ticked.size() >= 2 && first > 0 && last > 0) {
+        // The speed gained: first / last - 1, in whole hundredths of a percent.
         const int d = int(qint64(first) * 10000 / last) - 10000;
-        summary.progress =
-            QCoreApplication::translate("kez::ProgressSummary", "Improvement %1%").arg(improvementText(d));
+        if (d > 0)
+            summary.progress = QCoreApplication::translate(
+                                   "kez::ProgressSummary", "speed +%1 % since the first ticked test (%2 → %3 ms)")
+                                   .arg(improvementText(d))
+                                   .arg(first)
+                                   .arg(last);
+        else if (d < 0)
+            summary.progress = QCoreApplication::translate(
+                                   "kez::ProgressSummary", "slower by %1 % since the first ticked test (%2 → %3 ms)")
+                                   .arg(improvementText(-d))
+                                   .arg(first)
+                                   .arg(last);
+        else
+            summary.progress = QCoreApplication::translate(
+                                   "kez::ProgressSummary", "no change since the first ticked test (%1 → %2 ms)")
+                                   .arg(first)
+                                   .arg(last);
     }
     summary.axisTop = QStringLiteral("%1mS").arg(largest);
     return summary;
@@ -202,6 +240,11 @@ QImage renderWaterfall(const std::vector<ProgressEntry>& entries, const QColor& 
 
     painter.end();
     const float diagonalStep = 180.0f / float(ticked.size());
+    // Many curves overlap into a solid block: past the limit the older ones are laid over each
+    // other translucently, so where many agree reads darker, and the latest stay solid on top.
+    const int count = int(ticked.size());
+    const bool translucentOlder = count > WaterfallSolidLimit;
+    std::vector<int> stamps(translucentOlder ? std::size_t(w) * std::size_t(h) : 0, 0);
     int m = 0;
     for (const ProgressEntry* entry : ticked) {
         const float offset = float(m) * diagonalStep;
@@ -213,7 +256,10 @@ QImage renderWaterfall(const std::vector<ProgressEntry>& entries, const QColor& 
             curve << QPoint(int(std::trunc(float(i) + 5 + offset)),
                             int(std::trunc(offset + (90 - s) - float(i / 4))));
         }
-        plotPolyline(image, curve, curveColour.rgb());
+        if (translucentOlder && m < count - WaterfallSolidLatest)
+            plotPolyline(image, curve, curveColour.rgb(), Translucent{WaterfallOlderOpacity, &stamps, m + 1});
+        else
+            plotPolyline(image, curve, curveColour.rgb());
         ++m;
     }
     return image;

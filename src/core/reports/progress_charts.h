@@ -22,7 +22,10 @@ inline constexpr int SideDifferenceHeight = 110;
 struct ProgressSummary {
     QString first;    // "First average response time " + first average + "mS", translated
     QString last;     // "Last average response time " + last average + "mS", translated
-    QString progress; // "Improvement " + improvement + "%", empty without an improvement
+    // The speed gained from the first to the last ticked test ("speed +25.44 % since the first
+    // ticked test (355 → 283 ms)"), or lost ("slower by ..."); empty with fewer than two ticked
+    // tests or an average of 0.
+    QString progress;
     QString axisTop;  // the largest ticked average + "mS", empty with nothing ticked
 };
 
@@ -47,7 +50,12 @@ int progressionRow(double ms, int largest);
 QImage renderProgression(const std::vector<ProgressEntry>& entries, const QColor& lineColour,
                          const std::optional<ProgressBand>& band = std::nullopt);
 
-// The ticked tests' distributions, stepped diagonally from the first to the last.
+// The ticked tests' distributions, stepped diagonally from the first to the last. With more
+// than WaterfallSolidLimit ticked tests all but the latest WaterfallSolidLatest curves are laid
+// over the picture at WaterfallOlderOpacity.
+inline constexpr int WaterfallSolidLimit = 30;
+inline constexpr int WaterfallSolidLatest = 5;
+inline constexpr double WaterfallOlderOpacity = 0.4;
 QImage renderWaterfall(const std::vector<ProgressEntry>& entries, const QColor& curveColour);
 
 // Whether the side chart can be drawn: at least one test is ticked and all ticked tests belong

@@ -1,9 +1,11 @@
 #include "reports/report_page.h"
 
+#include "reports/chart_axes.h"
 #include "reports/report_font.h"
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <algorithm>
 
 namespace kez {
 
@@ -17,6 +19,19 @@ void drawTextAt(QPainter& painter, int x, int y, const QString& text, int width 
     painter.drawText(QRect(x, y, width, RowHeight), align | Qt::AlignVCenter, text);
 }
 
+// A cell's text in its width: a text too wide for it (a long test mode, a date with seconds) is
+// written in a smaller size of the same font rather than cut.
+void drawFittedText(QPainter& painter, int x, int y, const QString& text, int width) {
+    const QFont font = painter.font();
+    QFont fitted = font;
+    while (painter.fontMetrics().horizontalAdvance(text) > width && fitted.pixelSize() > 8) {
+        fitted.setPixelSize(fitted.pixelSize() - 1);
+        painter.setFont(fitted);
+    }
+    drawTextAt(painter, x, y, text, width);
+    painter.setFont(font);
+}
+
 void drawSwatch(QPainter& painter, const QRect& rect, const QColor& colour) {
     painter.fillRect(rect, colour);
     painter.setPen(LineGrey);
@@ -25,8 +40,9 @@ void drawSwatch(QPainter& painter, const QRect& rect, const QColor& colour) {
 }
 
 // A table with a heading row; rows that do not fit end in a line saying how many are left out.
+// `boldRows`, when given, says which rows stand out (the baseline's tests).
 void drawTable(QPainter& painter, const QRect& area, const QStringList& headings, const QList<int>& widths,
-               const std::vector<QStringList>& rows) {
+               const std::vector<QStringList>& rows, const std::vector<bool>& boldRows = {}) {
     painter.setPen(LineGrey);
     painter.drawRect(area.adjusted(0, 0, -1, -1));
     painter.setPen(Qt::black);
@@ -35,7 +51,7 @@ void drawTable(QPainter& painter, const QRect& area, const QStringList& headings
         painter.setFont(reportFont(8, bold));
         int x = area.left() + 3;
         for (int c = 0; c < headings.size(); ++c) {
-            drawTextAt(painter, x, y, c < cells.size() ? cells[c] : QString(), widths[c] - 4);
+            drawFittedText(painter, x, y, c < cells.size() ? cells[c] : QString(), widths[c] - 4);
             x += widths[c];
         }
     };
@@ -46,7 +62,7 @@ void drawTable(QPainter& painter, const QRect& area, const QStringList& headings
     const int total = int(rows.size());
     const int shown = total > capacity ? capacity - 1 : total;
     for (int r = 0; r < shown; ++r)
-        drawRow(area.top() + RowHeight * (r + 1), rows[r], false);
+        drawRow(area.top() + RowHeight * (r + 1), rows[r], r < int(boldRows.size()) && boldRows[r]);
     if (shown < total) {
         // Across the whole table: the first column alone would cut the count ("… 194").
         painter.setFont(reportFont(8));
@@ -81,7 +97,10 @@ QImage renderAnalysisPage(const TestAnalysis& analysis, HeatStatistic statistic)
     int y = 40;
     for (const auto& [heading, value] : analysis.panel) {
         drawTextAt(painter, 10, y, heading, 76);
-        drawTextAt(painter, 90, y, value, 120);
+        // Up to the step list (x 236), or to the swatch where a value has one.
+        const bool hasSwatch = heading == QLatin1String("Go Col") || heading == QLatin1String("NG Col") ||
+                               heading.startsWith(QLatin1String("RGB "));
+        drawFittedText(painter, 90, y, value, hasSwatch ? 108 : 142);
         std::optional<QColor> swatch;
         if (heading == QLatin1String("Go Col"))
             swatch = analysis.swatches.go;
@@ -114,10 +133,10 @@ QImage renderAnalysisPage(const TestAnalysis& analysis, HeatStatistic statistic)
     // Reaction time against time, axis texts around it.
     painter.setFont(reportFont(9, true));
     drawTextAt(painter, 460, 312, QCoreApplication::translate("kez::ReportPage", "Reaction Time vs Time"));
-    painter.drawImage(500, 332, analysis.timeChart);
+    // The figures stand so that their charts keep the places they always had (x 500): their
+    // axes with the numbers, and the RT Min / RT Max names, take the place of the bare captions.
+    painter.drawImage(500 - ChartAxisLeft, 332 - ChartAxisTop, analysis.timeFigure);
     painter.setFont(reportFont(8));
-    drawTextAt(painter, 460, 332, QStringLiteral("Max"), 38);
-    drawTextAt(painter, 460, 332 + ChartHeight - RowHeight, analysis.minimumCaption, 38);
     drawTextAt(painter, 500, 332 + ChartHeight + 1, QStringLiteral("0"), 30);
     drawTextAt(painter, 500, 332 + ChartHeight + 1,
                QCoreApplication::translate("kez::ReportPage", "Total Time"), ChartWidth, Qt::AlignRight);
@@ -125,12 +144,10 @@ QImage renderAnalysisPage(const TestAnalysis& analysis, HeatStatistic statistic)
     painter.setFont(reportFont(9, true));
     drawTextAt(painter, 460, 478,
                QCoreApplication::translate("kez::ReportPage", "Reaction Time Distribution (Consistency)"));
-    painter.drawImage(500, 498, analysis.distributionChart);
+    painter.drawImage(500 - ChartAxisLeft, 498 - ChartAxisTop, analysis.distributionFigure);
     painter.setFont(reportFont(8));
     drawTextAt(painter, 460, 498, QStringLiteral("C"), 38, Qt::AlignRight);
     drawTextAt(painter, 460, 498 + ChartHeight - RowHeight, QStringLiteral("0"), 38, Qt::AlignRight);
-    drawTextAt(painter, 500, 498 + ChartHeight + 1, QStringLiteral("0ms"), 60);
-    drawTextAt(painter, 500, 498 + ChartHeight + 1, QStringLiteral("1200ms"), ChartWidth, Qt::AlignRight);
 
     // The visual field beside the heat map, in its colours.
     painter.setFont(reportFont(9, true));
@@ -177,17 +194,21 @@ QImage renderProgressPage(const ProgressReport& report) {
         1000);
 
     std::vector<QStringList> rows;
+    std::vector<bool> baselineRows;
     rows.reserve(report.entries.size());
-    for (const ProgressEntry& entry : report.entries)
+    const std::vector<qint64>& baseline = report.change.baselineTestIds;
+    for (const ProgressEntry& entry : report.entries) {
+        baselineRows.push_back(std::find(baseline.begin(), baseline.end(), entry.testId) != baseline.end());
         rows.push_back({entry.show ? QStringLiteral("✓") : QString(), entry.dateTime,
                         QString::number(entry.batchId), QString::number(entry.testId),
                         modalityName(entry.mode), QString::number(entry.lightCount),
                         QString::number(entry.rtAve)});
+    }
     drawTable(painter, QRect(10, 40, 481, 560),
               {QStringLiteral("Show"), QStringLiteral("Date Time"), QStringLiteral("Batch"),
                QStringLiteral("TestID"), QStringLiteral("Modality"), QStringLiteral("Lights"),
                QStringLiteral("RtAve")},
-              {39, 119, 40, 44, 119, 40, 60}, rows);
+              {39, 119, 40, 44, 119, 40, 60}, rows, baselineRows);
     drawCommentBox(painter, QRect(10, 630, 481, 90),
                    QCoreApplication::translate("kez::ReportPage", "Comment:"), report.comment);
     if (!report.change.lines.isEmpty()) {

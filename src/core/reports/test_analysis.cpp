@@ -1,5 +1,6 @@
 #include "reports/test_analysis.h"
 
+#include "reports/chart_axes.h"
 #include "reports/field_diagram.h"
 
 #include <QCoreApplication>
@@ -88,6 +89,9 @@ TestAnalysis analyseTest(const StoredTest& test, const AnalysisOptions& options)
     analysis.distribution = buildHistogram(analysis.series);
     analysis.timeChart = renderTimeChart(analysis.series, rtMin, rtMax, rtAve, options.chart);
     analysis.distributionChart = renderDistributionChart(analysis.series, rtMin, options.chart);
+    const bool scaled = !analysis.series.empty() && rtMin != 0;
+    analysis.timeFigure = timeChartFigure(analysis.timeChart, rtMin, rtMax, options.chart.floor, scaled);
+    analysis.distributionFigure = distributionChartFigure(analysis.distributionChart);
     analysis.field = analyseVisualField(fieldTestOf(test));
     analysis.fieldImage = renderFieldDiagram(analysis.field, rtMin, rtMax, options.heat);
     analysis.fieldLines = fieldLines(analysis.field);

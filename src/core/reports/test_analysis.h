@@ -51,6 +51,9 @@ struct TestAnalysis {
     QImage heatImage;
     QImage timeChart;
     QImage distributionChart;
+    // The charts with their values around them, as the window and the printed page show them.
+    QImage timeFigure;
+    QImage distributionFigure;
 };
 
 // The step list's headings, as the window and the printed page show them: the step number's

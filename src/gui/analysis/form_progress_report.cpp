@@ -41,6 +41,8 @@ QPushButton* button(const QString& name, const QString& caption) {
     return b;
 }
 
+constexpr int ListColumnWidths[] = {39, 119, 40, 44, 119, 40, 60};
+
 QLabel* label(const QString& name, const QString& caption = QString()) {
     QLabel* l = named<QLabel>(name);
     l->setText(caption);
@@ -97,12 +99,12 @@ void TFormProgressReport::buildControls() {
     ListView1 = named<QTreeWidget>(QStringLiteral("ListView1"));
     ListView1->setRootIsDecorated(false);
     ListView1->setUniformRowHeights(true);
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection); // the tests of a baseline
     ListView1->setHeaderLabels({QStringLiteral("Show"), QStringLiteral("Date Time"), QStringLiteral("Batch"),
                                 QStringLiteral("TestID"), QStringLiteral("Modality"),
                                 QStringLiteral("Lights"), QStringLiteral("RtAve")});
-    const int widths[] = {39, 119, 40, 44, 119, 40, 60};
     for (int c = 0; c < 7; ++c)
-        ListView1->setColumnWidth(c, widths[c]);
+        ListView1->setColumnWidth(c, ListColumnWidths[c]);
     ListView1->setMinimumWidth(470);
     left->addWidget(ListView1, 1);
 
@@ -168,6 +170,13 @@ void TFormProgressReport::buildControls() {
     LabelChange = label(QStringLiteral("LabelChange"));
     LabelChange->setWordWrap(true);
     changeBox->addWidget(LabelChange);
+    ButtonMarkBaseline = button(QStringLiteral("ButtonMarkBaseline"), QString());
+    ButtonFirstThreeBaseline = button(QStringLiteral("ButtonFirstThreeBaseline"), QString());
+    auto* baselineButtons = new QHBoxLayout;
+    baselineButtons->addWidget(ButtonMarkBaseline);
+    baselineButtons->addWidget(ButtonFirstThreeBaseline);
+    baselineButtons->addStretch();
+    changeBox->addLayout(baselineButtons);
     right->addWidget(GroupBoxChange, 9, 0, 1, 2);
     grid->addLayout(right, 0, 1);
 
@@ -198,6 +207,9 @@ void TFormProgressReport::buildControls() {
             &TFormProgressReport::ButtonWaterfallColourClick);
     connect(ButtonChangeUser, &QPushButton::clicked, this, &TFormProgressReport::ButtonChangeUserClick);
     connect(ButtonPrint, &QPushButton::clicked, this, &TFormProgressReport::ButtonPrintClick);
+    connect(ButtonMarkBaseline, &QPushButton::clicked, this, &TFormProgressReport::ButtonMarkBaselineClick);
+    connect(ButtonFirstThreeBaseline, &QPushButton::clicked, this,
+            &TFormProgressReport::ButtonFirstThreeBaselineClick);
     connect(ButtonExit, &QPushButton::clicked, this, &QDialog::close);
 }
 
@@ -218,6 +230,11 @@ void TFormProgressReport::setRunTimeCaptions() {
     Label15->setText(tr("Consistency"));
     GroupBox1->setTitle(tr("Progress Summary"));
     GroupBoxChange->setTitle(tr("Change against the baseline"));
+    ButtonMarkBaseline->setText(tr("Mark Selected as Baseline"));
+    ButtonMarkBaseline->setToolTip(
+        tr("The tests selected in the list (Ctrl+click for more) become the baseline of the change."));
+    ButtonFirstThreeBaseline->setText(tr("Baseline: First Three"));
+    ButtonFirstThreeBaseline->setToolTip(tr("The baseline is the mean of the series' first three tests again."));
     updateProtocolCaption();
     Label16->setText(tr("Comment:"));
     LabelSides->setText(tr("Left - right (ms)"));
@@ -248,6 +265,7 @@ void TFormProgressReport::prepareForClient(qint64 clientId, const QString& clien
 }
 
 void TFormProgressReport::chooseProtocol(qint64 fromTestId) {
+    BaselineTests.clear(); // a baseline belongs to one client's series of one protocol
     // "This protocol": the test's the report is opened from (and then the list starts narrowed
     // to it), else the client's last test's.
     ProgressProtocolId = 0;
@@ -298,6 +316,17 @@ void TFormProgressReport::FillProgressList() {
         items.append(item);
     }
     ListView1->addTopLevelItems(items);
+    // The date with its seconds and the longest mode names are wider than the columns' first
+    // widths in some fonts: those columns grow to their texts, never below their first widths.
+    QFont bold = ListView1->font(); // the baseline's rows are bold
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (const int column : {1, 4}) {
+        int width = ListColumnWidths[column];
+        for (const QTreeWidgetItem* item : std::as_const(items))
+            width = std::max(width, metrics.horizontalAdvance(item->text(column)) + 16);
+        ListView1->setColumnWidth(column, width);
+    }
     ListView1->setUpdatesEnabled(true);
     m_filling = false;
     m_report.entries = std::move(*entries);
@@ -322,6 +351,9 @@ void TFormProgressReport::DrawProgress() {
         ImageSides->setPixmap(QPixmap::fromImage(m_report.sideDifference));
     LabelSidesNote->setText(m_report.sideNote);
     LabelSidesNote->setVisible(!m_report.sideNote.isEmpty());
+    showBaselineInList();
+    ButtonMarkBaseline->setEnabled(CheckBoxThisProtocol->isChecked());
+    ButtonFirstThreeBaseline->setEnabled(CheckBoxThisProtocol->isChecked() && !BaselineTests.empty());
     if (!CheckBoxThisProtocol->isChecked())
         LabelChange->setText(tr("Tick \"This protocol only\" to compare the last ticked test with its baseline."));
     else if (m_report.change.lines.isEmpty())
@@ -339,12 +371,70 @@ ProgressChange TFormProgressReport::changeOfLastTicked(const std::vector<Progres
         return {};
     QString error;
     std::optional<ProgressChange> change =
-        readProgressChange(QSqlDatabase::database(m_connectionName, false), last->testId, &error);
+        readProgressChange(QSqlDatabase::database(m_connectionName, false), last->testId, BaselineTests, &error);
     if (!change) {
         m_messages.databaseError(this, error);
         return {};
     }
     return std::move(*change);
+}
+
+void TFormProgressReport::showBaselineInList() {
+    // The baseline's tests stand out in bold; the statement names them too.
+    const std::vector<qint64>& baseline = m_report.change.baselineTestIds;
+    m_filling = true; // a font is no tick: nothing to redraw
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = ListView1->topLevelItem(i);
+        const bool inBaseline =
+            std::find(baseline.begin(), baseline.end(), item->text(3).toLongLong()) != baseline.end();
+        QFont font = item->font(0);
+        if (font.bold() == inBaseline)
+            continue;
+        font.setBold(inBaseline);
+        for (int c = 0; c < item->columnCount(); ++c)
+            item->setFont(c, font);
+        item->setToolTip(0, inBaseline ? tr("Baseline test") : QString());
+    }
+    m_filling = false;
+}
+
+void TFormProgressReport::ButtonMarkBaselineClick() {
+    std::vector<qint64> chosen;
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+        if (ListView1->topLevelItem(i)->isSelected())
+            chosen.push_back(ListView1->topLevelItem(i)->text(3).toLongLong());
+    }
+    if (chosen.empty()) {
+        m_messages.inform(this, tr("Mark as Baseline"),
+                          tr("Select the baseline's tests in the list first (Ctrl+click selects more than one)."));
+        return;
+    }
+    // Only the series' own tests can make its baseline: tests changed on the bench, tests of a
+    // testing program and tests without an average are not in it.
+    QString error;
+    const auto points = ChangeReader(QSqlDatabase::database(m_connectionName, false))
+                            .seriesPoints(ProgressClientId, ProgressProtocolId, &error);
+    if (!points) {
+        m_messages.databaseError(this, error);
+        return;
+    }
+    for (const qint64 id : chosen) {
+        if (std::none_of(points->begin(), points->end(), [id](const SeriesPoint& p) { return p.testId == id; })) {
+            m_messages.inform(this, tr("Mark as Baseline"),
+                              tr("Test %1 cannot be part of the baseline: tests changed on the bench, tests of "
+                                 "a testing program and tests without an average are not in the series. "
+                                 "Select other tests.")
+                                  .arg(id));
+            return;
+        }
+    }
+    BaselineTests = std::move(chosen);
+    DrawProgress();
+}
+
+void TFormProgressReport::ButtonFirstThreeBaselineClick() {
+    BaselineTests.clear();
+    DrawProgress();
 }
 
 QImage TFormProgressReport::printedPage() const {

@@ -57,6 +57,9 @@ public:
     // The protocol of "this protocol": the test's the report was opened from, else the client's
     // last test's (0: the client has no test).
     qint64 ProgressProtocolId = 0;
+    // The tests the user marked as the baseline of "this protocol"'s series; empty: its first
+    // three. Another client or protocol starts from the first three again.
+    std::vector<qint64> BaselineTests;
     QColor ChartColour{Qt::black};
     QColor WaterfallColour{Qt::black};
 
@@ -90,6 +93,8 @@ public:
     QLabel* LabelProgress;
     QGroupBox* GroupBoxChange; // "Change against the baseline"
     QLabel* LabelChange;
+    QPushButton* ButtonMarkBaseline;       // the selected tests become the baseline
+    QPushButton* ButtonFirstThreeBaseline; // back to the series' first three
     QLabel* LabelSides;      // the side chart's title
     QLabel* ImageSides;      // left - right of the ticked tests of one protocol
     QLabel* LabelSidesNote;  // why the side chart is not drawn
@@ -104,6 +109,8 @@ public:
     void ButtonChartColourClick();
     void ButtonWaterfallColourClick();
     void ButtonPrintClick();
+    void ButtonMarkBaselineClick();
+    void ButtonFirstThreeBaselineClick();
 
 private:
     void buildControls();
@@ -112,6 +119,7 @@ private:
     void updateProtocolCaption();
     void chooseProtocol(qint64 fromTestId);
     ProgressChange changeOfLastTicked(const std::vector<ProgressEntry>& entries);
+    void showBaselineInList();
 
     QString m_connectionName;
     MessagePresenter& m_messages;

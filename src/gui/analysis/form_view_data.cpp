@@ -6,6 +6,7 @@
 #include "common/message_presenter.h"
 #include "insights/change_reader.h"
 #include "reports/change_statement.h"
+#include "reports/chart_axes.h"
 #include "reports/export_files.h"
 #include "reports/field_diagram.h"
 #include "reports/report_page.h"
@@ -44,6 +45,8 @@ QPushButton* button(const QString& name, const QString& caption) {
     b->setAutoDefault(false);
     return b;
 }
+
+constexpr int DataValueMinimumWidth = 120;
 
 QLabel* picture(const QString& name, QSize size) {
     QLabel* label = named<QLabel>(name);
@@ -152,7 +155,7 @@ QWidget* TFormViewData::buildDataPanel() {
         auto* title = named<QLabel>(QStringLiteral("LabelHeading") + name);
         title->setText(heading);
         auto* value = named<QLabel>(QStringLiteral("LabelValue") + name);
-        value->setMinimumWidth(120);
+        value->setMinimumWidth(DataValueMinimumWidth);
         layout->addWidget(title, row, 0);
         layout->addWidget(value, row, 1);
         DataLabels.push_back({title, value});
@@ -254,34 +257,35 @@ QWidget* TFormViewData::buildChartsPanel() {
     Label5 = named<QLabel>(QStringLiteral("Label5"));
     LabelMinimum = named<QLabel>(QStringLiteral("LabelMinimum"));
     Label8 = named<QLabel>(QStringLiteral("Label8"));
-    Image2 = picture(QStringLiteral("Image2"), QSize(ChartWidth, ChartHeight));
+    // The charts come with their axes: the figures are wider and higher than the charts.
+    const QSize timeFigure(ChartAxisLeft + ChartWidth + ChartAxisRight, ChartAxisTop + ChartHeight + ChartAxisBottom);
+    const QSize distributionFigure(timeFigure.width(), ChartAxisTop + ChartHeight + DistributionAxisBottom);
+    Image2 = picture(QStringLiteral("Image2"), timeFigure);
     layout->addWidget(Label2, 0, 0, 1, 2);
     auto* axis = new QVBoxLayout;
+    axis->setContentsMargins(0, 0, 0, ChartAxisBottom); // beside the chart, not its margins
     axis->addWidget(Label5);
     axis->addStretch();
     axis->addWidget(LabelMinimum);
     layout->addLayout(axis, 1, 0);
     layout->addWidget(Image2, 1, 1);
     auto* under = new QHBoxLayout;
+    under->setContentsMargins(ChartAxisLeft, 0, ChartAxisRight, 0); // under the chart, not its axis
     under->addWidget(new QLabel(QStringLiteral("0")));
     under->addStretch();
     under->addWidget(Label8);
     layout->addLayout(under, 2, 1);
 
     Label4 = named<QLabel>(QStringLiteral("Label4"));
-    Image3 = picture(QStringLiteral("Image3"), QSize(ChartWidth, ChartHeight));
+    Image3 = picture(QStringLiteral("Image3"), distributionFigure);
     layout->addWidget(Label4, 3, 0, 1, 2);
     auto* axis3 = new QVBoxLayout;
+    axis3->setContentsMargins(0, 0, 0, DistributionAxisBottom);
     axis3->addWidget(new QLabel(QStringLiteral("C")));
     axis3->addStretch();
     axis3->addWidget(new QLabel(QStringLiteral("0")));
     layout->addLayout(axis3, 4, 0);
-    layout->addWidget(Image3, 4, 1);
-    auto* under3 = new QHBoxLayout;
-    under3->addWidget(new QLabel(QStringLiteral("0ms")));
-    under3->addStretch();
-    under3->addWidget(new QLabel(QStringLiteral("1200ms")));
-    layout->addLayout(under3, 5, 1);
+    layout->addWidget(Image3, 4, 1); // its time axis, 0ms to 1200ms, is part of the picture
 
     const auto pair = [](const QString& group, QGroupBox** box, const QString& a, QRadioButton** first,
                          const QString& b, QRadioButton** second) {
@@ -428,8 +432,13 @@ void TFormViewData::showAnalysis() {
         legend[i]->setColour(m_analysis.legend[i]);
 
     LabelB->setText(m_analysis.title);
-    for (size_t i = 0; i < DataLabels.size() && i < m_analysis.panel.size(); ++i)
-        DataLabels[i].second->setText(m_analysis.panel[i].second);
+    for (size_t i = 0; i < DataLabels.size() && i < m_analysis.panel.size(); ++i) {
+        QLabel* value = DataLabels[i].second;
+        value->setText(m_analysis.panel[i].second);
+        // Never narrower than its text: a squeezed window must not cut a date's seconds or a
+        // long test mode.
+        value->setMinimumWidth(std::max(DataValueMinimumWidth, value->sizeHint().width()));
+    }
     const DataPanelSwatches& s = m_analysis.swatches;
     const QColor window = palette().color(QPalette::Window);
     DataSwatches[0]->setColour(s.go.value_or(window));
@@ -451,8 +460,8 @@ void TFormViewData::showAnalysis() {
 
     LabelMinimum->setText(m_analysis.minimumCaption);
     Image1->setPixmap(QPixmap::fromImage(m_analysis.heatImage));
-    Image2->setPixmap(QPixmap::fromImage(m_analysis.timeChart));
-    Image3->setPixmap(QPixmap::fromImage(m_analysis.distributionChart));
+    Image2->setPixmap(QPixmap::fromImage(m_analysis.timeFigure));
+    Image3->setPixmap(QPixmap::fromImage(m_analysis.distributionFigure));
     ImageField->setPixmap(QPixmap::fromImage(m_analysis.fieldImage));
     LabelFieldLines->setText(m_analysis.fieldLines.join(QLatin1Char('\n')));
     LabelStanding->setText(m_analysis.standingLines.join(QLatin1Char('\n')));

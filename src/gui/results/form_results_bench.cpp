@@ -160,6 +160,13 @@ void TFormResultsBench::buildControls() {
     ButtonEditAdmin = named(new QPushButton(tr("Edit Admin"), this), "ButtonEditAdmin");
     ButtonCancel = named(new QPushButton(tr("Exit"), this), "ButtonCancel");
 
+    // The keyword and parameter fields come and go with their look-in choice; their room stays,
+    // so the filter boxes keep their sizes and the table does not jump.
+    for (QWidget* field : std::initializer_list<QWidget*>{LabelKeyword, EditKeyword, LabelParameter, EditParameter}) {
+        QSizePolicy policy = field->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        field->setSizePolicy(policy);
+    }
     auto* filters = new QGridLayout;
     filters->addWidget(GroupBoxRefineProtocol, 0, 0);
     filters->addWidget(GroupBoxRefineUser, 0, 1);

@@ -2,6 +2,7 @@
 #include "test_main.h"
 #include "expected_picture.h"
 #include "reports/analysis_charts.h"
+#include "reports/chart_axes.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -27,6 +28,23 @@ StoredTest chartTest() {
     return makeTest(
         "KEZ80", 300, 400, 500,
         {{0, 1, 1, 300, 0}, {0, 1, 2, 500, 0}, {0, 1, 3, 0, 0}, {1, 1, 4, 350, 0}, {0, 1, 5, 400, 0}});
+}
+
+// Whether any pixel of the rectangle is darker than light grey (a drawn line or letter).
+bool inked(const QImage& image, const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 160)
+                return true;
+    return false;
+}
+
+int pixelsOf(const QImage& image, const QRect& area, QRgb colour) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += image.pixel(x, y) == colour ? 1 : 0;
+    return count;
 }
 
 } // namespace
@@ -158,6 +176,116 @@ private slots:
         const QImage long1 = renderTimeChart(many, 300, 800, 400, {});
         QVERIFY(rowsOfColour(long1, 299, qRgb(0, 0, 0)).contains(0)); // the last step reaches the right edge
         QCOMPARE(buildHistogram(many)[100], 1499);
+    }
+
+    // Round ticks of 1, 2 or 5 times a power of ten, at most five intervals, inside the range.
+    void axisTicksAreRound_data() {
+        QTest::addColumn<int>("low");
+        QTest::addColumn<int>("high");
+        QTest::addColumn<QList<int>>("ticks");
+        QTest::newRow("200..600") << 200 << 600 << QList<int>{200, 300, 400, 500, 600};
+        QTest::newRow("0..412") << 0 << 412 << QList<int>{0, 100, 200, 300, 400};
+        QTest::newRow("283..355") << 283 << 355 << QList<int>{300, 320, 340};
+        QTest::newRow("0..12345") << 0 << 12345 << QList<int>{0, 5000, 10000};
+        QTest::newRow("250..251") << 250 << 251 << QList<int>{250, 251};
+        QTest::newRow("empty") << 400 << 400 << QList<int>{};
+    }
+    void axisTicksAreRound() {
+        QFETCH(int, low);
+        QFETCH(int, high);
+        QFETCH(QList<int>, ticks);
+        const std::vector<int> got = axisTicks(low, high);
+        QCOMPARE(QList<int>(got.begin(), got.end()), ticks);
+    }
+
+    // The time chart's figure: the chart unchanged but for the dashed RT Min / RT Max levels on its
+    // white background, a tick with its number at each round ms of the axis, and the levels named
+    // at the right. Down to RT Min the levels are the chart's edges; down to zero RT Min lies inside.
+    void timeFigureCarriesItsValues_data() {
+        QTest::addColumn<int>("floor");
+        QTest::addColumn<QList<int>>("ticks");
+        QTest::newRow("down to RT Min") << int(ChartFloor::RtMin) << QList<int>{200, 300, 400, 500, 600};
+        QTest::newRow("down to zero") << int(ChartFloor::Zero) << QList<int>{0, 200, 400, 600};
+    }
+    void timeFigureCarriesItsValues() {
+        QFETCH(int, floor);
+        QFETCH(QList<int>, ticks);
+        ChartOptions options;
+        options.floor = ChartFloor(floor);
+        const std::vector<int> series{200, 600, 350, 420, 300, 250};
+        const QImage chart = renderTimeChart(series, 200, 600, 360, options);
+        const QImage figure = timeChartFigure(chart, 200, 600, options.floor, true);
+        QCOMPARE(figure.size(), QSize(ChartAxisLeft + ChartWidth + ChartAxisRight,
+                                      ChartAxisTop + ChartHeight + ChartAxisBottom));
+        const int base = options.floor == ChartFloor::RtMin ? 200 : 0;
+        const auto row = [&](int v) { return std::min(int(109 - (v - base) * 109.0 / (600 - base)), 108); };
+
+        for (int y = 0; y < ChartHeight; ++y)
+            for (int x = 0; x < ChartWidth; ++x) {
+                const QRgb drawn = figure.pixel(ChartAxisLeft + x, ChartAxisTop + y);
+                if (drawn != chart.pixel(x, y)) {
+                    QVERIFY2(chart.pixel(x, y) == qRgb(255, 255, 255) && drawn == ChartLevelColour.rgb(),
+                             qPrintable(QStringLiteral("chart changed at %1, %2").arg(x).arg(y)));
+                    QVERIFY2(y == row(200) || y == row(600), qPrintable(QStringLiteral("a level at row %1").arg(y)));
+                }
+            }
+        const QRect chartArea(ChartAxisLeft, ChartAxisTop, ChartWidth, ChartHeight);
+        if (options.floor == ChartFloor::Zero) // inside the chart: the RT Min level is drawn across it
+            QVERIFY(pixelsOf(figure, QRect(ChartAxisLeft, ChartAxisTop + row(200), ChartWidth, 1),
+                             ChartLevelColour.rgb()) > 100);
+
+        // Ticks: on their rows and nowhere else in the tick column; each with its number.
+        const int tickX = ChartAxisLeft - 3;
+        QList<int> tickRows;
+        for (int y = 0; y < figure.height(); ++y)
+            if (qGray(figure.pixel(tickX, y)) < 100)
+                tickRows << y - ChartAxisTop;
+        QList<int> expected;
+        for (int v : ticks)
+            expected.prepend(row(v)); // the largest value on top
+        QCOMPARE(tickRows, expected);
+        for (int v : ticks)
+            QVERIFY2(inked(figure, QRect(0, ChartAxisTop + row(v) - 5, ChartAxisLeft - 8, 11)),
+                     qPrintable(QStringLiteral("no number at %1 ms").arg(v)));
+        QVERIFY(!inked(figure, QRect(0, ChartAxisTop + (row(ticks[0]) + row(ticks[1])) / 2 - 1, ChartAxisLeft - 8, 3)));
+
+        // The levels' names at the right, in their colour, beside their rows.
+        const int right = ChartAxisLeft + ChartWidth + 2;
+        const auto named = [&](int r) {
+            const int y = std::clamp(ChartAxisTop + r, 7, figure.height() - 7);
+            return pixelsOf(figure, QRect(right, y - 6, ChartAxisRight - 2, 13), ChartLevelColour.rgb());
+        };
+        QVERIFY(named(row(600)) > 20);
+        QVERIFY(named(row(200)) > 20);
+    }
+
+    // Without a scale (no step, or RT Min 0) the figure holds the plain chart and nothing else.
+    void timeFigureWithoutScaleIsThePlainChart() {
+        const QImage chart = renderTimeChart({}, 0, 0, 0, ChartOptions{});
+        const QImage figure = timeChartFigure(chart, 0, 0, ChartFloor::RtMin, false);
+        QCOMPARE(figure.copy(ChartAxisLeft, ChartAxisTop, ChartWidth, ChartHeight), chart);
+        const QRect chartArea(ChartAxisLeft, ChartAxisTop, ChartWidth, ChartHeight);
+        for (int y = 0; y < figure.height(); ++y)
+            for (int x = 0; x < figure.width(); ++x)
+                if (!chartArea.contains(x, y))
+                    QCOMPARE(figure.pixel(x, y), qRgb(255, 255, 255));
+    }
+
+    // The distribution's time axis: a tick every 200 ms at its pixel (4 ms a pixel) with its number,
+    // 0ms and 1200ms at the ends; the chart above stays as drawn.
+    void distributionFigureHasItsTimeAxis() {
+        const std::vector<int> series{300, 310, 320, 450, 800};
+        const QImage chart = renderDistributionChart(series, 300, ChartOptions{});
+        const QImage figure = distributionChartFigure(chart);
+        QCOMPARE(figure.copy(ChartAxisLeft, ChartAxisTop, ChartWidth, ChartHeight), chart);
+        const int tickY = ChartAxisTop + ChartHeight + 2;
+        QList<int> tickColumns;
+        for (int x = 0; x < figure.width(); ++x)
+            if (qGray(figure.pixel(x, tickY)) < 100)
+                tickColumns << x - ChartAxisLeft;
+        QCOMPARE(tickColumns, (QList<int>{0, 50, 100, 150, 200, 250, 300}));
+        for (int x : tickColumns)
+            QVERIFY(inked(figure, QRect(ChartAxisLeft + x - 8, tickY + 4, 17, 10)));
     }
 };
 

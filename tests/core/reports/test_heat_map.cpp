@@ -87,6 +87,36 @@ private slots:
         QCOMPARE(map.cell(4, 20).labelShown, shown == 80);
     }
 
+    // A light's value stays on its own square, however many digits it has: nothing of it
+    // reaches the next square to the right, and a short value keeps its place.
+    void valuesStayOnTheirSquares_data() {
+        QTest::addColumn<int>("time");
+        QTest::addColumn<int>("firstColumn"); // of the text, from the square's left edge, at least
+        QTest::newRow("3 digits") << 420 << 5;
+        QTest::newRow("4 digits") << 8888 << 1;
+        QTest::newRow("5 digits") << 12345 << 1;
+        QTest::newRow("5 wide digits") << 88888 << 1;
+    }
+    void valuesStayOnTheirSquares() {
+        QFETCH(int, time);
+        QFETCH(int, firstColumn);
+        const StoredTest test = makeTest("KEZ80", 300, 300, time, {{0, 2, 7, time, 0}}); // (2, 8) stays empty
+        const HeatMap map = buildHeatMap(test, {});
+        QCOMPARE(map.cell(2, 7).label, QString::number(time));
+        const QImage image = renderHeatMap(map, {}).convertToFormat(QImage::Format_RGB32);
+        const QPoint square = map.cell(2, 7).square;
+        int left = HeatMap::Width, right = -1;
+        for (int y = square.y(); y < square.y() + HeatMap::SquareSize; ++y)
+            for (int x = square.x(); x < HeatMap::Width; ++x)
+                if (image.pixel(x, y) == qRgb(0, 0, 0)) {
+                    left = std::min(left, x - square.x());
+                    right = std::max(right, x - square.x());
+                }
+        QVERIFY2(right >= 0, "the value is written");
+        QVERIFY2(right < HeatMap::SquareSize - 1, qPrintable(QStringLiteral("reaches column %1").arg(right)));
+        QVERIFY(left >= firstColumn);
+    }
+
     void overlayOffWritesNothing() {
         HeatMapOptions options;
         options.overlay = false;

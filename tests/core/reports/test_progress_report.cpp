@@ -184,11 +184,15 @@ private slots:
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("last");
         QTest::addColumn<QString>("progress");
-        QTest::newRow("25") << 500 << 400 << QStringLiteral("起色 25%");
-        QTest::newRow("12.5") << 450 << 400 << QStringLiteral("起色 12.5%");
-        QTest::newRow("12.34") << 11234 << 10000 << QStringLiteral("起色 12.34%");
-        QTest::newRow("equal") << 400 << 400 << QString();
-        QTest::newRow("slower") << 400 << 450 << QString();
+        QTest::newRow("25") << 500 << 400 << QStringLiteral("速度 +25 %（自首次勾选的测试起：500 → 400 ms）");
+        QTest::newRow("12.5") << 450 << 400 << QStringLiteral("速度 +12.5 %（自首次勾选的测试起：450 → 400 ms）");
+        QTest::newRow("12.34") << 11234 << 10000
+                               << QStringLiteral("速度 +12.34 %（自首次勾选的测试起：11234 → 10000 ms）");
+        QTest::newRow("25.44") << 355 << 283 << QStringLiteral("速度 +25.44 %（自首次勾选的测试起：355 → 283 ms）");
+        // Slower: the same formula, first / last - 1, said as a loss and never as a bare figure.
+        QTest::newRow("slower") << 400 << 500 << QStringLiteral("变慢 20 %（自首次勾选的测试起：400 → 500 ms）");
+        QTest::newRow("slower 0.25") << 399 << 400 << QStringLiteral("变慢 0.25 %（自首次勾选的测试起：399 → 400 ms）");
+        QTest::newRow("equal") << 400 << 400 << QStringLiteral("无变化（自首次勾选的测试起：400 → 400 ms）");
         QTest::newRow("zero last") << 400 << 0 << QString();
     }
     void improvement() {
@@ -242,7 +246,7 @@ private slots:
         QVERIFY(columnHas(image, x, 7, qRgb(255, 0, 0))); // the line stays over the band
 
         // The page states the change under the comment, and draws nothing there without one.
-        ProgressChange change{ProgressBand{450, 20}, {QStringLiteral("Change against the baseline: -50 ms")}};
+        ProgressChange change{ProgressBand{450, 20}, {QStringLiteral("Change against the baseline: -50 ms")}, {}};
         const QImage stated = renderProgressPage(buildProgressReport("Lea Side", entries, Qt::red, Qt::black, change));
         const QImage silent = renderProgressPage(buildProgressReport("Lea Side", entries, Qt::red, Qt::black));
         const QRect statement(10, ChangeTitleY, 481, ProgressPageHeight - ChangeTitleY);
@@ -285,6 +289,32 @@ private slots:
         const QString problem =
             compareWithExpected(both, "tests/core/reports/expected", QTest::currentDataTag());
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // Past 30 ticked tests the older curves are laid on at 40 %: red over white mixes once to
+    // (255, 153, 153) even where a curve's segments meet, and the latest five stay solid red.
+    void manyTickedTestsStayReadable_data() {
+        QTest::addColumn<int>("ticked");
+        QTest::addColumn<QRgb>("firstCurve");
+        QTest::newRow("30: all solid") << 30 << qRgb(255, 0, 0);
+        QTest::newRow("31: older at 40 %") << 31 << qRgb(255, 153, 153);
+        QTest::newRow("60: older at 40 %") << 60 << qRgb(255, 153, 153);
+    }
+    void manyTickedTestsStayReadable() {
+        QFETCH(int, ticked);
+        QFETCH(QRgb, firstCurve);
+        std::vector<ProgressEntry> entries(std::size_t(ticked), entry(400));
+        entries.insert(entries.begin() + 3, entry(400, false)); // unticked tests do not count
+        const QImage waterfall = renderWaterfall(entries, QColor(255, 0, 0));
+        const float step = 180.0f / float(ticked);
+        const auto start = [&](int m) { // where curve m starts: its empty histogram keeps it flat
+            const int offset = int(std::trunc(float(m) * step));
+            return QPoint(5 + offset, 90 + offset);
+        };
+        QCOMPARE(waterfall.pixel(start(0)), firstCurve); // the start is plotted twice: mixed once
+        QCOMPARE(waterfall.pixel(start(ticked - 6)), firstCurve);
+        for (int m = ticked - 5; m < ticked; ++m)
+            QCOMPARE(waterfall.pixel(start(m)), qRgb(255, 0, 0));
     }
 
     // A left slowdown that shrinks over two tests of one protocol: each test's difference reads
@@ -358,7 +388,7 @@ private slots:
     void moreThan9999Tests() {
         std::vector<ProgressEntry> entries(10050, entry(500));
         entries.back().rtAve = 400;
-        QCOMPARE(summarizeProgress(entries).progress, QStringLiteral("起色 25%"));
+        QCOMPARE(summarizeProgress(entries).progress, QStringLiteral("速度 +25 %（自首次勾选的测试起：500 → 400 ms）"));
         QVERIFY(!renderProgression(entries, Qt::black).isNull());
         QVERIFY(!renderWaterfall(entries, Qt::black).isNull());
     }

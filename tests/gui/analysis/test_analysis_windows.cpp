@@ -184,7 +184,7 @@ private slots:
         TFormProgressReport report("windows", m_messages, nullptr, nullptr);
         report.ShowForClient(m_client, "Mia Lund");
         QCOMPARE(report.LabelFirst->text(), QStringLiteral("First average response time 400mS"));
-        QCOMPARE(report.LabelProgress->text(), QStringLiteral("Improvement 25%"));
+        QCOMPARE(report.LabelProgress->text(), QStringLiteral("speed +25 % since the first ticked test (400 → 320 ms)"));
         const QRegularExpression chinese(
             QStringLiteral("[\\x{3000}-\\x{303f}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
         for (const QWidget* window : std::initializer_list<const QWidget*>{&view, &report}) {
@@ -330,7 +330,7 @@ private slots:
         QCOMPARE(report.ListView1->topLevelItem(0)->text(4), QStringLiteral("Reactive"));
         QCOMPARE(report.LabelFirst->text(), QStringLiteral("首次平均响应时间 400mS"));
         QCOMPARE(report.LabelLast->text(), QStringLiteral("最后的平均响应时间 320mS"));
-        QCOMPARE(report.LabelProgress->text(), QStringLiteral("起色 25%"));
+        QCOMPARE(report.LabelProgress->text(), QStringLiteral("速度 +25 %（自首次勾选的测试起：400 → 320 ms）"));
         QCOMPARE(report.Label2->text(), QStringLiteral("400mS"));
 
         // Unticking the last ticked test leaves one: no improvement.
@@ -611,7 +611,7 @@ private slots:
                                                  .join('\n'));
         QCOMPARE(report.GroupBoxChange->title(), QStringLiteral("Change against the baseline"));
         // The first-to-last improvement stays apart: 500 / 420.
-        QCOMPARE(report.LabelProgress->text(), QStringLiteral("Improvement 19.04%"));
+        QCOMPARE(report.LabelProgress->text(), QStringLiteral("speed +19.04 % since the first ticked test (500 → 420 ms)"));
         // The chart's band: baseline + 69.0 lies above the chart's top (505), baseline - 69.0 at
         // the row of 431.
         const QImage chart = report.ImageProgress->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
@@ -655,6 +655,76 @@ private slots:
         QCOMPARE(m_messages.messages.size(), messagesBefore);
     }
 
+    // Tests 4 and 5 (500, 498) marked as the baseline: 499 ms; the last test's 420 is -79 ms
+    // (-15.8 %), still beyond the smallest real change of 69.0 ms; the band is 430 to 568 ms. The
+    // list, the chart and the printed page follow; "first three" brings the first baseline back.
+    void markedTestsBecomeTheBaseline() {
+        InterfaceTranslation english;
+        QVERIFY(english.install(InterfaceLanguage::English));
+        std::vector<qint64> ids;
+        const qint64 client = addChangeClient(&ids);
+        const qsizetype databaseErrors = m_messages.databaseErrors.size();
+        TFormProgressReport report("windows", m_messages, nullptr, nullptr);
+        report.ShowForClient(client, "Ana Kim", ids[1]);
+        const QString firstThree = report.LabelChange->text();
+        QVERIFY(!report.ButtonFirstThreeBaseline->isEnabled());
+        QVERIFY(report.ListView1->topLevelItem(0)->font(3).bold());
+        QVERIFY(!report.ListView1->topLevelItem(3)->font(3).bold());
+
+        report.ListView1->topLevelItem(3)->setSelected(true);
+        report.ListView1->topLevelItem(4)->setSelected(true);
+        report.ButtonMarkBaseline->click();
+        QCOMPARE(report.BaselineTests, (std::vector<qint64>{ids[3], ids[4]}));
+        const QStringList marked{"Change against the baseline: -79 ms (-15.8%): real change",
+                                 QStringLiteral("Baseline: 499 ms (mean of tests %1, %2)").arg(ids[3]).arg(ids[4]),
+                                 "Normal variation: 430 to 568 ms", "The baseline has settled"};
+        QCOMPARE(report.LabelChange->text(), marked.join('\n'));
+        QCOMPARE(report.report().change.lines, marked); // what the printed page states
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(report.ListView1->topLevelItem(i)->font(3).bold(), i == 3 || i == 4);
+        const QImage chart = report.ImageProgress->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        const int bandBottom = progressionRow(499 - 69.0048, 505);
+        QCOMPARE(QColor(chart.pixel(250, bandBottom)), ProgressBandColour);
+        QCOMPARE(QColor(chart.pixel(250, bandBottom + 2)), QColor(Qt::white));
+        // The printed page marks the baseline's rows: it differs from the same page without them.
+        ProgressReport unmarked = report.report();
+        unmarked.comment = report.Memo1->toPlainText();
+        const QImage page = report.printedPage();
+        QCOMPARE(page, renderProgressPage(unmarked));
+        unmarked.change.baselineTestIds.clear();
+        QVERIFY(page != renderProgressPage(unmarked));
+
+        report.ButtonFirstThreeBaseline->click();
+        QVERIFY(report.BaselineTests.empty());
+        QCOMPARE(report.LabelChange->text(), firstThree);
+        QVERIFY(!report.ListView1->topLevelItem(4)->font(3).bold());
+
+        // Nothing selected, or a test outside the series: the baseline stays and the user is told.
+        const qsizetype before = m_messages.messages.size();
+        report.ListView1->clearSelection();
+        report.ButtonMarkBaseline->click();
+        QCOMPARE(m_messages.messages.size(), before + 1);
+        QVERIFY(m_messages.messages.last().text.startsWith("Select the baseline's tests"));
+
+        const qint64 other = addClient(m_db, "Ola", "Berg");
+        for (int i = 0; i < 4; ++i) {
+            TestRow row{other, i == 1 ? 5 : 0, 0, 1720000000 + 100 * i, 1, "", 380, 400 + i, 420, 1, 0, 255,
+                        {{0, 2, 7, 400, 0}}, 9};
+            addStoredTest(m_db, row);
+        }
+        report.ShowForClient(other, "Ola Berg");
+        report.CheckBoxThisProtocol->setChecked(true);
+        QCOMPARE(report.ListView1->topLevelItemCount(), 4);
+        const QString before2 = report.LabelChange->text();
+        report.ListView1->topLevelItem(1)->setSelected(true); // a testing program's test
+        report.ButtonMarkBaseline->click();
+        QVERIFY(report.BaselineTests.empty());
+        QVERIFY(m_messages.messages.last().text.startsWith(
+            QStringLiteral("Test %1 cannot be part of the baseline").arg(report.ListView1->topLevelItem(1)->text(3))));
+        QCOMPARE(report.LabelChange->text(), before2);
+        QCOMPARE(m_messages.databaseErrors.size(), databaseErrors);
+    }
+
     // The visual analysis states the shown test's change and its place among the clinic's
     // clients of the protocol: Ana Kim's series (median 499) with 19 more clients of one test
     // each, RT Ave 400, 410, .., 580. At 420: 16 slower, one equal, Ana's 499 slower, so
@@ -693,6 +763,31 @@ private slots:
         QVERIFY(view.analysis().standingLines.value(1).startsWith("Faster than "));
     }
 
+    // Long texts are never cut, in a window squeezed to its smallest: the data panel's date and
+    // the longest test mode, and the progress list's date and mode columns (bold for the baseline).
+    void longTextsAreNotCut() {
+        const qint64 client = addClient(m_db, "Long", "Texts");
+        const qint64 id = addStoredTest(m_db, {client, 0, 0, 1765652774, 7, "", 380, 400, 420, 1, 0, 255,
+                                               {{0, 2, 7, 420, 0}, {0, 2, 7, 380, 0}}});
+        TFormViewData view("windows", m_messages, nullptr);
+        view.OpenForTest(id);
+        QCOMPARE(valueOf(view, "Test Mode"), QStringLiteral("Reactive Random Go No-Go"));
+        view.resize(100, 100);
+        QApplication::processEvents();
+        for (const auto& [title, value] : view.DataLabels)
+            QVERIFY2(value->width() >= value->fontMetrics().horizontalAdvance(value->text()),
+                     qPrintable(title->text() + ": " + value->text()));
+
+        TFormProgressReport report("windows", m_messages, nullptr, nullptr);
+        report.ShowForClient(client, "Long Texts");
+        QCOMPARE(report.ListView1->topLevelItemCount(), 1);
+        const QTreeWidgetItem* item = report.ListView1->topLevelItem(0);
+        QFont bold = report.ListView1->font();
+        bold.setBold(true);
+        for (const int column : {1, 4})
+            QVERIFY2(report.ListView1->columnWidth(column) > QFontMetrics(bold).horizontalAdvance(item->text(column)),
+                     qPrintable(item->text(column)));
+    }
 };
 
 KEZ_TEST_MAIN(TestAnalysisWindows)

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -203,6 +204,22 @@ private slots:
     }
 
     void lookInAndParameterAddColumnsBeforeTheStandardOnes() {
+        // The filter boxes keep their sizes when the keyword and parameter fields appear.
+        const QList<QGroupBox*> boxes{m_window->GroupBoxRefineProtocol, m_window->GroupBoxRefineUser,
+                                      m_window->GroupBoxRefineAdmin, m_window->GroupBoxNarrowByKeyword,
+                                      m_window->GroupBoxNarrowByParameter, m_window->GroupBoxSortBy};
+        const auto geometries = [&] {
+            QApplication::processEvents();
+            QList<QRect> rects;
+            for (const QGroupBox* box : boxes)
+                rects << box->geometry();
+            return rects;
+        };
+        const QList<QRect> before = geometries();
+        m_window->ComboBoxExLookIn->setCurrentText("Country");
+        m_window->ComboBoxExNarrowParameter->setCurrentText("Gender");
+        QCOMPARE(geometries(), before);
+        m_window->ComboBoxExNarrowParameter->setCurrentIndex(0);
         m_window->ComboBoxExLookIn->setCurrentText("Country");
         QVERIFY(m_window->EditKeyword->isVisible());
         QVERIFY(m_window->LabelKeyword->isVisible());
