@@ -50,7 +50,8 @@ inline Outcome kezctl(const QStringList& args, int timeoutMs = 120000, const QSt
 
 // The same with kezctl's stderr on a pseudo-terminal (stdout stays a pipe): `err` holds what the
 // terminal received, its line ends as a terminal sends them ("\r\n").
-inline Outcome kezctlOnTerminal(const QStringList& args, int timeoutMs = 120000, const QString& root = QString()) {
+inline Outcome kezctlOnTerminal(const QStringList& args, int timeoutMs = 120000,
+                                const QString& root = QString()) {
     Outcome outcome;
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {

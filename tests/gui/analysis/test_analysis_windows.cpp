@@ -42,7 +42,8 @@ namespace {
 
 class RecordingPrinter : public ReportPrinter {
 public:
-    void print(QWidget* parent, const PageDrawing& draw, const QString& title, const QString& fileName) override {
+    void print(QWidget* parent, const PageDrawing& draw, const QString& title,
+               const QString& fileName) override {
         parents << parent;
         pages << draw();
         titles << title;
@@ -478,14 +479,16 @@ private slots:
             printer.setOutputFormat(QPrinter::PdfFormat);
             const QString file = dir.filePath(QStringLiteral("page%1.pdf").arg(cancelled));
             printer.setOutputFileName(file);
-            PagePrint printing(printer, {[page] { return page; }, ProgressPageTitle, SettingsRecord{}, 96, 96});
+            PagePrint printing(printer,
+                               {[page] { return page; }, ProgressPageTitle, SettingsRecord{}, 96, 96});
             QList<QPair<qint64, qint64>> counts;
             connect(&printing, &PagePrint::progressed, this,
                     [&counts](qint64 done, qint64 total) { counts << qMakePair(done, total); });
             if (cancelled)
                 printing.setPageDrawn([&printing] { printing.cancel(); });
             printing.run();
-            QCOMPARE(printing.outcome(), cancelled ? PagePrint::Outcome::Cancelled : PagePrint::Outcome::Printed);
+            QCOMPARE(printing.outcome(),
+                     cancelled ? PagePrint::Outcome::Cancelled : PagePrint::Outcome::Printed);
             QCOMPARE(printing.file(), file);
             QCOMPARE(counts.last(), qMakePair(qint64(!cancelled), qint64(1)));
             QCOMPARE(QFileInfo::exists(file), !cancelled);
