@@ -99,6 +99,7 @@ private slots:
 
         run = kezctl({"migrate", "--to-server"}, 120000, dir.path());
         QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(run.err, QByteArray()); // no terminal: no rows counted on stderr
         const QString out = QString::fromUtf8(run.out);
         QVERIFY2(out.contains(QLatin1String("Station: gym")), qPrintable(out));
         const QRegularExpression clients(QStringLiteral("clients +3 +2 +1 +2 +4\n"));
@@ -178,8 +179,13 @@ private slots:
         QVERIFY2(run.err.contains("1 of the file's 2 tests are on this server already (1 migrated on ") &&
                      run.err.contains("from station gym)"),
                  run.err.constData());
-        run = kezctl({"migrate", "--to-server", "--only-new"}, 120000, dir.path());
+        // Watched at a terminal: each table's rows are counted on stderr up to the file's total
+        // (the test already there included); the standard output is what it always was.
+        run = kezctlOnTerminal({"migrate", "--to-server", "--only-new"}, 120000, dir.path());
         QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY2(run.err.contains("\rCopying tests: 2 of 2 rows\x1b[K") &&
+                     run.err.contains("\rCopying clients: 2 of 2 rows\x1b[K"),
+                 run.err.constData());
         const QString out = QString::fromUtf8(run.out);
         const QRegularExpression tests(QStringLiteral("tests +2 +1 +1 +1 +2\n"));
         QVERIFY2(tests.match(out).hasMatch(), qPrintable(out));

@@ -160,6 +160,25 @@ private slots:
             qPrintable(lines.last()));
     }
 
+    // A long protocol's steps are counted on the operator's terminal up to the total, and the
+    // count is cleared again; with stderr not a terminal nothing is written there, and the
+    // standard output is the same either way (the new id).
+    void importCountsTheStepsOnlyOnATerminal() {
+        QByteArray bytes = "2\r\nlong one\r\n2001\r\nsteps\r\n";
+        for (int i = 0; i < 2000; ++i)
+            bytes += QByteArray::number(1 + i % 4) + ',' + QByteArray::number(1 + i % 20) + "\r\n";
+        const QString path = file(QStringLiteral("long.kzp"), bytes);
+        const Outcome plain = kezctl({"protocol", "import", path, "--name", "Long"});
+        QVERIFY2(plain.exitCode == 0, plain.err.constData());
+        QCOMPARE(plain.err, QByteArray());
+        const Outcome watched = kezctlOnTerminal({"protocol", "import", path, "--name", "Long"});
+        QVERIFY2(watched.exitCode == 0, watched.err.constData());
+        QCOMPARE(watched.out, QByteArray::number(plain.out.trimmed().toInt() + 1) + '\n');
+        QVERIFY2(watched.err.contains("\rStoring the steps: 2000 of 2000\x1b[K"), watched.err.constData());
+        QVERIFY2(watched.err.endsWith("\r\x1b[K"), watched.err.constData());
+        QCOMPARE(storedForm(watched.out.trimmed().toInt()), storedForm(plain.out.trimmed().toInt()));
+    }
+
     void refusedInputStoresNothing_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("flags");

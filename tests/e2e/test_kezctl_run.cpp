@@ -434,6 +434,21 @@ void TestKezctlRun::anUnstoredTestIsKeptAndStoredLater() {
              run.out.constData());
     QCOMPARE(sql(QStringLiteral("select count(*) from tests")).toInt(), testsAfter); // nothing twice
     QCOMPARE(kept.entryList(QDir::Files).size(), 0);
+    QCOMPARE(run.err, QByteArray()); // no terminal: no count on stderr
+
+    // Watched at a terminal: the kept tests are counted on stderr up to the total, and the
+    // standard output says what it says without one.
+    for (const QString& name : {keptFile.fileName(), kept.filePath(QStringLiteral("test-9-copy.json"))}) {
+        QFile copy(name);
+        QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(keptBytes) == keptBytes.size());
+    }
+    run = kezctlOnTerminal({"store-unsaved"}, 60000, root.path());
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(run.out.count(QByteArray("was stored already as test ") + stored.captured(1).toLatin1() +
+                           "; its file is removed\n"),
+             2);
+    QVERIFY2(run.err.contains("\rStoring kept tests: 2 of 2\x1b[K"), run.err.constData());
+    QCOMPARE(kept.entryList(QDir::Files).size(), 0);
 }
 
 // A disk that fills up while a command writes its file (a file-size limit stands in for it):

@@ -8,14 +8,15 @@
 
 #include "command_root.h"
 #include "subcommands.h"
+#include "terminal_progress.h"
 
 #include "data/database_server.h"
+#include "exit_codes.h"
 #include "migration/client_merge.h"
 #include "migration/server_migration.h"
 #include "migration/settings_after_migration.h"
 #include "settings/root_folder.h"
 #include "settings/trainer_lock.h"
-#include "exit_codes.h"
 
 #include <QDir>
 #include <algorithm>
@@ -138,13 +139,23 @@ int migrate(const QStringList& args) {
                      << server.config->source() << ")\nStation: " << server.config->stationName()
                      << "\nFile: " << folder.databaseFile() << '\n';
     standardOutput().flush();
-    MigrationRequest request{folder.databaseFile(), *server.config, *byLocal,
-                             [](const QString& line) {
-                                 standardOutput() << "  " << line << '\n';
-                                 standardOutput().flush();
-                             },
-                             onlyNew};
+    // The rows of a large table take minutes to copy: an operator at a terminal sees them counted.
+    TerminalProgress rows;
+    MigrationRequest request{
+        folder.databaseFile(),
+        *server.config,
+        *byLocal,
+        [&rows](const QString& line) {
+            rows.clear();
+            standardOutput() << "  " << line << '\n';
+            standardOutput().flush();
+        },
+        [&rows](const QString& table, qint64 read, qint64 total) {
+            rows.report(QStringLiteral("Copying ") + table + QStringLiteral(": %1 of %2 rows"), read, total);
+        },
+        onlyNew};
     const MigrationOutcome outcome = migrateToServer(request);
+    rows.clear();
     if (!outcome.ok) {
         standardError() << "kezctl migrate: " << outcome.error << '\n';
         const bool alreadyThere = outcome.previous || (outcome.testsAlreadyThere > 0 && !onlyNew);

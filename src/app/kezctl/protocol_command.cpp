@@ -8,6 +8,7 @@
 // and settings given on the command line win over the file's.
 
 #include "subcommands.h"
+#include "terminal_progress.h"
 
 #include "data/database.h"
 #include "data/unix_time.h"
@@ -215,7 +216,14 @@ int importProtocol(const Options& options) {
     QSqlDatabase db;
     if (!openStore(options, db))
         return 1;
-    const StoreOutcome outcome = storeProtocol(db, protocol, ToUnixSeconds(QDateTime::currentDateTime()));
+    // A long protocol takes seconds on a database server: an operator at a terminal sees its
+    // steps counted.
+    TerminalProgress steps;
+    const StoreOutcome outcome = storeProtocol(
+        db, protocol, ToUnixSeconds(QDateTime::currentDateTime()), [&steps](qint64 stored, qint64 total) {
+            steps.report(QStringLiteral("Storing the steps: %1 of %2"), stored, total);
+        });
+    steps.clear();
     if (!outcome.protocolId)
         return fail(QStringLiteral("%1 was not stored: %2").arg(file, outcome.error));
     standardOutput() << *outcome.protocolId << '\n';

@@ -5,11 +5,12 @@
 // where it is, and the files behind it are stored all the same (exit code 1 at the end). A file
 // whose test is stored already (a run cut short between the commit and the removal) is removed.
 
+#include "command_root.h"
+#include "exit_codes.h"
 #include "keeping/kept_test_check.h"
 #include "keeping/unsaved_tests.h"
 #include "subcommands.h"
-#include "command_root.h"
-#include "exit_codes.h"
+#include "terminal_progress.h"
 
 #include "data/database.h"
 #include "data/unix_time.h"
@@ -27,8 +28,9 @@ using namespace kez;
 
 const QString Connection = QStringLiteral("kezctl-store-unsaved");
 
-constexpr const char* Usage = "usage: kezctl store-unsaved [--root DIR]\n"
-                              "refused (exit 3): while a trainer runs on the same root (it stores them itself)";
+constexpr const char* Usage =
+    "usage: kezctl store-unsaved [--root DIR]\n"
+    "refused (exit 3): while a trainer runs on the same root (it stores them itself)";
 
 int storeUnsaved(const QStringList& args) {
     QString rootOption;
@@ -43,7 +45,8 @@ int storeUnsaved(const QStringList& args) {
             standardError() << "kezctl store-unsaved: "
                             << (isRoot ? QStringLiteral("--root needs a folder")
                                        : QStringLiteral("unknown argument '%1'").arg(args[i]))
-                            << '\n' << Usage << '\n';
+                            << '\n'
+                            << Usage << '\n';
             return ExitBadArguments;
         }
     }
@@ -73,7 +76,21 @@ int storeUnsaved(const QStringList& args) {
     } closeOnExit;
     SqlBenchData data(Connection);
     int leftAlone = 0;
-    for (const QString& name : files) {
+    // Thousands of kept tests take a while: an operator at a terminal sees them counted. The
+    // count line is cleared before each line the command prints, so it never cuts one.
+    TerminalProgress counted;
+    const auto countDone = [&counted, total = files.size()](qsizetype done) {
+        if (counted.shown())
+            standardOutput().flush(); // the test's line stands above the count, not inside it
+        counted.report(QStringLiteral("Storing kept tests: %1 of %2"), done, total);
+    };
+    const auto say = [&counted](QTextStream& stream) -> QTextStream& {
+        counted.clear();
+        return stream;
+    };
+    countDone(0);
+    for (qsizetype index = 0; index < files.size(); countDone(++index)) {
+        const QString& name = files[index];
         QFile file(folder.filePath(name));
         std::optional<CompletedTest> test;
         if (file.open(QIODevice::ReadOnly)) {
@@ -86,37 +103,37 @@ int storeUnsaved(const QStringList& args) {
             QString databaseError;
             error = keptTestRefusal(*test, data, ToUnixSeconds(QDateTime::currentDateTime()), &databaseError);
             if (!databaseError.isEmpty()) {
-                standardError() << "kezctl store-unsaved: " << name
-                                << " was NOT stored: " << databaseError.simplified() << '\n';
+                say(standardError()) << "kezctl store-unsaved: " << name
+                                     << " was NOT stored: " << databaseError.simplified() << '\n';
                 return 1;
             }
             if (!error.isEmpty())
                 test.reset();
         }
         if (!test) {
-            standardError() << "kezctl store-unsaved: " << name << " is left alone: " << error << '\n';
+            say(standardError()) << "kezctl store-unsaved: " << name << " is left alone: " << error << '\n';
             ++leftAlone;
             continue;
         }
         const SaveOutcome outcome = data.saveTest(*test, test->endedSeconds);
         if (!outcome.saved) {
-            standardError() << "kezctl store-unsaved: " << name
-                            << " was NOT stored: " << outcome.error.simplified() << '\n';
+            say(standardError()) << "kezctl store-unsaved: " << name
+                                 << " was NOT stored: " << outcome.error.simplified() << '\n';
             return 1;
         }
         const QString stored = outcome.alreadyStored ? QStringLiteral("was stored already as test %1")
                                                      : QStringLiteral("stored as test %1");
         if (!file.remove())
-            standardError() << "kezctl store-unsaved: " << name << ' ' << stored.arg(outcome.testId)
-                            << ", but could not be removed (" << file.errorString() << "); remove it.\n";
+            say(standardError()) << "kezctl store-unsaved: " << name << ' ' << stored.arg(outcome.testId)
+                                 << ", but could not be removed (" << file.errorString() << "); remove it.\n";
         if (outcome.alreadyStored)
-            standardOutput() << name << ' ' << stored.arg(outcome.testId) << "; its file is removed\n";
+            say(standardOutput()) << name << ' ' << stored.arg(outcome.testId) << "; its file is removed\n";
         else
-            standardOutput() << "Stored " << name << " as test " << outcome.testId << '\n';
+            say(standardOutput()) << "Stored " << name << " as test " << outcome.testId << '\n';
     }
     if (leftAlone > 0) {
-        standardError() << "kezctl store-unsaved: " << leftAlone << " kept file(s) were left alone in "
-                        << QDir::toNativeSeparators(folder.path()) << "; nothing of them was stored.\n";
+        say(standardError()) << "kezctl store-unsaved: " << leftAlone << " kept file(s) were left alone in "
+                             << QDir::toNativeSeparators(folder.path()) << "; nothing of them was stored.\n";
         return 1;
     }
     return 0;

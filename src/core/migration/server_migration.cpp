@@ -55,6 +55,10 @@ private:
         if (m_request.progress)
             m_request.progress(text);
     }
+    void tellRows(const QString& table, qint64 read, qint64 total) const {
+        if (m_request.rowsProgress)
+            m_request.rowsProgress(table, read, total);
+    }
     std::optional<qint64> serverCount(const QString& table);
     bool checkLayout(const QString& table);
     bool checkServerInstallation();
@@ -261,7 +265,9 @@ bool Migration::copyTable(const CopyRule& rule) {
         pending.clear();
         return true;
     };
+    qint64 rowsRead = 0;
     while (read.next()) {
+        ++rowsRead;
         QVariantList row;
         row.reserve(columns);
         for (int i = 0; i < columns; ++i)
@@ -275,14 +281,18 @@ bool Migration::copyTable(const CopyRule& rule) {
             continue;
         }
         pending << row;
-        if (pending.size() == writer.rowsPerStatement() && !writePending())
-            return fail(error);
+        if (pending.size() == writer.rowsPerStatement()) {
+            if (!writePending())
+                return fail(error);
+            tellRows(rule.table, rowsRead, count.inFile);
+        }
     }
     if (read.lastError().isValid() && read.lastError().type() != QSqlError::NoError)
         return fail(QStringLiteral("Cannot read %1 from the file: %2").arg(rule.table, databaseText(read)));
     if (!writePending() || !writer.flush(&error))
         return fail(error);
     count.copied = writer.written();
+    tellRows(rule.table, rowsRead, count.inFile);
     tell(QStringLiteral("%1: %2 rows copied").arg(rule.table).arg(count.copied));
     return true;
 }

@@ -88,7 +88,8 @@ QString protocolStoreProblem(const DesignedProtocol& p) {
     return {};
 }
 
-StoreOutcome storeProtocol(QSqlDatabase db, const DesignedProtocol& p, qint64 creationSeconds) {
+StoreOutcome storeProtocol(QSqlDatabase db, const DesignedProtocol& p, qint64 creationSeconds,
+                           const std::function<void(qint64 stored, qint64 total)>& stepsStored) {
     StoreOutcome outcome;
     outcome.error = protocolStoreProblem(p);
     if (!outcome.error.isEmpty())
@@ -120,6 +121,7 @@ StoreOutcome storeProtocol(QSqlDatabase db, const DesignedProtocol& p, qint64 cr
         outcome.error = sqliteText(light);
         return outcome;
     }
+    qint64 stored = 0;
     for (const ProtocolStep& step : p.steps) {
         light.addBindValue(id);
         light.addBindValue(step.noGo ? 1 : 0);
@@ -129,6 +131,8 @@ StoreOutcome storeProtocol(QSqlDatabase db, const DesignedProtocol& p, qint64 cr
             outcome.error = sqliteText(light);
             return outcome;
         }
+        if (stepsStored)
+            stepsStored(++stored, p.steps.size());
     }
     if (!transaction.commit()) {
         outcome.error = transaction.errorText();

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace kez {
@@ -24,7 +25,10 @@ struct StoreOutcome {
 
 // Stores the protocol (not a preset) and one light per step in one transaction, with every
 // value bound. The new id comes from the insert itself. On any failure nothing is stored.
-StoreOutcome storeProtocol(QSqlDatabase db, const DesignedProtocol& protocol, qint64 creationSeconds);
+// `stepsStored`, when given, is told the steps written so far of the total after each one (a
+// long protocol on a database server takes seconds).
+StoreOutcome storeProtocol(QSqlDatabase db, const DesignedProtocol& protocol, qint64 creationSeconds,
+                           const std::function<void(qint64 stored, qint64 total)>& stepsStored = {});
 
 // Names of the user's protocols for a panel type, in name order.
 QStringList storedProtocolNames(QSqlDatabase db, int panelType, QString* error);

@@ -471,10 +471,16 @@ void TFormProgressReport::ButtonWaterfallColourClick() {
 
 void TFormProgressReport::ButtonPrintClick() {
     // The report covers the client's tests up to today: the file is named by the day printed.
+    // The page of thousands of tests is drawn while the printing shows its progress, from a
+    // copy of the report: the window may repaint meanwhile.
+    ProgressReport printed = m_report;
+    printed.comment = Memo1->toPlainText();
     if (m_printer)
-        m_printer->print(this, printedPage(), QString::fromLatin1(ProgressPageTitle),
-                         printFileName(LabelClient->text(), QStringLiteral("Progress Report"),
-                                       QDate::currentDate().toString(Qt::ISODate)));
+        m_printer->print(
+            this, PageDrawing([printed = std::move(printed)] { return renderProgressPage(printed); }),
+            QString::fromLatin1(ProgressPageTitle),
+            printFileName(LabelClient->text(), QStringLiteral("Progress Report"),
+                          QDate::currentDate().toString(Qt::ISODate)));
 }
 
 } // namespace kez

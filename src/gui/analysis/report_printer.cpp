@@ -1,5 +1,6 @@
 #include "analysis/report_printer.h"
 
+#include "common/work_progress.h"
 #include "reports/export_files.h"
 #include "reports/print_placement.h"
 
@@ -29,7 +30,26 @@ bool printPage(QPrinter& printer, const QImage& page, const QString& title, cons
     return painter.end();
 }
 
-void DialogReportPrinter::print(QWidget* parent, const QImage& page, const QString& title,
+namespace {
+
+WorkProgressTexts printProgressTexts(const QString& title) {
+    WorkProgressTexts texts;
+    texts.objectName = PrintProgressName;
+    texts.title = QCoreApplication::translate("kez::DialogReportPrinter", "Print");
+    texts.label = QCoreApplication::translate("kez::DialogReportPrinter", "Drawing \"%1\" ...").arg(title);
+    texts.cancelButton = QCoreApplication::translate("kez::DialogReportPrinter", "Cancel");
+    texts.cancelling = QCoreApplication::translate("kez::DialogReportPrinter", "Cancelling the printing ...");
+    texts.count = [](qint64 done, qint64 total) {
+        return QCoreApplication::translate("kez::DialogReportPrinter", "%1 of %2 pages printed")
+            .arg(done)
+            .arg(total);
+    };
+    return texts;
+}
+
+} // namespace
+
+void DialogReportPrinter::print(QWidget* parent, const PageDrawing& draw, const QString& title,
                                 const QString& fileName) {
     QPrinter printer(QPrinter::HighResolution);
     // The dialog offers this file when the operator prints to a file; a printer chosen in it
@@ -43,13 +63,32 @@ void DialogReportPrinter::print(QWidget* parent, const QImage& page, const QStri
     dialog.setWindowTitle(title);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const int dpiX = parent ? parent->logicalDpiX() : PageScreenDpi;
-    const int dpiY = parent ? parent->logicalDpiY() : PageScreenDpi;
-    if (!printPage(printer, page, title, m_settings, dpiX, dpiY))
+    // The worker gets copies: the settings may change and the window may go on painting.
+    PagePrintJob job{draw, title, m_settings, parent ? parent->logicalDpiX() : PageScreenDpi,
+                     parent ? parent->logicalDpiY() : PageScreenDpi};
+    PagePrint printing(printer, std::move(job));
+    printing.setPageDrawn(m_pageDrawn);
+    runWithProgress(parent, printing, printProgressTexts(title));
+    switch (printing.outcome()) {
+    case PagePrint::Outcome::Printed:
+        break;
+    case PagePrint::Outcome::Cancelled:
+        QMessageBox::information(
+            parent, title,
+            printing.file().isEmpty()
+                ? QCoreApplication::translate("kez::DialogReportPrinter",
+                                              "The printing was cancelled; nothing was sent to the printer.")
+                : QCoreApplication::translate("kez::DialogReportPrinter",
+                                              "The printing was cancelled; \"%1\" was not written.")
+                      .arg(QDir::toNativeSeparators(printing.file())));
+        break;
+    case PagePrint::Outcome::PrinterFailed:
         QMessageBox::warning(parent, title,
                              QCoreApplication::translate("kez::DialogReportPrinter",
                                                          "The printer could not start the job. "
                                                          "Check that it is ready and try again."));
+        break;
+    }
 }
 
 } // namespace kez

@@ -2,6 +2,7 @@
 #include "analysis/colour_swatch.h"
 #include "analysis/form_progress_report.h"
 #include "analysis/form_view_data.h"
+#include "analysis/page_print.h"
 #include "analysis/report_printer.h"
 #include "clients/form_user_bench.h"
 #include "clients/form_user_edit.h"
@@ -20,9 +21,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -39,9 +42,10 @@ namespace {
 
 class RecordingPrinter : public ReportPrinter {
 public:
-    void print(QWidget* parent, const QImage& page, const QString& title, const QString& fileName) override {
+    void print(QWidget* parent, const PageDrawing& draw, const QString& title,
+               const QString& fileName) override {
         parents << parent;
-        pages << page;
+        pages << draw();
         titles << title;
         fileNames << fileName;
         auto* view = qobject_cast<TFormViewData*>(parent);
@@ -462,6 +466,97 @@ private slots:
             QCOMPARE(pdf.count, 1);
             QCOMPARE(pdf.landscape, landscape);
         }
+    }
+
+    // The page is drawn and printed off the window's thread: the count ends at the total with
+    // the file written; cancelled once the page is drawn, nothing is written.
+    void pagePrintCountsToTheTotalAndACancelLeavesNoFile() {
+        QTemporaryDir dir;
+        QImage page(900, 660, QImage::Format_RGB32);
+        page.fill(Qt::red);
+        for (const bool cancelled : {false, true}) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            const QString file = dir.filePath(QStringLiteral("page%1.pdf").arg(cancelled));
+            printer.setOutputFileName(file);
+            PagePrint printing(printer,
+                               {[page] { return page; }, ProgressPageTitle, SettingsRecord{}, 96, 96});
+            QList<QPair<qint64, qint64>> counts;
+            connect(&printing, &PagePrint::progressed, this,
+                    [&counts](qint64 done, qint64 total) { counts << qMakePair(done, total); });
+            if (cancelled)
+                printing.setPageDrawn([&printing] { printing.cancel(); });
+            printing.run();
+            QCOMPARE(printing.outcome(),
+                     cancelled ? PagePrint::Outcome::Cancelled : PagePrint::Outcome::Printed);
+            QCOMPARE(printing.file(), file);
+            QCOMPARE(counts.last(), qMakePair(qint64(!cancelled), qint64(1)));
+            QCOMPARE(QFileInfo::exists(file), !cancelled);
+            if (!cancelled)
+                QCOMPARE(readPdf(file).count, 1);
+        }
+    }
+
+    // Print in the progress report, to a PDF file: while the page is printed the progress
+    // dialog shows the count, the window answers (it runs the Cancel press), and the cancelled
+    // print leaves no file and says so. Not cancelled, the same print writes the file.
+    void cancellingTheProgressReportsPrintLeavesNoFile() {
+        QTemporaryDir root;
+        const QString results = root.filePath("test results");
+        SettingsRecord settings;
+        DialogReportPrinter printer(settings, results);
+        TFormProgressReport report("windows", m_messages, nullptr, &printer);
+        report.ShowForClient(m_client, "Mia Lund");
+        const QString file = QDir(results).filePath("Mia Lund Progress Report " +
+                                                    QDate::currentDate().toString(Qt::ISODate) + ".pdf");
+        const auto printToFile = [] {
+            answerNextModal<QPrintDialog>([](QPrintDialog* dialog) {
+                auto* printers = dialog->findChild<QComboBox*>("printers");
+                auto* buttons = dialog->findChild<QDialogButtonBox*>();
+                if (!printers || !buttons) {
+                    dialog->reject();
+                    return;
+                }
+                printers->setCurrentIndex(printers->count() - 1); // "Print to File (PDF)"
+                buttons->button(QDialogButtonBox::Ok)->click();
+            });
+        };
+        QString shownCount;
+        QString told;
+        int held = 0;
+        printer.setPageDrawn([&] {
+            ++held;
+            // From the printing thread: the window's thread must be free to take the press.
+            QMetaObject::invokeMethod(
+                &report,
+                [&] {
+                    auto* progress = report.findChild<QProgressDialog*>(PrintProgressName);
+                    if (!progress || !progress->isVisible())
+                        return;
+                    shownCount = progress->labelText();
+                    answerNextModal<QMessageBox>([&told](QMessageBox* box) {
+                        told = box->text();
+                        box->accept();
+                    });
+                    if (auto* cancel = progress->findChild<QPushButton*>())
+                        cancel->click();
+                },
+                Qt::BlockingQueuedConnection);
+        });
+        printToFile();
+        report.ButtonPrint->click();
+        QCOMPARE(held, 1);
+        QCOMPARE(shownCount, QStringLiteral("已打印 0 页，共 1 页"));
+        QVERIFY2(told.contains(QStringLiteral("打印已取消")) && told.contains(QDir::toNativeSeparators(file)),
+                 qPrintable(told));
+        QVERIFY(!QFileInfo::exists(file));
+        QCOMPARE(QDir(results).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(report.findChild<QProgressDialog*>(PrintProgressName) == nullptr);
+
+        printer.setPageDrawn({});
+        printToFile();
+        report.ButtonPrint->click();
+        QCOMPARE(readPdf(file).count, 1);
     }
 
     // The system's print dialog (Qt's own under the offscreen platform): printing to a file
