@@ -3,4 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
-ctest --test-dir build --output-on-failure --timeout 600 "$@"
+# Every test has a root folder of its own and nothing listens on a fixed port, so they run side by side.
+ctest --test-dir build --output-on-failure --timeout 600 --parallel "$(nproc)" "$@"
