@@ -182,6 +182,34 @@
         <source>The printer could not start the job. Check that it is ready and try again.</source>
         <translation>The printer could not start the job. Check that it is ready and try again.</translation>
     </message>
+    <message>
+        <source>Print</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Drawing &quot;%1&quot; ...</source>
+        <translation>Drawing &quot;%1&quot; ...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Cancelling the printing ...</source>
+        <translation>Cancelling the printing ...</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pages printed</source>
+        <translation>%1 of %2 pages printed</translation>
+    </message>
+    <message>
+        <source>The printing was cancelled; nothing was sent to the printer.</source>
+        <translation>The printing was cancelled; nothing was sent to the printer.</translation>
+    </message>
+    <message>
+        <source>The printing was cancelled; &quot;%1&quot; was not written.</source>
+        <translation>The printing was cancelled; &quot;%1&quot; was not written.</translation>
+    </message>
 </context>
 <context>
     <name>kez::ExportProgress</name>
@@ -361,10 +389,6 @@
         <translation>Last average response time %1mS</translation>
     </message>
     <message>
-        <source>Improvement %1%</source>
-        <translation>Improvement %1%</translation>
-    </message>
-    <message>
         <source>Tick the tests of one protocol to see left - right over time.</source>
         <translation>Tick the tests of one protocol to see left - right over time.</translation>
     </message>
@@ -379,6 +403,18 @@
     <message>
         <source>-%1 ms right slower</source>
         <translation>-%1 ms right slower</translation>
+    </message>
+    <message>
+        <source>speed +%1 % since the first ticked test (%2 → %3 ms)</source>
+        <translation>speed +%1 % since the first ticked test (%2 → %3 ms)</translation>
+    </message>
+    <message>
+        <source>slower by %1 % since the first ticked test (%2 → %3 ms)</source>
+        <translation>slower by %1 % since the first ticked test (%2 → %3 ms)</translation>
+    </message>
+    <message>
+        <source>no change since the first ticked test (%1 → %2 ms)</source>
+        <translation>no change since the first ticked test (%1 → %2 ms)</translation>
     </message>
 </context>
 <context>
@@ -1114,6 +1150,38 @@
     <message>
         <source>No test is ticked.</source>
         <translation>No test is ticked.</translation>
+    </message>
+    <message>
+        <source>Mark Selected as Baseline</source>
+        <translation>Mark Selected as Baseline</translation>
+    </message>
+    <message>
+        <source>The tests selected in the list (Ctrl+click for more) become the baseline of the change.</source>
+        <translation>The tests selected in the list (Ctrl+click for more) become the baseline of the change.</translation>
+    </message>
+    <message>
+        <source>Baseline: First Three</source>
+        <translation>Baseline: First Three</translation>
+    </message>
+    <message>
+        <source>The baseline is the mean of the series&apos; first three tests again.</source>
+        <translation>The baseline is the mean of the series&apos; first three tests again.</translation>
+    </message>
+    <message>
+        <source>Baseline test</source>
+        <translation>Baseline test</translation>
+    </message>
+    <message>
+        <source>Mark as Baseline</source>
+        <translation>Mark as Baseline</translation>
+    </message>
+    <message>
+        <source>Select the baseline&apos;s tests in the list first (Ctrl+click selects more than one).</source>
+        <translation>Select the baseline&apos;s tests in the list first (Ctrl+click selects more than one).</translation>
+    </message>
+    <message>
+        <source>Test %1 cannot be part of the baseline: tests changed on the bench, tests of a testing program and tests without an average are not in the series. Select other tests.</source>
+        <translation>Test %1 cannot be part of the baseline: tests changed on the bench, tests of a testing program and tests without an average are not in the series. Select other tests.</translation>
     </message>
 </context>
 <context>

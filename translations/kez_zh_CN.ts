@@ -182,6 +182,34 @@
         <source>The printer could not start the job. Check that it is ready and try again.</source>
         <translation>打印机无法开始打印任务。请检查打印机是否就绪，然后重试。</translation>
     </message>
+    <message>
+        <source>Print</source>
+        <translation>打印</translation>
+    </message>
+    <message>
+        <source>Drawing &quot;%1&quot; ...</source>
+        <translation>正在绘制“%1”……</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Cancelling the printing ...</source>
+        <translation>正在取消打印……</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pages printed</source>
+        <translation>已打印 %1 页，共 %2 页</translation>
+    </message>
+    <message>
+        <source>The printing was cancelled; nothing was sent to the printer.</source>
+        <translation>打印已取消；没有任何内容发送到打印机。</translation>
+    </message>
+    <message>
+        <source>The printing was cancelled; &quot;%1&quot; was not written.</source>
+        <translation>打印已取消；“%1”未写入。</translation>
+    </message>
 </context>
 <context>
     <name>kez::ExportProgress</name>
@@ -361,10 +389,6 @@
         <translation>最后的平均响应时间 %1mS</translation>
     </message>
     <message>
-        <source>Improvement %1%</source>
-        <translation>起色 %1%</translation>
-    </message>
-    <message>
         <source>Tick the tests of one protocol to see left - right over time.</source>
         <translation>勾选同一训练计划的测试，即可看到左右差随时间的变化。</translation>
     </message>
@@ -379,6 +403,18 @@
     <message>
         <source>-%1 ms right slower</source>
         <translation>-%1 ms 右侧较慢</translation>
+    </message>
+    <message>
+        <source>speed +%1 % since the first ticked test (%2 → %3 ms)</source>
+        <translation>速度 +%1 %（自首次勾选的测试起：%2 → %3 ms）</translation>
+    </message>
+    <message>
+        <source>slower by %1 % since the first ticked test (%2 → %3 ms)</source>
+        <translation>变慢 %1 %（自首次勾选的测试起：%2 → %3 ms）</translation>
+    </message>
+    <message>
+        <source>no change since the first ticked test (%1 → %2 ms)</source>
+        <translation>无变化（自首次勾选的测试起：%1 → %2 ms）</translation>
     </message>
 </context>
 <context>
@@ -1114,6 +1150,38 @@
     <message>
         <source>No test is ticked.</source>
         <translation>没有勾选任何测试。</translation>
+    </message>
+    <message>
+        <source>Mark Selected as Baseline</source>
+        <translation>将选中测试设为基线</translation>
+    </message>
+    <message>
+        <source>The tests selected in the list (Ctrl+click for more) become the baseline of the change.</source>
+        <translation>列表中选中的测试（按住 Ctrl 单击可多选）成为变化的基线。</translation>
+    </message>
+    <message>
+        <source>Baseline: First Three</source>
+        <translation>基线：前三次测试</translation>
+    </message>
+    <message>
+        <source>The baseline is the mean of the series&apos; first three tests again.</source>
+        <translation>基线恢复为该系列前三次测试的平均值。</translation>
+    </message>
+    <message>
+        <source>Baseline test</source>
+        <translation>基线测试</translation>
+    </message>
+    <message>
+        <source>Mark as Baseline</source>
+        <translation>设为基线</translation>
+    </message>
+    <message>
+        <source>Select the baseline&apos;s tests in the list first (Ctrl+click selects more than one).</source>
+        <translation>请先在列表中选中作为基线的测试（按住 Ctrl 单击可多选）。</translation>
+    </message>
+    <message>
+        <source>Test %1 cannot be part of the baseline: tests changed on the bench, tests of a testing program and tests without an average are not in the series. Select other tests.</source>
+        <translation>测试 %1 不能作为基线：在测试台上修改过的测试、测试程序中的测试以及没有平均值的测试不属于该系列。请选择其他测试。</translation>
     </message>
 </context>
 <context>
