@@ -14,9 +14,9 @@ namespace kez {
 
 struct RecentTest {
     qint64 testId = 0;
-    qint64 created = 0;  // test_CREATION, stored seconds
-    double rtAve = 0;    // ms; 0 when nothing was struck in time
-    double goHits = 0;   // hits of the go lights in percent (test_RT_GOHITS)
+    qint64 created = 0; // test_CREATION, stored seconds
+    double rtAve = 0;   // ms; 0 when nothing was struck in time
+    double goHits = 0;  // hits of the go lights in percent (test_RT_GOHITS)
 };
 
 struct RecentTests {
@@ -28,7 +28,7 @@ struct RecentTests {
 };
 
 // At most `count` tests. Empty on a database failure, with the database's text in *error.
-std::optional<RecentTests> readRecentTests(const QSqlDatabase& db, qint64 clientId, qint64 protocolId, int count,
-                                           QString* error = nullptr);
+std::optional<RecentTests> readRecentTests(const QSqlDatabase& db, qint64 clientId, qint64 protocolId,
+                                           int count, QString* error = nullptr);
 
 } // namespace kez

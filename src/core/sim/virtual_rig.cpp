@@ -6,7 +6,8 @@ namespace {
 
 // Panel `index` of a description: ID 1 (unit byte 2) first, then ID 2 (unit byte 1).
 VirtualPanel* addRigPanel(VirtualRig& rig, const Clock& clock, int lightCount, int index) {
-    rig.panels.push_back(std::make_unique<VirtualPanel>(clock, VirtualPanelConfig::of(lightCount, 2 - index)));
+    rig.panels.push_back(
+        std::make_unique<VirtualPanel>(clock, VirtualPanelConfig::of(lightCount, 2 - index)));
     rig.backend->addPanel(rig.panels.back().get());
     return rig.panels.back().get();
 }

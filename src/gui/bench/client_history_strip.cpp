@@ -101,7 +101,8 @@ void ClientHistoryStrip::refresh() {
         row.date->setToolTip(
             tr("Test %1 of %2").arg(test.testId).arg(created.toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
         // A test in which nothing was struck in time has no reaction time.
-        row.rtAve->setText(test.rtAve > 0 ? QStringLiteral("%1 ms").arg(roundedMs(test.rtAve)) : QStringLiteral("-"));
+        row.rtAve->setText(test.rtAve > 0 ? QStringLiteral("%1 ms").arg(roundedMs(test.rtAve))
+                                          : QStringLiteral("-"));
         row.hits->setText(QStringLiteral("%1%").arg(qRound(test.goHits)));
     }
     if (!recent->change) {

@@ -140,8 +140,8 @@ QString TFormTestBench::secondBenchUnavailableReason() const {
 
 void TFormTestBench::updateSecondBenchHint() {
     const QString reason = secondBenchUnavailableReason();
-    const QString hint = reason.isEmpty() ? tr("Opens a second test bench beside this one, for the panel with ID 2.")
-                                          : reason;
+    const QString hint =
+        reason.isEmpty() ? tr("Opens a second test bench beside this one, for the panel with ID 2.") : reason;
     MenuSecondPanel->setToolTip(hint);
     MenuSecondPanel->setStatusTip(hint);
 }

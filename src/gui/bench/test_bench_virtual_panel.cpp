@@ -69,9 +69,10 @@ void TFormTestBench::buildVirtualPanelWindow() {
     // Two benches on virtual panels without a restart with "--virtual-panel=80,80".
     mnAddVirtualPanel = MenuOptions->addAction(tr("Add Second Virtual Panel"));
     mnAddVirtualPanel->setObjectName(QStringLiteral("mnAddVirtualPanel"));
-    mnAddVirtualPanel->setToolTip(tr("Plugs in a second virtual panel (ID 2), so that Test Bench > \"%1\" can "
-                                     "open a second test bench.")
-                                      .arg(MenuSecondPanel->text()));
+    mnAddVirtualPanel->setToolTip(
+        tr("Plugs in a second virtual panel (ID 2), so that Test Bench > \"%1\" can open a second test "
+           "bench.")
+            .arg(MenuSecondPanel->text()));
     MenuOptions->setToolTipsVisible(true);
     connect(mnAddVirtualPanel, &QAction::triggered, this, &TFormTestBench::mnAddVirtualPanelClick);
     mnAddVirtualPanel->setVisible(m_deps.station.benchNumber() == 1 && panels.size() == 1);

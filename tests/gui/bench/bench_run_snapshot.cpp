@@ -77,8 +77,9 @@ int main(int argc, char* argv[]) {
     // Client 1 faster for real; client 2, whose times scatter, within normal variation.
     const auto storeTests = [&](int client, const std::vector<int>& rtAves) {
         QSqlQuery insert(bench.database());
-        insert.prepare(QStringLiteral("insert into tests (batch_UNID, client_UNID, protocol_UNID, test_CREATION, "
-                                      "test_RT_AVE, test_RT_GOHITS, test_PROTOCOL_MOD) values (0, ?, ?, ?, ?, ?, 0)"));
+        insert.prepare(QStringLiteral("insert into tests (batch_UNID, client_UNID, protocol_UNID, "
+                                      "test_CREATION, test_RT_AVE, test_RT_GOHITS, test_PROTOCOL_MOD) "
+                                      "values (0, ?, ?, ?, ?, ?, 0)"));
         const qint64 first = QDateTime(QDate(2026, 11, 2), QTime(16, 45)).toSecsSinceEpoch();
         for (std::size_t i = 0; i < rtAves.size(); ++i) {
             insert.addBindValue(client);

@@ -578,7 +578,8 @@ private slots:
             editor.ButtonSaveToBench->click();
         };
         addInEditor(QStringLiteral("Li"), QStringLiteral("Na"));
-        const QString id = queryValue(installed.databaseFile(), "select max(client_UNID) from clients").toString();
+        const QString id =
+            queryValue(installed.databaseFile(), "select max(client_UNID) from clients").toString();
         QTRY_COMPARE_WITH_TIMEOUT(bench.EditUID->text(), id, 1000);
         QCOMPARE(bench.EditName->text(), QStringLiteral("Li Na"));
         QVERIFY(rig.messages.messages.isEmpty());

@@ -441,7 +441,8 @@ private slots:
         QVERIFY(bench.MenuSecondPanel->toolTip() != lacking);
 
         QVERIFY(first.openSecondBench());
-        QVERIFY(commandLineOf(bench.secondBenchProcessId()).contains(QStringLiteral("--virtual-panel=80,80")));
+        const QStringList secondCommand = commandLineOf(bench.secondBenchProcessId());
+        QVERIFY(secondCommand.contains(QStringLiteral("--virtual-panel=80,80")));
         QVERIFY(!first.panel(1).plugged()); // lent to the second bench
         QVERIFY(!bench.MenuSecondPanel->isEnabled());
         bench.MenuWorkspace->popup(bench.mapToGlobal(QPoint(0, 0)));

@@ -161,8 +161,9 @@ private slots:
                                  {7, 0, 300, 80}, {0, 1, 200, 100}, {0, 0, 340, 100}};
         for (int i = 0; i < 7; ++i)
             QCOMPARE(runSql(db,
-                            QStringLiteral("insert into tests (batch_UNID, client_UNID, protocol_UNID, test_CREATION, "
-                                           "test_RT_AVE, test_RT_GOHITS, test_PROTOCOL_MOD) values (?, ?, 1, ?, ?, ?, ?)"),
+                            QStringLiteral("insert into tests (batch_UNID, client_UNID, protocol_UNID, "
+                                           "test_CREATION, test_RT_AVE, test_RT_GOHITS, test_PROTOCOL_MOD) "
+                                           "values (?, ?, 1, ?, ?, ?, ?)"),
                             {stored[i].batch, client, day + i * 86400, stored[i].rtAve, stored[i].hits,
                              stored[i].modified}),
                      QString());
@@ -184,7 +185,8 @@ private slots:
         QCOMPARE(column(&ClientHistoryStrip::hitsLabel), (QStringList{"100%", "80%", "100%", "100%", "95%"}));
         // The series: 420, 410, 400, 350, 340; baseline 410, so the last test is 70 ms faster.
         const QString change = strip.changeLabel()->text();
-        QVERIFY2(change.contains(QStringLiteral("-70")) && change.contains(QStringLiteral("-17.1")), qPrintable(change));
+        QVERIFY2(change.contains(QStringLiteral("-70")) && change.contains(QStringLiteral("-17.1")),
+                 qPrintable(change));
         QVERIFY(strip.changeLabel()->toolTip().contains(QStringLiteral("410")));
 
         // Another client without tests of it, then back.
