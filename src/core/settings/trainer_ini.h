@@ -10,6 +10,11 @@
 
 namespace kez {
 
+// Set once the operator has been shown, in a box, that no sound device could be opened: later
+// starts on the same root folder say it in the status bar only (a machine without a sound card
+// would otherwise greet every start with the same box).
+inline constexpr const char* NoSoundBoxShownKey = "notes/noSoundBoxShown";
+
 class TrainerIni {
 public:
     explicit TrainerIni(const RootFolder& root);

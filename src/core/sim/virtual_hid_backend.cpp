@@ -49,10 +49,17 @@ private:
 } // namespace
 
 void VirtualHidBackend::addPanel(VirtualPanel* panel) {
+    const std::lock_guard lock(mutex_);
     panels_.push_back(panel);
 }
 
+std::vector<VirtualPanel*> VirtualHidBackend::panels() const {
+    const std::lock_guard lock(mutex_);
+    return panels_;
+}
+
 std::vector<std::string> VirtualHidBackend::enumerate(std::uint16_t, std::uint16_t) {
+    const std::lock_guard lock(mutex_);
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < panels_.size(); ++i)
         if (panels_[i]->plugged())
@@ -70,6 +77,7 @@ std::unique_ptr<HidDevice> VirtualHidBackend::open(const std::string& path) {
     } catch (...) {
         return nullptr;
     }
+    const std::lock_guard lock(mutex_);
     if (index >= panels_.size() || !panels_[index]->plugged())
         return nullptr;
     return std::make_unique<VirtualHidDevice>(*panels_[index], openCount_);

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace kez {
@@ -16,9 +17,10 @@ class VirtualHidBackend final : public HidBackend {
 public:
     VirtualHidBackend() = default;
     // The panels are listed in the order added, with the path "virtual:<n>". They must outlive
-    // the back end and every device opened from it.
+    // the back end and every device opened from it. A panel may be added while the program runs
+    // (a second panel plugged in at run time), also while another thread lists or opens them.
     void addPanel(VirtualPanel* panel);
-    const std::vector<VirtualPanel*>& panels() const { return panels_; }
+    std::vector<VirtualPanel*> panels() const;
 
     std::vector<std::string> enumerate(std::uint16_t vendorId, std::uint16_t productId) override;
     std::unique_ptr<HidDevice> open(const std::string& path) override;
@@ -26,6 +28,7 @@ public:
     int openDevices() const;
 
 private:
+    mutable std::mutex mutex_; // guards panels_
     std::vector<VirtualPanel*> panels_;
     std::shared_ptr<std::atomic<int>> openCount_ = std::make_shared<std::atomic<int>>(0);
 };

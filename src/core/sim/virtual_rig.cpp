@@ -2,6 +2,18 @@
 
 namespace kez {
 
+namespace {
+
+// Panel `index` of a description: ID 1 (unit byte 2) first, then ID 2 (unit byte 1).
+VirtualPanel* addRigPanel(VirtualRig& rig, const Clock& clock, int lightCount, int index) {
+    rig.panels.push_back(
+        std::make_unique<VirtualPanel>(clock, VirtualPanelConfig::of(lightCount, 2 - index)));
+    rig.backend->addPanel(rig.panels.back().get());
+    return rig.panels.back().get();
+}
+
+} // namespace
+
 std::optional<VirtualRig> CreateVirtualRig(const QString& value, const Clock& clock, QString* error,
                                            int benchNumber) {
     const QStringList items = value.split(QLatin1Char(','));
@@ -25,11 +37,22 @@ std::optional<VirtualRig> CreateVirtualRig(const QString& value, const Clock& cl
         // The first bench's panel (ID 1), then the second bench's (ID 2).
         if (benchNumber == 2 && i == 0)
             continue;
-        rig.panels.push_back(
-            std::make_unique<VirtualPanel>(clock, VirtualPanelConfig::of(item.toInt(), 2 - i)));
-        rig.backend->addPanel(rig.panels.back().get());
+        addRigPanel(rig, clock, item.toInt(), i);
     }
     return rig;
+}
+
+VirtualPanel* AddSecondVirtualPanel(VirtualRig& rig, const Clock& clock) {
+    if (rig.panels.size() != 1 || rig.panels.front()->config().unitByte != 2)
+        return nullptr;
+    return addRigPanel(rig, clock, rig.panels.front()->lightCount(), 1);
+}
+
+QString VirtualRigDescription(const VirtualRig& rig) {
+    QStringList items;
+    for (const auto& panel : rig.panels)
+        items << QString::number(panel->lightCount());
+    return items.join(QLatin1Char(','));
 }
 
 std::optional<QString> VirtualPanelOption(const QStringList& arguments) {

@@ -29,6 +29,14 @@ struct VirtualRig {
 std::optional<VirtualRig> CreateVirtualRig(const QString& value, const Clock& clock, QString* error = nullptr,
                                            int benchNumber = 1);
 
+// Adds the second panel (ID 2) to a rig of one panel, with as many lights as the first: two
+// benches without a restart. Null when the rig has two panels already.
+VirtualPanel* AddSecondVirtualPanel(VirtualRig& rig, const Clock& clock);
+
+// The rig as the option's value ("80", "80,80", ...), for a second bench process to build the
+// same panels from.
+QString VirtualRigDescription(const VirtualRig& rig);
+
 // Finds "--virtual-panel=<value>" (a bare "--virtual-panel" means 80) among the arguments:
 // empty when absent; otherwise
 // the value (which may be wrong: CreateVirtualRig says so).

@@ -235,4 +235,14 @@ std::vector<VirtualPanel*> BenchStation::virtualPanels() const {
     return panels;
 }
 
+VirtualPanel* BenchStation::addSecondVirtualPanel() {
+    if (!m_parts->rig || m_benchNumber != 1)
+        return nullptr;
+    return AddSecondVirtualPanel(*m_parts->rig, m_parts->clock);
+}
+
+QString BenchStation::virtualPanelDescription() const {
+    return m_parts->rig ? VirtualRigDescription(*m_parts->rig) : QString();
+}
+
 } // namespace kez

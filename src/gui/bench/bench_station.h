@@ -110,6 +110,11 @@ public:
     TFormProtocol_Design& designBench();
     // The simulated panels (empty on USB hardware).
     std::vector<VirtualPanel*> virtualPanels() const;
+    // The first bench on one virtual panel: adds the second panel (ID 2), for a second bench
+    // without a restart. Null anywhere else (hardware, two panels already, a second bench).
+    VirtualPanel* addSecondVirtualPanel();
+    // The virtual panels as --virtual-panel describes them ("80,80"); empty on hardware.
+    QString virtualPanelDescription() const;
 
 private:
     struct Parts;

@@ -4,6 +4,7 @@
 #include "bench/bench_controls.h"
 #include "bench/bench_station.h"
 #include "bench/bench_view.h"
+#include "bench/client_history_strip.h"
 #include "bench/desktop_opener.h"
 #include "bench/help_links.h"
 #include "bench/light_shape.h"
@@ -23,6 +24,7 @@
 #include "settings/constants.h"
 #include "settings/installed_data.h"
 #include "settings/settings_file.h"
+#include "settings/trainer_ini.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -293,7 +295,9 @@ bool TFormTestBench::FormShow() {
     if (databaseUsable)
         engine.loadAdministrator(QString::number(settings.AdminClientId));
     CsvSeparator = settings.csvSeparator();
-    renderBench(*this, station.model().snapshot(), BenchAspects(0xFF), {m_detectionAllowsTesting});
+    const BenchState shown = station.model().snapshot();
+    renderBench(*this, shown, BenchAspects(0xFF), {m_detectionAllowsTesting});
+    HistoryStrip->showFor(shown.clientId, shown.protocolId);
 
     m_started = true;
     syncDetectionTimer();
@@ -308,7 +312,17 @@ bool TFormTestBench::FormShow() {
 }
 
 void TFormTestBench::tellNoSound() {
-    m_deps.messages.error(this, SoundDeviceErrorCaption(), m_soundMessage);
+    if (m_soundMessage.isEmpty())
+        return;
+    // The flag goes in before the box opens, so a second bench started meanwhile does not box
+    // it too. A folder that cannot be written shows the box again at the next start: the
+    // operator still learns why the cues are silent.
+    TrainerIni ini(m_deps.root);
+    if (!ini.value(QLatin1String(NoSoundBoxShownKey), false).toBool()) {
+        ini.setValue(QLatin1String(NoSoundBoxShownKey), true);
+        m_deps.messages.error(this, SoundDeviceErrorCaption(), m_soundMessage);
+    }
+    updateSoundOffNote();
 }
 
 void TFormTestBench::LoadAdministrator(const QString& clientId) {
@@ -362,8 +376,9 @@ void TFormTestBench::MenuExitClick() {
 void TFormTestBench::mnMuteSoundsClick() {
     // The menu item toggles its own check mark; the record follows it.
     m_deps.settings.MuteSounds = mnMuteSounds->isChecked() ? 1 : 0;
-    if (!mnMuteSounds->isChecked() && !m_soundMessage.isEmpty())
+    if (!mnMuteSounds->isChecked())
         tellNoSound();
+    updateSoundOffNote();
 }
 
 void TFormTestBench::MenuAboutClick() {

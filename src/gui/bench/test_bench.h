@@ -39,6 +39,7 @@ class QToolButton;
 namespace kez {
 
 class BenchPairing;
+class ClientHistoryStrip;
 struct CompletedTest;
 class BenchStation;
 class BenchTestingProgram;
@@ -156,6 +157,9 @@ public:
     QAction* mnMuteSounds = nullptr;
     // Brings the Virtual Panel window back; shown only on virtual panels, enabled during tests.
     QAction* mnVirtualPanel = nullptr;
+    // Adds the second virtual panel (ID 2) at run time; shown only on the first bench on one
+    // virtual panel, until it has been used.
+    QAction* mnAddVirtualPanel = nullptr;
     QMenu* MenuHelp = nullptr;
     QAction* MenuAbout = nullptr;
     QAction* CheckForUpdates1 = nullptr;
@@ -274,6 +278,8 @@ public:
     // locked database file); hidden when none waits.
     QLabel* WaitingTestsNote = nullptr;
     QLabel* SavedTestNote = nullptr;
+    // In the status bar while the cues are silent for want of a sound device (and not muted).
+    QLabel* SoundOffNote = nullptr;
     // Second bench: a finished test waits for the first bench to store its own.
     QLabel* HeldTestNote = nullptr;
     // The seconds of the count-in, large over the panel picture while it runs.
@@ -296,6 +302,8 @@ public:
     QLabel* LabelMissRatioValue = nullptr;
     QLabel* LabelNumLights = nullptr;
     QLabel* LabelNumLightsValue = nullptr;
+    // Between the grid and the summary: the client's last tests of the protocol on the bench.
+    ClientHistoryStrip* HistoryStrip = nullptr;
 
     // Window timers, all stopped until something starts them.
     QTimer* TestModeTimer = nullptr;
@@ -326,6 +334,8 @@ public slots:
     void AdminSearchClick();
     void ClearClick();
     void UserSearchClick();
+    // The client editor's "Save and Put on Bench".
+    void putClientOnBench(const QString& clientId, const QString& name);
     void MenuDesignBench1Click();
     void MenuPresetSearchClick();
     void MenuProtocolSearchClick();
@@ -340,7 +350,8 @@ public slots:
     void MenuSecondPanelClick();
     void mnSettingsClick();
     void mnMuteSoundsClick();
-    // The operator is told that the cues stay silent (no sound device).
+    // The operator is told that the cues stay silent (no sound device): in a box the first time
+    // on this root folder, in the status bar from then on.
     void tellNoSound();
     void MenuAboutClick();
     void CheckForUpdates1Click();
@@ -349,6 +360,7 @@ public slots:
     void UserManual1Click();
     void MenuTimingCheckClick();
     void mnVirtualPanelClick();
+    void mnAddVirtualPanelClick();
     // Shows the bench and the Virtual Panel window side by side on the bench's screen.
     void showWithVirtualPanels();
     // A second bench at the place the first bench chose, its Virtual Panel window beside it.
@@ -398,6 +410,7 @@ private:
     void showWaitingTests(int count);
     void showHeldTest(bool held);
     void showSavedTest(int testId, const CompletedTest& test);
+    void updateSoundOffNote();
     void buildTimers();
     void connectHandlers();
 
@@ -409,6 +422,9 @@ private:
     void showPeerNote(const QString& text);
     // First bench: the second virtual panel belongs to the second bench process while it runs.
     void lendSecondVirtualPanel(bool lent);
+    // Why "Open Slave Test Bench" is disabled (empty while it is enabled).
+    QString secondBenchUnavailableReason() const;
+    void updateSecondBenchHint();
     // First bench: room on the screen for the second bench at its right.
     void placeForSecondBench();
     // The Virtual Panel window where it covers neither this bench nor (on a second bench) the

@@ -4,6 +4,7 @@
 #include "bench/bench_controls.h"
 #include "bench/bench_station.h"
 #include "bench/bench_view.h"
+#include "bench/client_history_strip.h"
 #include "bench/light_shape.h"
 #include "bench/test_bench.h"
 #include "clients/form_user_bench.h"
@@ -35,6 +36,12 @@ void TFormTestBench::connectStation() {
             m_deps.settings.AdminClientId = clientId.toInt();
     });
     connectBenchControls(*this, station.engine());
+    // A stored test joins the history strip (a waiting test stored later may be another
+    // client's: the strip reads its own client's tests again either way).
+    connect(&station.saves(), &SaveCoordinator::testSaved, this, [this] { HistoryStrip->refresh(); });
+    // A client just added (or edited) goes on the bench with one click from the editor.
+    station.userEdit().OfferBench(true);
+    connect(&station.userEdit(), &TFormUserEdit::clientForBench, this, &TFormTestBench::putClientOnBench);
 }
 
 void TFormTestBench::renderModel(BenchAspects aspects) {
@@ -43,6 +50,8 @@ void TFormTestBench::renderModel(BenchAspects aspects) {
     const BenchState state = m_deps.station.model().snapshot();
     renderBench(*this, state, aspects, {m_detectionAllowsTesting});
     showCountIn(state);
+    if (aspects & BenchAspect::Identity)
+        HistoryStrip->showFor(state.clientId, state.protocolId);
     if (aspects & BenchAspect::Controls)
         syncDetectionTimer();
 }
@@ -126,6 +135,17 @@ void TFormTestBench::UserSearchClick() {
 
 void TFormTestBench::ClearClick() {
     m_deps.station.engine().clearClient();
+}
+
+void TFormTestBench::putClientOnBench(const QString& clientId, const QString& name) {
+    RunEngine& engine = m_deps.station.engine();
+    engine.setClient(clientId, name);
+    // The engine takes no client while a test or its count-in runs.
+    if (m_deps.station.model().snapshot().clientId != clientId)
+        m_deps.messages.inform(this, tr("Client Search"),
+                               tr("%1 is saved, but a test is running: choose the client with Client Search "
+                                  "once it has ended.")
+                                   .arg(name));
 }
 
 void TFormTestBench::UserCreateClick() {

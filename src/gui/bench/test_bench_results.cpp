@@ -1,7 +1,8 @@
-// The right-hand side of the bench: progress, the sequence grid and the data summary; and the
-// panel's connection status line.
+// The right-hand side of the bench: progress, the sequence grid, the client's history and the
+// data summary; and the panel's connection status line.
 
 #include "bench/bench_building.h"
+#include "bench/client_history_strip.h"
 #include "bench/test_bench.h"
 #include "panel/panel_detector.h"
 
@@ -23,6 +24,9 @@ namespace {
 
 constexpr int GridColumnWidths[4] = {30, 35, 57, 55};
 constexpr int GridRowHeight = 16;
+// Where the history strip and the data summary start in the panel.
+constexpr int HistoryTop = 210;
+constexpr int SummaryTop = 372;
 
 // The (Q,L) column shows a no-go step whole ("N4,20") in the font in use; the room comes from
 // the two time columns, which keep enough for five digits. The grid's width stays the same.
@@ -56,7 +60,8 @@ void TFormTestBench::buildGridPanel(QWidget* client) {
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
 
-    GridTestData = place(new QTableWidget(PanelGrid), "GridTestData", 2, 42, 194, 326);
+    // The grid follows the current step, so it gives room to the history strip below it.
+    GridTestData = place(new QTableWidget(PanelGrid), "GridTestData", 2, 42, 194, HistoryTop - 4 - 42);
     GridTestData->setColumnCount(4);
     for (int column = 0; column < 4; ++column)
         GridTestData->setColumnWidth(column, GridColumnWidths[column]);
@@ -75,8 +80,11 @@ void TFormTestBench::buildGridPanel(QWidget* client) {
     GridTestData->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     GridTestData->setShowGrid(true);
 
+    HistoryStrip = new ClientHistoryStrip(m_connectionName, PanelGrid);
+    HistoryStrip->setGeometry(2, HistoryTop, 194, SummaryTop - 2 - HistoryTop);
+
     GroupBoxDataSummary = place(new QGroupBox(QStringLiteral("Data Summary"), PanelGrid),
-                                "GroupBoxDataSummary", 2, 372, 194, 158);
+                                "GroupBoxDataSummary", 2, SummaryTop, 194, 158);
     // Caption over value: the longest mode captions need the whole width.
     struct Pair {
         QLabel** caption;

@@ -100,6 +100,17 @@ void TFormTestBench::buildPairing() {
         if (message.isEmpty())
             updateTimingNote();
     });
+    // The disabled item says why, in its hint and, when its menu opens, in the status bar: a
+    // disabled menu item shows no status tip of its own.
+    MenuWorkspace->setToolTipsVisible(true);
+    connect(MenuSecondPanel, &QAction::enabledChanged, this, &TFormTestBench::updateSecondBenchHint);
+    connect(MenuWorkspace, &QMenu::aboutToShow, this, [this] {
+        updateSecondBenchHint();
+        const QString reason = secondBenchUnavailableReason();
+        if (!reason.isEmpty())
+            showPeerNote(reason);
+    });
+    updateSecondBenchHint();
     m_secondBenchStart = new QTimer(this);
     m_secondBenchStart->setObjectName(QStringLiteral("SecondBenchStart"));
     m_secondBenchStart->setSingleShot(true);
@@ -112,6 +123,27 @@ void TFormTestBench::buildPairing() {
                         "bench window that may have stayed open.")
                          .arg(MenuSecondPanel->text()));
     });
+}
+
+QString TFormTestBench::secondBenchUnavailableReason() const {
+    if (BenchNumber != 1 || MenuSecondPanel->isEnabled())
+        return {};
+    if (PeerLinked)
+        return tr("The slave test bench is already open.");
+    if (secondBenchStarting())
+        return tr("The slave test bench is starting.");
+    if (mnAddVirtualPanel && mnAddVirtualPanel->isVisible())
+        return tr("The slave test bench needs a second panel with ID 2: add one with Options > \"%1\".")
+            .arg(mnAddVirtualPanel->text());
+    return tr("The slave test bench needs a second panel with ID 2: plug it in.");
+}
+
+void TFormTestBench::updateSecondBenchHint() {
+    const QString reason = secondBenchUnavailableReason();
+    const QString hint =
+        reason.isEmpty() ? tr("Opens a second test bench beside this one, for the panel with ID 2.") : reason;
+    MenuSecondPanel->setToolTip(hint);
+    MenuSecondPanel->setStatusTip(hint);
 }
 
 bool TFormTestBench::linkToFirstBench(quint32 channelId, QString* error) {

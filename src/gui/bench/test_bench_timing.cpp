@@ -47,7 +47,8 @@ void TFormTestBench::updateTimingNote() {
     // bench's test held for the first bench's save may be showing there too.
     const bool testsWait = (WaitingTestsNote && !WaitingTestsNote->isHidden()) ||
                            (HeldTestNote && !HeldTestNote->isHidden()) ||
-                           (SavedTestNote && !SavedTestNote->isHidden());
+                           (SavedTestNote && !SavedTestNote->isHidden()) ||
+                           (SoundOffNote && !SoundOffNote->isHidden());
     statusBar()->setVisible(normalPriority || testsWait || !statusBar()->currentMessage().isEmpty());
 }
 

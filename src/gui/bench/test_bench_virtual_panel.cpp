@@ -1,7 +1,7 @@
 // The bench beside its virtual panels: the Virtual Panel window follows the bench's layout, can
 // always be brought back (Options > Virtual Panel, F8, a click on the status line; also during a
 // test), and stands beside the bench on the screen. And the count-in, shown large over the panel
-// picture.
+// picture. And a second virtual panel plugged in at run time, for two benches.
 
 #include "bench/bench_station.h"
 #include "bench/test_bench.h"
@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 namespace kez {
@@ -65,6 +66,16 @@ void TFormTestBench::buildVirtualPanelWindow() {
     connect(mnVirtualPanel, &QAction::triggered, this, &TFormTestBench::mnVirtualPanelClick);
     const std::vector<VirtualPanel*> panels = m_deps.station.virtualPanels();
     mnVirtualPanel->setVisible(!panels.empty());
+    // Two benches on virtual panels without a restart with "--virtual-panel=80,80".
+    mnAddVirtualPanel = MenuOptions->addAction(tr("Add Second Virtual Panel"));
+    mnAddVirtualPanel->setObjectName(QStringLiteral("mnAddVirtualPanel"));
+    mnAddVirtualPanel->setToolTip(
+        tr("Plugs in a second virtual panel (ID 2), so that Test Bench > \"%1\" can open a second test "
+           "bench.")
+            .arg(MenuSecondPanel->text()));
+    MenuOptions->setToolTipsVisible(true);
+    connect(mnAddVirtualPanel, &QAction::triggered, this, &TFormTestBench::mnAddVirtualPanelClick);
+    mnAddVirtualPanel->setVisible(m_deps.station.benchNumber() == 1 && panels.size() == 1);
     if (panels.empty())
         return;
     FormVirtualPanel = new VirtualPanelWindow(panels, this);
@@ -91,6 +102,31 @@ void TFormTestBench::mnVirtualPanelClick() {
     FormVirtualPanel->show();
     FormVirtualPanel->raise();
     FormVirtualPanel->activateWindow();
+}
+
+void TFormTestBench::mnAddVirtualPanelClick() {
+    VirtualPanel* added = m_deps.station.addSecondVirtualPanel();
+    if (!added)
+        return;
+    mnAddVirtualPanel->setVisible(false);
+    // The second bench process builds the same two panels and keeps the second.
+    const QString option = QStringLiteral("--virtual-panel=");
+    QStringList& arguments = m_deps.secondBench.arguments;
+    arguments.erase(std::remove_if(arguments.begin(), arguments.end(),
+                                   [&](const QString& argument) { return argument.startsWith(option); }),
+                    arguments.end());
+    arguments.prepend(option + m_deps.station.virtualPanelDescription());
+    if (FormVirtualPanel) {
+        FormVirtualPanel->addPanel(added);
+        followLayoutOnVirtualPanels();
+        if (FormVirtualPanel->isVisible())
+            placeVirtualPanelsClearOfBenches();
+    }
+    // The menu item follows at once, not at the next detection pass a second later.
+    if (TimerUSBDetect->isActive())
+        TimerUSBDetectTimer();
+    showPeerNote(tr("Virtual panel ID 2 added: Test Bench > \"%1\" opens the second test bench.")
+                     .arg(MenuSecondPanel->text()));
 }
 
 void TFormTestBench::showWithVirtualPanels() {

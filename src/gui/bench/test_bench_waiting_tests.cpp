@@ -3,6 +3,7 @@
 // box, which is shown only once per failed save. And, on a second bench, that its finished test
 // waits for the first bench's test of the same run to be stored first. And, after each stored
 // test, which test went in for whom, so the coach sees the save happened without opening Results.
+// And that the cues are silent for want of a sound device.
 
 #include "bench/bench_station.h"
 #include "bench/test_bench.h"
@@ -10,6 +11,7 @@
 #include "data/unix_time.h"
 #include "keeping/unsaved_tests.h"
 
+#include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +30,11 @@ void TFormTestBench::buildWaitingTestsNote() {
         SavedTestNote->hide();
         updateTimingNote();
     });
+
+    SoundOffNote = new QLabel(tr("Sound is off: no sound output could be opened"), this);
+    SoundOffNote->setObjectName(QStringLiteral("SoundOffNote"));
+    statusBar()->addPermanentWidget(SoundOffNote);
+    SoundOffNote->hide();
 
     WaitingTestsNote = new QLabel(this);
     WaitingTestsNote->setObjectName(QStringLiteral("WaitingTestsNote"));
@@ -58,6 +65,12 @@ void TFormTestBench::showSavedTest(int testId, const CompletedTest& test) {
                                .arg(testId)
                                .arg(client, FromUnixSeconds(test.endedSeconds).toString(QStringLiteral("HH:mm"))));
     SavedTestNote->show();
+    updateTimingNote();
+}
+
+void TFormTestBench::updateSoundOffNote() {
+    SoundOffNote->setToolTip(m_soundMessage);
+    SoundOffNote->setVisible(!m_soundMessage.isEmpty() && !mnMuteSounds->isChecked());
     updateTimingNote();
 }
 

@@ -43,6 +43,12 @@ TFormUserBench::TFormUserBench(MessagePresenter& messages, TFormUserEdit& editor
     connect(ButtonCreateNewUser, &QPushButton::clicked, this, &TFormUserBench::ButtonCreateNewUserClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(&m_editor, &TFormUserEdit::clientSaved, this, &TFormUserBench::RefreshClientList);
+    // A client the editor put on the bench is the choice made: this window, if it is open
+    // beneath the editor, closes without one of its own.
+    connect(&m_editor, &TFormUserEdit::clientForBench, this, [this] {
+        if (isVisible())
+            reject();
+    });
 }
 
 TFormUserBench::~TFormUserBench() {

@@ -50,6 +50,7 @@ TFormUserEdit::TFormUserEdit(MessagePresenter& messages, QWidget* parent)
         connect(height, &QSpinBox::valueChanged, this, [this] { m_edited.height = true; });
     connect(EditMass, &QSpinBox::valueChanged, this, [this] { m_edited.mass = true; });
     connect(ButtonSaveUser, &QPushButton::clicked, this, &TFormUserEdit::ButtonSaveUserClick);
+    connect(ButtonSaveToBench, &QPushButton::clicked, this, &TFormUserEdit::ButtonSaveToBenchClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::close);
 }
 
@@ -83,6 +84,9 @@ void TFormUserEdit::buildControls() {
     EditPhone2 = named(new QLineEdit, "EditPhone2");
     EditEmail = named(new QLineEdit, "EditEmail");
     ButtonSaveUser = named(new QPushButton(tr("Save User To Database")), "ButtonSaveUser");
+    ButtonSaveToBench = named(new QPushButton(tr("Save and Put on Bench")), "ButtonSaveToBench");
+    ButtonSaveToBench->setToolTip(tr("Saves the client and puts them on the test bench, ready for a test."));
+    ButtonSaveToBench->hide();
     ButtonCancel = named(new QPushButton(tr("Exit")), "ButtonCancel");
 
     LabelUID = label("LabelUID", tr("User ID"));
@@ -164,6 +168,7 @@ void TFormUserEdit::buildControls() {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ButtonSaveUser);
+    buttons->addWidget(ButtonSaveToBench);
     buttons->addWidget(ButtonCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GroupBoxMandatory);
@@ -173,6 +178,10 @@ void TFormUserEdit::buildControls() {
 
 void TFormUserEdit::UseConnection(const QString& connectionName) {
     m_connectionName = connectionName;
+}
+
+void TFormUserEdit::OfferBench(bool offered) {
+    ButtonSaveToBench->setVisible(offered);
 }
 
 void TFormUserEdit::LoadObjectives() {
@@ -218,6 +227,7 @@ void TFormUserEdit::OpenClientEditor(const std::optional<ClientRecord>& row) {
     EditPhone2->setText(shown.phone2);
     EditEmail->setText(shown.email);
     ButtonSaveUser->setEnabled(!(row && row->id == AdministratorClientId));
+    ButtonSaveToBench->setEnabled(ButtonSaveUser->isEnabled());
 }
 
 void TFormUserEdit::UnitSystemClick() {
@@ -259,10 +269,25 @@ ClientRecord TFormUserEdit::recordFromFields() const {
 }
 
 void TFormUserEdit::ButtonSaveUserClick() {
+    if (saveClient())
+        close();
+}
+
+void TFormUserEdit::ButtonSaveToBenchClick() {
+    const std::optional<qint64> id = saveClient();
+    if (!id)
+        return;
+    // The name as the client search gives it: first name, a blank, last name.
+    const QString name = EditFirstName->text() + QLatin1Char(' ') + EditLastName->text();
+    close();
+    emit clientForBench(QString::number(*id), name);
+}
+
+std::optional<qint64> TFormUserEdit::saveClient() {
     if (const auto missing = missingMandatoryField(EditFirstName->text(), EditLastName->text(),
                                                    ComboBoxObjective->currentIndex())) {
         m_messages.inform(this, missing->caption, missing->text);
-        return;
+        return std::nullopt;
     }
     m_stored = measuresToSave(m_units, m_stored,
                               {EditHeight->value(), EditHeightInch->value(), EditMass->value()}, m_edited);
@@ -271,19 +296,19 @@ void TFormUserEdit::ButtonSaveUserClick() {
     if (m_editing) {
         if (const QString error = updateClient(db, record); !error.isEmpty()) {
             m_messages.databaseError(this, error);
-            return;
+            return std::nullopt;
         }
     } else {
         record.creation = ToUnixSeconds(QDateTime::currentDateTime());
         const InsertedClient inserted = insertClient(db, record);
         if (!inserted.error.isEmpty()) {
             m_messages.databaseError(this, inserted.error);
-            return;
+            return std::nullopt;
         }
         record.id = inserted.id;
     }
     emit clientSaved(record.id);
-    close();
+    return record.id;
 }
 
 } // namespace kez

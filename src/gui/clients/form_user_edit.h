@@ -36,6 +36,8 @@ public:
     void OpenClientEditor(const std::optional<ClientRecord>& row);
 
     UnitSystem unitSystem() const { return m_units; }
+    // A test bench listens: the editor offers to save the client and put them on it at once.
+    void OfferBench(bool offered);
 
     QLineEdit* EditUID;
     QRadioButton* RadioButtonFemale;
@@ -58,6 +60,8 @@ public:
     QLineEdit* EditPhone2;
     QLineEdit* EditEmail;
     QPushButton* ButtonSaveUser;
+    // "Save and Put on Bench": shown only while a bench listens (OfferBench).
+    QPushButton* ButtonSaveToBench;
     QPushButton* ButtonCancel;
 
     QGroupBox* GroupBoxMandatory;
@@ -84,12 +88,17 @@ public:
 signals:
     // A client was written; `id` is its client id. The search list refreshes on this.
     void clientSaved(qint64 id);
+    // The client was written and is wanted on the bench (after clientSaved).
+    void clientForBench(const QString& clientId, const QString& name);
 
 private:
     void buildControls();
     void UnitSystemClick();
     void ShowStoredMeasures();
     void ButtonSaveUserClick();
+    void ButtonSaveToBenchClick();
+    // Checks and writes the fields; the written client's id, or nothing (the operator was told).
+    std::optional<qint64> saveClient();
     ClientRecord recordFromFields() const;
 
     MessagePresenter& m_messages;

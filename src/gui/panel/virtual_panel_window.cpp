@@ -29,42 +29,49 @@ VirtualPanelWindow::VirtualPanelWindow(const std::vector<VirtualPanel*>& panels,
     // Only the bench ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     auto* column = new QVBoxLayout(this);
-    for (VirtualPanel* panel : panels) {
-        const int id = 3 - panel->config().unitByte;
-        auto* box =
-            new QGroupBox(tr("Panel ID %1 (%2 lights)").arg(id).arg(panel->lightCount()), this);
-        auto* inBox = new QVBoxLayout(box);
-
-        auto* view = new VirtualPanelView(*panel, box);
-        view->setObjectName(QStringLiteral("VirtualPanelView%1").arg(id));
-        view->setToolTip(strikeHint());
-        inBox->addWidget(view, 1);
-        views_.push_back(view);
-
-        auto* switches = new QHBoxLayout;
-        auto* testMode = new QCheckBox(tr("Test mode switch (unit byte 0)"), box);
-        testMode->setObjectName(QStringLiteral("CheckBoxTestMode%1").arg(id));
-        testMode->setChecked(panel->testMode());
-        connect(testMode, &QCheckBox::toggled, this, [panel](bool on) { panel->setTestMode(on); });
-        switches->addWidget(testMode);
-
-        auto* plugged = new QCheckBox(tr("Plugged in"), box);
-        plugged->setObjectName(QStringLiteral("CheckBoxPlugged%1").arg(id));
-        plugged->setChecked(panel->plugged());
-        connect(plugged, &QCheckBox::toggled, this, [panel](bool on) { panel->setPlugged(on); });
-        switches->addWidget(plugged);
-        switches->addStretch();
-        inBox->addLayout(switches);
-
-        column->addWidget(box, 1);
-    }
     auto* hint = new QLabel(strikeHint(), this);
     hint->setObjectName(QStringLiteral("LabelStrikeHint"));
     hint->setWordWrap(true);
     column->addWidget(hint);
+    for (VirtualPanel* panel : panels)
+        addPanel(panel);
+}
+
+void VirtualPanelWindow::addPanel(VirtualPanel* panel) {
+    const int id = 3 - panel->config().unitByte;
+    auto* box = new QGroupBox(tr("Panel ID %1 (%2 lights)").arg(id).arg(panel->lightCount()), this);
+    auto* inBox = new QVBoxLayout(box);
+
+    auto* view = new VirtualPanelView(*panel, box);
+    view->setObjectName(QStringLiteral("VirtualPanelView%1").arg(id));
+    view->setToolTip(strikeHint());
+    if (orientation_)
+        view->setOrientation(orientation_->first, orientation_->second);
+    inBox->addWidget(view, 1);
+    views_.push_back(view);
+
+    auto* switches = new QHBoxLayout;
+    auto* testMode = new QCheckBox(tr("Test mode switch (unit byte 0)"), box);
+    testMode->setObjectName(QStringLiteral("CheckBoxTestMode%1").arg(id));
+    testMode->setChecked(panel->testMode());
+    connect(testMode, &QCheckBox::toggled, this, [panel](bool on) { panel->setTestMode(on); });
+    switches->addWidget(testMode);
+
+    auto* plugged = new QCheckBox(tr("Plugged in"), box);
+    plugged->setObjectName(QStringLiteral("CheckBoxPlugged%1").arg(id));
+    plugged->setChecked(panel->plugged());
+    connect(plugged, &QCheckBox::toggled, this, [panel](bool on) { panel->setPlugged(on); });
+    switches->addWidget(plugged);
+    switches->addStretch();
+    inBox->addLayout(switches);
+
+    // Above the strike hint, below the panels already there.
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    column->insertWidget(column->count() - 1, box, 1);
 }
 
 void VirtualPanelWindow::setOrientation(bool landscape32, bool rotate180) {
+    orientation_ = std::make_pair(landscape32, rotate180);
     for (VirtualPanelView* view : views_)
         view->setOrientation(landscape32, rotate180);
     if (isVisible())

@@ -8,6 +8,8 @@
 // back. It never ends the program.
 
 #include <QWidget>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace kez {
@@ -26,6 +28,10 @@ public:
     // VirtualPanelView1, CheckBoxTestMode1, CheckBoxPlugged1, ...
     explicit VirtualPanelWindow(const std::vector<VirtualPanel*>& panels, QWidget* parent = nullptr);
 
+    // A panel plugged in while the window is up (a second panel added at run time): shown
+    // below the others, named like them.
+    void addPanel(VirtualPanel* panel);
+
     VirtualPanelView* view(int index) const { return views_.at(index); }
     int viewCount() const { return static_cast<int>(views_.size()); }
 
@@ -38,6 +44,8 @@ public:
 
 private:
     std::vector<VirtualPanelView*> views_;
+    // The orientation the bench last asked for; none yet: a panel keeps its view's own.
+    std::optional<std::pair<bool, bool>> orientation_;
 };
 
 } // namespace kez

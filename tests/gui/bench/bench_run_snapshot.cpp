@@ -1,9 +1,12 @@
-// Draws the bench on a virtual 80-light panel with a protocol loaded, mid-run and at the end,
+// Draws the bench on a virtual 80-light panel with a protocol loaded (and the client's earlier
+// tests of it in the history strip, also for a client whose change is within normal
+// variation), mid-run and at the end,
 // and the Virtual Panel window mid-run, into PNG files in a folder. Run under a display, e.g.
 //   xvfb-run -a -s '-screen 0 1600x1000x24' bench_run_snapshot [--lang=zh|en] OUTPUT_FOLDER [PROTOCOL_ID]
 // Not a test: it is for looking at the real rendering of a test in progress.
 
 #include "bench_rig.h"
+#include "bench/client_history_strip.h"
 #include "engine/run_engine.h"
 #include "installed_database.h"
 #include "panel/virtual_panel_view.h"
@@ -15,9 +18,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QSqlQuery>
 #include <QTextStream>
 #include <QToolButton>
+
+#include <vector>
 
 namespace {
 
@@ -66,11 +73,35 @@ int main(int argc, char* argv[]) {
     panelWindow.show();
     bench.TimerUSBDetectTimer();
 
+    // Earlier tests of the client on this protocol, for the history strip beside the grid.
+    // Client 1 faster for real; client 2, whose times scatter, within normal variation.
+    const auto storeTests = [&](int client, const std::vector<int>& rtAves) {
+        QSqlQuery insert(bench.database());
+        insert.prepare(QStringLiteral("insert into tests (batch_UNID, client_UNID, protocol_UNID, "
+                                      "test_CREATION, test_RT_AVE, test_RT_GOHITS, test_PROTOCOL_MOD) "
+                                      "values (0, ?, ?, ?, ?, ?, 0)"));
+        const qint64 first = QDateTime(QDate(2026, 11, 2), QTime(16, 45)).toSecsSinceEpoch();
+        for (std::size_t i = 0; i < rtAves.size(); ++i) {
+            insert.addBindValue(client);
+            insert.addBindValue(protocolId.toLongLong());
+            insert.addBindValue(first + qint64(i) * 3 * 86400 + qint64(i) * 600);
+            insert.addBindValue(rtAves[i]);
+            insert.addBindValue(i == 2 ? 90 : 100);
+            insert.exec();
+        }
+    };
+    storeTests(1, {412, 398, 405, 371, 366, 352, 348});
+    storeTests(2, {400, 300, 420, 310, 405, 390, 395});
     kez::RunEngine& engine = rig.station->engine();
     engine.loadProtocol(protocolId);
     engine.setClient(QStringLiteral("1"), QStringLiteral("System Administrator"));
     QApplication::processEvents();
     bool saved = bench.grab().save(out.filePath("loaded.png"));
+    engine.setClient(QStringLiteral("2"), QStringLiteral("Scattered Times"));
+    QApplication::processEvents();
+    saved = bench.HistoryStrip->grab().save(out.filePath("history-within-variation.png")) && saved;
+    engine.setClient(QStringLiteral("1"), QStringLiteral("System Administrator"));
+    QApplication::processEvents();
 
     bench.ButtonRun->click();
     kez::VirtualPanelView* view = panelWindow.view(0);

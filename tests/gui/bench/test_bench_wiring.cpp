@@ -15,6 +15,7 @@
 #include "panel/virtual_panel_window.h"
 #include "protocols/form_select_protocol.h"
 #include "settings/settings_file.h"
+#include "settings/trainer_ini.h"
 #include "sim/virtual_panel.h"
 
 #include "bench/up_down.h"
@@ -34,6 +35,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
@@ -558,6 +560,40 @@ private slots:
         QCOMPARE(bench.EditAdminID->text(), QStringLiteral("1"));
     }
 
+    // User > Add New, then one click in the editor: the new client is on the bench. While a
+    // test runs the bench takes no client, and says so instead of dropping the click.
+    void aClientAddedInTheEditorGoesOnTheBenchWithOneClick() {
+        InstalledDatabase installed;
+        QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+        BenchRig rig{installed.root()};
+        TFormTestBench& bench = *rig.bench;
+        QVERIFY(bench.FormShow());
+        TFormUserEdit& editor = rig.station->userEdit();
+        const auto addInEditor = [&](const QString& first, const QString& last) {
+            bench.UserCreate->trigger();
+            QVERIFY(editor.ButtonSaveToBench->isVisible());
+            editor.EditFirstName->setText(first);
+            editor.EditLastName->setText(last);
+            editor.ComboBoxObjective->setCurrentIndex(0);
+            editor.ButtonSaveToBench->click();
+        };
+        addInEditor(QStringLiteral("Li"), QStringLiteral("Na"));
+        const QString id =
+            queryValue(installed.databaseFile(), "select max(client_UNID) from clients").toString();
+        QTRY_COMPARE_WITH_TIMEOUT(bench.EditUID->text(), id, 1000);
+        QCOMPARE(bench.EditName->text(), QStringLiteral("Li Na"));
+        QVERIFY(rig.messages.messages.isEmpty());
+
+        rig.station->engine().loadProtocol(QStringLiteral("1"));
+        bench.ButtonRun->click(); // the count-in runs
+        QVERIFY(rig.station->model().snapshot().running);
+        addInEditor(QStringLiteral("Wu"), QStringLiteral("Bo"));
+        QCOMPARE(rig.messages.messages.size(), 1);
+        QVERIFY(rig.messages.messages[0].text.contains(QStringLiteral("Wu Bo")));
+        QCOMPARE(bench.EditUID->text(), id);
+        bench.ButtonStop->click();
+    }
+
     void detectionFollowsThePanel() {
         InstalledDatabase installed;
         QVERIFY2(installed.isValid(), qPrintable(installed.error()));
@@ -666,6 +702,39 @@ private slots:
         // The bench is up: the administrator is on it and detection runs.
         QCOMPARE(rig.bench->EditAdminID->text(), QStringLiteral("1"));
         QVERIFY(rig.bench->TimerUSBDetect->isActive());
+    }
+
+    // The box comes once per root folder; a later start over the same folder says it in the
+    // status bar only, and the note goes while the sounds are muted.
+    void noSoundBoxOncePerRootFolderThenTheStatusBar() {
+        InstalledDatabase installed;
+        QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+        FailingDevice device;
+        BenchStationOptions options = silentVirtualPanel();
+        options.sound = true;
+        options.soundDevice = &device;
+        {
+            BenchRig first{installed.root(), QString(), options};
+            QVERIFY(first.bench->FormShow());
+            first.bench->show();
+            QTRY_COMPARE_WITH_TIMEOUT(first.messages.messages.size(), 1, 1000);
+            QVERIFY(first.bench->SoundOffNote->isVisible());
+        }
+        QVERIFY(TrainerIni(installed.root()).value(QLatin1String(NoSoundBoxShownKey)).toBool());
+
+        BenchRig later{installed.root(), QString(), options};
+        QVERIFY(later.bench->FormShow());
+        later.bench->show();
+        QTest::qWait(50);
+        QVERIFY(later.messages.messages.isEmpty());
+        QVERIFY(later.bench->statusBar()->isVisible());
+        QVERIFY(later.bench->SoundOffNote->isVisible());
+        QCOMPARE(later.bench->SoundOffNote->toolTip(), SoundDeviceErrorText());
+        later.bench->mnMuteSounds->trigger(); // mute: nothing to say
+        QVERIFY(!later.bench->SoundOffNote->isVisible());
+        later.bench->mnMuteSounds->trigger(); // unmute: the note again, still no box
+        QVERIFY(later.bench->SoundOffNote->isVisible());
+        QVERIFY(later.messages.messages.isEmpty());
     }
 
     // Muted sounds need no device: the operator hears of the missing one only on unmuting.

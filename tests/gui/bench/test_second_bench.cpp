@@ -79,12 +79,23 @@ QStringList storedTestsInOrder(const QString& databaseFile) {
     return tests;
 }
 
-// A first bench on two virtual panels whose "Open Slave Test Bench" starts the built trainer.
+// The command line a running process was started with.
+QStringList commandLineOf(qint64 pid) {
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList arguments = QString::fromLocal8Bit(file.readAll()).split(QChar(0));
+    arguments.removeAll(QString());
+    return arguments;
+}
+
+// A first bench on virtual panels (two unless said otherwise) whose "Open Slave Test Bench"
+// starts the built trainer.
 struct FirstBench {
-    explicit FirstBench(const InstalledDatabase& installed)
-        : rig(installed.root(), QString(), silentVirtualPanel(QStringLiteral("80,80")),
+    explicit FirstBench(const InstalledDatabase& installed, const QString& panels = QStringLiteral("80,80"))
+        : rig(installed.root(), QString(), silentVirtualPanel(panels),
               SecondBenchCommand{QStringLiteral(KEZ_PATH),
-                                 {QStringLiteral("--virtual-panel=80,80"),
+                                 {QStringLiteral("--virtual-panel=") + panels,
                                   QStringLiteral("--virtual-athlete=250"), QStringLiteral("--client=2")}}) {}
     ~FirstBench() {
         // Whatever the test left behind: no second bench outlives it.
@@ -400,6 +411,43 @@ private slots:
         QCOMPARE(batchDialogs, 0);
         QVERIFY(!program.active());
         first.rig.station->engine().stop();
+    }
+
+    // On one virtual panel the item says what it lacks, in its hint and in the status bar when
+    // its menu opens; Options adds the second panel, and the second bench starts on it without
+    // a restart: it is told of both panels, as a start with "80,80" would have told it.
+    void aSecondVirtualPanelAddedAtRunTimeOpensTheSecondBench() {
+        FirstBench first(*m_installed, QStringLiteral("80"));
+        TFormTestBench& bench = first.bench();
+        QVERIFY(bench.FormShow());
+        bench.showWithVirtualPanels();
+        bench.TimerUSBDetectTimer();
+        QVERIFY(!bench.MenuSecondPanel->isEnabled());
+        QVERIFY(bench.mnAddVirtualPanel->isVisible());
+        const QString lacking = bench.MenuSecondPanel->toolTip();
+        QVERIFY(lacking.contains(bench.mnAddVirtualPanel->text()));
+        QCOMPARE(bench.MenuSecondPanel->statusTip(), lacking);
+        bench.MenuWorkspace->popup(bench.mapToGlobal(QPoint(0, 0)));
+        QCOMPARE(bench.statusBar()->currentMessage(), lacking);
+        QVERIFY(bench.statusBar()->isVisible());
+        bench.MenuWorkspace->close();
+
+        bench.mnAddVirtualPanel->trigger();
+        QCOMPARE(first.rig.station->virtualPanels().size(), std::size_t(2));
+        QCOMPARE(first.panel(1).config().unitByte, 1);
+        QVERIFY(!bench.mnAddVirtualPanel->isVisible());
+        QVERIFY(bench.FormVirtualPanel->findChild<QWidget*>(QStringLiteral("VirtualPanelView2")));
+        QVERIFY(bench.MenuSecondPanel->isEnabled()); // at once, not a detection pass later
+        QVERIFY(bench.MenuSecondPanel->toolTip() != lacking);
+
+        QVERIFY(first.openSecondBench());
+        const QStringList secondCommand = commandLineOf(bench.secondBenchProcessId());
+        QVERIFY(secondCommand.contains(QStringLiteral("--virtual-panel=80,80")));
+        QVERIFY(!first.panel(1).plugged()); // lent to the second bench
+        QVERIFY(!bench.MenuSecondPanel->isEnabled());
+        bench.MenuWorkspace->popup(bench.mapToGlobal(QPoint(0, 0)));
+        QVERIFY(bench.statusBar()->currentMessage() != lacking); // now: already open
+        bench.MenuWorkspace->close();
     }
 
     void aHungOrDeadSecondBenchLeavesTheFirstUnlinkedAndUsable() {

@@ -1,8 +1,12 @@
 // The bench's status bar shows how many finished tests wait to be stored for as long as any
 // waits: after a failed save (already while its message box is open), after tests kept by an
 // earlier run that still cannot be stored at start, and it goes once the waiting tests are in.
+// And the history strip beside the grid, which a stored test joins.
 
 #include "bench_rig.h"
+#include "bench/client_history_strip.h"
+#include "client_and_protocol_rows.h"
+#include "engine/run_engine.h"
 #include "test_main.h"
 #include "data/unix_time.h"
 #include "installed_database.h"
@@ -137,6 +141,67 @@ private slots:
         QVERIFY(!saved->isVisible());
         QVERIFY(rig.bench->WaitingTestsNote->isVisible());
         QVERIFY(database.back());
+    }
+
+    // The strip shows the client's newest tests of the protocol on the bench (a test whose
+    // protocol was changed on the bench ran another one), and the change of the client's series,
+    // which leaves the testing program's test out; it follows the client, the protocol and a
+    // stored test.
+    void theHistoryStripFollowsTheClientTheProtocolAndStoredTests() {
+        BenchRig rig(m_installed->root(), QString(), m_options);
+        QVERIFY(rig.bench->FormShow());
+        ClientHistoryStrip& strip = *rig.bench->HistoryStrip;
+        QSqlDatabase db = rig.bench->database();
+        const qint64 client = addClient(db, QStringLiteral("Li"), QStringLiteral("Na"));
+        const qint64 day = ToUnixSeconds(QDateTime(QDate(2026, 12, 1), QTime(9, 30)));
+        struct Stored {
+            int batch, modified, rtAve, hits;
+        };
+        const Stored stored[] = {{0, 0, 420, 90}, {0, 0, 410, 95}, {0, 0, 400, 100}, {0, 0, 350, 100},
+                                 {7, 0, 300, 80}, {0, 1, 200, 100}, {0, 0, 340, 100}};
+        for (int i = 0; i < 7; ++i)
+            QCOMPARE(runSql(db,
+                            QStringLiteral("insert into tests (batch_UNID, client_UNID, protocol_UNID, "
+                                           "test_CREATION, test_RT_AVE, test_RT_GOHITS, test_PROTOCOL_MOD) "
+                                           "values (?, ?, 1, ?, ?, ?, ?)"),
+                            {stored[i].batch, client, day + i * 86400, stored[i].rtAve, stored[i].hits,
+                             stored[i].modified}),
+                     QString());
+        const auto column = [&](QLabel* (ClientHistoryStrip::*label)(int) const) {
+            QStringList texts;
+            for (int row = 0; row < ClientHistoryStrip::ShownTests; ++row)
+                texts << (strip.*label)(row)->text();
+            return texts;
+        };
+        RunEngine& engine = rig.station->engine();
+        engine.setClient(QString::number(client), QStringLiteral("Li Na"));
+        QTRY_COMPARE(column(&ClientHistoryStrip::dateLabel).first(), QString()); // no protocol yet
+        engine.loadProtocol(QStringLiteral("1"));
+        QTRY_COMPARE(column(&ClientHistoryStrip::dateLabel),
+                     (QStringList{"2026-12-07", "2026-12-05", "2026-12-04", "2026-12-03", "2026-12-02"}));
+        QVERIFY(strip.dateLabel(0)->toolTip().contains(QStringLiteral("2026-12-07 09:30")));
+        QCOMPARE(column(&ClientHistoryStrip::rtAveLabel),
+                 (QStringList{"340 ms", "300 ms", "350 ms", "400 ms", "410 ms"}));
+        QCOMPARE(column(&ClientHistoryStrip::hitsLabel), (QStringList{"100%", "80%", "100%", "100%", "95%"}));
+        // The series: 420, 410, 400, 350, 340; baseline 410, so the last test is 70 ms faster.
+        const QString change = strip.changeLabel()->text();
+        QVERIFY2(change.contains(QStringLiteral("-70")) && change.contains(QStringLiteral("-17.1")),
+                 qPrintable(change));
+        QVERIFY(strip.changeLabel()->toolTip().contains(QStringLiteral("410")));
+
+        // Another client without tests of it, then back.
+        engine.setClient(QStringLiteral("1"), QStringLiteral("System Administrator"));
+        QTRY_COMPARE(column(&ClientHistoryStrip::dateLabel).first(), QString());
+        QVERIFY(!strip.changeLabel()->text().contains(QStringLiteral("-70")));
+        engine.setClient(QString::number(client), QStringLiteral("Li Na"));
+        QTRY_COMPARE(column(&ClientHistoryStrip::rtAveLabel).first(), QStringLiteral("340 ms"));
+
+        // A test stored for them comes on top at once.
+        CompletedTest next = finishedTest(day + 9 * 86400);
+        next.clientId = QString::number(client);
+        rig.station->saves().requestSave(next);
+        QCOMPARE(strip.dateLabel(0)->text(), QStringLiteral("2026-12-10"));
+        QCOMPARE(strip.dateLabel(4)->text(), QStringLiteral("2026-12-03"));
     }
 
     void testsKeptByAnEarlierRunAreCountedAtStart() {

@@ -26,6 +26,8 @@ int main(int argc, char* argv[]) {
     kez::testing::RecordingPresenter messages;
     kez::TFormUserEdit editor(messages, nullptr);
     kez::TFormUserBench search(messages, editor, nullptr, QStringLiteral("clients-snapshot"));
+    // As on the trainer, where a bench takes the client saved with one click.
+    editor.OfferBench(true);
     search.show();
     editor.OpenClientEditor(std::nullopt);
     editor.RadioButtonImperial->setChecked(true);

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
 #include <QtTest>
@@ -258,6 +259,37 @@ private slots:
         QVERIFY(m_messages->messages[0].text.contains("添加新用户必须"));
         QCOMPARE(clientCount(), before);
         QVERIFY(m_editor->isVisible());
+    }
+
+    // With a bench listening, one click saves the new client and hands them over; the search
+    // window beneath closes without a choice of its own, so it cannot put another one there.
+    void saveAndPutOnBenchHandsTheNewClientOver() {
+        QVERIFY(!m_editor->ButtonSaveToBench->isVisibleTo(m_editor.get()));
+        m_editor->OfferBench(true);
+        QSignalSpy handed(m_editor.get(), &TFormUserEdit::clientForBench);
+        showSearch(false);
+        m_search->ButtonCreateNewUser->click();
+        QVERIFY(m_editor->ButtonSaveToBench->isVisible());
+        m_editor->ButtonSaveToBench->click(); // the mandatory fields are empty
+        QCOMPARE(handed.size(), 0);
+        QVERIFY(m_editor->isVisible());
+
+        m_editor->EditFirstName->setText("Li");
+        m_editor->EditLastName->setText("Na");
+        m_editor->ComboBoxObjective->setCurrentIndex(0);
+        m_editor->ButtonSaveToBench->click();
+        QCOMPARE(handed.size(), 1);
+        const QString id = handed[0][0].toString();
+        QCOMPARE(handed[0][1].toString(), QString("Li Na"));
+        QVERIFY(loadClient(m_db, id.toLongLong()).found);
+        QVERIFY(!m_editor->isVisible());
+        QVERIFY(!m_search->isVisible());
+        QVERIFY(!m_search->SelectionMade());
+
+        // The Administrator cannot be saved, so not put on the bench from here either.
+        const ClientLookup boss = loadClient(m_db, AdministratorClientId);
+        m_editor->OpenClientEditor(boss.record);
+        QVERIFY(!m_editor->ButtonSaveToBench->isEnabled());
     }
 
     void savingANewClientStoresItAndRefreshesTheList() {

@@ -1,0 +1,39 @@
+#include "insights/recent_tests.h"
+
+#include "data/bound_statement.h"
+#include "insights/change_reader.h"
+
+#include <QSqlQuery>
+
+namespace kez {
+
+std::optional<RecentTests> readRecentTests(const QSqlDatabase& db, qint64 clientId, qint64 protocolId,
+                                           int count, QString* error) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    const QString failure = execBound(
+        query,
+        {QStringLiteral("select test_UNID, test_CREATION, test_RT_AVE, test_RT_GOHITS from tests "
+                        "where protocol_UNID = ? and client_UNID = ? and coalesce(test_PROTOCOL_MOD, 0) <> 1 "
+                        "order by test_CREATION desc, test_UNID desc limit %1")
+             .arg(qMax(0, count)),
+         {protocolId, clientId}});
+    if (!failure.isEmpty()) {
+        if (error)
+            *error = failure;
+        return std::nullopt;
+    }
+    RecentTests recent;
+    while (query.next())
+        recent.tests.push_back({query.value(0).toLongLong(), query.value(1).toLongLong(),
+                                query.value(2).toDouble(), query.value(3).toDouble()});
+    query.finish();
+    const std::optional<SeriesChange> series = ChangeReader(db).series(clientId, protocolId, {}, error);
+    if (!series)
+        return std::nullopt;
+    if (const ChangeFigures* last = series->last())
+        recent.change = *last;
+    return recent;
+}
+
+} // namespace kez
