@@ -16,6 +16,49 @@
     </message>
 </context>
 <context>
+    <name>kez::ClientHistoryStrip</name>
+    <message>
+        <source>Last Tests</source>
+        <translation>Last Tests</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>RT Ave</source>
+        <translation>RT Ave</translation>
+    </message>
+    <message>
+        <source>Hits</source>
+        <translation>Hits</translation>
+    </message>
+    <message>
+        <source>Choose a client and a protocol to see their last tests here.</source>
+        <translation>Choose a client and a protocol to see their last tests here.</translation>
+    </message>
+    <message>
+        <source>No database: no history.</source>
+        <translation>No database: no history.</translation>
+    </message>
+    <message>
+        <source>The last tests could not be read.</source>
+        <translation>The last tests could not be read.</translation>
+    </message>
+    <message>
+        <source>No tests of this protocol yet.</source>
+        <translation>No tests of this protocol yet.</translation>
+    </message>
+    <message>
+        <source>Test %1 of %2</source>
+        <translation>Test %1 of %2</translation>
+    </message>
+    <message>
+        <source>No baseline yet: tests of a testing program and tests without hits do not count.</source>
+        <translation>No baseline yet: tests of a testing program and tests without hits do not count.</translation>
+    </message>
+</context>
+<context>
     <name>kez::ClientValidation</name>
     <message>
         <source>First Name not entered</source>
@@ -2085,6 +2128,46 @@ The settings changed in this session will not be there at the next start.</trans
         <source>Test %1 saved for %2 at %3</source>
         <translation>Test %1 saved for %2 at %3</translation>
     </message>
+    <message>
+        <source>%1 is saved, but a test is running: choose the client with Client Search once it has ended.</source>
+        <translation>%1 is saved, but a test is running: choose the client with Client Search once it has ended.</translation>
+    </message>
+    <message>
+        <source>The slave test bench is already open.</source>
+        <translation>The slave test bench is already open.</translation>
+    </message>
+    <message>
+        <source>The slave test bench is starting.</source>
+        <translation>The slave test bench is starting.</translation>
+    </message>
+    <message>
+        <source>The slave test bench needs a second panel with ID 2: add one with Options &gt; &quot;%1&quot;.</source>
+        <translation>The slave test bench needs a second panel with ID 2: add one with Options &gt; &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>The slave test bench needs a second panel with ID 2: plug it in.</source>
+        <translation>The slave test bench needs a second panel with ID 2: plug it in.</translation>
+    </message>
+    <message>
+        <source>Opens a second test bench beside this one, for the panel with ID 2.</source>
+        <translation>Opens a second test bench beside this one, for the panel with ID 2.</translation>
+    </message>
+    <message>
+        <source>Add Second Virtual Panel</source>
+        <translation>Add Second Virtual Panel</translation>
+    </message>
+    <message>
+        <source>Plugs in a second virtual panel (ID 2), so that Test Bench &gt; &quot;%1&quot; can open a second test bench.</source>
+        <translation>Plugs in a second virtual panel (ID 2), so that Test Bench &gt; &quot;%1&quot; can open a second test bench.</translation>
+    </message>
+    <message>
+        <source>Virtual panel ID 2 added: Test Bench &gt; &quot;%1&quot; opens the second test bench.</source>
+        <translation>Virtual panel ID 2 added: Test Bench &gt; &quot;%1&quot; opens the second test bench.</translation>
+    </message>
+    <message>
+        <source>Sound is off: no sound output could be opened</source>
+        <translation>Sound is off: no sound output could be opened</translation>
+    </message>
 </context>
 <context>
     <name>kez::TFormTestingBatch</name>
@@ -2399,6 +2482,14 @@ The settings changed in this session will not be there at the next start.</trans
     <message>
         <source>Optional</source>
         <translation>Optional</translation>
+    </message>
+    <message>
+        <source>Save and Put on Bench</source>
+        <translation>Save and Put on Bench</translation>
+    </message>
+    <message>
+        <source>Saves the client and puts them on the test bench, ready for a test.</source>
+        <translation>Saves the client and puts them on the test bench, ready for a test.</translation>
     </message>
 </context>
 <context>

@@ -16,6 +16,49 @@
     </message>
 </context>
 <context>
+    <name>kez::ClientHistoryStrip</name>
+    <message>
+        <source>Last Tests</source>
+        <translation>最近测试</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>RT Ave</source>
+        <translation>平均反应时</translation>
+    </message>
+    <message>
+        <source>Hits</source>
+        <translation>命中</translation>
+    </message>
+    <message>
+        <source>Choose a client and a protocol to see their last tests here.</source>
+        <translation>选择用户和协议后，这里显示其最近的测试。</translation>
+    </message>
+    <message>
+        <source>No database: no history.</source>
+        <translation>没有数据库：无历史记录。</translation>
+    </message>
+    <message>
+        <source>The last tests could not be read.</source>
+        <translation>无法读取最近的测试。</translation>
+    </message>
+    <message>
+        <source>No tests of this protocol yet.</source>
+        <translation>此协议尚无测试。</translation>
+    </message>
+    <message>
+        <source>Test %1 of %2</source>
+        <translation>测试 %1（%2）</translation>
+    </message>
+    <message>
+        <source>No baseline yet: tests of a testing program and tests without hits do not count.</source>
+        <translation>尚无基线：测试程序中的测试和没有命中的测试不计入。</translation>
+    </message>
+</context>
+<context>
     <name>kez::ClientValidation</name>
     <message>
         <source>First Name not entered</source>
@@ -2085,6 +2128,46 @@ The settings changed in this session will not be there at the next start.</sourc
         <source>Test %1 saved for %2 at %3</source>
         <translation>测试 %1 已保存：%2 %3</translation>
     </message>
+    <message>
+        <source>%1 is saved, but a test is running: choose the client with Client Search once it has ended.</source>
+        <translation>%1 已保存，但测试正在进行：测试结束后请用“用户搜寻”选择该用户。</translation>
+    </message>
+    <message>
+        <source>The slave test bench is already open.</source>
+        <translation>副控制台已经打开。</translation>
+    </message>
+    <message>
+        <source>The slave test bench is starting.</source>
+        <translation>副控制台正在启动。</translation>
+    </message>
+    <message>
+        <source>The slave test bench needs a second panel with ID 2: add one with Options &gt; &quot;%1&quot;.</source>
+        <translation>副控制台需要 ID 为 2 的第二块面板：请用 选项 &gt; “%1” 添加。</translation>
+    </message>
+    <message>
+        <source>The slave test bench needs a second panel with ID 2: plug it in.</source>
+        <translation>副控制台需要 ID 为 2 的第二块面板：请将其接上。</translation>
+    </message>
+    <message>
+        <source>Opens a second test bench beside this one, for the panel with ID 2.</source>
+        <translation>在本控制台旁打开副控制台，使用 ID 为 2 的面板。</translation>
+    </message>
+    <message>
+        <source>Add Second Virtual Panel</source>
+        <translation>添加第二块虚拟面板</translation>
+    </message>
+    <message>
+        <source>Plugs in a second virtual panel (ID 2), so that Test Bench &gt; &quot;%1&quot; can open a second test bench.</source>
+        <translation>接上第二块虚拟面板（ID 2），以便用 控制台 &gt; “%1” 打开副控制台。</translation>
+    </message>
+    <message>
+        <source>Virtual panel ID 2 added: Test Bench &gt; &quot;%1&quot; opens the second test bench.</source>
+        <translation>已添加虚拟面板 ID 2：控制台 &gt; “%1” 可打开副控制台。</translation>
+    </message>
+    <message>
+        <source>Sound is off: no sound output could be opened</source>
+        <translation>声音已关闭：无法打开声音输出</translation>
+    </message>
 </context>
 <context>
     <name>kez::TFormTestingBatch</name>
@@ -2399,6 +2482,14 @@ The settings changed in this session will not be there at the next start.</sourc
     <message>
         <source>Optional</source>
         <translation>可选的</translation>
+    </message>
+    <message>
+        <source>Save and Put on Bench</source>
+        <translation>保存并载入控制台</translation>
+    </message>
+    <message>
+        <source>Saves the client and puts them on the test bench, ready for a test.</source>
+        <translation>保存该用户并将其载入控制台，即可开始测试。</translation>
     </message>
 </context>
 <context>

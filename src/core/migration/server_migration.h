@@ -32,7 +32,7 @@ struct MigrationRequest {
     std::function<void(const QString&)> progress;
     // Told the rows of the file's table read so far while a table is copied, ending at its
     // total (the clients, protocols, lights, batch, tests and results tables); may be empty.
-    std::function<void(const QString& table, qint64 read, qint64 total)> rowsProgress;
+    std::function<void(const QString& table, qint64 read, qint64 total)> rowsProgress = {};
     // Copy only the tests the server does not hold yet (found by their content, see
     // migrated_tests.h), with the clients, protocols and batches they need; without it a file
     // some of whose tests are there is refused.

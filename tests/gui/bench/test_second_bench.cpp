@@ -339,9 +339,11 @@ private slots:
         const qint64 pid = bench.secondBenchProcessId();
 
         // The first bench's athlete is slow: the second bench has long finished (250 ms a step)
-        // and waits for the first bench's save when it must close.
+        // and waits for the first bench's save when it must close. Twelve seconds leave the
+        // second process room to start and finish its ten steps on a loaded machine, and the
+        // first bench's four steps still to come keep its own test open meanwhile.
         AthleteProfile slow;
-        slow.reactionMeanMs = 1500;
+        slow.reactionMeanMs = 2000;
         slow.reactionSdMs = 10;
         VirtualAthlete athlete(first.panel(0), first.rig.station->clock(), slow);
         athlete.start();
