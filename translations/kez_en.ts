@@ -414,6 +414,92 @@
     </message>
 </context>
 <context>
+    <name>kez::ProgramStanding</name>
+    <message>
+        <source>Next: run %1 after a %2 s rest</source>
+        <translation>Next: run %1 after a %2 s rest</translation>
+    </message>
+    <message>
+        <source>Stage 1 of 2: Proaction</source>
+        <translation>Stage 1 of 2: Proaction</translation>
+    </message>
+    <message>
+        <source>Average of runs %1 to %2: %3 ms</source>
+        <translation>Average of runs %1 to %2: %3 ms</translation>
+    </message>
+    <message>
+        <source>Next: the Proaction result</source>
+        <translation>Next: the Proaction result</translation>
+    </message>
+    <message>
+        <source>Run %1 / %2: counts toward the average</source>
+        <translation>Run %1 / %2: counts toward the average</translation>
+    </message>
+    <message>
+        <source>Run %1 / %2: practice, not counted</source>
+        <translation>Run %1 / %2: practice, not counted</translation>
+    </message>
+    <message>
+        <source>Next: run %1 starts in a moment</source>
+        <translation>Next: run %1 starts in a moment</translation>
+    </message>
+    <message>
+        <source>Stage 2 of 2: Reaction</source>
+        <translation>Stage 2 of 2: Reaction</translation>
+    </message>
+    <message>
+        <source>Block %1 at %2 ms</source>
+        <translation>Block %1 at %2 ms</translation>
+    </message>
+    <message>
+        <source>Next: run 1 when the countdown ends</source>
+        <translation>Next: run 1 when the countdown ends</translation>
+    </message>
+    <message>
+        <source>Block %1 passed at %2 ms</source>
+        <translation>Block %1 passed at %2 ms</translation>
+    </message>
+    <message>
+        <source>Block %1 not passed at %2 ms</source>
+        <translation>Block %1 not passed at %2 ms</translation>
+    </message>
+    <message>
+        <source>Next: a countdown, then block %1 at %2 ms</source>
+        <translation>Next: a countdown, then block %1 at %2 ms</translation>
+    </message>
+    <message>
+        <source>Threshold: %1 ms</source>
+        <translation>Threshold: %1 ms</translation>
+    </message>
+    <message>
+        <source>No interval was passed</source>
+        <translation>No interval was passed</translation>
+    </message>
+    <message>
+        <source>Next: the Reaction result</source>
+        <translation>Next: the Reaction result</translation>
+    </message>
+    <message>
+        <source>Block %1 at %2 ms: run %3 of up to %4</source>
+        <translation>Block %1 at %2 ms: run %3 of up to %4</translation>
+    </message>
+    <message>
+        <source>Next: this run decides the block</source>
+        <translation>Next: this run decides the block</translation>
+    </message>
+    <message>
+        <source>Next: this run may decide the block</source>
+        <translation>Next: this run may decide the block</translation>
+    </message>
+</context>
+<context>
+    <name>kez::ProgramStandingPanel</name>
+    <message>
+        <source>Testing Program</source>
+        <translation>Testing Program</translation>
+    </message>
+</context>
+<context>
     <name>kez::ProgressSummary</name>
     <message>
         <source>First average response time</source>
@@ -2804,12 +2890,12 @@ The settings changed in this session will not be there at the next start.</trans
         <translation>The next time interval would fall outside %1..%2 ms; stage two ends here.</translation>
     </message>
     <message>
-        <source>Too slow; try again at a longer time interval: %1 ms</source>
-        <translation>Too slow; try again at a longer time interval: %1 ms</translation>
-    </message>
-    <message>
         <source>Excellent result; the new time interval: %1 ms</source>
         <translation>Excellent result; the new time interval: %1 ms</translation>
+    </message>
+    <message>
+        <source>Too slow; the time interval is raised to: %1 ms</source>
+        <translation>Too slow; the time interval is raised to: %1 ms</translation>
     </message>
 </context>
 <context>
@@ -2888,12 +2974,26 @@ The settings changed in this session will not be there at the next start.</trans
         <translation>Timing is usable but not exact: with the machine busy, lights or strike times were off by up to a few milliseconds.</translation>
     </message>
     <message>
-        <source>Timing is not reliable on this machine as it runs now: lights or strike times were late by more than a few milliseconds. Do not compare reaction times measured here with other benches.</source>
-        <translation>Timing is not reliable on this machine as it runs now: lights or strike times were late by more than a few milliseconds. Do not compare reaction times measured here with other benches.</translation>
-    </message>
-    <message>
         <source> The timer threads ran without real-time priority: see &quot;%1&quot; in the README.</source>
         <translation> The timer threads ran without real-time priority: see &quot;%1&quot; in the README.</translation>
+    </message>
+    <message>
+        <source>Timing is not reliable on this machine as it runs now: lights or strike times were late by more than a few milliseconds. Do not compare reaction times measured here with other benches.
+What to do:
+1. Close other programs (video, updates, backups).
+2. Give the trainer real-time priority: install the rtkit package (sudo apt install rtkit), or give your user an rtprio limit through the kez-realtime group (the commands are in &quot;%1&quot; in the README); then log out and in.
+3. Run the check again.</source>
+        <translation>Timing is not reliable on this machine as it runs now: lights or strike times were late by more than a few milliseconds. Do not compare reaction times measured here with other benches.
+What to do:
+1. Close other programs (video, updates, backups).
+2. Give the trainer real-time priority: install the rtkit package (sudo apt install rtkit), or give your user an rtprio limit through the kez-realtime group (the commands are in &quot;%1&quot; in the README); then log out and in.
+3. Run the check again.</translation>
+    </message>
+    <message>
+        <source>Timing is not reliable on this machine as it runs now: lights or strike times were late by more than a few milliseconds, although the timers ran at real-time priority. Do not compare reaction times measured here with other benches.
+What to do: close other programs (video, updates, backups), then run the check again.</source>
+        <translation>Timing is not reliable on this machine as it runs now: lights or strike times were late by more than a few milliseconds, although the timers ran at real-time priority. Do not compare reaction times measured here with other benches.
+What to do: close other programs (video, updates, backups), then run the check again.</translation>
     </message>
 </context>
 <context>

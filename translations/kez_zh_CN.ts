@@ -414,6 +414,92 @@
     </message>
 </context>
 <context>
+    <name>kez::ProgramStanding</name>
+    <message>
+        <source>Next: run %1 after a %2 s rest</source>
+        <translation>下一步：休息 %2 秒后进行第 %1 次</translation>
+    </message>
+    <message>
+        <source>Stage 1 of 2: Proaction</source>
+        <translation>阶段 1 / 2：Proaction</translation>
+    </message>
+    <message>
+        <source>Average of runs %1 to %2: %3 ms</source>
+        <translation>第 %1 至 %2 次的平均值：%3 ms</translation>
+    </message>
+    <message>
+        <source>Next: the Proaction result</source>
+        <translation>下一步：Proaction 结果</translation>
+    </message>
+    <message>
+        <source>Run %1 / %2: counts toward the average</source>
+        <translation>第 %1 / %2 次：计入平均值</translation>
+    </message>
+    <message>
+        <source>Run %1 / %2: practice, not counted</source>
+        <translation>第 %1 / %2 次：练习，不计入</translation>
+    </message>
+    <message>
+        <source>Next: run %1 starts in a moment</source>
+        <translation>下一步：第 %1 次马上开始</translation>
+    </message>
+    <message>
+        <source>Stage 2 of 2: Reaction</source>
+        <translation>阶段 2 / 2：Reaction</translation>
+    </message>
+    <message>
+        <source>Block %1 at %2 ms</source>
+        <translation>第 %1 组（%2 ms）</translation>
+    </message>
+    <message>
+        <source>Next: run 1 when the countdown ends</source>
+        <translation>下一步：倒计时结束后进行第 1 次</translation>
+    </message>
+    <message>
+        <source>Block %1 passed at %2 ms</source>
+        <translation>第 %1 组在 %2 ms 通过</translation>
+    </message>
+    <message>
+        <source>Block %1 not passed at %2 ms</source>
+        <translation>第 %1 组在 %2 ms 未通过</translation>
+    </message>
+    <message>
+        <source>Next: a countdown, then block %1 at %2 ms</source>
+        <translation>下一步：倒计时后进行第 %1 组（%2 ms）</translation>
+    </message>
+    <message>
+        <source>Threshold: %1 ms</source>
+        <translation>阈值：%1 ms</translation>
+    </message>
+    <message>
+        <source>No interval was passed</source>
+        <translation>没有通过任何时间间隔</translation>
+    </message>
+    <message>
+        <source>Next: the Reaction result</source>
+        <translation>下一步：Reaction 结果</translation>
+    </message>
+    <message>
+        <source>Block %1 at %2 ms: run %3 of up to %4</source>
+        <translation>第 %1 组（%2 ms）：第 %3 次，最多 %4 次</translation>
+    </message>
+    <message>
+        <source>Next: this run decides the block</source>
+        <translation>下一步：本次决定这一组的结果</translation>
+    </message>
+    <message>
+        <source>Next: this run may decide the block</source>
+        <translation>下一步：本次可能决定这一组的结果</translation>
+    </message>
+</context>
+<context>
+    <name>kez::ProgramStandingPanel</name>
+    <message>
+        <source>Testing Program</source>
+        <translation>测试程序</translation>
+    </message>
+</context>
+<context>
     <name>kez::ProgressSummary</name>
     <message>
         <source>First average response time</source>
@@ -2804,12 +2890,12 @@ The settings changed in this session will not be there at the next start.</sourc
         <translation>下一个时间间隔将超出 %1..%2 ms 的范围，第二阶段在此结束。</translation>
     </message>
     <message>
-        <source>Too slow; try again at a longer time interval: %1 ms</source>
-        <translation>太慢，请以较低的时间间隔再次尝试：%1 ms</translation>
-    </message>
-    <message>
         <source>Excellent result; the new time interval: %1 ms</source>
         <translation>优秀的成绩，新的时间间隔：%1 ms</translation>
+    </message>
+    <message>
+        <source>Too slow; the time interval is raised to: %1 ms</source>
+        <translation>太慢，时间间隔已提高到：%1 ms</translation>
     </message>
 </context>
 <context>
@@ -2888,12 +2974,26 @@ The settings changed in this session will not be there at the next start.</sourc
         <translation>计时可用但不精确：机器繁忙时，灯光或触击时间最多偏差几毫秒。</translation>
     </message>
     <message>
-        <source>Timing is not reliable on this machine as it runs now: lights or strike times were late by more than a few milliseconds. Do not compare reaction times measured here with other benches.</source>
-        <translation>按本机目前的运行状态，计时不可靠：灯光或触击时间延迟超过几毫秒。请勿将在此测得的反应时间与其他训练台的结果比较。</translation>
-    </message>
-    <message>
         <source> The timer threads ran without real-time priority: see &quot;%1&quot; in the README.</source>
         <translation>计时线程未以实时优先级运行：请参阅 README 中的“%1”一节。</translation>
+    </message>
+    <message>
+        <source>Timing is not reliable on this machine as it runs now: lights or strike times were late by more than a few milliseconds. Do not compare reaction times measured here with other benches.
+What to do:
+1. Close other programs (video, updates, backups).
+2. Give the trainer real-time priority: install the rtkit package (sudo apt install rtkit), or give your user an rtprio limit through the kez-realtime group (the commands are in &quot;%1&quot; in the README); then log out and in.
+3. Run the check again.</source>
+        <translation>按本机目前的运行状态，计时不可靠：灯光或触击时间延迟超过几毫秒。请勿将在此测得的反应时间与其他训练台的结果比较。
+请这样做：
+1. 关闭其他程序（视频、更新、备份）。
+2. 给训练程序实时优先级：安装 rtkit 软件包（sudo apt install rtkit），或通过 kez-realtime 用户组给您的用户一个 rtprio 限制（命令见 README 中的“%1”一节）；然后注销并重新登录。
+3. 再运行一次检查。</translation>
+    </message>
+    <message>
+        <source>Timing is not reliable on this machine as it runs now: lights or strike times were late by more than a few milliseconds, although the timers ran at real-time priority. Do not compare reaction times measured here with other benches.
+What to do: close other programs (video, updates, backups), then run the check again.</source>
+        <translation>按本机目前的运行状态，计时不可靠：虽然计时器以实时优先级运行，灯光或触击时间仍延迟超过几毫秒。请勿将在此测得的反应时间与其他训练台的结果比较。
+请这样做：关闭其他程序（视频、更新、备份），然后再运行一次检查。</translation>
     </message>
 </context>
 <context>

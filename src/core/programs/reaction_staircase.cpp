@@ -24,6 +24,12 @@ ReactionStaircase::Outcome ReactionStaircase::recordRun(float goHitPercent) {
     return Outcome::Repeat;
 }
 
+bool ReactionStaircase::runDecides(bool passes) const {
+    if (m_run >= LastRunOfBlock)
+        return true;
+    return passes ? m_goodRuns + 1 >= RunsToDecide : m_run - m_goodRuns >= RunsToDecide;
+}
+
 ReactionStaircase::Outcome ReactionStaircase::lower() {
     m_lastDecision = Decision::Lower;
     if (m_steppedUp) {

@@ -44,6 +44,8 @@ public:
     // The run of the current block, 1..5.
     int run() const { return m_run; }
     int goodRuns() const { return m_goodRuns; }
+    // Whether the run in progress ends its block if it passes (or, with false, if it fails).
+    bool runDecides(bool passes) const;
     // The decision of the last block that ended (Repeat while none has).
     Decision lastDecision() const { return m_lastDecision; }
     bool thresholdFound() const { return m_thresholdFound; }

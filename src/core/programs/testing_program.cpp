@@ -1,5 +1,6 @@
 #include "testing_program.h"
 
+#include "data/test_mode.h"
 #include "engine/run_engine.h"
 #include "one_shot_timer.h"
 
@@ -56,6 +57,11 @@ void TestingProgram::start() {
         m_deps.dialogs.inform(noClientMessage(bench.comment.isEmpty()));
         return;
     }
+    // Proactive is no go/no-go mode, so choosing it drops a go/no-go sequence from the bench, with
+    // the warning meant for an operator who changes the mode by hand. The program takes the bench
+    // over with protocols of its own, so it clears the bench itself first: nothing to warn about.
+    if (isValidModeCode(bench.modeIndex) && testMode(bench.modeIndex).lightKind == LightKind::GoNoGo)
+        m_deps.engine.clearResultsAndProtocol();
     m_deps.engine.selectMode(0);
     m_proactionTotal = 0;
     m_proactionRun = 0;
@@ -79,8 +85,10 @@ void TestingProgram::start() {
     m_record.lightCount = m_choice.lightCount;
     m_deps.engine.setBatchId(*batchId);
     m_active = true;
+    m_stageNumber = 1;
     m_proactionRun = 1;
     m_testModeTimer->start(FirstRunDelayMs, [this] { testModeTimerTimer(); });
+    moveTo(ProgramStanding::Step::Resting);
 }
 
 void TestingProgram::cancel() {
@@ -122,8 +130,45 @@ void TestingProgram::end(ProgramRecord::End how) {
     m_reactionStage = false;
     m_proactionRun = 0;
     m_stage = Idle;
+    m_stageNumber = 0;
     m_record.end = how;
+    moveTo(ProgramStanding::Step::None);
     emit finished();
+}
+
+void TestingProgram::moveTo(ProgramStanding::Step step) {
+    m_step = step;
+    emit standingChanged();
+}
+
+ProgramStanding TestingProgram::standing() const {
+    using Step = ProgramStanding::Step;
+    ProgramStanding s;
+    if (!m_active)
+        return s;
+    s.step = m_step;
+    s.stage = m_stageNumber;
+    s.restSeconds = m_choice.restSeconds;
+    if (m_stageNumber == 1) {
+        s.run = m_step == Step::Result ? ProactionRuns : m_proactionRun;
+        s.firstRun = m_step == Step::Resting && m_proactionRun == 1;
+        s.averageMs = m_record.proactionAverage;
+        return s;
+    }
+    const int decidedBlocks = static_cast<int>(m_record.blocks.size());
+    s.block = m_step == Step::Countdown ? decidedBlocks + 1 : decidedBlocks;
+    s.intervalMs = m_staircase.interval();
+    s.run = m_step == Step::Countdown ? 1 : m_staircase.run();
+    if (m_step == Step::NewInterval && !m_record.blocks.empty()) {
+        s.decidedIntervalMs = m_record.blocks.back().intervalMs;
+        s.decidedPassed = m_record.blocks.back().decision == ReactionStaircase::Decision::Lower;
+    } else if (m_step == Step::Running) {
+        s.passDecides = m_staircase.runDecides(true);
+        s.failDecides = m_staircase.runDecides(false);
+    } else if (m_step == Step::Result && m_record.thresholdMs.value_or(0) > 0) {
+        s.thresholdMs = m_record.thresholdMs;
+    }
+    return s;
 }
 
 void TestingProgram::fail(const QString& text) {
@@ -164,6 +209,7 @@ void TestingProgram::startProactionRun() {
     if (m_choice.randomOrder)
         m_deps.engine.shuffle(); // a new order for every run
     m_runInProgress = true;
+    moveTo(ProgramStanding::Step::Running);
     if (!m_deps.engine.startProgramRun(std::nullopt))
         fail(tr("The testing program cannot run: protocol %1 does not exist, has no lights or is not a "
                 "self-paced (Proactive) protocol.")
@@ -185,11 +231,13 @@ void TestingProgram::proactionRunEnded(int wholeTestMs) {
             m_record.startIntervalMs = m_proactionTotal / std::max(1, m_choice.lightCount);
             m_stage = ProactionDone;
             m_temporyTimer->start(ResultDelayMs, [this] { temporyTimerTimer(); });
+            moveTo(ProgramStanding::Step::Result);
             return;
         }
     }
     m_testModeTimer->start(m_choice.restSeconds * 1000, [this] { testModeTimerTimer(); });
     ++m_proactionRun;
+    moveTo(ProgramStanding::Step::Resting);
 }
 
 void TestingProgram::temporyTimerTimer() {
@@ -242,6 +290,8 @@ void TestingProgram::startReactionStage() {
         return;
     }
     m_staircase = ReactionStaircase(start);
+    m_stageNumber = 2;
+    moveTo(ProgramStanding::Step::Countdown);
     m_deps.dialogs.countdown(tr("Current time interval: %1 ms").arg(start), CountdownSeconds);
     if (m_active)
         startBlock();
@@ -260,6 +310,7 @@ void TestingProgram::startReactionRun() {
     const int protocolId = protocolIdFor(true);
     m_deps.engine.loadProtocol(QString::number(protocolId));
     m_runInProgress = true;
+    moveTo(ProgramStanding::Step::Running);
     if (!m_deps.engine.startProgramRun(m_staircase.interval()))
         fail(tr("The testing program cannot run: protocol %1 does not exist, has no lights or is not a "
                 "fixed-interval (Reactive) protocol.")
@@ -275,11 +326,13 @@ void TestingProgram::reactionRunEnded(float goHitPercent) {
     const ReactionStaircase::Outcome outcome = m_staircase.recordRun(goHitPercent);
     if (outcome == ReactionStaircase::Outcome::Repeat) {
         m_reactiveTestTimer->start(m_choice.restSeconds * 1000, [this] { startReactionRun(); });
+        moveTo(ProgramStanding::Step::Resting);
         return;
     }
     block.decision = m_staircase.lastDecision();
     if (outcome == ReactionStaircase::Outcome::NewBlock) {
         m_test2Timer->start(NewIntervalDelayMs, [this] { test2TimerTimer(); });
+        moveTo(ProgramStanding::Step::NewInterval);
         return;
     }
     if (outcome == ReactionStaircase::Outcome::OutOfRange) {
@@ -294,14 +347,16 @@ void TestingProgram::reactionRunEnded(float goHitPercent) {
     m_record.thresholdMs = m_staircase.threshold();
     m_stage = ReactionDone;
     m_temporyTimer->start(ResultDelayMs, [this] { temporyTimerTimer(); });
+    moveTo(ProgramStanding::Step::Result);
 }
 
 void TestingProgram::test2TimerTimer() {
     if (!m_active)
         return;
-    const bool slower = m_staircase.initialInterval() < m_staircase.interval();
+    const bool raised = m_staircase.initialInterval() < m_staircase.interval();
     const int interval = m_staircase.interval();
-    m_deps.dialogs.countdown(slower ? tr("Too slow; try again at a longer time interval: %1 ms").arg(interval)
+    moveTo(ProgramStanding::Step::Countdown);
+    m_deps.dialogs.countdown(raised ? tr("Too slow; the time interval is raised to: %1 ms").arg(interval)
                                     : tr("Excellent result; the new time interval: %1 ms").arg(interval),
                              CountdownSeconds);
     if (m_active)

@@ -14,6 +14,7 @@
 // abandon): no timer of the program fires afterwards.
 
 #include "program_dialogs.h"
+#include "program_standing.h"
 #include "reaction_staircase.h"
 
 #include <QObject>
@@ -92,8 +93,12 @@ public:
     // 1..5 during stage 2, else 0.
     int reactionRun() const { return m_reactionStage ? m_staircase.run() : 0; }
     const ProgramRecord& record() const { return m_record; }
+    // Where the program stands now (Step::None when none runs).
+    ProgramStanding standing() const;
 
 signals:
+    // The program moved on: standing() has changed.
+    void standingChanged();
     // The program ended, whichever way (record().end says how).
     void finished();
 
@@ -112,6 +117,7 @@ private:
     void fail(const QString& text);
     void end(ProgramRecord::End how);
     void stopTimers();
+    void moveTo(ProgramStanding::Step step);
 
     TestingProgramDependencies m_deps;
     std::unique_ptr<OneShotTimer> m_testModeTimer;     // starts the next proaction run
@@ -123,6 +129,8 @@ private:
     bool m_runInProgress = false; // a run of this program is on the bench
     bool m_reactionStage = false;
     int m_stage = Idle;
+    int m_stageNumber = 0; // 1 proaction, 2 reaction, 0 when no program runs
+    ProgramStanding::Step m_step = ProgramStanding::Step::None;
     BatchChoice m_choice;
     int m_proactionRun = 0;
     int m_proactionTotal = 0;

@@ -72,35 +72,53 @@ TimingVerdict judgeTiming(const TimingCheckReport& report) {
 }
 
 QString verdictSentence(TimingVerdict verdict, const std::optional<PriorityOutcome>& priority) {
-    QString sentence;
+    // No outcome means the timer threads never started: they had no real-time priority either.
+    const bool withoutRealtime = !priority || !priority->realtime();
+    const QLatin1String readme(RealtimeReadmeSection); // the README section keeps its English title
     switch (verdict) {
     case TimingVerdict::Exact:
-        sentence = QCoreApplication::translate(
-            "kez::TimingCheck",
-            "Timing is exact: lights keep their interval and strikes are timed within the "
-            "poll period, also with the machine busy.");
-        break;
-    case TimingVerdict::Usable:
-        sentence = QCoreApplication::translate(
-            "kez::TimingCheck",
-            "Timing is usable but not exact: with the machine busy, lights or strike times "
-            "were off by up to a few milliseconds.");
-        break;
+    case TimingVerdict::Usable: {
+        QString sentence =
+            verdict == TimingVerdict::Exact
+                ? QCoreApplication::translate(
+                      "kez::TimingCheck",
+                      "Timing is exact: lights keep their interval and strikes are timed within the "
+                      "poll period, also with the machine busy.")
+                : QCoreApplication::translate(
+                      "kez::TimingCheck",
+                      "Timing is usable but not exact: with the machine busy, lights or strike times "
+                      "were off by up to a few milliseconds.");
+        if (withoutRealtime)
+            // A sentence of its own, appended.
+            sentence += QCoreApplication::translate(
+                            "kez::TimingCheck",
+                            " The timer threads ran without real-time priority: see \"%1\" in the README.")
+                            .arg(readme);
+        return sentence;
+    }
     case TimingVerdict::Unreliable:
-        sentence = QCoreApplication::translate(
-            "kez::TimingCheck",
-            "Timing is not reliable on this machine as it runs now: lights or strike times "
-            "were late by more than a few milliseconds. Do not compare reaction times "
-            "measured here with other benches.");
         break;
     }
-    if (priority && !priority->realtime())
-        // A sentence of its own, appended; the README section keeps its English title.
-        sentence += QCoreApplication::translate(
-                        "kez::TimingCheck",
-                        " The timer threads ran without real-time priority: see \"%1\" in the README.")
-                        .arg(QLatin1String(RealtimeReadmeSection));
-    return sentence;
+    // Unreliable: the operator is told what to do about it, step by step. Priority is the usual
+    // cause; where the timers had it already, only the load on the machine is left to remove.
+    if (withoutRealtime)
+        return QCoreApplication::translate(
+                   "kez::TimingCheck",
+                   "Timing is not reliable on this machine as it runs now: lights or strike times were late "
+                   "by more than a few milliseconds. Do not compare reaction times measured here with other "
+                   "benches.\nWhat to do:\n"
+                   "1. Close other programs (video, updates, backups).\n"
+                   "2. Give the trainer real-time priority: install the rtkit package (sudo apt install "
+                   "rtkit), or give your user an rtprio limit through the kez-realtime group (the commands "
+                   "are in \"%1\" in the README); then log out and in.\n"
+                   "3. Run the check again.")
+            .arg(readme);
+    return QCoreApplication::translate(
+        "kez::TimingCheck",
+        "Timing is not reliable on this machine as it runs now: lights or strike times were late by more "
+        "than a few milliseconds, although the timers ran at real-time priority. Do not compare reaction "
+        "times measured here with other benches.\nWhat to do: close other programs (video, updates, "
+        "backups), then run the check again.");
 }
 
 QJsonObject toJson(const TimingCheckReport& report) {

@@ -54,8 +54,9 @@ struct TimingCheckReport {
 
 // The verdict the figures give (rounds and scan period; the priority only adds advice).
 TimingVerdict judgeTiming(const TimingCheckReport& report);
-// The sentence for the operator: the verdict, and what to do when the timers had no real-time
-// priority.
+// The text for the operator: the verdict, and what to do about it. An unreliable verdict lists
+// the steps (close other programs; without real-time priority, the README's two ways to get it;
+// check again); the other verdicts point to the README when the timers had no real-time priority.
 QString verdictSentence(TimingVerdict verdict, const std::optional<PriorityOutcome>& priority);
 
 // {"scanResolutionMs", "priority": {"realtime", "route", "priority", "detail"},

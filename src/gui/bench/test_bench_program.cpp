@@ -9,6 +9,8 @@
 #include "programs/batch_store.h"
 
 #include <QFileDialog>
+#include <QFrame>
+#include <QGroupBox>
 #include <QMessageBox>
 
 namespace kez {
@@ -42,7 +44,15 @@ BenchTestingProgram::BenchTestingProgram(TFormTestBench& bench)
                                      [connection = bench.databaseConnectionName()](QString* error) {
                                          return createBatch(connection, error);
                                      },
-                                     [&bench] { return bench.station().layout().programProtocolIds(); }}) {}
+                                     [&bench] { return bench.station().layout().programProtocolIds(); }}),
+      m_standing(new ProgramStandingPanel(bench.PanelModifiers->parentWidget())) {
+    // In the place of the adjacent-light and no-go colour boxes, which the program's single-light
+    // modes (Proactive, Reactive) never show. Laid over the modifier panel, not inside it, so it
+    // stays readable while the panel is disabled during the runs.
+    m_standing->setGeometry(bench.GroupBoxSecondTarget->geometry().translated(bench.PanelModifiers->pos()));
+    m_standing->raise();
+    m_standing->follow(m_program);
+}
 
 void TFormTestBench::MenuTestingProgramClick() {
     // Two benches run no testing program (their button and menu item are off meanwhile).

@@ -1,10 +1,11 @@
 #pragma once
 // The bench's testing program: the program itself, its timers on the user-interface thread,
-// and its dialogs parented to the bench window. Made on the first press of the Testing
-// Program button and kept with the window.
+// its dialogs parented to the bench window, and the panel that shows where it stands. Made on
+// the first press of the Testing Program button and kept with the window.
 
 #include "programs/bench_program_dialogs.h"
 #include "programs/one_shot_timer.h"
+#include "programs/program_standing_panel.h"
 #include "programs/testing_program.h"
 
 #include <QObject>
@@ -25,11 +26,13 @@ public:
 
     TestingProgram& program() { return m_program; }
     BenchProgramDialogs& dialogs() { return m_dialogs; }
+    ProgramStandingPanel* standingPanel() const { return m_standing; }
 
 private:
     QtOneShotTimerFactory m_timers;
     BenchProgramDialogs m_dialogs;
     TestingProgram m_program;
+    ProgramStandingPanel* m_standing; // owned by the bench window
 };
 
 } // namespace kez

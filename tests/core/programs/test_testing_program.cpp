@@ -5,6 +5,7 @@
 #include "test_main.h"
 
 #include "programs/testing_report.h"
+#include "settings/interface_language.h"
 
 #include <QtTest>
 
@@ -14,7 +15,7 @@ using namespace kez::testing;
 namespace {
 
 const QString Faster = QStringLiteral("优秀的成绩，新的时间间隔：");
-const QString Slower = QStringLiteral("太慢，请以较低的时间间隔再次尝试：");
+const QString Slower = QStringLiteral("太慢，时间间隔已提高到：");
 const QString Current = QStringLiteral("当前时间间隔");
 
 using Decision = ReactionStaircase::Decision;
@@ -46,6 +47,8 @@ class TestTestingProgram : public QObject {
     Q_OBJECT
 private slots:
     void workedExampleRunsBothStagesAndStoresEveryRun();
+    void standingFollowsTheWholeProgram();
+    void raisedIntervalIsSaidSoInEnglish();
     void staircase_data();
     void staircase();
     void programProtocolsOfTheLayoutInUse_data();
@@ -55,6 +58,8 @@ private slots:
     void operatorRunEndsTheProgram();
     void betweenRunsTheBenchKeepsTheBatchAndNeedsTheClient();
     void noClientNoBatch();
+    void goNoGoBenchIsClearedWithoutAWarning_data();
+    void goNoGoBenchIsClearedWithoutAWarning();
     void exitLeavesNothingBehind();
     void intervalLeavingTheRangeEndsTheStage();
     void missingProtocolEndsTheProgramWithAMessage();
@@ -110,6 +115,86 @@ void TestTestingProgram::workedExampleRunsBothStagesAndStoresEveryRun() {
     // The end of the program clears the bench.
     QVERIFY(rig.f.state().protocolName.isEmpty());
     QVERIFY(rig.f.state().controls.testingEnabled);
+}
+
+// What the bench shows of the program at every step of the worked example: the stage, the run
+// and whether it counts, the block and its interval, and what comes next.
+void TestTestingProgram::standingFollowsTheWholeProgram() {
+    ProgramRig rig;
+    QStringList stages;
+    QStringList steps; // "place | next" at every move
+    QObject::connect(&rig.program, &TestingProgram::standingChanged, [&] {
+        const ProgramStandingText text = describeStanding(rig.program.standing());
+        if (stages.isEmpty() || stages.back() != text.stage)
+            stages << text.stage;
+        steps << text.place + " | " + text.next;
+    });
+    QStringList atDialogs; // what stands behind each dialog the program opens
+    rig.dialogs.duringCountdown = [&] { atDialogs << describeStanding(rig.program.standing()).place; };
+    rig.dialogs.duringResult = rig.dialogs.duringCountdown;
+    rig.start(ProgramScript(20)
+                  .proactionRuns({9000, 8800, 8200, 8000, 7900, 7900})
+                  .block({85, 90, 80}, 400)
+                  .block({70, 60, 75}, 380)
+                  .text());
+    QVERIFY(rig.runToEnd());
+
+    // Stage 1: each run while it waits and while it runs; runs 1 and 2 are practice.
+    auto proactionRun = [](int n) {
+        return QStringLiteral("第 %1 / 6 次：").arg(n) + (n <= 2 ? "练习，不计入" : "计入平均值");
+    };
+    auto afterRest = [](int n) { return QStringLiteral("下一步：休息 1 秒后进行第 %1 次").arg(n); };
+    QStringList expected{proactionRun(1) + " | 下一步：第 1 次马上开始"};
+    for (int n = 1; n <= 6; ++n) {
+        if (n > 1)
+            expected << proactionRun(n) + " | " + afterRest(n);
+        expected << proactionRun(n) + " | " +
+                        (n < 6 ? afterRest(n + 1) : QStringLiteral("下一步：Proaction 结果"));
+    }
+    // Stage 2: a block passed at 400 ms (its third run may decide it, and does), a block failed
+    // at 380 ms, the threshold.
+    const QString block1 = QStringLiteral("第 1 组（400 ms）：第 %1 次，最多 5 次 | ");
+    const QString block2 = QStringLiteral("第 2 组（380 ms）：第 %1 次，最多 5 次 | ");
+    const QString mayDecide = QStringLiteral("下一步：本次可能决定这一组的结果");
+    expected << "第 3 至 6 次的平均值：8000 ms | 下一步：Proaction 结果"
+             << "第 1 组（400 ms） | 下一步：倒计时结束后进行第 1 次" << block1.arg(1) + afterRest(2)
+             << block1.arg(2) + afterRest(2) << block1.arg(2) + afterRest(3) << block1.arg(3) + afterRest(3)
+             << block1.arg(3) + mayDecide << "第 1 组在 400 ms 通过 | 下一步：倒计时后进行第 2 组（380 ms）"
+             << "第 2 组（380 ms） | 下一步：倒计时结束后进行第 1 次" << block2.arg(1) + afterRest(2)
+             << block2.arg(2) + afterRest(2) << block2.arg(2) + afterRest(3) << block2.arg(3) + afterRest(3)
+             << block2.arg(3) + mayDecide << "阈值：400 ms | 下一步：Reaction 结果"
+             << " | "; // the program ended: nothing to show
+    QCOMPARE(steps, expected);
+    QCOMPARE(stages, (QStringList{"阶段 1 / 2：Proaction", "阶段 2 / 2：Reaction", QString()}));
+    QCOMPARE(atDialogs, (QStringList{"第 3 至 6 次的平均值：8000 ms", "第 1 组（400 ms）",
+                                     "第 2 组（380 ms）", "阈值：400 ms"}));
+}
+
+// The countdown after a failed block says the interval went up, as it did; so does the bench.
+void TestTestingProgram::raisedIntervalIsSaidSoInEnglish() {
+    InterfaceTranslation english;
+    QVERIFY(english.install(InterfaceLanguage::English));
+    ProgramRig rig;
+    QStringList decided;
+    QObject::connect(&rig.program, &TestingProgram::standingChanged, [&] {
+        const ProgramStanding standing = rig.program.standing();
+        if (standing.step == ProgramStanding::Step::NewInterval) {
+            const ProgramStandingText text = describeStanding(standing);
+            decided << text.place + " | " + text.next;
+        }
+    });
+    rig.start(ProgramScript(20)
+                  .proactionRuns(std::vector<int>(6, 8000))
+                  .block({70, 60, 75}, 400)
+                  .block({85, 90, 80}, 420)
+                  .text());
+    QVERIFY(rig.runToEnd());
+    QCOMPARE(rig.program.record().thresholdMs, std::optional<int>(420));
+    QCOMPARE(
+        QStringList(rig.dialogs.countdowns.begin(), rig.dialogs.countdowns.end()),
+        (QStringList{"Current time interval: 400 ms", "Too slow; the time interval is raised to: 420 ms"}));
+    QCOMPARE(decided,
+             QStringList{"Block 1 not passed at 400 ms | Next: a countdown, then block 2 at 420 ms"});
 }
 
 void TestTestingProgram::staircase_data() {
@@ -301,6 +386,34 @@ void TestTestingProgram::noClientNoBatch() {
     rig.program.start();
     QCOMPARE(rig.dialogs.informed[1].text, QStringLiteral("因为没有用户被选中，所以无法运行测试！"));
     QVERIFY(!rig.program.active());
+}
+
+// The program puts its own self-paced mode on the bench: a go/no-go sequence there cannot stay,
+// and the program clears it without the warning meant for a mode changed by hand. Any other
+// sequence stays while the batch dialog is open (and after Exit).
+void TestTestingProgram::goNoGoBenchIsClearedWithoutAWarning_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("rowsLeft");
+    QTest::newRow("Reactive Go No-Go") << 6 << 1;
+    QTest::newRow("Reactive Random Go No-Go") << 7 << 1;
+    QTest::newRow("Reactive") << 1 << 3;
+}
+
+void TestTestingProgram::goNoGoBenchIsClearedWithoutAWarning() {
+    QFETCH(int, mode);
+    QFETCH(int, rowsLeft);
+    ProgramRig rig;
+    rig.f.load(protocolOf(mode, {"1,1", "1,2", "2,3"}));
+    rig.f.messages.clear();
+    rig.dialogs.batch.reset(); // the operator leaves the batch dialog with Exit
+    rig.program.start();
+    QCOMPARE(rig.dialogs.batchAsked, 1);
+    QStringList warnings;
+    for (const BenchMessage& message : rig.f.messages)
+        warnings << message.caption;
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(" / ")));
+    QCOMPARE(rig.f.state().modeIndex, 0);
+    QCOMPARE(int(rig.f.state().rows.size()), rowsLeft);
 }
 
 void TestTestingProgram::exitLeavesNothingBehind() {

@@ -1,6 +1,7 @@
 // The timing check's verdict from its figures: exact, usable or unreliable at the boundaries,
 // and a round that proves nothing is never called exact.
 
+#include "settings/interface_language.h"
 #include "timingcheck/timing_check.h"
 #include "test_main.h"
 
@@ -33,6 +34,8 @@ private slots:
     void verdictFollowsTheWorstRound();
     void roundsThatProveNothingAreUnreliable();
     void sentenceAdvisesTheReadmeOnlyWithoutRealtime();
+    void unreliableSaysWhatToDo_data();
+    void unreliableSaysWhatToDo();
     void sleepOnlyRoundsAreShownButNotJudged();
     void jsonSaysHowEachRoundWaitedAndWhetherTheIdleStateRequestHeld();
 };
@@ -92,6 +95,50 @@ void TestTimingVerdict::sentenceAdvisesTheReadmeOnlyWithoutRealtime() {
     QVERIFY(!verdictSentence(TimingVerdict::Usable, granted).contains(readme));
     QVERIFY(verdictSentence(TimingVerdict::Exact, granted) !=
             verdictSentence(TimingVerdict::Unreliable, granted));
+}
+
+// An unreliable verdict tells the operator what to do, in either language: close other programs,
+// give the trainer real-time priority by one of the README's two ways (the rtkit service, or the
+// kez-realtime group's rtprio limit) when the timers lacked it, and check again.
+void TestTimingVerdict::unreliableSaysWhatToDo_data() {
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QStringList>("steps");        // what the text says in either case
+    QTest::addColumn<QStringList>("priorityWays"); // only when the timers had no real-time priority
+    QTest::newRow("English") << true << QStringList{"Close other programs", "Run the check again"}
+                             << QStringList{"rtkit", "kez-realtime", RealtimeReadmeSection, "log out and in"};
+    QTest::newRow("Chinese") << false << QStringList{"关闭其他程序", "再运行一次检查"}
+                             << QStringList{"rtkit", "kez-realtime", RealtimeReadmeSection, "注销并重新登录"};
+}
+
+void TestTimingVerdict::unreliableSaysWhatToDo() {
+    QFETCH(bool, english);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, priorityWays);
+    InterfaceTranslation translation;
+    if (english)
+        QVERIFY(translation.install(InterfaceLanguage::English));
+
+    PriorityOutcome normal;
+    PriorityOutcome granted;
+    granted.route = RealtimeRoute::Direct;
+    granted.priority = 40;
+    const QString withoutPriority = verdictSentence(TimingVerdict::Unreliable, normal);
+    const QString threadsNeverStarted = verdictSentence(TimingVerdict::Unreliable, std::nullopt);
+    const QString withPriority = verdictSentence(TimingVerdict::Unreliable, granted);
+    QCOMPARE(threadsNeverStarted, withoutPriority);
+    for (const QString& step : steps) {
+        QVERIFY2(withoutPriority.contains(step, Qt::CaseInsensitive),
+                 qPrintable(step + "\n" + withoutPriority));
+        QVERIFY2(withPriority.contains(step, Qt::CaseInsensitive), qPrintable(step + "\n" + withPriority));
+    }
+    // The steps come in order: close, priority, check again.
+    QVERIFY(withoutPriority.indexOf(steps[0], 0, Qt::CaseInsensitive) < withoutPriority.indexOf("rtkit"));
+    QVERIFY(withoutPriority.indexOf("kez-realtime") <
+            withoutPriority.indexOf(steps[1], 0, Qt::CaseInsensitive));
+    for (const QString& way : priorityWays) {
+        QVERIFY2(withoutPriority.contains(way), qPrintable(way + "\n" + withoutPriority));
+        QVERIFY2(!withPriority.contains(way), qPrintable(way + "\n" + withPriority));
+    }
 }
 
 void TestTimingVerdict::sleepOnlyRoundsAreShownButNotJudged() {

@@ -1,16 +1,18 @@
 // Draws the bench on a virtual 80-light panel with a protocol loaded (and the client's earlier
 // tests of it in the history strip, also for a client whose change is within normal
-// variation), mid-run and at the end,
-// and the Virtual Panel window mid-run, into PNG files in a folder. Run under a display, e.g.
+// variation), mid-run and at the end, the Virtual Panel window mid-run, and a testing program
+// mid-stage (its standing panel), into PNG files in a folder. Run under a display, e.g.
 //   xvfb-run -a -s '-screen 0 1600x1000x24' bench_run_snapshot [--lang=zh|en] OUTPUT_FOLDER [PROTOCOL_ID]
 // Not a test: it is for looking at the real rendering of a test in progress.
 
 #include "bench_rig.h"
 #include "bench/client_history_strip.h"
+#include "bench/test_bench_program.h"
 #include "engine/run_engine.h"
 #include "installed_database.h"
 #include "panel/virtual_panel_view.h"
 #include "panel/virtual_panel_window.h"
+#include "programs/testing_batch_dialog.h"
 #include "sim/virtual_panel.h"
 #include "snapshot_language.h"
 
@@ -20,8 +22,10 @@
 #include <QDir>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <QTimer>
 #include <QToolButton>
 
 #include <vector>
@@ -137,6 +141,34 @@ int main(int argc, char* argv[]) {
     bench.ComboBoxExMode->setCurrentIndex(4);
     waitFor([] { return false; }, 100);
     saved = bench.grab().save(out.filePath("simultaneous.png")) && saved;
+
+    // A testing program in its first stage, two lights into a run; then the panel as the
+    // reaction stage fills it (its longest lines).
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto* batch = qobject_cast<kez::TFormTestingBatch*>(QApplication::activeModalWidget()))
+            batch->BitBtn1->click();
+    });
+    answer.start(100);
+    bench.btTesting->click();
+    answer.stop();
+    waitFor([&] { return engine.model().snapshot().running; }, 8000);
+    strike();
+    strike();
+    waitFor([&] { return litChannel(panel) >= 0; }, 3000);
+    saved = bench.grab().save(out.filePath("program.png")) && saved;
+    bench.ButtonStop->click();
+    kez::ProgramStanding reaction;
+    reaction.step = kez::ProgramStanding::Step::Running;
+    reaction.stage = 2;
+    reaction.block = 3;
+    reaction.run = 4;
+    reaction.intervalMs = 380;
+    reaction.restSeconds = 5;
+    reaction.passDecides = true;
+    bench.TestingProgram->standingPanel()->showStanding(reaction);
+    waitFor([] { return false; }, 100);
+    saved = bench.grab().save(out.filePath("program-reaction.png")) && saved;
     QTextStream(stdout) << "struck " << struck << '\n';
     return saved ? 0 : 1;
 }

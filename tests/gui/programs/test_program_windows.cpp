@@ -1,6 +1,6 @@
 // The testing program's windows: a whole 10-light program on the bench through its dialogs
-// (real time, virtual panel, scripted athlete), the countdown, the batch dialog, and the
-// report window's export.
+// and its standing panel (real time, virtual panel, scripted athlete), the countdown, the batch
+// dialog, and the report window's export.
 
 #include "../bench/bench_rig.h"
 #include "chinese_text_scan.h"
@@ -12,6 +12,7 @@
 #include "engine/bench_data.h"
 #include "engine/run_engine.h"
 #include "programs/batch_store.h"
+#include "programs/program_standing_panel.h"
 #include "programs/stage_result_dialogs.h"
 #include "programs/testing_batch_dialog.h"
 #include "programs/testing_program_report.h"
@@ -52,6 +53,8 @@ private slots:
     void programDialogsCloseOnlyThroughTheirButtons();
     void reportWindowExportsAndAsksBeforeOverwriting();
     void theEnglishInterfaceShowsNoChinese();
+    void standingPanelShowsItsLongestTextsInFull_data();
+    void standingPanelShowsItsLongestTextsInFull();
 };
 
 void TestProgramWindows::tenLightProgramThroughTheDialogs() {
@@ -61,6 +64,9 @@ void TestProgramWindows::tenLightProgramThroughTheDialogs() {
     TFormTestBench& bench = *rig.bench;
     QVERIFY(bench.FormShow());
     QVERIFY(rig.station->engine().loadClient(QStringLiteral("1")));
+    // A go/no-go protocol on the bench: the program clears it without a warning.
+    rig.station->engine().loadProtocol(QStringLiteral("39"));
+    QCOMPARE(rig.station->engine().model().snapshot().modeIndex, 6);
 
     // Six self-paced runs at 150 ms a light, then a block struck at once (passed) and a block
     // left alone (failed): the threshold is the first interval.
@@ -73,9 +79,28 @@ void TestProgramWindows::tenLightProgramThroughTheDialogs() {
     QString averageText;
     QString thresholdText;
     QString reportText;
+    // What the standing panel shows behind each dialog, and once during a run.
+    QStringList behind;
+    QString duringRun;
+    auto standing = [&]() -> const ProgramStandingPanel* {
+        return bench.TestingProgram ? bench.TestingProgram->standingPanel() : nullptr;
+    };
+    auto note = [&] {
+        behind << (standing()->isVisibleTo(&bench) ? standing()->LabelProgramPlace->text()
+                                                   : QStringLiteral("hidden"));
+    };
     QTimer answer;
     connect(&answer, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
+        if (!modal && duringRun.isEmpty() && rig.station->engine().model().snapshot().running) {
+            // The bench's panels are off during a run; the standing panel stays readable.
+            QVERIFY(!bench.PanelModifiers->isEnabled());
+            QVERIFY(standing()->isVisibleTo(&bench) && standing()->isEnabled());
+            duringRun = standing()->LabelProgramStage->text() + " | " + standing()->LabelProgramPlace->text();
+        }
+        if (qobject_cast<TFormTestingBatch*>(modal) || qobject_cast<TfmTestMode1*>(modal) ||
+            qobject_cast<TfmTimerDisplay*>(modal) || qobject_cast<TfmTestMode2*>(modal))
+            note();
         if (auto* batch = qobject_cast<TFormTestingBatch*>(modal)) {
             seen << "batch";
             QCOMPARE(batch->EditNumberOfLights->text(), QStringLiteral("20"));
@@ -116,7 +141,8 @@ void TestProgramWindows::tenLightProgramThroughTheDialogs() {
     connect(&program, &TestingProgram::finished, &wait, &QEventLoop::quit);
     QTimer::singleShot(200'000, &wait, &QEventLoop::quit);
     wait.exec();
-    QVERIFY2(!program.active(), qPrintable(seen.join(" / ")));
+    QVERIFY2(!program.active(),
+             qPrintable(seen.join(" / ") + " / still at: " + standing()->LabelProgramPlace->text()));
     answer.stop();
     athlete.stop();
 
@@ -133,6 +159,13 @@ void TestProgramWindows::tenLightProgramThroughTheDialogs() {
     QVERIFY(reportText.contains(QStringLiteral("Lights:                    10\n")));
     QVERIFY(reportText.endsWith(QStringLiteral("Reaction time threshold:   %1 ms").arg(interval)));
     QVERIFY(rig.messages.messages.isEmpty());
+    QCOMPARE(behind, (QStringList{"hidden", QStringLiteral("第 3 至 6 次的平均值：%1 ms").arg(average),
+                                  QStringLiteral("第 1 组（%1 ms）").arg(interval),
+                                  QStringLiteral("第 2 组（%1 ms）").arg(interval - 20),
+                                  QStringLiteral("阈值：%1 ms").arg(interval)}));
+    QVERIFY2(QRegularExpression("^阶段 1 / 2：Proaction \\| 第 [1-6] / 6 次：").match(duringRun).hasMatch(),
+             qPrintable(duringRun));
+    QVERIFY(!standing()->isVisibleTo(&bench));
 
     // Every run is stored with the batch: protocols 1 and 8 of the 80-light layout.
     QSqlQuery stored(bench.database());
@@ -213,6 +246,71 @@ void TestProgramWindows::theEnglishInterfaceShowsNoChinese() {
     for (const QWidget* shown :
          std::initializer_list<const QWidget*>{&batch, &countdown, &stageOne, &stageTwo})
         QVERIFY2(chineseTexts(shown).isEmpty(), qPrintable(describe(chineseTexts(shown))));
+}
+
+void TestProgramWindows::standingPanelShowsItsLongestTextsInFull_data() {
+    QTest::addColumn<bool>("english");
+    QTest::newRow("Chinese") << false;
+    QTest::newRow("English") << true;
+}
+
+// The standing panel has a fixed place on the bench: every step, with the largest numbers a
+// program reaches, fits it in either language (long lines wrap, none is cut).
+void TestProgramWindows::standingPanelShowsItsLongestTextsInFull() {
+    QFETCH(bool, english);
+    InterfaceTranslation translation;
+    if (english)
+        QVERIFY(translation.install(InterfaceLanguage::English));
+    InstalledDatabase installed;
+    QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+    BenchRig rig(installed.root());
+    TFormTestBench& bench = *rig.bench;
+    QVERIFY(bench.FormShow());
+    bench.MenuTestingProgramClick(); // no client: refused, but the program and its panel are made
+    QVERIFY(bench.TestingProgram);
+    ProgramStandingPanel& panel = *bench.TestingProgram->standingPanel();
+    QVERIFY(panel.isHidden());
+    bench.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bench));
+
+    using Step = ProgramStanding::Step;
+    std::vector<ProgramStanding> standings;
+    for (Step step : {Step::Resting, Step::Running, Step::Result}) {
+        ProgramStanding proaction;
+        proaction.step = step;
+        proaction.stage = 1;
+        proaction.run = 6;
+        proaction.restSeconds = 20;
+        proaction.averageMs = 199980;
+        standings.push_back(proaction);
+    }
+    for (Step step : {Step::Resting, Step::Running, Step::Countdown, Step::NewInterval, Step::Result}) {
+        ProgramStanding reaction;
+        reaction.step = step;
+        reaction.stage = 2;
+        reaction.block = 99;
+        reaction.run = 5;
+        reaction.restSeconds = 20;
+        reaction.intervalMs = 9990;
+        reaction.decidedIntervalMs = 9970;
+        reaction.passDecides = step == Step::Running;
+        reaction.thresholdMs = 9990;
+        standings.push_back(reaction);
+    }
+    for (const ProgramStanding& standing : standings) {
+        panel.showStanding(standing);
+        QVERIFY(panel.isVisible());
+        QApplication::processEvents();
+        for (const QLabel* line :
+             {panel.LabelProgramStage, panel.LabelProgramPlace, panel.LabelProgramNext}) {
+            const QString what = line->objectName() + ": " + line->text();
+            QVERIFY2(!line->text().isEmpty(), qPrintable(what));
+            QVERIFY2(line->height() >= line->heightForWidth(line->width()), qPrintable(what));
+            QVERIFY2(panel.contentsRect().contains(line->geometry()), qPrintable(what));
+        }
+    }
+    panel.showStanding(ProgramStanding{});
+    QVERIFY(panel.isHidden());
 }
 
 void TestProgramWindows::batchDialogReadsTheUpDowns() {

@@ -71,9 +71,9 @@ int main(int argc, char** argv) {
     TFormTestingBatch batch(nullptr);
     batch.show();
     TfmTimerDisplay countdown(nullptr);
-    countdown.setMessage(QCoreApplication::translate("kez::TestingProgram",
-                                                     "Too slow; try again at a longer time interval: %1 ms")
-                             .arg(470));
+    countdown.setMessage(
+        QCoreApplication::translate("kez::TestingProgram", "Too slow; the time interval is raised to: %1 ms")
+            .arg(470));
     countdown.show();
     TfmTestMode1 stageOne(nullptr);
     stageOne.showAverage(8540);
