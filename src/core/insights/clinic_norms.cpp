@@ -1,5 +1,7 @@
 #include "insights/clinic_norms.h"
 
+#include "insights/median.h"
+
 #include <QDate>
 #include <algorithm>
 #include <cmath>
@@ -25,18 +27,6 @@ int ageAtTest(qint64 birthSeconds, qint64 testSeconds) {
     if (test.month() < birth.month() || (test.month() == birth.month() && test.day() < birth.day()))
         --years;
     return years;
-}
-
-double medianOf(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    const std::size_t middle = values.size() / 2;
-    std::nth_element(values.begin(), values.begin() + middle, values.end());
-    const double upper = values[middle];
-    if (values.size() % 2 == 1)
-        return upper;
-    const double lower = *std::max_element(values.begin(), values.begin() + middle);
-    return (lower + upper) / 2;
 }
 
 double percentileType7(const std::vector<double>& sorted, double p) {

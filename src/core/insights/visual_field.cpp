@@ -1,5 +1,8 @@
 #include "insights/visual_field.h"
 
+#include "insights/change_texts.h"
+#include "insights/median.h"
+
 #include "data/test_mode.h"
 #include "panel/panel_layout.h"
 
@@ -44,12 +47,6 @@ void forEachGoCell(const FieldTest& test, const PanelLayout& layout, Fn fn) {
 
 double meanOf(const std::vector<double>& values) {
     return std::accumulate(values.begin(), values.end(), 0.0) / double(values.size());
-}
-
-double medianOf(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
 // Hits and misses of one region; the hit times are kept for the bootstrap.
@@ -168,10 +165,6 @@ void hashBytes(std::uint64_t& hash, std::uint64_t value, int bytes) {
         hash ^= (value >> (8 * i)) & 0xFF;
         hash *= 1099511628211ULL;
     }
-}
-
-QString roundedMs(double ms) {
-    return QString::number(std::lround(ms));
 }
 
 } // namespace

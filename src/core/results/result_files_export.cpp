@@ -13,7 +13,7 @@ namespace kez {
 
 namespace {
 
-QString nextConnectionName() {
+QString nextResultFilesConnection() {
     static QAtomicInteger<int> counter;
     return QStringLiteral("kez_result_files_export_%1").arg(counter.fetchAndAddRelaxed(1));
 }
@@ -24,7 +24,7 @@ ResultFilesExport::ResultFilesExport(ResultFilesExportJob job, QObject* parent)
     : QObject(parent), m_job(std::move(job)) {}
 
 void ResultFilesExport::run() {
-    const QString connection = nextConnectionName();
+    const QString connection = nextResultFilesConnection();
     export_(connection);
     closeDatabase(connection);
     emit finished();

@@ -11,7 +11,7 @@ namespace kez {
 namespace {
 
 // Each export gets a connection name of its own: two windows may export at the same time.
-QString nextConnectionName() {
+QString nextTableExportConnection() {
     static QAtomicInteger<int> counter;
     return QStringLiteral("kez_table_export_%1").arg(counter.fetchAndAddRelaxed(1));
 }
@@ -21,7 +21,7 @@ QString nextConnectionName() {
 TableExport::TableExport(TableExportJob job, QObject* parent) : QObject(parent), m_job(std::move(job)) {}
 
 void TableExport::run() {
-    const QString connection = nextConnectionName();
+    const QString connection = nextTableExportConnection();
     export_(connection);
     // Every statement and the model are gone by now; the connection can go with them.
     closeDatabase(connection);

@@ -1,5 +1,6 @@
 #include "virtual_athlete.h"
 
+#include "panel/panel_ops.h"
 #include "timing/realtime_thread.h"
 #include "timing/virtual_clock.h"
 
@@ -11,8 +12,6 @@ namespace kez {
 
 namespace {
 constexpr int AthleteThreadPriority = 30;
-constexpr int ChannelAllOff = 96;
-constexpr int ChannelMode = 144;
 } // namespace
 
 std::uint64_t virtualAthleteSeed(int benchNumber, int unitByte) {
@@ -181,9 +180,9 @@ void VirtualAthlete::updateLocked(std::int64_t now) {
     const std::vector<LightCommandRecord> records = panel_.lightLogFrom(logPosition_);
     logPosition_ += records.size();
     for (const LightCommandRecord& record : records) {
-        if (record.channel == ChannelMode) {
+        if (record.channel == PanelChannelMode) {
             mode_ = record.colour.red;
-        } else if (record.channel == ChannelAllOff) {
+        } else if (record.channel == PanelChannelAllOff) {
             pending_.reset(); // nothing left to strike
             collectingPair_ = mode_ == 2;
             stepChannels_.clear();

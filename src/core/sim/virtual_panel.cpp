@@ -1,5 +1,7 @@
 #include "virtual_panel.h"
 
+#include "panel/panel_ops.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -9,8 +11,6 @@ namespace {
 constexpr std::uint8_t CmdLight = 1;
 constexpr std::uint8_t CmdTiming = 2;
 constexpr std::uint8_t CmdReadRegister = 0xE0;
-constexpr int ChannelAllOff = 96;
-constexpr int ChannelMode = 144;
 constexpr int IdentityRegister = 16;
 constexpr std::size_t ReportSize = 9;
 } // namespace
@@ -52,10 +52,10 @@ bool VirtualPanel::handleSetFeature(const std::uint8_t* data, std::size_t length
             const int channel = data[3];
             const Rgb colour{data[4], data[5], data[6]};
             log_.push_back(LightCommandRecord{clock_.nowMs(), channel, colour, data[7]});
-            if (channel == ChannelAllOff) {
+            if (channel == PanelChannelAllOff) {
                 lights_.fill(Rgb{});
                 lightsChanged = true;
-            } else if (channel == ChannelMode) {
+            } else if (channel == PanelChannelMode) {
                 mode_ = data[4];
             } else if (channel < config_.lightCount) {
                 if (mode_ != 2)

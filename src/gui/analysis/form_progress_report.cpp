@@ -1,5 +1,7 @@
 #include "analysis/form_progress_report.h"
 
+#include "common/named_widget.h"
+
 #include "analysis/colour_chooser.h"
 #include "analysis/report_printer.h"
 #include "clients/form_user_bench.h"
@@ -28,23 +30,11 @@ namespace kez {
 
 namespace {
 
-template <typename T> T* named(const QString& name) {
-    T* widget = new T;
-    widget->setObjectName(name);
-    return widget;
-}
-
-QPushButton* button(const QString& name, const QString& caption) {
-    QPushButton* b = named<QPushButton>(name);
-    b->setText(caption);
-    b->setAutoDefault(false);
-    return b;
-}
 
 constexpr int ListColumnWidths[] = {39, 119, 40, 44, 119, 40, 60};
 
 QLabel* label(const QString& name, const QString& caption = QString()) {
-    QLabel* l = named<QLabel>(name);
+    QLabel* l = makeNamed<QLabel>(name);
     l->setText(caption);
     return l;
 }
@@ -71,7 +61,7 @@ TFormProgressReport::TFormProgressReport(QString connectionName, MessagePresente
 TFormProgressReport::~TFormProgressReport() = default;
 
 void TFormProgressReport::buildControls() {
-    Panel2 = named<QWidget>(QStringLiteral("Panel2"));
+    Panel2 = makeNamed<QWidget>(QStringLiteral("Panel2"));
     auto* grid = new QGridLayout(Panel2);
     auto* left = new QVBoxLayout;
     grid->addLayout(left, 0, 0);
@@ -87,16 +77,16 @@ void TFormProgressReport::buildControls() {
     left->addLayout(title);
 
     LabelNarrowList = label(QStringLiteral("LabelNarrowList"));
-    ComboBoxExMode = named<QComboBox>(QStringLiteral("ComboBoxExMode"));
+    ComboBoxExMode = makeNamed<QComboBox>(QStringLiteral("ComboBoxExMode"));
     ComboBoxExMode->addItems(testModeFilterEntries());
     auto* filter = new QHBoxLayout;
     filter->addWidget(LabelNarrowList);
     filter->addWidget(ComboBoxExMode, 1);
     left->addLayout(filter);
-    CheckBoxThisProtocol = named<QCheckBox>(QStringLiteral("CheckBoxThisProtocol"));
+    CheckBoxThisProtocol = makeNamed<QCheckBox>(QStringLiteral("CheckBoxThisProtocol"));
     left->addWidget(CheckBoxThisProtocol);
 
-    ListView1 = named<QTreeWidget>(QStringLiteral("ListView1"));
+    ListView1 = makeNamed<QTreeWidget>(QStringLiteral("ListView1"));
     ListView1->setRootIsDecorated(false);
     ListView1->setUniformRowHeights(true);
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection); // the tests of a baseline
@@ -109,7 +99,7 @@ void TFormProgressReport::buildControls() {
     left->addWidget(ListView1, 1);
 
     LabelSides = label(QStringLiteral("LabelSides"));
-    ImageSides = named<QLabel>(QStringLiteral("ImageSides"));
+    ImageSides = makeNamed<QLabel>(QStringLiteral("ImageSides"));
     ImageSides->setFixedSize(SideDifferenceWidth, SideDifferenceHeight);
     LabelSidesNote = label(QStringLiteral("LabelSidesNote"));
     LabelSidesNote->setWordWrap(true);
@@ -118,18 +108,18 @@ void TFormProgressReport::buildControls() {
     left->addWidget(LabelSidesNote);
 
     Label16 = label(QStringLiteral("Label16"));
-    Memo1 = named<QPlainTextEdit>(QStringLiteral("Memo1"));
+    Memo1 = makeNamed<QPlainTextEdit>(QStringLiteral("Memo1"));
     Memo1->setFixedHeight(90);
     left->addWidget(Label16);
     left->addWidget(Memo1);
 
     auto* right = new QGridLayout;
     Label4 = label(QStringLiteral("Label4"));
-    ButtonChartColour = button(QStringLiteral("ButtonChartColour"), QString());
+    ButtonChartColour = namedButton(QStringLiteral("ButtonChartColour"), QString());
     right->addWidget(Label4, 0, 0);
     right->addWidget(ButtonChartColour, 0, 1, Qt::AlignRight);
     Label2 = label(QStringLiteral("Label2"), QStringLiteral("RTMax"));
-    ImageProgress = named<QLabel>(QStringLiteral("ImageProgress"));
+    ImageProgress = makeNamed<QLabel>(QStringLiteral("ImageProgress"));
     ImageProgress->setFixedSize(ProgressWidth, ProgressHeight);
     right->addWidget(Label2, 1, 0, 1, 2);
     right->addWidget(ImageProgress, 2, 0, 1, 2);
@@ -140,7 +130,7 @@ void TFormProgressReport::buildControls() {
 
     Label13 = label(QStringLiteral("Label13"));
     Label14 = label(QStringLiteral("Label14"));
-    ButtonWaterfallColour = button(QStringLiteral("ButtonWaterfallColour"), QString());
+    ButtonWaterfallColour = namedButton(QStringLiteral("ButtonWaterfallColour"), QString());
     auto* waterfallTitle = new QHBoxLayout;
     waterfallTitle->addWidget(Label13);
     waterfallTitle->addWidget(Label14, 1);
@@ -148,7 +138,7 @@ void TFormProgressReport::buildControls() {
     right->addWidget(ButtonWaterfallColour, 4, 1, Qt::AlignRight);
     Label15 = label(QStringLiteral("Label15"));
     right->addWidget(Label15, 5, 0, 1, 2);
-    ImageWaterfall = named<QLabel>(QStringLiteral("ImageWaterfall"));
+    ImageWaterfall = makeNamed<QLabel>(QStringLiteral("ImageWaterfall"));
     ImageWaterfall->setFixedSize(WaterfallWidth, WaterfallHeight);
     right->addWidget(ImageWaterfall, 6, 0, 1, 2);
     Label11 = label(QStringLiteral("Label11"));
@@ -156,7 +146,7 @@ void TFormProgressReport::buildControls() {
     right->addWidget(Label11, 7, 0);
     right->addWidget(Label12, 7, 1, Qt::AlignRight);
 
-    GroupBox1 = named<QGroupBox>(QStringLiteral("GroupBox1"));
+    GroupBox1 = makeNamed<QGroupBox>(QStringLiteral("GroupBox1"));
     auto* summary = new QVBoxLayout(GroupBox1);
     LabelFirst = label(QStringLiteral("LabelFirst"));
     LabelLast = label(QStringLiteral("LabelLast"));
@@ -165,13 +155,13 @@ void TFormProgressReport::buildControls() {
     summary->addWidget(LabelLast);
     summary->addWidget(LabelProgress);
     right->addWidget(GroupBox1, 8, 0, 1, 2);
-    GroupBoxChange = named<QGroupBox>(QStringLiteral("GroupBoxChange"));
+    GroupBoxChange = makeNamed<QGroupBox>(QStringLiteral("GroupBoxChange"));
     auto* changeBox = new QVBoxLayout(GroupBoxChange);
     LabelChange = label(QStringLiteral("LabelChange"));
     LabelChange->setWordWrap(true);
     changeBox->addWidget(LabelChange);
-    ButtonMarkBaseline = button(QStringLiteral("ButtonMarkBaseline"), QString());
-    ButtonFirstThreeBaseline = button(QStringLiteral("ButtonFirstThreeBaseline"), QString());
+    ButtonMarkBaseline = namedButton(QStringLiteral("ButtonMarkBaseline"), QString());
+    ButtonFirstThreeBaseline = namedButton(QStringLiteral("ButtonFirstThreeBaseline"), QString());
     auto* baselineButtons = new QHBoxLayout;
     baselineButtons->addWidget(ButtonMarkBaseline);
     baselineButtons->addWidget(ButtonFirstThreeBaseline);
@@ -180,9 +170,9 @@ void TFormProgressReport::buildControls() {
     right->addWidget(GroupBoxChange, 9, 0, 1, 2);
     grid->addLayout(right, 0, 1);
 
-    ButtonPrint = button(QStringLiteral("ButtonPrint"), QString());
-    ButtonChangeUser = button(QStringLiteral("ButtonChangeUser"), QString());
-    ButtonExit = button(QStringLiteral("ButtonExit"), QString());
+    ButtonPrint = namedButton(QStringLiteral("ButtonPrint"), QString());
+    ButtonChangeUser = namedButton(QStringLiteral("ButtonChangeUser"), QString());
+    ButtonExit = namedButton(QStringLiteral("ButtonExit"), QString());
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ButtonPrint);
     buttons->addWidget(ButtonChangeUser);

@@ -1,5 +1,7 @@
 #include "analysis/form_view_data.h"
 
+#include "common/named_widget.h"
+
 #include "analysis/colour_chooser.h"
 #include "analysis/colour_swatch.h"
 #include "analysis/report_printer.h"
@@ -33,23 +35,11 @@ namespace kez {
 
 namespace {
 
-template <typename T> T* named(const QString& name, QWidget* parent = nullptr) {
-    T* widget = new T(parent);
-    widget->setObjectName(name);
-    return widget;
-}
-
-QPushButton* button(const QString& name, const QString& caption) {
-    QPushButton* b = named<QPushButton>(name);
-    b->setText(caption);
-    b->setAutoDefault(false);
-    return b;
-}
 
 constexpr int DataValueMinimumWidth = 120;
 
 QLabel* picture(const QString& name, QSize size) {
-    QLabel* label = named<QLabel>(name);
+    QLabel* label = makeNamed<QLabel>(name);
     label->setFixedSize(size);
     return label;
 }
@@ -61,7 +51,7 @@ TFormViewData::TFormViewData(QString connectionName, MessagePresenter& messages,
     : QDialog(parent), m_connectionName(std::move(connectionName)), m_messages(messages), m_printer(printer) {
     setObjectName(QStringLiteral("TFormViewData"));
     setModal(false);
-    ColorDialogHM = named<QColorDialog>(QStringLiteral("ColorDialogHM"), this);
+    ColorDialogHM = makeNamed<QColorDialog>(QStringLiteral("ColorDialogHM"), this);
     if (!colours) {
         m_ownColours = std::make_unique<DialogColourChooser>(ColorDialogHM);
         colours = m_ownColours.get();
@@ -74,11 +64,11 @@ TFormViewData::TFormViewData(QString connectionName, MessagePresenter& messages,
 TFormViewData::~TFormViewData() = default;
 
 void TFormViewData::buildControls() {
-    PanelGrid = named<QWidget>(QStringLiteral("PanelGrid"), this);
+    PanelGrid = makeNamed<QWidget>(QStringLiteral("PanelGrid"), this);
     auto* grid = new QHBoxLayout(PanelGrid);
     grid->addWidget(buildDataPanel());
 
-    GridTestData = named<QTableWidget>(QStringLiteral("GridTestData"));
+    GridTestData = makeNamed<QTableWidget>(QStringLiteral("GridTestData"));
     GridTestData->setColumnCount(4);
     GridTestData->verticalHeader()->hide();
     GridTestData->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -95,12 +85,12 @@ void TFormViewData::buildControls() {
     grid->addLayout(right);
     grid->addWidget(buildFieldPanel());
 
-    ButtonPrint = button(QStringLiteral("ButtonPrint"), tr("Print"));
-    ButtonPrevTest = button(QStringLiteral("ButtonPrevTest"), tr("Prev Test"));
-    ButtonNextTest = button(QStringLiteral("ButtonNextTest"), tr("Next Test"));
-    ButtonPrevFromClint = button(QStringLiteral("ButtonPrevFromClint"), tr("Prev By Client"));
-    ButtonNextFromClient = button(QStringLiteral("ButtonNextFromClient"), tr("Next By Client"));
-    ButtonCancel = button(QStringLiteral("ButtonCancel"), tr("Exit"));
+    ButtonPrint = namedButton(QStringLiteral("ButtonPrint"), tr("Print"));
+    ButtonPrevTest = namedButton(QStringLiteral("ButtonPrevTest"), tr("Prev Test"));
+    ButtonNextTest = namedButton(QStringLiteral("ButtonNextTest"), tr("Next Test"));
+    ButtonPrevFromClint = namedButton(QStringLiteral("ButtonPrevFromClint"), tr("Prev By Client"));
+    ButtonNextFromClient = namedButton(QStringLiteral("ButtonNextFromClient"), tr("Next By Client"));
+    ButtonCancel = namedButton(QStringLiteral("ButtonCancel"), tr("Exit"));
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b :
          {ButtonPrint, ButtonPrevTest, ButtonNextTest, ButtonPrevFromClint, ButtonNextFromClient})
@@ -140,7 +130,7 @@ QWidget* TFormViewData::buildDataPanel() {
     auto* panel = new QWidget;
     auto* layout = new QGridLayout(panel);
     layout->setVerticalSpacing(1);
-    LabelB = named<QLabel>(QStringLiteral("LabelB"));
+    LabelB = makeNamed<QLabel>(QStringLiteral("LabelB"));
     QFont titleFont = LabelB->font();
     titleFont.setBold(true);
     titleFont.setPointSize(titleFont.pointSize() + 2);
@@ -152,9 +142,9 @@ QWidget* TFormViewData::buildDataPanel() {
     for (const QString& heading : dataPanelHeadings()) {
         QString name = heading;
         name.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
-        auto* title = named<QLabel>(QStringLiteral("LabelHeading") + name);
+        auto* title = makeNamed<QLabel>(QStringLiteral("LabelHeading") + name);
         title->setText(heading);
-        auto* value = named<QLabel>(QStringLiteral("LabelValue") + name);
+        auto* value = makeNamed<QLabel>(QStringLiteral("LabelValue") + name);
         value->setMinimumWidth(DataValueMinimumWidth);
         layout->addWidget(title, row, 0);
         layout->addWidget(value, row, 1);
@@ -168,7 +158,7 @@ QWidget* TFormViewData::buildDataPanel() {
         ++row;
     }
     layout->addWidget(new QLabel(QStringLiteral("Comment:")), row++, 0, 1, 3);
-    MemoComment = named<QPlainTextEdit>(QStringLiteral("MemoComment"));
+    MemoComment = makeNamed<QPlainTextEdit>(QStringLiteral("MemoComment"));
     MemoComment->setReadOnly(true);
     MemoComment->setFixedHeight(80);
     layout->addWidget(MemoComment, row, 0, 1, 3);
@@ -179,16 +169,16 @@ QWidget* TFormViewData::buildDataPanel() {
 QWidget* TFormViewData::buildFieldPanel() {
     auto* panel = new QWidget;
     auto* layout = new QVBoxLayout(panel);
-    LabelField = named<QLabel>(QStringLiteral("LabelField"));
+    LabelField = makeNamed<QLabel>(QStringLiteral("LabelField"));
     LabelField->setText(tr("Visual Field"));
     layout->addWidget(LabelField);
     ImageField = picture(QStringLiteral("ImageField"), QSize(FieldDiagramWidth, FieldDiagramHeight));
     layout->addWidget(ImageField);
-    LabelFieldLines = named<QLabel>(QStringLiteral("LabelFieldLines"));
+    LabelFieldLines = makeNamed<QLabel>(QStringLiteral("LabelFieldLines"));
     LabelFieldLines->setWordWrap(true);
     LabelFieldLines->setFixedWidth(FieldDiagramWidth);
     layout->addWidget(LabelFieldLines);
-    LabelStanding = named<QLabel>(QStringLiteral("LabelStanding"));
+    LabelStanding = makeNamed<QLabel>(QStringLiteral("LabelStanding"));
     LabelStanding->setWordWrap(true);
     LabelStanding->setFixedWidth(FieldDiagramWidth);
     layout->addWidget(LabelStanding);
@@ -199,12 +189,12 @@ QWidget* TFormViewData::buildFieldPanel() {
 QWidget* TFormViewData::buildHeatMapPanel() {
     auto* panel = new QWidget;
     auto* layout = new QGridLayout(panel);
-    Label3 = named<QLabel>(QStringLiteral("Label3"));
+    Label3 = makeNamed<QLabel>(QStringLiteral("Label3"));
     layout->addWidget(Label3, 0, 0);
     Image1 = picture(QStringLiteral("Image1"), QSize(HeatMap::Width, HeatMap::Height));
     layout->addWidget(Image1, 1, 0, 3, 1);
 
-    GroupBoxHeatMap = named<QGroupBox>(QStringLiteral("GroupBoxHeatMap"));
+    GroupBoxHeatMap = makeNamed<QGroupBox>(QStringLiteral("GroupBoxHeatMap"));
     auto* legend = new QGridLayout(GroupBoxHeatMap);
     PanelMin = new ColourSwatch(QStringLiteral("PanelMin"), QColor(0, 255, 0));
     PanelMinBlend = new ColourSwatch(QStringLiteral("PanelMinBlend"), Qt::white);
@@ -212,9 +202,9 @@ QWidget* TFormViewData::buildHeatMapPanel() {
     PanelMaxBlend = new ColourSwatch(QStringLiteral("PanelMaxBlend"), Qt::white);
     PanelMax = new ColourSwatch(QStringLiteral("PanelMax"), QColor(255, 0, 0));
     PanelTextColour = new ColourSwatch(QStringLiteral("PanelTextColour"), Qt::black);
-    ButtonEditMin = button(QStringLiteral("ButtonEditMin"), tr("Edit"));
-    ButtonEditMax = button(QStringLiteral("ButtonEditMax"), tr("Edit"));
-    ButtonEditTextColour = button(QStringLiteral("ButtonEditTextColour"), tr("Edit"));
+    ButtonEditMin = namedButton(QStringLiteral("ButtonEditMin"), tr("Edit"));
+    ButtonEditMax = namedButton(QStringLiteral("ButtonEditMax"), tr("Edit"));
+    ButtonEditTextColour = namedButton(QStringLiteral("ButtonEditTextColour"), tr("Edit"));
     const std::array<ColourSwatch*, 5> swatches{PanelMin, PanelMinBlend, PanelCentre, PanelMaxBlend,
                                                 PanelMax};
     for (int i = 0; i < 5; ++i) {
@@ -229,18 +219,18 @@ QWidget* TFormViewData::buildHeatMapPanel() {
     legend->addWidget(PanelTextColour, 5, 0);
     legend->addWidget(new QLabel(tr("Text")), 5, 1);
     legend->addWidget(ButtonEditTextColour, 5, 2);
-    CheckBoxBlur = named<QCheckBox>(QStringLiteral("CheckBoxBlur"));
+    CheckBoxBlur = makeNamed<QCheckBox>(QStringLiteral("CheckBoxBlur"));
     legend->addWidget(CheckBoxBlur, 6, 0, 1, 3);
     layout->addWidget(GroupBoxHeatMap, 1, 1);
 
-    GroupBoxOverlay = named<QGroupBox>(QStringLiteral("GroupBoxOverlay"));
+    GroupBoxOverlay = makeNamed<QGroupBox>(QStringLiteral("GroupBoxOverlay"));
     auto* overlay = new QVBoxLayout(GroupBoxOverlay);
-    ComboBoxExOverlay = named<QComboBox>(QStringLiteral("ComboBoxExOverlay"));
+    ComboBoxExOverlay = makeNamed<QComboBox>(QStringLiteral("ComboBoxExOverlay"));
     for (HeatStatistic s : {HeatStatistic::Average, HeatStatistic::Lowest, HeatStatistic::Highest})
         ComboBoxExOverlay->addItem(heatStatisticCaption(s));
-    LabelComboShow = named<QLabel>(QStringLiteral("LabelComboShow"));
+    LabelComboShow = makeNamed<QLabel>(QStringLiteral("LabelComboShow"));
     LabelComboShow->hide();
-    CheckBoxOverlay = named<QCheckBox>(QStringLiteral("CheckBoxOverlay"));
+    CheckBoxOverlay = makeNamed<QCheckBox>(QStringLiteral("CheckBoxOverlay"));
     CheckBoxOverlay->setChecked(true);
     overlay->addWidget(ComboBoxExOverlay);
     overlay->addWidget(LabelComboShow);
@@ -253,10 +243,10 @@ QWidget* TFormViewData::buildHeatMapPanel() {
 QWidget* TFormViewData::buildChartsPanel() {
     auto* panel = new QWidget;
     auto* layout = new QGridLayout(panel);
-    Label2 = named<QLabel>(QStringLiteral("Label2"));
-    Label5 = named<QLabel>(QStringLiteral("Label5"));
-    LabelMinimum = named<QLabel>(QStringLiteral("LabelMinimum"));
-    Label8 = named<QLabel>(QStringLiteral("Label8"));
+    Label2 = makeNamed<QLabel>(QStringLiteral("Label2"));
+    Label5 = makeNamed<QLabel>(QStringLiteral("Label5"));
+    LabelMinimum = makeNamed<QLabel>(QStringLiteral("LabelMinimum"));
+    Label8 = makeNamed<QLabel>(QStringLiteral("Label8"));
     // The charts come with their axes: the figures are wider and higher than the charts.
     const QSize timeFigure(ChartAxisLeft + ChartWidth + ChartAxisRight, ChartAxisTop + ChartHeight + ChartAxisBottom);
     const QSize distributionFigure(timeFigure.width(), ChartAxisTop + ChartHeight + DistributionAxisBottom);
@@ -276,7 +266,7 @@ QWidget* TFormViewData::buildChartsPanel() {
     under->addWidget(Label8);
     layout->addLayout(under, 2, 1);
 
-    Label4 = named<QLabel>(QStringLiteral("Label4"));
+    Label4 = makeNamed<QLabel>(QStringLiteral("Label4"));
     Image3 = picture(QStringLiteral("Image3"), distributionFigure);
     layout->addWidget(Label4, 3, 0, 1, 2);
     auto* axis3 = new QVBoxLayout;
@@ -289,10 +279,10 @@ QWidget* TFormViewData::buildChartsPanel() {
 
     const auto pair = [](const QString& group, QGroupBox** box, const QString& a, QRadioButton** first,
                          const QString& b, QRadioButton** second) {
-        *box = named<QGroupBox>(group);
+        *box = makeNamed<QGroupBox>(group);
         auto* l = new QVBoxLayout(*box);
-        *first = named<QRadioButton>(a);
-        *second = named<QRadioButton>(b);
+        *first = makeNamed<QRadioButton>(a);
+        *second = makeNamed<QRadioButton>(b);
         (*first)->setChecked(true);
         l->addWidget(*first);
         l->addWidget(*second);
