@@ -16,8 +16,15 @@ QDateTime FromUnixSeconds(std::int64_t seconds) {
     return QDateTime(wall.date(), wall.time());
 }
 
+// The two texts read the wall clock straight from the seconds: they already hold the local
+// reading, and a local date-time would ask the C library for the time zone (a file check) once
+// per test of a long listing.
 QString StoredTimeText(std::int64_t seconds) {
-    return FromUnixSeconds(seconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString StoredTimeIsoText(std::int64_t seconds) {
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
 }
 
 } // namespace kez

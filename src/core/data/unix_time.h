@@ -14,5 +14,7 @@ QDateTime FromUnixSeconds(std::int64_t seconds);
 // Stored seconds as people read them: the local "yyyy-MM-dd HH:mm:ss", the form the results
 // grid's DateTime column shows, so a listing and the grid can be read side by side.
 QString StoredTimeText(std::int64_t seconds);
+// The same as ISO 8601 without a zone, "yyyy-MM-ddTHH:mm:ss" (the JSON's created_local).
+QString StoredTimeIsoText(std::int64_t seconds);
 
 } // namespace kez

@@ -58,7 +58,7 @@ QJsonValue seriesExclusionKey(SeriesExclusion exclusion) {
 QJsonObject changeFiguresJson(const ChangeFigures& figures) {
     QJsonObject object;
     object.insert(QStringLiteral("test_UNID"), figures.testId);
-    object.insert(QStringLiteral("created_local"), FromUnixSeconds(figures.created).toString(Qt::ISODate));
+    object.insert(QStringLiteral("created_local"), StoredTimeIsoText(figures.created));
     object.insert(QStringLiteral("rt_ave"), figures.rtAve);
     insertSeriesFigures(object, &figures);
     return object;

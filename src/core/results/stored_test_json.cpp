@@ -73,25 +73,49 @@ BoundStatement listingStatement(const StoredTestListing& listing, std::optional<
     return statement;
 }
 
-QJsonObject testObject(const QSqlQuery& query) {
-    const QSqlRecord record = query.record();
-    QJsonObject fields;
-    for (int i = 0; i < record.count(); ++i) {
-        const QString name = schemaColumnSpelling(record.fieldName(i));
-        if (name != ClientNameColumn && name != ModeNameColumn)
-            fields.insert(name, jsonOf(query.value(i)));
+// Where the listing's columns stand in its result, found once per statement: a listing of a
+// million tests would otherwise look every column up by name for every row.
+struct ListingColumns {
+    explicit ListingColumns(const QSqlRecord& record) {
+        for (int i = 0; i < record.count(); ++i) {
+            const QString name = schemaColumnSpelling(record.fieldName(i));
+            if (name == ClientNameColumn)
+                clientName = i;
+            else if (name == ModeNameColumn)
+                modeName = i;
+            else
+                fields.emplace_back(i, name);
+            if (name == QLatin1String("test_CREATION"))
+                created = i;
+            else if (name == QLatin1String("client_UNID"))
+                clientId = i;
+            else if (name == QLatin1String("test_UNID"))
+                testId = i;
+        }
     }
+    std::vector<std::pair<int, QString>> fields; // the tests table's own columns
+    int clientName = -1;
+    int modeName = -1;
+    int created = -1;
+    int clientId = -1;
+    int testId = -1;
+};
+
+QJsonObject testObject(const QSqlQuery& query, const ListingColumns& columns) {
+    QJsonObject fields;
+    for (const auto& [index, name] : columns.fields)
+        fields.insert(name, jsonOf(query.value(index)));
     QJsonObject test;
     test.insert(QStringLiteral("format"), QStringLiteral("kez-test/1"));
     test.insert(QStringLiteral("test"), fields);
-    const QVariant created = query.value(QStringLiteral("test_CREATION"));
+    const QVariant created = query.value(columns.created);
     test.insert(QStringLiteral("created_local"),
                 created.isNull() ? QJsonValue(QJsonValue::Null)
-                                 : QJsonValue(FromUnixSeconds(created.toLongLong()).toString(Qt::ISODate)));
-    test.insert(QStringLiteral("mode_name"), jsonOf(query.value(ModeNameColumn)));
+                                 : QJsonValue(StoredTimeIsoText(created.toLongLong())));
+    test.insert(QStringLiteral("mode_name"), jsonOf(query.value(columns.modeName)));
     QJsonObject client;
-    client.insert(QStringLiteral("id"), jsonOf(query.value(QStringLiteral("client_UNID"))));
-    client.insert(QStringLiteral("name"), jsonOf(query.value(ClientNameColumn)));
+    client.insert(QStringLiteral("id"), jsonOf(query.value(columns.clientId)));
+    client.insert(QStringLiteral("name"), jsonOf(query.value(columns.clientName)));
     test.insert(QStringLiteral("client"), client);
     return test;
 }
@@ -111,7 +135,7 @@ std::optional<QJsonObject> storedTestJson(const QSqlDatabase& db, qint64 testId,
         return failed<QJsonObject>(error, failure);
     if (!query.next())
         return failed<QJsonObject>(error, QStringLiteral("Test %1 is not stored.").arg(testId));
-    QJsonObject test = testObject(query);
+    QJsonObject test = testObject(query, ListingColumns(query.record()));
     query.finish();
 
     QSqlQuery steps(db);
@@ -165,9 +189,10 @@ QString forEachStoredTest(const QSqlDatabase& db, const StoredTestListing& listi
             const QString failure = execBound(query, listingStatement(listing, std::nullopt, afterId, limit));
             if (!failure.isEmpty())
                 return failure;
+            const ListingColumns columns(query.record());
             while (query.next()) {
-                page.push_back(testObject(query));
-                afterId = query.value(QStringLiteral("test_UNID")).toLongLong();
+                page.push_back(testObject(query, columns));
+                afterId = query.value(columns.testId).toLongLong();
             }
             if (query.lastError().isValid())
                 return query.lastError().text();
