@@ -111,14 +111,11 @@ int change(const QStringList& args) {
         return usageError(QStringLiteral("--protocol needs a protocol id (a whole number from 1)"));
     std::vector<qint64> baseline;
     if (!baselineText.isNull()) {
-        for (const QString& part : baselineText.split(QLatin1Char(','))) {
-            const auto id = positiveId(part);
-            if (!id)
-                return usageError(
-                    QStringLiteral("--baseline takes test ids separated by commas (1,2,3), not '%1'")
-                        .arg(baselineText));
-            baseline.push_back(*id);
-        }
+        const auto ids = positiveIdList(baselineText);
+        if (!ids)
+            return usageError(
+                QStringLiteral("--baseline takes test ids separated by commas (1,2,3), not '%1'").arg(baselineText));
+        baseline = *ids;
     }
 
     const RootFolder folder = commandRootFolder(root);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace kez {
 
@@ -17,6 +18,18 @@ inline std::optional<qint64> positiveId(const QString& text) {
     bool ok = false;
     const qint64 id = text.trimmed().toLongLong(&ok);
     return ok && id > 0 ? std::optional<qint64>(id) : std::nullopt;
+}
+
+// Record ids separated by commas ("1,2,3"); nothing when any of them is not an id.
+inline std::optional<std::vector<qint64>> positiveIdList(const QString& text) {
+    std::vector<qint64> ids;
+    for (const QString& part : text.split(QLatin1Char(','))) {
+        const auto id = positiveId(part);
+        if (!id)
+            return std::nullopt;
+        ids.push_back(*id);
+    }
+    return ids;
 }
 
 inline RootFolder commandRootFolder(const QString& rootOption) {

@@ -84,14 +84,11 @@ int progress(const QStringList& args) {
     if (!baselineText.isNull()) {
         if (!protocolId)
             return usageError(QStringLiteral("--baseline needs --protocol: a baseline belongs to one protocol"));
-        for (const QString& part : baselineText.split(QLatin1Char(','))) {
-            const auto id = positiveId(part);
-            if (!id)
-                return usageError(
-                    QStringLiteral("--baseline takes test ids separated by commas (1,2,3), not '%1'")
-                        .arg(baselineText));
-            baseline.push_back(*id);
-        }
+        const auto ids = positiveIdList(baselineText);
+        if (!ids)
+            return usageError(
+                QStringLiteral("--baseline takes test ids separated by commas (1,2,3), not '%1'").arg(baselineText));
+        baseline = *ids;
     }
     const int filter = modeFilterIndex(modeText);
     if (filter < 0)
