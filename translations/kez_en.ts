@@ -2251,8 +2251,8 @@ The settings changed in this session will not be there at the next start.</trans
         <translation>Virtual panel ID 2 added: Test Bench &gt; &quot;%1&quot; opens the second test bench.</translation>
     </message>
     <message>
-        <source>Sound is off: no sound output could be opened</source>
-        <translation>Sound is off: no sound output could be opened</translation>
+        <source>Sound off</source>
+        <translation>Sound off</translation>
     </message>
 </context>
 <context>

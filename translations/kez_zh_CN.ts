@@ -2251,8 +2251,8 @@ The settings changed in this session will not be there at the next start.</sourc
         <translation>已添加虚拟面板 ID 2：控制台 &gt; “%1” 可打开副控制台。</translation>
     </message>
     <message>
-        <source>Sound is off: no sound output could be opened</source>
-        <translation>声音已关闭：无法打开声音输出</translation>
+        <source>Sound off</source>
+        <translation>声音已关闭</translation>
     </message>
 </context>
 <context>

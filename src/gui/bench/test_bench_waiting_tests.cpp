@@ -31,7 +31,8 @@ void TFormTestBench::buildWaitingTestsNote() {
         updateTimingNote();
     });
 
-    SoundOffNote = new QLabel(tr("Sound is off: no sound output could be opened"), this);
+    // Short, so a status message beside it keeps its room; the hint says why.
+    SoundOffNote = new QLabel(tr("Sound off"), this);
     SoundOffNote->setObjectName(QStringLiteral("SoundOffNote"));
     statusBar()->addPermanentWidget(SoundOffNote);
     SoundOffNote->hide();
