@@ -44,6 +44,8 @@ namespace {
 // Generous: a loaded two-core machine may take many seconds to bring a process up.
 constexpr int StartLimitMs = 60000;
 constexpr int RunLimitMs = 120000;
+// Room for a second bench process to finish a short test when no signal says it has.
+constexpr int SecondBenchRunMs = 12000;
 
 // Alive and not a zombie waiting to be reaped.
 bool processAlive(qint64 pid) {
@@ -338,12 +340,13 @@ private slots:
         QVERIFY(first.openSecondBench());
         const qint64 pid = bench.secondBenchProcessId();
 
-        // The first bench's athlete is slow: the second bench has long finished (250 ms a step)
-        // and waits for the first bench's save when it must close. Twelve seconds leave the
-        // second process room to start and finish its ten steps on a loaded machine, and the
-        // first bench's four steps still to come keep its own test open meanwhile.
+        // The first bench's athlete strikes six of its ten lights and then stops, so the first
+        // bench's test stays open for as long as the second bench needs: that one finishes its
+        // ten steps (250 ms a step) and waits for the first bench's save when it must close. No
+        // signal of the second process says its test has ended, so it gets ample time, loaded
+        // machines included.
         AthleteProfile slow;
-        slow.reactionMeanMs = 2000;
+        slow.reactionMeanMs = 1500;
         slow.reactionSdMs = 10;
         VirtualAthlete athlete(first.panel(0), first.rig.station->clock(), slow);
         athlete.start();
@@ -352,6 +355,8 @@ private slots:
         engine.loadProtocol(QStringLiteral("1"));
         QVERIFY(!engine.run());
         QVERIFY(QTest::qWaitFor([&] { return athlete.strikes().size() >= 6; }, RunLimitMs));
+        athlete.stop();
+        QTest::qWait(SecondBenchRunMs);
         QVERIFY(storedTestsInOrder(m_installed->databaseFile()).isEmpty());
 
         if (firstBenchVanishes)
