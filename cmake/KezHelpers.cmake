@@ -26,11 +26,24 @@ endfunction()
 function(kez_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE Qt6::Test kez_core_settings ${T_LIBS})
+  target_link_libraries(${T_NAME} PRIVATE kez_test_base kez_core_settings ${T_LIBS})
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-  # Line tables are all a failing test's backtrace needs; full debug information makes the big
-  # window tests compile about a third slower, and the programs themselves keep it.
-  target_compile_options(${T_NAME} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+  target_precompile_headers(${T_NAME} REUSE_FROM kez_test_pch)
+  # A test file includes its own moc output ("name.moc"), and only that needs moc: run moc on it
+  # directly instead of the automatic moc step, which costs a code-generation target and an
+  # empty compiled file (reading the precompiled header) per test program.
+  set_target_properties(${T_NAME} PROPERTIES AUTOMOC OFF)
+  set(moc_dir ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_moc)
+  foreach(source IN LISTS T_SOURCES)
+    get_filename_component(stem ${source} NAME_WE)
+    get_filename_component(source_path ${source} ABSOLUTE)
+    file(STRINGS ${source_path} includes_moc REGEX "#include \"${stem}\\.moc\"")
+    if(includes_moc)
+      qt_generate_moc(${source_path} ${moc_dir}/${stem}.moc TARGET ${T_NAME})
+      target_sources(${T_NAME} PRIVATE ${moc_dir}/${stem}.moc)
+    endif()
+  endforeach()
+  target_include_directories(${T_NAME} PRIVATE ${moc_dir})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)

@@ -18,7 +18,7 @@
 #include <QFile>
 #include <QJsonDocument>
 
-namespace {
+namespace analysis_command {
 
 constexpr const char* Usage =
     "usage: kezctl analysis --test ID --out FILE.png|FILE.pdf [--statistic average|lowest|highest] "
@@ -126,7 +126,8 @@ int analysis(const QStringList& args) {
     return writeReport(QStringLiteral("analysis"), page, AnalysisPageTitle, out, context->settings);
 }
 
-} // namespace
 
 KEZ_SUBCOMMAND("analysis", "write the visual analysis of a stored test as PNG or PDF, or its figures as JSON",
                analysis);
+
+} // namespace analysis_command

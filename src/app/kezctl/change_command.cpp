@@ -16,7 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-namespace {
+namespace change_command {
 
 using namespace kez;
 
@@ -145,8 +145,9 @@ int change(const QStringList& args) {
     return 0;
 }
 
-} // namespace
 
 KEZ_SUBCOMMAND("change",
                "a client's tests of one protocol, each with its change against the baseline: real or not",
                change);
+
+} // namespace change_command

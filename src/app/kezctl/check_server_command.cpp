@@ -13,7 +13,7 @@
 
 #include <QDir>
 
-namespace {
+namespace check_server_command {
 
 constexpr const char* Usage = "usage: kezctl check-server [--root DIR]\n"
                               "failed (exit 1): no server configured, or it cannot be reached\n"
@@ -85,6 +85,7 @@ int checkServer(const QStringList& args) {
     return 0;
 }
 
-} // namespace
 
 KEZ_SUBCOMMAND("check-server", "whether the configured database server is reachable and ready", checkServer);
+
+} // namespace check_server_command

@@ -17,7 +17,7 @@
 #include <QFile>
 #include <QJsonDocument>
 
-namespace {
+namespace export_command {
 
 constexpr const char* Usage = "usage: kezctl export --test ID [--out FILE] [--json] [--root DIR]";
 const QString Connection = QStringLiteral("kezctl_export");
@@ -123,7 +123,8 @@ int exportTest(const QStringList& args) {
     return writeOut(bytes, out);
 }
 
-} // namespace
 
 KEZ_SUBCOMMAND("export", "write one stored test as the trainer's CSV file or as JSON (--test ID)",
                exportTest);
+
+} // namespace export_command

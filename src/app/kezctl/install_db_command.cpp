@@ -15,7 +15,7 @@
 
 #include <QDir>
 
-namespace {
+namespace install_db_command {
 
 constexpr const char* Usage = "usage: kezctl install-db [--force | --if-missing] [--root DIR]\n"
                               "       kezctl install-db --server [--root DIR]\n"
@@ -112,6 +112,7 @@ int installDb(const QStringList& args) {
     return 1;
 }
 
-} // namespace
 
 KEZ_SUBCOMMAND("install-db", "create the database under the root folder (--force replaces it)", installDb);
+
+} // namespace install_db_command

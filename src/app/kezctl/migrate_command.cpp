@@ -21,7 +21,7 @@
 #include <QDir>
 #include <algorithm>
 
-namespace {
+namespace migrate_command {
 
 constexpr const char* Usage =
     "usage: kezctl migrate --to-server [--only-new] [--merge-client LOCAL_ID=SERVER_ID ...] [--root DIR]\n"
@@ -188,7 +188,8 @@ int migrate(const QStringList& args) {
     return 0;
 }
 
-} // namespace
 
 KEZ_SUBCOMMAND("migrate", "copy this station's database file into the configured server (--to-server)",
                migrate);
+
+} // namespace migrate_command

@@ -13,7 +13,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
-namespace {
+namespace norms_command {
 
 using namespace kez;
 
@@ -171,8 +171,9 @@ int norms(const QStringList& args) {
     return 0;
 }
 
-} // namespace
 
 KEZ_SUBCOMMAND("norms",
                "the clinic's norms of a protocol (percentiles of its clients), or a test's place among them",
                norms);
+
+} // namespace norms_command

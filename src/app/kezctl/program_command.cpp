@@ -27,7 +27,7 @@
 #include <QJsonObject>
 #include <QTimer>
 
-namespace {
+namespace program_command {
 
 using namespace kez;
 
@@ -369,7 +369,8 @@ int programCommand(const QStringList& args) {
     return 0;
 }
 
-} // namespace
 
 KEZ_SUBCOMMAND("program", "run a whole testing program headless on a virtual panel and store its runs",
                programCommand);
+
+} // namespace program_command

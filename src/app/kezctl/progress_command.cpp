@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace progress_command {
 
 constexpr const char* Usage =
     "usage: kezctl progress --client ID --out FILE.png|FILE.pdf [--mode NAME|INDEX] "
@@ -131,6 +131,7 @@ int progress(const QStringList& args) {
                        context->settings);
 }
 
-} // namespace
 
 KEZ_SUBCOMMAND("progress", "write a client's progress report as PNG or PDF", progress);
+
+} // namespace progress_command

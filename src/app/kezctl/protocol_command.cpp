@@ -23,7 +23,7 @@
 #include <QFileInfo>
 #include <map>
 
-namespace {
+namespace protocol_command {
 
 using namespace kez;
 
@@ -299,6 +299,7 @@ int protocolCommand(const QStringList& args) {
     return result;
 }
 
-} // namespace
 
 KEZ_SUBCOMMAND("protocol", "import, export or list protocols (protocol files .kzp)", protocolCommand);
+
+} // namespace protocol_command

@@ -10,7 +10,7 @@
 #include "settings/root_folder.h"
 #include "settings/settings_file.h"
 
-namespace {
+namespace report_command {
 
 using namespace kez;
 
@@ -86,6 +86,7 @@ int reportCommand(const QStringList& args) {
     return 0;
 }
 
-} // namespace
 
 KEZ_SUBCOMMAND("report", "print the testing program report of a stored batch (text or CSV)", reportCommand);
+
+} // namespace report_command

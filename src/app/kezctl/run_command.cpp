@@ -29,7 +29,7 @@
 #include <QTimer>
 #include <cmath>
 
-namespace {
+namespace run_command {
 
 using namespace kez;
 
@@ -373,7 +373,8 @@ int runCommand(const QStringList& args) {
     return 0;
 }
 
-} // namespace
 
 KEZ_SUBCOMMAND("run", "run one test headless on a virtual panel with a virtual athlete and store it",
                runCommand);
+
+} // namespace run_command

@@ -17,7 +17,7 @@
 #include <QSqlQuery>
 #include <vector>
 
-namespace {
+namespace settings_command {
 
 using namespace kez;
 
@@ -233,6 +233,7 @@ int settingsCommand(const QStringList& args) {
     return changeSettings(root, file, request.assignments);
 }
 
-} // namespace
 
 KEZ_SUBCOMMAND("settings", "show the settings, or change them with --set NAME=VALUE ...", settingsCommand);
+
+} // namespace settings_command

@@ -22,7 +22,7 @@
 #include <QDir>
 #include <QFile>
 
-namespace {
+namespace store_unsaved_command {
 
 using namespace kez;
 
@@ -139,7 +139,8 @@ int storeUnsaved(const QStringList& args) {
     return 0;
 }
 
-} // namespace
 
 KEZ_SUBCOMMAND("store-unsaved", "store the tests kezctl run kept because the database refused them",
                storeUnsaved);
+
+} // namespace store_unsaved_command

@@ -20,7 +20,7 @@
 #include <functional>
 #include <optional>
 
-namespace {
+namespace tests_command {
 
 constexpr const char* Usage =
     "usage: kezctl tests [--client ID] [--mode 0..7] [--since YYYY-MM-DD] [--csv | --json] [--root DIR]\n"
@@ -138,7 +138,8 @@ int listTests(const QStringList& args) {
     return 0;
 }
 
-} // namespace
 
 KEZ_SUBCOMMAND("tests", "list stored tests with their summary (--client, --mode, --since; --csv or --json)",
                listTests);
+
+} // namespace tests_command

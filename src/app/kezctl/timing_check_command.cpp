@@ -16,7 +16,7 @@
 #include <QDBusConnection>
 #include <QJsonDocument>
 
-namespace {
+namespace timing_check_command {
 
 using namespace kez;
 
@@ -120,8 +120,9 @@ int timingCheck(const QStringList& args) {
     return report.verdict == TimingVerdict::Unreliable ? 3 : 0;
 }
 
-} // namespace
 
 KEZ_SUBCOMMAND("timing-check",
                "measure the trainer's timing on this machine (pacing and strike error, priority, verdict)",
                timingCheck);
+
+} // namespace timing_check_command
