@@ -1,4 +1,5 @@
 #include "change_figures_bench.h"
+#include "bench_timing.h"
 
 #include "data/database.h"
 #include "data/database_server.h"
@@ -19,11 +20,6 @@ namespace kez::bench {
 
 namespace {
 
-struct Timing {
-    double median = 0;
-    double worst = 0;
-};
-
 Timing measure(const std::function<void()>& work, int runs) {
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
@@ -32,8 +28,7 @@ Timing measure(const std::function<void()>& work, int runs) {
         work();
         ms.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
+    return medianAndWorst(std::move(ms));
 }
 
 qint64 scalar(const QSqlDatabase& db, const QString& sql) {

@@ -24,7 +24,7 @@ PeerFrame randomFrame(std::mt19937& random) {
     return frame;
 }
 
-QByteArray mutate(QByteArray bytes, std::mt19937& random) {
+QByteArray mutatePeerStream(QByteArray bytes, std::mt19937& random) {
     const int edits = 1 + int(random() % 4);
     for (int i = 0; i < edits; ++i) {
         const qsizetype at = bytes.isEmpty() ? 0 : qsizetype(random() % bytes.size());
@@ -89,7 +89,7 @@ int pairingFuzz(const QStringList& args) {
         }
         const int shape = int(n % 3);
         if (shape == 1)
-            stream = mutate(stream, random);
+            stream = mutatePeerStream(stream, random);
         else if (shape == 2) {
             stream.resize(qsizetype(random() % 80));
             for (char& byte : stream)

@@ -24,7 +24,7 @@ const QList<QByteArray> Seeds = {
     "nogo: 1 3 4\nadjacency: 1 0\n3\n(Q,L)\n1,1\n2,2\n",
 };
 
-QByteArray mutate(QByteArray bytes, std::mt19937& random) {
+QByteArray mutateProtocolFile(QByteArray bytes, std::mt19937& random) {
     std::uniform_int_distribution<int> byte(0, 255);
     const int edits = 1 + int(random() % 8);
     static const QList<QByteArray> tokens = {
@@ -71,7 +71,7 @@ int protocolFuzz(const QStringList& args) {
     qint64 readWhole = 0;
     for (qint64 n = 0; n < inputs; ++n) {
         const QByteArray bytes =
-            n % 3 == 0 ? randomFile(random) : mutate(Seeds[int(n % Seeds.size())], random);
+            n % 3 == 0 ? randomFile(random) : mutateProtocolFile(Seeds[int(n % Seeds.size())], random);
         const int panel = int(n % 3);
         const ProtocolFileRead read = parseProtocolFile(bytes, panel, QStringLiteral("fuzz.kzp"));
         for (const ProtocolStep& step : read.contents.steps) {

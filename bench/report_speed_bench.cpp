@@ -3,6 +3,7 @@
 // in their windows, on a synthetic database made in a temporary root folder.
 
 #include "subcommands.h"
+#include "bench_timing.h"
 
 #include "analysis/form_progress_report.h"
 #include "analysis/form_view_data.h"
@@ -29,6 +30,8 @@
 namespace {
 
 using namespace kez;
+using bench::medianAndWorst;
+using bench::Timing;
 using Clock = std::chrono::steady_clock;
 
 class SilentPresenter : public MessagePresenter {
@@ -80,11 +83,6 @@ qint64 addTests(QSqlDatabase db, qint64 clientId, int tests, int steps, std::mt1
     return first;
 }
 
-struct Timing {
-    double median = 0;
-    double worst = 0;
-};
-
 Timing measure(int repeats, const std::function<void()>& work) {
     std::vector<double> ms;
     for (int i = 0; i < repeats; ++i) {
@@ -92,8 +90,7 @@ Timing measure(int repeats, const std::function<void()>& work) {
         work();
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
+    return medianAndWorst(std::move(ms));
 }
 
 void row(const QString& what, const Timing& t) {

@@ -4,6 +4,7 @@
 // synthetic tests (20 steps each) in a temporary root.
 
 #include "change_figures_bench.h"
+#include "bench_timing.h"
 #include "results_history.h"
 
 #include "common/message_presenter.h"
@@ -39,6 +40,8 @@
 namespace {
 
 using namespace kez;
+using bench::medianAndWorst;
+using bench::Timing;
 
 class PrintingPresenter : public MessagePresenter {
 public:
@@ -65,11 +68,6 @@ std::pair<double, double> memoryMb() {
     return {rss, peak};
 }
 
-struct Timing {
-    double median = 0;
-    double worst = 0;
-};
-
 // `prepare` brings the window to the state before the change (not timed); `change` is the
 // operator's action. Timed: the change, its statement, filling the model and painting the grid.
 Timing measure(TFormResultsBench& window, const std::function<void()>& prepare,
@@ -84,8 +82,7 @@ Timing measure(TFormResultsBench& window, const std::function<void()>& prepare,
         window.Grid->viewport()->repaint();
         ms.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
+    return medianAndWorst(std::move(ms));
 }
 
 // Mean milliseconds of a test save (one test row and 20 steps in one transaction). Synced as
