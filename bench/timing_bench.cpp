@@ -8,6 +8,12 @@
 // interval (measured in microseconds at the panel operation). Strike error: the recorded
 // R-Time minus the athlete's own reaction time. Prints median, p99 and max in ms; nothing here
 // asserts a figure.
+//
+// Three more columns say where a late step's time went: "wake" how much later than asked the
+// step timer came back from its sleep (p99, max), "gap" its longest stretch without running while
+// it waited awake (a thread of real-time priority is only kept from running there by the host
+// of a virtual machine or by interrupts), and "steal" the time the host ran something else
+// while this machine's processors wanted to run (all processors, ms per s, from /proc/stat).
 
 #include "subcommands.h"
 
@@ -17,10 +23,26 @@
 #include "timingcheck/timing_round.h"
 
 #include <QDBusConnection>
+#include <QElapsedTimer>
+#include <QFile>
+#include <unistd.h>
 
 namespace {
 
 using namespace kez;
+
+// The processors' stolen time so far, in ms (the host ran something else while they had work);
+// 0 where the system does not account it.
+double stolenMs() {
+    QFile stat(QStringLiteral("/proc/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = stat.readLine().simplified().split(' ');
+    // cpu user nice system idle iowait irq softirq steal ...
+    if (fields.size() < 9 || fields[0] != "cpu")
+        return 0;
+    return fields[8].toDouble() * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 int timingBench(const QStringList& args) {
     int steps = 40;
@@ -68,7 +90,7 @@ int timingBench(const QStringList& args) {
     out << "pacing = |lit duration - interval|, strike = recorded R-Time - athlete's own time (ms)\n";
     out << "wait: sleep = to each deadline; awake = sleep to " << marginUs
         << " us before it, then awake; CPU = timer threads' ms per s of test\n\n";
-    out << QStringLiteral("%1 %2 %3 | %4 %5 %6 | %7 %8 %9 | %10\n")
+    out << QStringLiteral("%1 %2 %3 | %4 %5 %6 | %7 %8 %9 | %10 | %11 %12 %13 %14\n")
                .arg(QStringLiteral("scan"), 4)
                .arg(QStringLiteral("load"), 5)
                .arg(QStringLiteral("wait"), 6)
@@ -78,7 +100,11 @@ int timingBench(const QStringList& args) {
                .arg(QStringLiteral("strike med"), 10)
                .arg(QStringLiteral("p99"), 5)
                .arg(QStringLiteral("max"), 5)
-               .arg(QStringLiteral("CPU ms/s"), 8);
+               .arg(QStringLiteral("CPU ms/s"), 8)
+               .arg(QStringLiteral("wake p99"), 8)
+               .arg(QStringLiteral("max"), 6)
+               .arg(QStringLiteral("gap max"), 7)
+               .arg(QStringLiteral("steal ms/s"), 10);
     PosixScheduling scheduling;
     DBusRealtimeKit service(QDBusConnection::systemBus());
     RealtimePriorityChain chain(scheduling, &service);
@@ -96,7 +122,11 @@ int timingBench(const QStringList& args) {
                 options.intervalMs = intervalMs;
                 options.reactionMs = reactionMs;
                 options.withAthlete = withAthlete;
+                const double stolenBefore = stolenMs();
+                QElapsedTimer elapsed;
+                elapsed.start();
                 const TimingRound m = runTimingRound(options, timers);
+                const double steal = (stolenMs() - stolenBefore) * 1000.0 / std::max<qint64>(elapsed.elapsed(), 1);
                 if (m.latency && (!latency || !m.latency->held))
                     latency = m.latency;
                 const QString wait = awake ? QStringLiteral("awake") : QStringLiteral("sleep");
@@ -113,7 +143,9 @@ int timingBench(const QStringList& args) {
                     return m.strikeMs.empty() ? QStringLiteral("-").rightJustified(width)
                                               : QString::number(value, 'f', 0).rightJustified(width);
                 };
-                out << QStringLiteral("%1 %2 %3 | %4 %5 %6 | %7 %8 %9 | %10\n")
+                const TimingFigures wake = figuresOf(m.wakeLateMs);
+                const TimingFigures gap = figuresOf(m.awakeGapMs);
+                out << QStringLiteral("%1 %2 %3 | %4 %5 %6 | %7 %8 %9 | %10 | %11 %12 %13 %14\n")
                            .arg(scan, 4)
                            .arg(busy ? QStringLiteral("busy") : QStringLiteral("idle"), 5)
                            .arg(wait, 6)
@@ -122,7 +154,11 @@ int timingBench(const QStringList& args) {
                            .arg(pace.max, 6, 'f', 3)
                            .arg(strikeCell(strike.median, 10), strikeCell(strike.p99, 5),
                                 strikeCell(strike.max, 5))
-                           .arg(m.timerCpuMsPerS, 8, 'f', 2);
+                           .arg(m.timerCpuMsPerS, 8, 'f', 2)
+                           .arg(wake.p99, 8, 'f', 3)
+                           .arg(wake.max, 6, 'f', 3)
+                           .arg(gap.max, 7, 'f', 3)
+                           .arg(steal, 10, 'f', 1);
                 out.flush();
             }
     }

@@ -1,5 +1,6 @@
 #include "deadline_wait.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <time.h>
 
@@ -16,9 +17,16 @@ WaitStep nextWaitStep(std::int64_t nowNs, std::int64_t deadlineNs, std::int64_t 
     return {WaitStep::Kind::Sleep, wakeAt};
 }
 
-std::int64_t waitForDeadline(WaitClock& clock, std::int64_t deadlineNs, std::int64_t awakeMarginNs) {
+std::int64_t waitForDeadline(WaitClock& clock, std::int64_t deadlineNs, std::int64_t awakeMarginNs,
+                             WaitTrace* trace) {
+    WaitStep previous{WaitStep::Kind::Due, 0};
+    std::int64_t previousNow = 0;
     for (;;) {
         const std::int64_t now = clock.nowNs();
+        if (trace && previous.kind == WaitStep::Kind::Sleep)
+            trace->sleepOvershootNs = std::max(trace->sleepOvershootNs, now - previous.untilNs);
+        else if (trace && previous.kind == WaitStep::Kind::Awake)
+            trace->longestAwakeGapNs = std::max(trace->longestAwakeGapNs, now - previousNow);
         const WaitStep step = nextWaitStep(now, deadlineNs, awakeMarginNs);
         switch (step.kind) {
         case WaitStep::Kind::Due:
@@ -29,6 +37,8 @@ std::int64_t waitForDeadline(WaitClock& clock, std::int64_t deadlineNs, std::int
         case WaitStep::Kind::Awake:
             break;
         }
+        previous = step;
+        previousNow = now;
     }
 }
 

@@ -39,8 +39,19 @@ public:
     virtual void sleepUntilNs(std::int64_t deadlineNs) = 0;
 };
 
+// Where the time of one wait went, for finding why a step came late: how much later than asked
+// the thread came back from a sleep (the processor's wake-up, or the system running something
+// else), and the longest stretch between two clock readings while awake (the thread was not
+// running: on a virtual machine, the host ran something else on its processor).
+struct WaitTrace {
+    std::int64_t sleepOvershootNs = 0;
+    std::int64_t longestAwakeGapNs = 0;
+};
+
 // Waits on `clock` until `deadlineNs`, as nextWaitStep says. Returns the clock's time at the end.
-std::int64_t waitForDeadline(WaitClock& clock, std::int64_t deadlineNs, std::int64_t awakeMarginNs);
+// With `trace`, also notes where the time went.
+std::int64_t waitForDeadline(WaitClock& clock, std::int64_t deadlineNs, std::int64_t awakeMarginNs,
+                             WaitTrace* trace = nullptr);
 
 // CLOCK_MONOTONIC with absolute clock_nanosleep.
 class MonotonicWaitClock final : public WaitClock {

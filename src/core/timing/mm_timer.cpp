@@ -9,6 +9,7 @@
 #include <sched.h>
 #include <sys/prctl.h>
 #include <time.h>
+#include <utility>
 
 namespace kez {
 
@@ -74,6 +75,15 @@ std::int64_t TMMTimer::threadCpuNs() const {
     timespec ts{};
     clock_gettime(clock, &ts);
     return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+void TMMTimer::setWaitTracing(bool on) {
+    waitTracing_.store(on);
+}
+
+std::vector<WaitTrace> TMMTimer::takeWaitTraces() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(waitTraces_, {});
 }
 
 std::optional<PriorityOutcome> TMMTimer::priorityOutcome() const {
@@ -208,12 +218,16 @@ void TMMTimer::run() {
             wake_.wait_until(lock, until);
             continue; // look again: the event may have changed meanwhile
         }
+        const bool traced = waitTracing_.load() && awakeWait_.load();
         lock.unlock();
         MonotonicWaitClock clock;
-        waitForDeadline(clock, deadline, margin);
+        WaitTrace trace;
+        waitForDeadline(clock, deadline, margin, traced ? &trace : nullptr);
         lock.lock();
         if (stopping_)
             return;
+        if (traced)
+            waitTraces_.push_back(trace);
         if (eventId_ != event)
             continue; // replaced during the final stretch: the new event has its own deadline
         // Next deadline on the absolute grid; periods already missed are skipped, not burst.

@@ -31,6 +31,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace kez {
 
@@ -93,6 +94,10 @@ public:
     std::optional<LatencyOutcome> latencyOutcome() const;
     // Processor time the tick thread has used so far (0 before it starts).
     std::int64_t threadCpuNs() const;
+    // For the timing benchmark: with tracing on, every deadline reached while the awake wait is
+    // on (a test's steps) leaves the trace of its wait, to tell why a step came late.
+    void setWaitTracing(bool on);
+    std::vector<WaitTrace> takeWaitTraces();
 
 private:
     void startEventLocked(); // kills the running event and starts a new one from now
@@ -116,6 +121,8 @@ private:
     std::atomic<bool> realtime_{false};
     std::atomic<bool> awakeWait_{false};
     std::atomic<std::int64_t> awakeMarginNs_;
+    std::atomic<bool> waitTracing_{false};
+    std::vector<WaitTrace> waitTraces_; // under mutex_
     mutable std::mutex latencyMutex_; // the idle-state request; never held with mutex_
     std::unique_ptr<CpuLatencyRequest> latency_;
     std::optional<LatencyOutcome> latencyOutcome_;

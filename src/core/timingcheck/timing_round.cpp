@@ -87,6 +87,7 @@ public:
         if (auto* precise = dynamic_cast<TMMTimer*>(timer.get())) {
             if (!m_awakeWait)
                 precise->setAwakeMarginNs(0);
+            precise->setWaitTracing(true);
             m_precise.push_back(precise);
         }
         return timer;
@@ -96,6 +97,14 @@ public:
         for (const TMMTimer* timer : m_precise)
             sum += timer->threadCpuNs();
         return sum;
+    }
+    std::vector<WaitTrace> takeWaitTraces() const {
+        std::vector<WaitTrace> traces;
+        for (TMMTimer* timer : m_precise) {
+            const std::vector<WaitTrace> more = timer->takeWaitTraces();
+            traces.insert(traces.end(), more.begin(), more.end());
+        }
+        return traces;
     }
     std::optional<TMMTimer::LatencyOutcome> latency() const {
         for (const TMMTimer* timer : m_precise)
@@ -116,7 +125,7 @@ public:
 private:
     TimerFactory& m_inner;
     bool m_awakeWait;
-    std::vector<const TMMTimer*> m_precise;
+    std::vector<TMMTimer*> m_precise;
 };
 
 ProtocolRecord fixedIntervalProtocol(int steps, int intervalMs) {
@@ -220,6 +229,10 @@ TimingRound runTimingRound(const TimingRoundOptions& options, TimerFactory& time
     }
     round.priority = watched.weakestOutcome();
     round.latency = watched.latency();
+    for (const WaitTrace& trace : watched.takeWaitTraces()) {
+        round.wakeLateMs.push_back(static_cast<double>(trace.sleepOvershootNs) / 1e6);
+        round.awakeGapMs.push_back(static_cast<double>(trace.longestAwakeGapNs) / 1e6);
+    }
     if (!completed) {
         engine.stop();
         return round;

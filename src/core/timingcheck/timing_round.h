@@ -49,6 +49,11 @@ struct TimingRound {
     double timerCpuMsPerS = 0;
     // Whether the step timer's idle-state request held (nothing when it made none).
     std::optional<TMMTimer::LatencyOutcome> latency;
+    // Where a late step's time went, per step timer deadline: how much later than asked the
+    // timer thread came back from its sleep, and its longest stretch without running while it
+    // waited awake (nothing of either shows in a round that sleeps all the way: 0).
+    std::vector<double> wakeLateMs;
+    std::vector<double> awakeGapMs;
 };
 
 // Runs one test and waits for it (runs an event loop: call from a thread with Qt events).

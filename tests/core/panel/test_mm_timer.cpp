@@ -23,6 +23,8 @@ public:
     SimulatedWaitClock(std::int64_t startNs, std::int64_t wakeDelayNs) : now_(startNs), wakeDelay_(wakeDelayNs) {}
     std::int64_t nowNs() override {
         ++reads;
+        if (reads == stallAtRead)
+            now_ += stallNs; // the thread did not run for a while just before this reading
         const std::int64_t now = now_;
         now_ += ReadCostNs;
         return now;
@@ -35,6 +37,8 @@ public:
     static constexpr std::int64_t ReadCostNs = 1000;
     std::vector<std::int64_t> sleptUntil;
     int reads = 0;
+    int stallAtRead = 0; // 0: never
+    std::int64_t stallNs = 0;
 
 private:
     std::int64_t now_;
@@ -95,6 +99,41 @@ private slots:
         // Sleeping only, the thread reads the clock once per wake-up and no more.
         if (marginNs == 0)
             QCOMPARE(clock.reads, int(sleeps.size()) + 1);
+    }
+
+    // The trace of a wait tells a late wake-up from a sleep apart from a stretch in the awake
+    // wait when the thread did not run, which is what the timing benchmark reports late steps by.
+    void waitTraceSaysWhereTheTimeWent_data() {
+        QTest::addColumn<qint64>("marginNs");
+        QTest::addColumn<qint64>("wakeDelayNs");
+        QTest::addColumn<int>("stallAtRead");
+        QTest::addColumn<qint64>("stallNs");
+        QTest::addColumn<qint64>("overshootNs");
+        QTest::addColumn<qint64>("gapNs");
+        constexpr qint64 Read = SimulatedWaitClock::ReadCostNs;
+        QTest::newRow("awake, prompt") << qint64(500000) << qint64(0) << 0 << qint64(0) << qint64(0) << Read;
+        QTest::newRow("awake, slow wake") << qint64(500000) << qint64(300000) << 0 << qint64(0) << qint64(300000)
+                                          << Read;
+        // Reading 1 is before the sleep, 2 after it; reading 5 is inside the awake wait.
+        QTest::newRow("awake, stalled while awake")
+            << qint64(500000) << qint64(0) << 5 << qint64(2000000) << qint64(0) << qint64(2000000) + Read;
+        QTest::newRow("sleep only, slow wake") << qint64(0) << qint64(300000) << 0 << qint64(0) << qint64(300000)
+                                               << qint64(0);
+    }
+    void waitTraceSaysWhereTheTimeWent() {
+        QFETCH(qint64, marginNs);
+        QFETCH(qint64, wakeDelayNs);
+        QFETCH(int, stallAtRead);
+        QFETCH(qint64, stallNs);
+        QFETCH(qint64, overshootNs);
+        QFETCH(qint64, gapNs);
+        SimulatedWaitClock clock(0, wakeDelayNs);
+        clock.stallAtRead = stallAtRead;
+        clock.stallNs = stallNs;
+        WaitTrace trace;
+        waitForDeadline(clock, 10000000, marginNs, &trace);
+        QCOMPARE(trace.sleepOvershootNs, overshootNs);
+        QCOMPARE(trace.longestAwakeGapNs, gapNs);
     }
 
     void propertiesAndEvents() {
