@@ -28,9 +28,15 @@ public:
     QString field(const QString& value) const;
     // The fields made safe, joined by the separator, ended by CR LF.
     QString line(const QStringList& values) const;
+    // The same line as UTF-8 bytes, added to `out`: the bytes of line(values).toUtf8(), written
+    // without the texts in between (a table of a million tests is written this way).
+    void appendLine(QByteArray& out, const QStringList& values) const;
 
 private:
+    void appendField(QByteArray& out, QStringView value) const;
+
     QString m_separator;
+    QByteArray m_separatorUtf8;
     QChar m_separatorChar;
     QChar m_replacementChar;
 };
