@@ -1,5 +1,7 @@
 #include "csv_writer.h"
 
+#include <cstring>
+
 namespace kez {
 
 CsvLineWriter::CsvLineWriter(QString separator) : m_separator(std::move(separator)) {
@@ -31,60 +33,63 @@ QString CsvLineWriter::line(const QStringList& values) const {
 }
 
 void CsvLineWriter::appendLine(QByteArray& out, const QStringList& values) const {
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        if (i > 0)
-            out += m_separatorUtf8;
-        appendField(out, values[i]);
-    }
-    out += "\r\n";
+    for (qsizetype i = 0; i < values.size(); ++i)
+        appendField(out, values[i], i == 0);
+    appendLineEnd(out);
 }
 
-void CsvLineWriter::appendField(QByteArray& out, QStringView value) const {
+void CsvLineWriter::appendField(QByteArray& out, QStringView value, bool first) const {
+    appendSafe(out, !first, value.utf16(), value.utf16() + value.size());
+}
+
+void CsvLineWriter::appendField(QByteArray& out, QLatin1StringView value, bool first) const {
+    const auto* latin1 = reinterpret_cast<const uchar*>(value.data());
+    appendSafe(out, !first, latin1, latin1 + value.size());
+}
+
+template <typename Char>
+void CsvLineWriter::appendSafe(QByteArray& out, bool separated, const Char* c, const Char* end) const {
     // field(value).toUtf8() in one pass: a line break (CR LF counting as one) and the line and
     // paragraph separators become a blank, the separator's character the other one's, and a
-    // surrogate without its partner the '?' that toUtf8() writes for it.
+    // surrogate without its partner the '?' that toUtf8() writes for it. Room for the separator
+    // and the longest form (three bytes a character) is made first, what is left cut off after.
     const char16_t separator = m_separatorChar.unicode();
-    const char16_t* c = value.utf16();
-    const char16_t* const end = c + value.size();
+    const char replacement = char(m_replacementChar.unicode());
+    const qsizetype start = out.size();
+    out.resize(start + m_separatorUtf8.size() + 3 * (end - c));
+    char* bytes = out.data() + start;
+    if (separated) {
+        std::memcpy(bytes, m_separatorUtf8.constData(), m_separatorUtf8.size());
+        bytes += m_separatorUtf8.size();
+    }
     while (c < end) {
-        // A run of characters that stand as they are, copied in one step.
-        const char16_t* plain = c;
-        while (plain < end && *plain < 0x80 && *plain != u'\r' && *plain != u'\n' && *plain != separator)
-            ++plain;
-        if (plain > c) {
-            const qsizetype at = out.size();
-            out.resize(at + (plain - c));
-            char* bytes = out.data() + at;
-            for (; c < plain; ++c)
-                *bytes++ = char(*c);
-            continue;
-        }
         const char16_t u = *c++;
-        if (u == u'\r' || u == u'\n' || u == 0x2028 || u == 0x2029) {
+        if (u < 0x80 && u != u'\r' && u != u'\n' && u != separator) {
+            *bytes++ = char(u);
+        } else if (u == u'\r' || u == u'\n' || u == 0x2028 || u == 0x2029) {
             if (u == u'\r' && c < end && *c == u'\n')
                 ++c;
-            out += ' ';
+            *bytes++ = ' ';
         } else if (u == separator) {
-            out += char(m_replacementChar.unicode());
-        } else if (u < 0x80) {
-            out += char(u);
+            *bytes++ = replacement;
         } else if (u < 0x800) {
-            out += char(0xC0 | (u >> 6));
-            out += char(0x80 | (u & 0x3F));
+            *bytes++ = char(0xC0 | (u >> 6));
+            *bytes++ = char(0x80 | (u & 0x3F));
         } else if (!QChar::isSurrogate(u)) {
-            out += char(0xE0 | (u >> 12));
-            out += char(0x80 | ((u >> 6) & 0x3F));
-            out += char(0x80 | (u & 0x3F));
+            *bytes++ = char(0xE0 | (u >> 12));
+            *bytes++ = char(0x80 | ((u >> 6) & 0x3F));
+            *bytes++ = char(0x80 | (u & 0x3F));
         } else if (QChar::isHighSurrogate(u) && c < end && QChar::isLowSurrogate(*c)) {
             const char32_t code = QChar::surrogateToUcs4(u, *c++);
-            out += char(0xF0 | (code >> 18));
-            out += char(0x80 | ((code >> 12) & 0x3F));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
+            *bytes++ = char(0xF0 | (code >> 18));
+            *bytes++ = char(0x80 | ((code >> 12) & 0x3F));
+            *bytes++ = char(0x80 | ((code >> 6) & 0x3F));
+            *bytes++ = char(0x80 | (code & 0x3F));
         } else {
-            out += '?';
+            *bytes++ = '?';
         }
     }
+    out.truncate(bytes - out.constData());
 }
 
 CsvFileWriter::CsvFileWriter(QString separator) : m_writer(std::move(separator)) {}
@@ -102,15 +107,23 @@ bool CsvFileWriter::open(const QString& path, QString* error) {
 }
 
 void CsvFileWriter::addLine(const QStringList& values) {
-    if (!m_file)
-        return;
     m_writer.appendLine(m_pending, values);
+    writeFullBlock();
+}
+
+void CsvFileWriter::endLine() {
+    CsvLineWriter::appendLineEnd(m_pending);
+    writeFullBlock();
+}
+
+void CsvFileWriter::writeFullBlock() {
     // Written in blocks: a few hundred kilobytes at a time, not one call per line. A failed
     // write is remembered by the file and reported at commit().
-    if (m_pending.size() >= 256 * 1024) {
+    if (m_pending.size() < 256 * 1024)
+        return;
+    if (m_file)
         m_file->write(m_pending);
-        m_pending.truncate(0); // keeps its capacity for the next block
-    }
+    m_pending.truncate(0); // keeps its capacity for the next block
 }
 
 bool CsvFileWriter::commit(QString* error) {

@@ -284,7 +284,13 @@ private slots:
         CsvFileWriter writer(", ");
         QVERIFY(writer.open(dir.filePath("table.csv"), nullptr));
         writer.addLine(model.headings());
-        QCOMPARE(model.forEachRow([&writer](const QStringList& cells) { writer.addLine(cells); }), QString());
+        QCOMPARE(model.forEachRow([&writer](const ResultsTableModel::RowValues& row) {
+            QStringList cells;
+            for (int column = 0; column < row.size(); ++column)
+                cells << row.text(column);
+            writer.addLine(cells);
+        }),
+                 QString());
         QVERIFY(writer.commit(nullptr));
         QCOMPARE(model.rowCount(), 1); // the rows were streamed, not kept in the grid
         QFile written(dir.filePath("table.csv"));
