@@ -31,12 +31,16 @@ public:
     void null();
 
 private:
-    // Where a value begins: after its member's name, or on a line of its own in an array.
-    void beginValue();
+    // Room for `bytes` more at the end of the text, to write into; endAt() cuts off the rest.
+    char* room(qsizetype bytes);
+    void endAt(const char* end);
+    // Where a value of at most `bytes` is written: after its member's name, or on a line of its
+    // own in an array.
+    char* beginValue(qsizetype bytes);
+    // The separator from the member before (if any) and the indentation, written at `at`.
+    char* newMember(char* at);
     void open(char bracket);
     void close(char bracket);
-    void indent();
-    void quoted(QStringView text);
 
     QByteArray& m_out;
     // One entry per open object or array: whether it has a member yet.
