@@ -25,9 +25,10 @@ double cpuSeconds() {
 
 constexpr const char* Usage =
     "usage: kez-bench table-export --root DIR --out FILE [--sort ENTRY] [--descending] [--look-in ENTRY]\n"
-    "                              [--separator TEXT]\n"
+    "                              [--from SECONDS] [--separator TEXT]\n"
     "  DIR holds a database made by kez-bench results (KEZ_BENCH_KEEP=1 keeps it); ENTRY is the\n"
-    "  index of the results window's sort or look-in entry; the separator is \", \" unless given";
+    "  index of the results window's sort or look-in entry; --from keeps the tests stored from these\n"
+    "  seconds on (a short run for a profiler); the separator is \", \" unless given";
 
 int tableExportBench(const QStringList& args) {
     QString root;
@@ -45,6 +46,8 @@ int tableExportBench(const QStringList& args) {
             job.filter.descending = true;
         } else if (arg == QLatin1String("--look-in") && hasValue) {
             job.filter.lookInEntry = args[++i].toInt();
+        } else if (arg == QLatin1String("--from") && hasValue) {
+            job.filter.createdFrom = args[++i].toLongLong();
         } else if (arg == QLatin1String("--separator") && hasValue) {
             job.separator = args[++i];
         } else {
