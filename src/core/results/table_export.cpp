@@ -65,14 +65,12 @@ void TableExport::export_(const QString& connection) {
         for (int column = 0; column < model.headings().size(); ++column)
             order.push_back(column);
     }
-    const CsvLineWriter& csv = file.lineWriter();
-    bool first = true;
-    for (int column : order) {
-        csv.appendField(file.lineBuffer(), model.headings().value(column), first);
-        first = false;
-    }
-    file.endLine();
+    QStringList headings;
+    for (int column : order)
+        headings << model.headings().value(column);
+    file.addLine(headings);
     emit progressed(0, total);
+    const CsvLineWriter& csv = file.lineWriter();
     error = model.forEachRow(
         [&](const ResultsTableModel::RowValues& row) {
             // Each cell's text goes straight into the file's buffer: numbers as the grid writes
