@@ -107,10 +107,7 @@ QString ResultsTableModel::countRows(qint64* count) const {
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!db.isOpen())
         return tr("The database is not open.");
-    BoundStatement statement = buildResultsQuery(m_readFilter, SqlDialect::of(db));
-    if (statement.sql.endsWith(QLatin1Char(';')))
-        statement.sql.chop(1);
-    statement.sql = QStringLiteral("select count(*) from (%1) counted;").arg(statement.sql);
+    const BoundStatement statement = buildResultsCountQuery(m_readFilter, SqlDialect::of(db));
     QSqlQuery query(db);
     query.setForwardOnly(true);
     const QString error = execBound(query, statement);

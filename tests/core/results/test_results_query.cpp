@@ -169,6 +169,12 @@ private slots:
         QCOMPARE(testIds(filter, 2), expected);
         // The matching clients looked up first give what the whole statement gives.
         QCOMPARE(testIdsInOneStatement(filter), expected);
+        // An export's progress counts the same rows.
+        ResultsTableModel model(Connection);
+        QCOMPARE(model.refresh(filter).error, QString());
+        qint64 count = -1;
+        QCOMPARE(model.countRows(&count), QString());
+        QCOMPARE(count, qint64(expected.size()));
     }
 
     void pagesStepOverTiesAndMissingSortValues() {
