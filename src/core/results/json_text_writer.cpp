@@ -170,10 +170,14 @@ void JsonTextWriter::integer(qint64 value) {
     endAt(std::to_chars(at, at + Digits, value).ptr);
 }
 
+bool JsonTextWriter::keepsAsInteger(double value) {
+    return std::fabs(value) <= WholeNumberLimit && std::trunc(value) == value;
+}
+
 void JsonTextWriter::number(double value) {
     if (!std::isfinite(value))
         return null();
-    if (std::fabs(value) <= WholeNumberLimit && std::trunc(value) == value)
+    if (keepsAsInteger(value))
         return integer(qint64(value));
     // The shortest digits that read back the same double, as Qt writes them. Qt's choice
     // between the plain and the exponent form is left to Qt itself: its plain form of a large

@@ -30,6 +30,10 @@ public:
     void number(double value);
     void null();
 
+    // Whether QJsonValue keeps `value` as an integer (a whole number within +-2^53), so that
+    // number() writes it, and its reader reads it back, as one.
+    static bool keepsAsInteger(double value);
+
 private:
     // Room for `bytes` more at the end of the text, to write into; endAt() cuts off the rest.
     char* room(qsizetype bytes);

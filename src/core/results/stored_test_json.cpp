@@ -13,7 +13,6 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <vector>
 
 namespace kez {
@@ -128,17 +127,19 @@ QString jsonText(const QVariant& value) {
     return value.toString();
 }
 
-// A value as the grid shows it, taken from what jsonOf(value) holds: QJsonValue keeps a double
-// that is a whole number within +-2^53 as an integer, and an integer is shown whole.
+// A value as the grid shows it, taken from what jsonOf(value) holds: a double the object keeps
+// as an integer is shown whole, and a value it holds as a text as that text.
 QString listedCellText(const QVariant& value) {
+    if (value.isNull())
+        return {};
     if (isWholeNumber(value))
         return QString::number(value.toLongLong());
-    if (value.typeId() == QMetaType::Double) {
-        const double number = value.toDouble();
-        if (std::fabs(number) <= 9007199254740992.0 && std::trunc(number) == number)
-            return QString::number(qint64(number));
-    }
-    return gridCellText(value);
+    if (value.typeId() != QMetaType::Double)
+        return value.toString();
+    const double number = value.toDouble();
+    if (JsonTextWriter::keepsAsInteger(number))
+        return QString::number(qint64(number));
+    return gridNumberText(number);
 }
 
 const QVariant& missingValue() {
