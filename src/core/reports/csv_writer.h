@@ -87,11 +87,11 @@ public:
     bool commit(QString* error);
 
 private:
-    CsvLineWriter m_writer;
-    std::unique_ptr<WholeFileWriter> m_file;
     // Hands what is pending to the file once it makes a block.
     void writeFullBlock();
 
+    CsvLineWriter m_writer;
+    std::unique_ptr<WholeFileWriter> m_file;
     QByteArray m_pending;
 };
 

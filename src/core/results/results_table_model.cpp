@@ -155,7 +155,7 @@ QString ResultsTableModel::readPage(const BoundStatement& statement, int limit, 
     page.colour.resize(std::max(0, page.stride - 1));
     for (int c = 0; c < int(page.colour.size()); ++c)
         page.colour[c] = isColourHeading(record.fieldName(c));
-    page.values.reserve(std::size_t(limit) * page.stride);
+    page.values.reserve(std::size_t(std::min(limit, ExportPageSize)) * page.stride);
     while (query.next()) {
         for (int c = 0; c < page.stride; ++c)
             page.values.push_back(query.value(c));
