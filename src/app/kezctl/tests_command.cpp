@@ -9,14 +9,15 @@
 #include "data/database.h"
 #include "data/unix_time.h"
 #include "reports/csv_writer.h"
+#include "results/json_text_writer.h"
 #include "results/stored_test_json.h"
 #include "settings/root_folder.h"
 #include "settings/settings_file.h"
 
 #include <QDate>
 #include <QDir>
-#include <QJsonObject>
 #include <QRegularExpression>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -28,6 +29,8 @@ constexpr const char* Usage =
     "  the table and --csv show the local time of saving as YYYY-MM-DD HH:MM:SS and numbers as the\n"
     "  results window does (85.714); --json keeps the stored values whole (README.md)";
 const QString Connection = QStringLiteral("kezctl_tests");
+// Output is handed to the system in blocks of this size, not a call per test.
+constexpr qsizetype OutputBlock = 256 * 1024;
 
 int fail(const QString& message, int code = 1) {
     kez::standardError() << "kezctl tests: " << message << '\n';
@@ -71,7 +74,8 @@ int listTests(const QStringList& args) {
             // with trailing words is a typo rather than a bound.
             static const QRegularExpression dateOnly(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
             const QString text = hasValue ? args[++i] : QString();
-            const QDate date = dateOnly.match(text).hasMatch() ? QDate::fromString(text, Qt::ISODate) : QDate();
+            const QDate date =
+                dateOnly.match(text).hasMatch() ? QDate::fromString(text, Qt::ISODate) : QDate();
             if (!date.isValid())
                 return fail(QStringLiteral("--since needs a date as YYYY-MM-DD\n") + Usage, 2);
             // Stored times are local wall-clock seconds, so the local midnight is the bound.
@@ -98,43 +102,61 @@ int listTests(const QStringList& args) {
         return fail(error);
     // Each page is written as it is read: memory stays flat however many tests there are,
     // and no statement stays open while the output is written (a bench can save meanwhile).
-    QTextStream& out = standardOutput();
+    // The text goes out as UTF-8 bytes in blocks, the same bytes the text stream would write.
+    standardOutput().flush();
+    QByteArray out;
+    auto writeOut = [&out] {
+        std::fwrite(out.constData(), 1, std::size_t(out.size()), stdout);
+        out.truncate(0);
+    };
     qint64 count = 0;
-    std::function<void(const QJsonObject&)> write;
-    JsonArrayStream json;
+    std::function<void(const ListedTest&)> write;
+    JsonTextWriter json(out);
     SettingsRecord settings;
     std::optional<CsvLineWriter> csv;
     switch (format) {
     case Format::Json:
-        write = [&](const QJsonObject& test) { out << QString::fromUtf8(json.element(test)); };
+        // The opening bracket goes out with the first test: a listing that fails before it
+        // writes nothing.
+        write = [&](const ListedTest& test) {
+            if (count == 0)
+                json.beginArray();
+            test.writeJson(json);
+        };
         break;
     case Format::Csv:
         SettingsFile(folder.settingsFile()).read(settings);
         csv.emplace(settings.csvSeparator());
-        out << csv->line(storedTestListingHeadings());
-        write = [&](const QJsonObject& test) { out << csv->line(storedTestListingRow(test)); };
+        out += csv->line(storedTestListingHeadings()).toUtf8();
+        write = [&](const ListedTest& test) { csv->appendLine(out, test.listingCells()); };
         break;
     case Format::Table:
-        out << tableLine(storedTestListingHeadings());
-        write = [&](const QJsonObject& test) { out << tableLine(storedTestListingRow(test)); };
+        out += tableLine(storedTestListingHeadings()).toUtf8();
+        write = [&](const ListedTest& test) { out += tableLine(test.listingCells()).toUtf8(); };
         break;
     }
     error =
-        forEachStoredTest(QSqlDatabase::database(Connection, false), listing, [&](const QJsonObject& test) {
+        forEachStoredTest(QSqlDatabase::database(Connection, false), listing, [&](const ListedTest& test) {
             write(test);
             ++count;
+            if (out.size() >= OutputBlock)
+                writeOut();
         });
     closeDatabase(Connection);
     if (!error.isEmpty()) {
         // What was written stays written; the message and the exit code say it is not whole.
-        out.flush();
+        writeOut();
+        std::fflush(stdout);
         return fail(error);
     }
-    if (format == Format::Json)
-        out << QString::fromUtf8(json.finish());
-    else if (format == Format::Table)
-        out << count << (count == 1 ? " test\n" : " tests\n");
-    standardOutput().flush();
+    if (format == Format::Json) {
+        if (count == 0)
+            json.beginArray();
+        json.endArray();
+    } else if (format == Format::Table)
+        out += QByteArray::number(count) + (count == 1 ? " test\n" : " tests\n");
+    writeOut();
+    std::fflush(stdout);
     return 0;
 }
 

@@ -28,9 +28,22 @@ public:
     QString field(const QString& value) const;
     // The fields made safe, joined by the separator, ended by CR LF.
     QString line(const QStringList& values) const;
+    // The same line as UTF-8 bytes, added to `out`: the bytes of line(values).toUtf8(), written
+    // without the texts in between (a listing of a million tests is written this way).
+    void appendLine(QByteArray& out, const QStringList& values) const;
+    // A line written a field at a time (a table of a million rows, without a text per cell):
+    // each field as UTF-8 made safe as field() makes it, the separator before all but the first,
+    // then the line's end.
+    void appendField(QByteArray& out, QStringView value, bool first) const;
+    void appendField(QByteArray& out, QLatin1StringView value, bool first) const;
+    static void appendLineEnd(QByteArray& out) { out += "\r\n"; }
 
 private:
+    template <typename Char>
+    void appendSafe(QByteArray& out, bool separated, const Char* begin, const Char* end) const;
+
     QString m_separator;
+    QByteArray m_separatorUtf8;
     QChar m_separatorChar;
     QChar m_replacementChar;
 };
@@ -65,10 +78,18 @@ public:
     // False with a message that names the file and the cause in *error.
     bool open(const QString& path, QString* error);
     void addLine(const QStringList& values);
+    // A line written a field at a time into lineBuffer() with lineWriter()'s appendField, then
+    // ended with endLine().
+    const CsvLineWriter& lineWriter() const { return m_writer; }
+    QByteArray& lineBuffer() { return m_pending; }
+    void endLine();
     // Makes the file appear; false (nothing written) with the cause in *error.
     bool commit(QString* error);
 
 private:
+    // Hands what is pending to the file once it makes a block.
+    void writeFullBlock();
+
     CsvLineWriter m_writer;
     std::unique_ptr<WholeFileWriter> m_file;
     QByteArray m_pending;

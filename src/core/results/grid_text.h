@@ -1,6 +1,7 @@
 #pragma once
 // How the results grid writes a stored value, shared by everything that shows stored tests to
-// people beside the grid (kezctl's listings): one number form wherever a test is read.
+// people beside the grid (kezctl's listings, Export Table): one number form wherever a test is
+// read.
 
 #include <QString>
 #include <QVariant>
@@ -13,7 +14,14 @@ namespace kez {
 QString gridNumberText(double value);
 
 // A value as a grid cell: fractions by gridNumberText, whole numbers and texts as they stand,
-// nothing for a missing value.
-QString gridCellText(const QVariant& value);
+// nothing for a missing value. A colour column's value (0x00BBGGRR) reads "red:green:blue".
+QString gridCellText(const QVariant& value, bool colour = false);
+
+// The room gridCellChars needs.
+inline constexpr int GridCellCharsSize = 32;
+// The text of gridCellText when it is not a text of the database's (a number, a colour, a
+// missing value), written as ASCII into `text` without making a QString (Export Table writes a
+// million rows so): its length, or -1 when the cell is the value's own text.
+int gridCellChars(const QVariant& value, bool colour, char* text);
 
 } // namespace kez

@@ -125,6 +125,42 @@ void appendClientFieldConditions(const ResultsFilter& filter, const SqlDialect& 
     }
 }
 
+// The filter's conditions after "where 1 = 1 ", each with its bound values: the same for the
+// rows and for their count.
+void appendFilterConditions(const ResultsFilter& filter, const SqlDialect& dialect,
+                            BoundStatement& statement) {
+    QString& sql = statement.sql;
+    // Ids come from the search window as text; they are bound as integers all the same.
+    if (!filter.clientId.isEmpty()) {
+        sql += QStringLiteral("and tests.client_UNID=? ");
+        statement.values << filter.clientId.toLongLong();
+    }
+    if (!filter.adminId.isEmpty()) {
+        sql += QStringLiteral("and tests.test_SPARE_INT=? ");
+        statement.values << filter.adminId.toLongLong();
+    }
+    appendClientFieldConditions(filter, dialect, statement);
+    sql += testModeFilterCondition(filter.modeEntry);
+    sql += sourceCondition(filter.sourceEntry);
+    if (filter.clientSet) {
+        // Never an empty list: "in ()" is not valid everywhere, and -1 is no client.
+        sql += QStringLiteral("and tests.client_UNID in (-1");
+        for (qint64 id : *filter.clientSet) {
+            sql += QStringLiteral(", ?");
+            statement.values << id;
+        }
+        sql += QStringLiteral(") ");
+    }
+    if (filter.testId) {
+        sql += QStringLiteral("and tests.test_UNID = ? ");
+        statement.values << *filter.testId;
+    }
+    if (filter.createdFrom) {
+        sql += QStringLiteral("and tests.test_CREATION >= ? ");
+        statement.values << *filter.createdFrom;
+    }
+}
+
 } // namespace
 
 bool narrowsByClientFields(const ResultsFilter& filter) {
@@ -225,35 +261,7 @@ BoundStatement buildResultsQuery(const ResultsFilter& filter, const SqlDialect& 
 
     sql += QStringLiteral(" from ") + TestsWithTheirRows + QStringLiteral(" where 1 = 1 ");
 
-    // Ids come from the search window as text; they are bound as integers all the same.
-    if (!filter.clientId.isEmpty()) {
-        sql += QStringLiteral("and tests.client_UNID=? ");
-        statement.values << filter.clientId.toLongLong();
-    }
-    if (!filter.adminId.isEmpty()) {
-        sql += QStringLiteral("and tests.test_SPARE_INT=? ");
-        statement.values << filter.adminId.toLongLong();
-    }
-    appendClientFieldConditions(filter, dialect, statement);
-    sql += testModeFilterCondition(filter.modeEntry);
-    sql += sourceCondition(filter.sourceEntry);
-    if (filter.clientSet) {
-        // Never an empty list: "in ()" is not valid everywhere, and -1 is no client.
-        sql += QStringLiteral("and tests.client_UNID in (-1");
-        for (qint64 id : *filter.clientSet) {
-            sql += QStringLiteral(", ?");
-            statement.values << id;
-        }
-        sql += QStringLiteral(") ");
-    }
-    if (filter.testId) {
-        sql += QStringLiteral("and tests.test_UNID = ? ");
-        statement.values << *filter.testId;
-    }
-    if (filter.createdFrom) {
-        sql += QStringLiteral("and tests.test_CREATION >= ? ");
-        statement.values << *filter.createdFrom;
-    }
+    appendFilterConditions(filter, dialect, statement);
 
     const QString direction = filter.descending ? QStringLiteral("desc") : QStringLiteral("asc");
     if (after) {
@@ -279,6 +287,17 @@ BoundStatement buildResultsQuery(const ResultsFilter& filter, const SqlDialect& 
     if (limit > 0)
         sql += QStringLiteral(" limit %1").arg(limit);
     sql += QLatin1Char(';');
+    return statement;
+}
+
+BoundStatement buildResultsCountQuery(const ResultsFilter& filter, const SqlDialect& dialect) {
+    // Without the columns and the order, a database counts from an index instead of walking the
+    // rows in sort order and joining each to its client.
+    BoundStatement statement;
+    statement.sql =
+        QStringLiteral("select count(*) from ") + TestsWithTheirRows + QStringLiteral(" where 1 = 1 ");
+    appendFilterConditions(filter, dialect, statement);
+    statement.sql += QLatin1Char(';');
     return statement;
 }
 

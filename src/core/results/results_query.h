@@ -72,4 +72,7 @@ BoundStatement buildMatchingClientsQuery(const ResultsFilter& filter, const SqlD
 BoundStatement buildResultsQuery(const ResultsFilter& filter, const SqlDialect& dialect,
                                  const std::optional<ResultsKeyset>& after = std::nullopt, int limit = 0);
 
+// How many rows buildResultsQuery gives for the filter in all (an export's progress).
+BoundStatement buildResultsCountQuery(const ResultsFilter& filter, const SqlDialect& dialect);
+
 } // namespace kez

@@ -18,8 +18,16 @@ bool isColourHeading(const QString& heading) {
 } // namespace
 
 QString rgbText(qint64 stored) {
-    const auto v = static_cast<quint32>(stored);
-    return QStringLiteral("%1:%2:%3").arg(v & 0xFF).arg((v >> 8) & 0xFF).arg((v >> 16) & 0xFF);
+    return gridCellText(stored, true);
+}
+
+QString ResultsTableModel::RowValues::text(int column) const {
+    return gridCellText(values[column], colour[column]);
+}
+
+ResultsKeyset ResultsTableModel::Page::keysetOf(int row) const {
+    const QVariant* values = this->row(row);
+    return {values[stride - 1], testIdColumn >= 0 ? values[testIdColumn].toLongLong() : 0};
 }
 
 ResultsTableModel::ResultsTableModel(QString connectionName, QObject* parent)
@@ -36,10 +44,10 @@ ResultsTableModel::Refresh ResultsTableModel::refresh(const ResultsFilter& filte
 
     ResultsFilter readFilter = filter;
     QString error = narrowToMatchingClients(readFilter);
-    std::vector<Row> rows;
+    Page page;
     bool full = false;
     if (error.isEmpty())
-        error = readPage(buildResultsQuery(readFilter, dialect, std::nullopt, m_pageSize), m_pageSize, rows,
+        error = readPage(buildResultsQuery(readFilter, dialect, std::nullopt, m_pageSize), m_pageSize, page,
                          &full);
     if (!error.isEmpty()) {
         // The grid keeps what it showed; the same statement may be tried again.
@@ -52,36 +60,40 @@ ResultsTableModel::Refresh ResultsTableModel::refresh(const ResultsFilter& filte
     m_readFilter = std::move(readFilter);
     m_extraColumns = int(extras.size());
     m_headings = extras + standardResultHeadings();
-    m_rows = std::move(rows);
+    m_rows = gridRows(page);
     m_complete = !full;
     endResetModel();
     return {true, {}};
 }
 
-BoundStatement ResultsTableModel::pageStatementAfter(const std::vector<Row>& rows, int limit) const {
+BoundStatement ResultsTableModel::pageStatementAfter(const std::optional<ResultsKeyset>& after,
+                                                     int limit) const {
     const SqlDialect dialect = SqlDialect::of(QSqlDatabase::database(m_connectionName, false));
-    std::optional<ResultsKeyset> after;
-    if (!rows.empty())
-        after = ResultsKeyset{rows.back().sortValue, rows.back().testId};
     return buildResultsQuery(m_readFilter, dialect, after, limit);
 }
 
-QString ResultsTableModel::forEachRow(const std::function<void(const QStringList&)>& visit, int pageSize,
+std::optional<ResultsKeyset> ResultsTableModel::lastRowKeyset() const {
+    if (m_rows.empty())
+        return std::nullopt;
+    return ResultsKeyset{m_rows.back().sortValue, m_rows.back().testId};
+}
+
+QString ResultsTableModel::forEachRow(const std::function<void(const RowValues&)>& visit, int pageSize,
                                       const std::function<bool()>& betweenPages) const {
     if (m_extraColumns < 0)
         return {};
     const int limit = pageSize > 0 ? pageSize : ExportPageSize;
-    std::vector<Row> page;
+    std::optional<ResultsKeyset> after;
+    Page page;
     bool full = true;
     while (full) {
-        std::vector<Row> next;
-        const QString error = readPage(pageStatementAfter(page, limit), limit, next, &full);
+        const QString error = readPage(pageStatementAfter(after, limit), limit, page, &full);
         if (!error.isEmpty())
             return error;
-        for (const Row& row : next)
-            visit(row.cells);
-        if (!next.empty())
-            page = {std::move(next.back())};
+        for (int row = 0; row < page.rows(); ++row)
+            visit(RowValues{page.row(row), page.colour});
+        if (page.rows() > 0)
+            after = page.keysetOf(page.rows() - 1);
         if (full && betweenPages && !betweenPages())
             break;
     }
@@ -95,10 +107,7 @@ QString ResultsTableModel::countRows(qint64* count) const {
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!db.isOpen())
         return tr("The database is not open.");
-    BoundStatement statement = buildResultsQuery(m_readFilter, SqlDialect::of(db));
-    if (statement.sql.endsWith(QLatin1Char(';')))
-        statement.sql.chop(1);
-    statement.sql = QStringLiteral("select count(*) from (%1) counted;").arg(statement.sql);
+    const BoundStatement statement = buildResultsCountQuery(m_readFilter, SqlDialect::of(db));
     QSqlQuery query(db);
     query.setForwardOnly(true);
     const QString error = execBound(query, statement);
@@ -129,8 +138,9 @@ QString ResultsTableModel::narrowToMatchingClients(ResultsFilter& filter) const 
     return {};
 }
 
-QString ResultsTableModel::readPage(const BoundStatement& statement, int limit, std::vector<Row>& rows,
+QString ResultsTableModel::readPage(const BoundStatement& statement, int limit, Page& page,
                                     bool* pageFull) const {
+    page.values.clear(); // its capacity serves the next page
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!db.isOpen())
         return tr("The database is not open.");
@@ -140,48 +150,62 @@ QString ResultsTableModel::readPage(const BoundStatement& statement, int limit, 
     if (!error.isEmpty())
         return error;
     const QSqlRecord record = query.record();
-    const int columns = record.count() - 1; // the last column is the keyset value
-    const int testIdColumn = record.indexOf(QStringLiteral("TestID"));
-    std::vector<bool> colour(columns);
-    for (int c = 0; c < columns; ++c)
-        colour[c] = isColourHeading(record.fieldName(c));
-    int read = 0;
+    page.stride = record.count(); // the shown columns, then the keyset value
+    page.testIdColumn = record.indexOf(QStringLiteral("TestID"));
+    page.colour.resize(std::max(0, page.stride - 1));
+    for (int c = 0; c < int(page.colour.size()); ++c)
+        page.colour[c] = isColourHeading(record.fieldName(c));
+    page.values.reserve(std::size_t(std::min(limit, ExportPageSize)) * page.stride);
     while (query.next()) {
-        Row row;
-        row.cells.reserve(columns);
-        for (int c = 0; c < columns; ++c) {
-            const QVariant value = query.value(c);
-            row.cells << (colour[c] && !value.isNull() ? rgbText(value.toLongLong()) : gridCellText(value));
-        }
-        row.sortValue = query.value(columns);
-        row.testId = query.value(testIdColumn).toLongLong();
-        rows.push_back(std::move(row));
-        ++read;
+        for (int c = 0; c < page.stride; ++c)
+            page.values.push_back(query.value(c));
     }
     if (query.lastError().isValid())
         return query.lastError().text();
     // The page is read whole and the statement finished: no read lock outlives it.
     query.finish();
-    *pageFull = read == limit;
+    *pageFull = page.rows() == limit;
     return {};
+}
+
+std::vector<ResultsTableModel::Row> ResultsTableModel::gridRows(const Page& page) {
+    std::vector<Row> rows;
+    rows.reserve(page.rows());
+    for (int r = 0; r < page.rows(); ++r) {
+        const RowValues values{page.row(r), page.colour};
+        Row row;
+        row.cells.reserve(values.size());
+        for (int c = 0; c < values.size(); ++c)
+            row.cells << values.text(c);
+        const ResultsKeyset keyset = page.keysetOf(r);
+        row.sortValue = keyset.sortValue;
+        row.testId = keyset.testId;
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 QString ResultsTableModel::fetchAll() {
     while (!m_complete) {
-        std::vector<Row> page;
+        Page page;
         bool full = false;
-        const QString error = readPage(pageStatementAfter(m_rows, m_pageSize), m_pageSize, page, &full);
+        const QString error =
+            readPage(pageStatementAfter(lastRowKeyset(), m_pageSize), m_pageSize, page, &full);
         if (!error.isEmpty())
             return error;
-        if (!page.empty()) {
-            beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + page.size()) - 1);
-            for (Row& row : page)
-                m_rows.push_back(std::move(row));
-            endInsertRows();
-        }
+        appendRows(page);
         m_complete = !full;
     }
     return {};
+}
+
+void ResultsTableModel::appendRows(const Page& page) {
+    if (page.rows() == 0)
+        return;
+    beginInsertRows({}, int(m_rows.size()), int(m_rows.size()) + page.rows() - 1);
+    for (Row& row : gridRows(page))
+        m_rows.push_back(std::move(row));
+    endInsertRows();
 }
 
 bool ResultsTableModel::canFetchMore(const QModelIndex& parent) const {
@@ -191,21 +215,16 @@ bool ResultsTableModel::canFetchMore(const QModelIndex& parent) const {
 void ResultsTableModel::fetchMore(const QModelIndex& parent) {
     if (parent.isValid() || m_complete)
         return;
-    std::vector<Row> page;
+    Page page;
     bool full = false;
-    const QString error = readPage(pageStatementAfter(m_rows, m_pageSize), m_pageSize, page, &full);
+    const QString error = readPage(pageStatementAfter(lastRowKeyset(), m_pageSize), m_pageSize, page, &full);
     if (!error.isEmpty()) {
         // Stop asking: the view would retry on every scroll and show the error each time.
         m_complete = true;
         emit fetchFailed(error);
         return;
     }
-    if (!page.empty()) {
-        beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + page.size()) - 1);
-        for (Row& row : page)
-            m_rows.push_back(std::move(row));
-        endInsertRows();
-    }
+    appendRows(page);
     m_complete = !full;
 }
 

@@ -50,12 +50,21 @@ public:
     QString fetchAll();
     // Rows an export reads at a time: larger than the grid's pages, fewer statements.
     static constexpr int ExportPageSize = 2000;
+    // One row of the statement as read, before its cells' texts are made: an export of a long
+    // history writes the texts from these (gridCellChars) without a QString per cell.
+    struct RowValues {
+        const QVariant* values;          // in the order of headings()
+        const std::vector<bool>& colour; // per column: a colour, read "red:green:blue"
+        int size() const { return int(colour.size()); }
+        // The cell as the grid shows it.
+        QString text(int column) const;
+    };
     // Every row of the statement, page by page, handed to `visit` without keeping them
     // (Export Table of a long history). `betweenPages` runs after each page, once its statement
     // has finished and its rows were visited; returning false stops the reading there. Returns
     // SQLite's text on failure.
-    QString forEachRow(const std::function<void(const QStringList& cells)>& visit,
-                       int pageSize = ExportPageSize, const std::function<bool()>& betweenPages = {}) const;
+    QString forEachRow(const std::function<void(const RowValues& row)>& visit, int pageSize = ExportPageSize,
+                       const std::function<bool()>& betweenPages = {}) const;
     // How many rows the statement gives in all (for an export's progress). SQLite's text on
     // failure.
     QString countRows(qint64* count) const;
@@ -77,10 +86,25 @@ private:
         QVariant sortValue;
         qint64 testId = 0;
     };
-    // Reads one page after the last row read into `rows`. Returns SQLite's text on failure.
-    QString readPage(const BoundStatement& statement, int limit, std::vector<Row>& rows,
-                     bool* pageFull) const;
-    BoundStatement pageStatementAfter(const std::vector<Row>& rows, int limit) const;
+    // One page as the statement gave it: each row's shown values, then its keyset value.
+    struct Page {
+        std::vector<QVariant> values; // the rows one after the other, `stride` values each
+        std::vector<bool> colour;     // per shown column
+        int stride = 0;
+        int testIdColumn = -1;
+        int rows() const { return stride > 0 ? int(values.size()) / stride : 0; }
+        const QVariant* row(int row) const { return values.data() + std::size_t(row) * stride; }
+        ResultsKeyset keysetOf(int row) const;
+    };
+    // Reads one page of `statement`. Returns SQLite's text on failure.
+    QString readPage(const BoundStatement& statement, int limit, Page& page, bool* pageFull) const;
+    BoundStatement pageStatementAfter(const std::optional<ResultsKeyset>& after, int limit) const;
+    // The page's rows with their cells' texts, as the grid keeps them.
+    static std::vector<Row> gridRows(const Page& page);
+    // Where the grid's rows end, for the page after them.
+    std::optional<ResultsKeyset> lastRowKeyset() const;
+    // Adds the page's rows to the grid.
+    void appendRows(const Page& page);
     // The filter with the matching clients looked up first when they are few.
     QString narrowToMatchingClients(ResultsFilter& filter) const;
 

@@ -6,10 +6,13 @@
 #include "insights/change_json.h"
 #include "insights/visual_field_json.h"
 #include "results/grid_text.h"
+#include "results/json_text_writer.h"
 
 #include <QJsonDocument>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace kez {
@@ -73,51 +76,75 @@ BoundStatement listingStatement(const StoredTestListing& listing, std::optional<
     return statement;
 }
 
-// Where the listing's columns stand in its result, found once per statement: a listing of a
-// million tests would otherwise look every column up by name for every row.
-struct ListingColumns {
-    explicit ListingColumns(const QSqlRecord& record) {
-        for (int i = 0; i < record.count(); ++i) {
-            const QString name = schemaColumnSpelling(record.fieldName(i));
-            if (name == ClientNameColumn)
-                clientName = i;
-            else if (name == ModeNameColumn)
-                modeName = i;
-            else
-                fields.emplace_back(i, name);
-            if (name == QLatin1String("test_CREATION"))
-                created = i;
-            else if (name == QLatin1String("client_UNID"))
-                clientId = i;
-            else if (name == QLatin1String("test_UNID"))
-                testId = i;
-        }
-    }
-    std::vector<std::pair<int, QString>> fields; // the tests table's own columns
-    int clientName = -1;
-    int modeName = -1;
-    int created = -1;
-    int clientId = -1;
-    int testId = -1;
+// The fields of the listing's cells for people, in their order (the date, the client's name and
+// the mode's come from elsewhere).
+enum ListedField {
+    TestIdField,
+    ClientIdField,
+    LightCountField,
+    RtMinField,
+    RtAveField,
+    RtMaxField,
+    RtTotalField,
+    GoHitsField,
+    NoGoHitsField,
+    AdminIdField,
+    CommentField,
+    ListedFieldCount
 };
+constexpr std::array<const char*, ListedFieldCount> ListedFieldColumns{
+    "test_UNID",     "client_UNID",    "test_LIGHT_COUNT", "test_RT_MIN",    "test_RT_AVE", "test_RT_MAX",
+    "test_RT_TOTAL", "test_RT_GOHITS", "test_RT_NOGOHITS", "test_SPARE_INT", "test_COMMENT"};
 
-QJsonObject testObject(const QSqlQuery& query, const ListingColumns& columns) {
-    QJsonObject fields;
-    for (const auto& [index, name] : columns.fields)
-        fields.insert(name, jsonOf(query.value(index)));
-    QJsonObject test;
-    test.insert(QStringLiteral("format"), QStringLiteral("kez-test/1"));
-    test.insert(QStringLiteral("test"), fields);
-    const QVariant created = query.value(columns.created);
-    test.insert(QStringLiteral("created_local"),
-                created.isNull() ? QJsonValue(QJsonValue::Null)
-                                 : QJsonValue(StoredTimeIsoText(created.toLongLong())));
-    test.insert(QStringLiteral("mode_name"), jsonOf(query.value(columns.modeName)));
-    QJsonObject client;
-    client.insert(QStringLiteral("id"), jsonOf(query.value(columns.clientId)));
-    client.insert(QStringLiteral("name"), jsonOf(query.value(columns.clientName)));
-    test.insert(QStringLiteral("client"), client);
-    return test;
+bool isWholeNumber(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The JSON text of jsonOf(value), written without building the value.
+void writeValue(JsonTextWriter& json, const QVariant& value) {
+    if (value.isNull())
+        json.null();
+    else if (isWholeNumber(value))
+        json.integer(value.toLongLong());
+    else if (value.typeId() == QMetaType::Double)
+        json.number(value.toDouble());
+    else
+        json.string(value.toString());
+}
+
+// What a reader of jsonOf(value) gets back as a text: a missing name or a number reads as empty.
+QString jsonText(const QVariant& value) {
+    if (value.isNull() || isWholeNumber(value) || value.typeId() == QMetaType::Double)
+        return {};
+    return value.toString();
+}
+
+// A value as the grid shows it, taken from what jsonOf(value) holds: a double the object keeps
+// as an integer is shown whole, and a value it holds as a text as that text.
+QString listedCellText(const QVariant& value) {
+    if (value.isNull())
+        return {};
+    if (isWholeNumber(value))
+        return QString::number(value.toLongLong());
+    if (value.typeId() != QMetaType::Double)
+        return value.toString();
+    const double number = value.toDouble();
+    if (JsonTextWriter::keepsAsInteger(number))
+        return QString::number(qint64(number));
+    return gridNumberText(number);
+}
+
+const QVariant& missingValue() {
+    static const QVariant nothing;
+    return nothing;
 }
 
 template <typename T> std::optional<T> failed(QString* error, const QString& text) {
@@ -128,6 +155,125 @@ template <typename T> std::optional<T> failed(QString* error, const QString& tex
 
 } // namespace
 
+// Where the listing's columns stand in its result, found once per statement: a listing of a
+// million tests would otherwise look every column up by name for every row.
+struct ListingColumns {
+    explicit ListingColumns(const QSqlRecord& record) : count(record.count()) {
+        listed.fill(-1);
+        for (int i = 0; i < count; ++i) {
+            const QString name = schemaColumnSpelling(record.fieldName(i));
+            if (name == ClientNameColumn)
+                clientName = i;
+            else if (name == ModeNameColumn)
+                modeName = i;
+            else
+                fields.emplace_back(i, name);
+            if (name == QLatin1String("test_CREATION"))
+                created = i;
+            for (int field = 0; field < ListedFieldCount; ++field) {
+                if (name == QLatin1String(ListedFieldColumns[field]))
+                    listed[field] = i;
+            }
+        }
+        // QJsonObject keeps its members sorted by name, and its text has them in that order.
+        std::sort(fields.begin(), fields.end(),
+                  [](const auto& a, const auto& b) { return a.second < b.second; });
+    }
+    // The values of the current row, in the statement's order.
+    std::vector<QVariant> rowValues(const QSqlQuery& query) const {
+        std::vector<QVariant> values;
+        values.reserve(count);
+        for (int i = 0; i < count; ++i)
+            values.push_back(query.value(i));
+        return values;
+    }
+
+    int count = 0;
+    std::vector<std::pair<int, QString>> fields; // the tests table's own columns, by name
+    int clientName = -1;
+    int modeName = -1;
+    int created = -1;
+    std::array<int, ListedFieldCount> listed{};
+};
+
+const QVariant& ListedTest::value(int column) const {
+    return column >= 0 ? m_values[column] : missingValue();
+}
+
+qint64 ListedTest::id() const {
+    return value(m_columns.listed[TestIdField]).toLongLong();
+}
+
+QJsonObject ListedTest::json() const {
+    QJsonObject fields;
+    for (const auto& [index, name] : m_columns.fields)
+        fields.insert(name, jsonOf(m_values[index]));
+    QJsonObject test;
+    test.insert(QStringLiteral("format"), QStringLiteral("kez-test/1"));
+    test.insert(QStringLiteral("test"), fields);
+    const QVariant& created = value(m_columns.created);
+    test.insert(QStringLiteral("created_local"), created.isNull()
+                                                     ? QJsonValue(QJsonValue::Null)
+                                                     : QJsonValue(StoredTimeIsoText(created.toLongLong())));
+    test.insert(QStringLiteral("mode_name"), jsonOf(value(m_columns.modeName)));
+    QJsonObject client;
+    client.insert(QStringLiteral("id"), jsonOf(value(m_columns.listed[ClientIdField])));
+    client.insert(QStringLiteral("name"), jsonOf(value(m_columns.clientName)));
+    test.insert(QStringLiteral("client"), client);
+    return test;
+}
+
+void ListedTest::writeJson(JsonTextWriter& json) const {
+    // The members of json() in its text's order: sorted by name.
+    json.beginObject();
+    json.key(u"client");
+    json.beginObject();
+    json.key(u"id");
+    writeValue(json, value(m_columns.listed[ClientIdField]));
+    json.key(u"name");
+    writeValue(json, value(m_columns.clientName));
+    json.endObject();
+    json.key(u"created_local");
+    const QVariant& created = value(m_columns.created);
+    if (created.isNull())
+        json.null();
+    else
+        json.string(StoredTimeIsoText(created.toLongLong()));
+    json.key(u"format");
+    json.string(u"kez-test/1");
+    json.key(u"mode_name");
+    writeValue(json, value(m_columns.modeName));
+    json.key(u"test");
+    json.beginObject();
+    for (const auto& [index, name] : m_columns.fields) {
+        json.key(name);
+        writeValue(json, m_values[index]);
+    }
+    json.endObject();
+    json.endObject();
+}
+
+QStringList ListedTest::listingCells() const {
+    auto field = [this](ListedField which) { return listedCellText(value(m_columns.listed[which])); };
+    const QVariant& created = value(m_columns.created);
+    const bool createdIsNumber =
+        !created.isNull() && (isWholeNumber(created) || created.typeId() == QMetaType::Double);
+    return {field(TestIdField),
+            createdIsNumber ? StoredTimeText(qint64(created.toDouble())) : QString(),
+            field(ClientIdField),
+            jsonText(value(m_columns.clientName)),
+            jsonText(value(m_columns.modeName)),
+            field(LightCountField),
+            field(RtMinField),
+            field(RtAveField),
+            field(RtMaxField),
+            field(RtTotalField),
+            field(GoHitsField),
+            field(NoGoHitsField),
+            field(AdminIdField),
+            field(CommentField)};
+}
+
 std::optional<QJsonObject> storedTestJson(const QSqlDatabase& db, qint64 testId, QString* error) {
     QSqlQuery query(db);
     QString failure = execBound(query, listingStatement({}, testId));
@@ -135,7 +281,9 @@ std::optional<QJsonObject> storedTestJson(const QSqlDatabase& db, qint64 testId,
         return failed<QJsonObject>(error, failure);
     if (!query.next())
         return failed<QJsonObject>(error, QStringLiteral("Test %1 is not stored.").arg(testId));
-    QJsonObject test = testObject(query, ListingColumns(query.record()));
+    const ListingColumns columns(query.record());
+    const std::vector<QVariant> values = columns.rowValues(query);
+    QJsonObject test = ListedTest(columns, values.data()).json();
     query.finish();
 
     QSqlQuery steps(db);
@@ -175,12 +323,13 @@ std::optional<QJsonObject> storedTestJson(const QSqlDatabase& db, qint64 testId,
 }
 
 QString forEachStoredTest(const QSqlDatabase& db, const StoredTestListing& listing,
-                          const std::function<void(const QJsonObject& test)>& visit, int pageSize) {
+                          const std::function<void(const ListedTest& test)>& visit, int pageSize) {
     const int limit = pageSize > 0 ? pageSize : StoredTestPageSize;
     std::optional<qint64> afterId;
+    std::vector<QVariant> page; // the page's rows one after the other, kept for its capacity
     for (;;) {
-        std::vector<QJsonObject> page;
-        page.reserve(limit);
+        page.clear();
+        std::optional<ListingColumns> columns;
         {
             // The statement ends with this block, before the page is handed on: the caller may
             // write for as long as it likes without holding the database's read lock.
@@ -189,17 +338,22 @@ QString forEachStoredTest(const QSqlDatabase& db, const StoredTestListing& listi
             const QString failure = execBound(query, listingStatement(listing, std::nullopt, afterId, limit));
             if (!failure.isEmpty())
                 return failure;
-            const ListingColumns columns(query.record());
+            columns.emplace(query.record());
+            page.reserve(std::size_t(limit) * columns->count);
             while (query.next()) {
-                page.push_back(testObject(query, columns));
-                afterId = query.value(columns.testId).toLongLong();
+                for (int i = 0; i < columns->count; ++i)
+                    page.push_back(query.value(i));
             }
             if (query.lastError().isValid())
                 return query.lastError().text();
         }
-        for (const QJsonObject& test : page)
+        const std::size_t tests = columns->count > 0 ? page.size() / columns->count : 0;
+        for (std::size_t i = 0; i < tests; ++i) {
+            const ListedTest test(*columns, page.data() + i * columns->count);
             visit(test);
-        if (int(page.size()) < limit)
+            afterId = test.id();
+        }
+        if (tests < std::size_t(limit))
             return {};
     }
 }
@@ -208,34 +362,10 @@ std::optional<QJsonArray> storedTestsJson(const QSqlDatabase& db, const StoredTe
                                           QString* error) {
     QJsonArray tests;
     const QString failure =
-        forEachStoredTest(db, listing, [&tests](const QJsonObject& test) { tests.append(test); });
+        forEachStoredTest(db, listing, [&tests](const ListedTest& test) { tests.append(test.json()); });
     if (!failure.isEmpty())
         return failed<QJsonArray>(error, failure);
     return tests;
-}
-
-QByteArray JsonArrayStream::element(const QJsonObject& object) {
-    // The object's own indented text, one level deeper, as the whole array's text holds it.
-    const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Indented);
-    QByteArray out = m_started ? QByteArrayLiteral(",\n") : QByteArrayLiteral("[\n");
-    m_started = true;
-    out.reserve(out.size() + text.size() + text.count('\n') * 4);
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf('\n', start);
-        if (end < 0)
-            end = text.size();
-        out += "    ";
-        out += QByteArrayView(text).sliced(start, end - start);
-        start = end + 1;
-        if (start < text.size())
-            out += '\n';
-    }
-    return out;
-}
-
-QByteArray JsonArrayStream::finish() const {
-    return m_started ? QByteArrayLiteral("\n]\n") : QByteArrayLiteral("[\n]\n");
 }
 
 QStringList storedTestListingHeadings() {
@@ -244,29 +374,6 @@ QStringList storedTestListingHeadings() {
             QStringLiteral("RT Min"),   QStringLiteral("RT Ave"),    QStringLiteral("RT Max"),
             QStringLiteral("RT Total"), QStringLiteral("Hits Go%"),  QStringLiteral("Hits NG%"),
             QStringLiteral("AdminID"),  QStringLiteral("Comment")};
-}
-
-QStringList storedTestListingRow(const QJsonObject& test) {
-    const QJsonObject fields = test.value(QStringLiteral("test")).toObject();
-    // For people, as the results grid shows them (the JSON keeps the stored values whole).
-    auto field = [&fields](const char* name) {
-        return gridCellText(fields.value(QLatin1String(name)).toVariant());
-    };
-    const QJsonValue created = fields.value(QStringLiteral("test_CREATION"));
-    return {field("test_UNID"),
-            created.isDouble() ? StoredTimeText(qint64(created.toDouble())) : QString(),
-            field("client_UNID"),
-            test.value(QStringLiteral("client")).toObject().value(QStringLiteral("name")).toString(),
-            test.value(QStringLiteral("mode_name")).toString(),
-            field("test_LIGHT_COUNT"),
-            field("test_RT_MIN"),
-            field("test_RT_AVE"),
-            field("test_RT_MAX"),
-            field("test_RT_TOTAL"),
-            field("test_RT_GOHITS"),
-            field("test_RT_NOGOHITS"),
-            field("test_SPARE_INT"),
-            field("test_COMMENT")};
 }
 
 } // namespace kez

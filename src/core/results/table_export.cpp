@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "reports/csv_writer.h"
+#include "results/grid_text.h"
 #include "results/results_indexes.h"
 
 #include <QAtomicInteger>
@@ -58,20 +59,36 @@ void TableExport::export_(const QString& connection) {
         m_error = error;
         return;
     }
-    auto shown = [this](const QStringList& cells) {
-        if (m_job.columnOrder.empty())
-            return cells;
-        QStringList ordered;
-        ordered.reserve(qsizetype(m_job.columnOrder.size()));
-        for (int logical : m_job.columnOrder)
-            ordered << cells.value(logical);
-        return ordered;
-    };
-    file.addLine(shown(model.headings()));
+    // The grid's columns in the order shown; a column the statement does not have stays empty.
+    std::vector<int> order = m_job.columnOrder;
+    if (order.empty()) {
+        for (int column = 0; column < model.headings().size(); ++column)
+            order.push_back(column);
+    }
+    QStringList headings;
+    for (int column : order)
+        headings << model.headings().value(column);
+    file.addLine(headings);
     emit progressed(0, total);
+    const CsvLineWriter& csv = file.lineWriter();
     error = model.forEachRow(
-        [&](const QStringList& cells) {
-            file.addLine(shown(cells));
+        [&](const ResultsTableModel::RowValues& row) {
+            // Each cell's text goes straight into the file's buffer: numbers as the grid writes
+            // them without a QString, texts as the database gave them.
+            QByteArray& line = file.lineBuffer();
+            bool firstCell = true;
+            for (int column : order) {
+                char number[GridCellCharsSize];
+                const int length = column >= 0 && column < row.size()
+                                       ? gridCellChars(row.values[column], row.colour[column], number)
+                                       : 0;
+                if (length >= 0)
+                    csv.appendField(line, QLatin1StringView(number, length), firstCell);
+                else
+                    csv.appendField(line, row.values[column].toString(), firstCell);
+                firstCell = false;
+            }
+            file.endLine();
             ++m_written;
         },
         m_job.pageSize,

@@ -1,10 +1,11 @@
 #include "data/database.h"
-#include "test_main.h"
 #include "data/unix_time.h"
+#include "test_main.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <random>
 
 using namespace kez;
 
@@ -33,6 +34,42 @@ private slots:
                  ToUnixSeconds(QDateTime(QDate(2024, 3, 1), QTime(0, 0))));
         qunsetenv("TZ");
         tzset();
+    }
+
+    // The listings' texts of a stored time are QDateTime's texts of its wall-clock reading,
+    // worked out without QDateTime for the common years: both forms agree at the edges of days,
+    // months, leap years and centuries, before 1970 and outside the common years.
+    void storedTimeTextsAreQDateTimes() {
+        auto byQt = [](std::int64_t seconds, const char* format) {
+            return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(QString::fromLatin1(format));
+        };
+        auto check = [&](std::int64_t seconds) {
+            if (StoredTimeText(seconds) != byQt(seconds, "yyyy-MM-dd HH:mm:ss") ||
+                StoredTimeIsoText(seconds) != byQt(seconds, "yyyy-MM-dd'T'HH:mm:ss"))
+                return QStringLiteral("%1: %2 / %3")
+                    .arg(seconds)
+                    .arg(StoredTimeText(seconds), byQt(seconds, "yyyy-MM-dd HH:mm:ss"));
+            return QString();
+        };
+        QCOMPARE(StoredTimeText(315539797), QStringLiteral("1980-01-01 01:56:37"));
+        QCOMPARE(StoredTimeIsoText(-1), QStringLiteral("1969-12-31T23:59:59"));
+        const QList<QDate> days{QDate(1970, 1, 1),  QDate(1969, 12, 31), QDate(2000, 2, 29),
+                                QDate(2000, 3, 1),  QDate(1900, 2, 28),  QDate(1900, 3, 1),
+                                QDate(2100, 3, 1),  QDate(2024, 12, 31), QDate(1000, 1, 1),
+                                QDate(999, 12, 31), QDate(9999, 12, 31), QDate(10000, 1, 1),
+                                QDate(1, 1, 1),     QDate(-1, 12, 31),   QDate(1600, 2, 29)};
+        for (const QDate& day : days) {
+            const std::int64_t midnight = QDateTime(day, QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+            for (std::int64_t seconds : {midnight - 1, midnight, midnight + 43199, midnight + 86399})
+                QCOMPARE(check(seconds), QString());
+        }
+        std::mt19937_64 draw(1234);
+        for (int i = 0; i < 100000; ++i) {
+            const std::int64_t seconds = std::int64_t(draw() % 400000000000ULL) - 100000000000LL;
+            const QString wrong = check(seconds);
+            if (!wrong.isEmpty())
+                QFAIL(qPrintable(wrong));
+        }
     }
 
     void sqliteShowsTheSameLocalTimeBack() {

@@ -1,8 +1,8 @@
 #include "file_size_limit.h"
-#include "test_main.h"
 #include "reports/csv_writer.h"
 #include "reports/print_placement.h"
 #include "settings/settings_file.h"
+#include "test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,12 +81,29 @@ private slots:
                                          << "say \"hi\""
                                          << "say \"hi\"";
         QTest::newRow("chinese") << "; " << QStringLiteral("优秀；好") << QStringLiteral("优秀；好");
+        QTest::newRow("CR before CR LF, LF before CR LF") << ", "
+                                                          << "a\r\r\nb\n\r\nc"
+                                                          << "a  b  c";
+        QTest::newRow("separator at both ends") << ", "
+                                                << ",x,"
+                                                << ";x;";
+        QTest::newRow("line and paragraph separators")
+            << ", " << QString("a") + QChar(0x2028) + "b" + QChar(0x2029) << "a b ";
+        QTest::newRow("Latin, emoji, control")
+            << ", " << QStringLiteral("José 😀\t\x7f") << QStringLiteral("José 😀\t\x7f");
+        const QString lone = QString("a") + QChar(0xD83D) + "b" + QChar(0xDE00) + QChar(0xD83D);
+        QTest::newRow("surrogates without their partners") << ", " << lone << lone;
     }
     void fieldsStayOneFieldOnOneLine() {
         QFETCH(QString, separator);
         QFETCH(QString, value);
         QFETCH(QString, expected);
-        QCOMPARE(CsvLineWriter(separator).field(value), expected);
+        const CsvLineWriter writer(separator);
+        QCOMPARE(writer.field(value), expected);
+        // The line as bytes: UTF-8 as toUtf8() writes it, added after what the buffer holds.
+        QByteArray bytes("before\r\n");
+        writer.appendLine(bytes, {value, QString(), value});
+        QCOMPARE(bytes, "before\r\n" + (expected + separator + separator + expected + "\r\n").toUtf8());
     }
 
     void linesJoinWithTheSeparatorAndEndInCrLf() {

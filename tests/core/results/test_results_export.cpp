@@ -2,6 +2,8 @@
 #include "reports/csv_writer.h"
 #include "reports/export_files.h"
 #include "reports/test_analysis.h"
+#include "results/grid_text.h"
+#include "results/json_text_writer.h"
 #include "results/result_files_export.h"
 #include "results/results_table_model.h"
 #include "results/stored_test_json.h"
@@ -123,9 +125,10 @@ public:
         files["tests.json"] = listing ? QJsonDocument(*listing).toJson() : error.toUtf8();
         CsvDocument listingCsv(", ");
         listingCsv.addLine(storedTestListingHeadings());
-        for (const QJsonValue& row : listing.value_or(QJsonArray()))
-            listingCsv.addLine(storedTestListingRow(row.toObject()));
-        files["tests.csv"] = listingCsv.bytes();
+        error = forEachStoredTest(m_fixture.db, {}, [&listingCsv](const ListedTest& test) {
+            listingCsv.addLine(test.listingCells());
+        });
+        files["tests.csv"] = error.isEmpty() ? listingCsv.bytes() : error.toUtf8();
 
         const std::optional<StoredTest> stored = StoredTestReader(m_fixture.db).read(file.testId, &error);
         const AnalysisOptions options;
@@ -281,7 +284,13 @@ private slots:
         CsvFileWriter writer(", ");
         QVERIFY(writer.open(dir.filePath("table.csv"), nullptr));
         writer.addLine(model.headings());
-        QCOMPARE(model.forEachRow([&writer](const QStringList& cells) { writer.addLine(cells); }), QString());
+        QCOMPARE(model.forEachRow([&writer](const ResultsTableModel::RowValues& row) {
+            QStringList cells;
+            for (int column = 0; column < row.size(); ++column)
+                cells << row.text(column);
+            writer.addLine(cells);
+        }),
+                 QString());
         QVERIFY(writer.commit(nullptr));
         QCOMPARE(model.rowCount(), 1); // the rows were streamed, not kept in the grid
         QFile written(dir.filePath("table.csv"));
@@ -332,8 +341,9 @@ private slots:
         QList<qint64> listed;
         const QString error = forEachStoredTest(
             m_fixture.db, listing,
-            [&listed](const QJsonObject& test) {
-                listed << test.value("test").toObject().value("test_UNID").toInteger();
+            [&listed](const ListedTest& test) {
+                listed << test.id();
+                QCOMPARE(test.json().value("test").toObject().value("test_UNID").toInteger(), test.id());
             },
             pageSize);
         QCOMPARE(error, QString());
@@ -355,16 +365,84 @@ private slots:
         QJsonArray tests;
         for (qsizetype i = 0; i < std::min<qsizetype>(count, whole->size()); ++i)
             tests.append(whole->at(i));
-        JsonArrayStream stream;
         QByteArray streamed;
-        for (const QJsonValue& test : tests)
-            streamed += stream.element(test.toObject());
-        streamed += stream.finish();
+        JsonTextWriter json(streamed);
+        json.beginArray();
+        int visited = 0;
+        error = forEachStoredTest(
+            m_fixture.db, {},
+            [&](const ListedTest& test) {
+                if (visited++ < count)
+                    test.writeJson(json);
+            },
+            2);
+        QCOMPARE(error, QString());
+        json.endArray();
         QCOMPARE(streamed, QJsonDocument(tests).toJson(QJsonDocument::Indented));
         QJsonParseError parse;
         const QJsonDocument back = QJsonDocument::fromJson(streamed, &parse);
         QCOMPARE(parse.error, QJsonParseError::NoError);
         QCOMPARE(back.array(), tests);
+    }
+
+    // Texts and numbers as they come back from the database, written straight to text, give the
+    // text of their objects; the cells for people are the grid's texts of the objects' values.
+    void awkwardValuesAreListedAsTheirObjectsHoldThem() {
+        const qint64 client = addFullClient(m_fixture.db, "Zoë \"Z\" 欧阳", "😀\tback\\slash/", 5,
+                                            ResultsFixture::bornYearsAgo(30), 0);
+        StoredTestRow row;
+        row.clientId = client;
+        row.creation = -40000000; // before 1970
+        row.comment = "line 1\r\nline 2\x01, \"é\" 反应 🇨🇳";
+        row.goHits = 85.71428680419922;
+        row.noGoHits = 100000; // whole: the object keeps it as an integer
+        const qint64 first = addStoredTest(m_fixture.db, row);
+        row.goHits = 0.1;
+        row.noGoHits = 1e21;
+        row.comment.clear();
+        const qint64 second = addStoredTest(m_fixture.db, row);
+        QVERIFY(client > 0 && first > 0 && second > 0);
+
+        QByteArray streamed;
+        JsonTextWriter json(streamed);
+        QJsonArray objects;
+        QList<QStringList> cells, cellsOfObjects;
+        StoredTestListing listing;
+        listing.clientId = client;
+        json.beginArray();
+        const QString error = forEachStoredTest(m_fixture.db, listing, [&](const ListedTest& test) {
+            test.writeJson(json);
+            objects.append(test.json());
+            cells << test.listingCells();
+            const QJsonObject fields = test.json().value("test").toObject();
+            auto cell = [&fields](const char* name) { return gridCellText(fields.value(name).toVariant()); };
+            cellsOfObjects << QStringList{cell("test_UNID"),
+                                          StoredTimeText(qint64(fields.value("test_CREATION").toDouble())),
+                                          cell("client_UNID"),
+                                          test.json().value("client").toObject().value("name").toString(),
+                                          test.json().value("mode_name").toString(),
+                                          cell("test_LIGHT_COUNT"),
+                                          cell("test_RT_MIN"),
+                                          cell("test_RT_AVE"),
+                                          cell("test_RT_MAX"),
+                                          cell("test_RT_TOTAL"),
+                                          cell("test_RT_GOHITS"),
+                                          cell("test_RT_NOGOHITS"),
+                                          cell("test_SPARE_INT"),
+                                          cell("test_COMMENT")};
+        });
+        json.endArray();
+        QSqlQuery cleanUp(m_fixture.db);
+        QVERIFY(cleanUp.exec(QString("delete from tests where client_UNID = %1").arg(client)));
+        QVERIFY(
+            cleanUp.exec(QString("delete from results where test_UNID in (%1, %2)").arg(first).arg(second)));
+        QVERIFY(cleanUp.exec(QString("delete from clients where client_UNID = %1").arg(client)));
+        QCOMPARE(error, QString());
+        QCOMPARE(objects.size(), 2);
+        QCOMPARE(streamed, QJsonDocument(objects).toJson());
+        QCOMPARE(cells, cellsOfObjects);
+        QCOMPARE(cells[0][3], QString("Zoë \"Z\" 欧阳 😀\tback\\slash/"));
+        QCOMPARE(cells[0][11], QString("100000"));
     }
 
     // Export Table reads its own keyset pages: whatever the page size, ties in the sort key

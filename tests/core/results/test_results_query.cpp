@@ -5,6 +5,8 @@
 #include "results_fixture.h"
 
 #include <QtTest>
+#include <cmath>
+#include <random>
 
 using namespace kez;
 using namespace kez::testing;
@@ -167,6 +169,12 @@ private slots:
         QCOMPARE(testIds(filter, 2), expected);
         // The matching clients looked up first give what the whole statement gives.
         QCOMPARE(testIdsInOneStatement(filter), expected);
+        // An export's progress counts the same rows.
+        ResultsTableModel model(Connection);
+        QCOMPARE(model.refresh(filter).error, QString());
+        qint64 count = -1;
+        QCOMPARE(model.countRows(&count), QString());
+        QCOMPARE(count, qint64(expected.size()));
     }
 
     void pagesStepOverTiesAndMissingSortValues() {
@@ -292,6 +300,45 @@ private slots:
         QCOMPARE(
             runSql(m_fixture.db, "update tests set test_RT_GOHITS = 100 where test_UNID = ?", {m_fixture.t4}),
             QString());
+    }
+
+    // The grid's number form is the value rounded to three decimals, then its shortest text.
+    // Most values take a shorter way to that text; drawn values of every kind must all agree
+    // with the rule.
+    void gridNumbersAreTheRoundedShortestText() {
+        auto byTheRule = [](double value) {
+            return QString::number(QString::number(value, 'f', 3).toDouble(), 'g',
+                                   QLocale::FloatingPointShortest);
+        };
+        for (double value : {85.71428680419922, 0.0005, 0.0015, 2.0005, -0.0, 100000.0, 123456.789,
+                             1e12 + 0.5, 4398046511103.999, -7.25, 1e21, 3e-7}) {
+            QCOMPARE(gridNumberText(value), byTheRule(value));
+        }
+        QCOMPARE(gridNumberText(0.0005), QString("0.001"));
+        QCOMPARE(gridNumberText(100000.0), QString("1e+05"));
+        std::mt19937_64 draw(42);
+        for (int i = 0; i < 300000; ++i) {
+            double value = 0;
+            switch (i % 4) {
+            case 0: // a rounded hit rate
+                value = double(qint64(draw() % 100001)) / 1000;
+                break;
+            case 1: // a 32-bit float's hit rate
+                value = double(float(draw() % 100000) / float(1 + draw() % 1000));
+                break;
+            case 2: // any magnitude
+                value = std::ldexp(double(draw() >> 11), int(draw() % 100) - 50 - 53);
+                break;
+            default: // whole numbers up to 2^50
+                value = double(draw() >> 14);
+            }
+            if (draw() & 1)
+                value = -value;
+            if (gridNumberText(value) != byTheRule(value))
+                QFAIL(qPrintable(QString("%1: %2 instead of %3")
+                                     .arg(value, 0, 'g', 17)
+                                     .arg(gridNumberText(value), byTheRule(value))));
+        }
     }
 
     void theSameStatementIsNotRunAgain() {
