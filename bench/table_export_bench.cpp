@@ -23,7 +23,7 @@ double cpuSeconds() {
            usage.ru_stime.tv_usec / 1e6;
 }
 
-constexpr const char* Usage =
+constexpr const char* TableExportUsage =
     "usage: kez-bench table-export --root DIR --out FILE [--sort ENTRY] [--descending] [--look-in ENTRY]\n"
     "                              [--from SECONDS] [--separator TEXT]\n"
     "  DIR holds a database made by kez-bench results (KEZ_BENCH_KEEP=1 keeps it); ENTRY is the\n"
@@ -51,12 +51,12 @@ int tableExportBench(const QStringList& args) {
         } else if (arg == QLatin1String("--separator") && hasValue) {
             job.separator = args[++i];
         } else {
-            standardError() << Usage << '\n';
+            standardError() << TableExportUsage << '\n';
             return 2;
         }
     }
     if (root.isEmpty() || job.path.isEmpty()) {
-        standardError() << Usage << '\n';
+        standardError() << TableExportUsage << '\n';
         return 2;
     }
     job.databaseFile = RootFolder(root).databaseFile();
