@@ -2,8 +2,8 @@
 // client with 2,000 tests (40,000 results) take to open, in the core (read, work out, draw) and
 // in their windows, on a synthetic database made in a temporary root folder.
 
-#include "subcommands.h"
 #include "bench_timing.h"
+#include "subcommands.h"
 
 #include "analysis/form_progress_report.h"
 #include "analysis/form_view_data.h"

@@ -3,8 +3,8 @@
 // a test save; then the change figures (change_figures_bench.h). Builds its own database of N
 // synthetic tests (20 steps each) in a temporary root.
 
-#include "change_figures_bench.h"
 #include "bench_timing.h"
+#include "change_figures_bench.h"
 #include "results_history.h"
 
 #include "common/message_presenter.h"

@@ -126,7 +126,8 @@ int timingBench(const QStringList& args) {
                 QElapsedTimer elapsed;
                 elapsed.start();
                 const TimingRound m = runTimingRound(options, timers);
-                const double steal = (stolenMs() - stolenBefore) * 1000.0 / std::max<qint64>(elapsed.elapsed(), 1);
+                const double steal =
+                    (stolenMs() - stolenBefore) * 1000.0 / std::max<qint64>(elapsed.elapsed(), 1);
                 if (m.latency && (!latency || !m.latency->held))
                     latency = m.latency;
                 const QString wait = awake ? QStringLiteral("awake") : QStringLiteral("sleep");

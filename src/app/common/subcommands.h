@@ -46,5 +46,5 @@ QTextStream& standardError();
 #define KEZ_SUBCOMMAND_CAT2(a, b) a##b
 #define KEZ_SUBCOMMAND_CAT(a, b) KEZ_SUBCOMMAND_CAT2(a, b)
 #define KEZ_SUBCOMMAND(name, summary, function)                                                              \
-    static const ::kez::SubcommandRegistration KEZ_SUBCOMMAND_CAT(kezSubcommand_, __COUNTER__)(name, summary, \
-                                                                                               function)
+    static const ::kez::SubcommandRegistration KEZ_SUBCOMMAND_CAT(kezSubcommand_,                            \
+                                                                  __COUNTER__)(name, summary, function)

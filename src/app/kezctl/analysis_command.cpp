@@ -126,7 +126,6 @@ int analysis(const QStringList& args) {
     return writeReport(QStringLiteral("analysis"), page, AnalysisPageTitle, out, context->settings);
 }
 
-
 KEZ_SUBCOMMAND("analysis", "write the visual analysis of a stored test as PNG or PDF, or its figures as JSON",
                analysis);
 

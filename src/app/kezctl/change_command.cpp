@@ -114,7 +114,8 @@ int change(const QStringList& args) {
         const auto ids = positiveIdList(baselineText);
         if (!ids)
             return usageError(
-                QStringLiteral("--baseline takes test ids separated by commas (1,2,3), not '%1'").arg(baselineText));
+                QStringLiteral("--baseline takes test ids separated by commas (1,2,3), not '%1'")
+                    .arg(baselineText));
         baseline = *ids;
     }
 
@@ -144,7 +145,6 @@ int change(const QStringList& args) {
     standardOutput().flush();
     return 0;
 }
-
 
 KEZ_SUBCOMMAND("change",
                "a client's tests of one protocol, each with its change against the baseline: real or not",

@@ -15,9 +15,10 @@
 
 namespace check_server_command {
 
-constexpr const char* Usage = "usage: kezctl check-server [--root DIR]\n"
-                              "failed (exit 1): no server configured, or it cannot be reached\n"
-                              "refused (exit 3): reachable, but not at the expected tables (run install-db --server)";
+constexpr const char* Usage =
+    "usage: kezctl check-server [--root DIR]\n"
+    "failed (exit 1): no server configured, or it cannot be reached\n"
+    "refused (exit 3): reachable, but not at the expected tables (run install-db --server)";
 constexpr int NotAtSchema = 3;
 
 int checkServer(const QStringList& args) {
@@ -84,7 +85,6 @@ int checkServer(const QStringList& args) {
                      << " built-in protocols, " << check.tests << " stored tests.\n";
     return 0;
 }
-
 
 KEZ_SUBCOMMAND("check-server", "whether the configured database server is reachable and ready", checkServer);
 

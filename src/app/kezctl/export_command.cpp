@@ -123,7 +123,6 @@ int exportTest(const QStringList& args) {
     return writeOut(bytes, out);
 }
 
-
 KEZ_SUBCOMMAND("export", "write one stored test as the trainer's CSV file or as JSON (--test ID)",
                exportTest);
 

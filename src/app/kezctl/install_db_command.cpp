@@ -112,7 +112,6 @@ int installDb(const QStringList& args) {
     return 1;
 }
 
-
 KEZ_SUBCOMMAND("install-db", "create the database under the root folder (--force replaces it)", installDb);
 
 } // namespace install_db_command

@@ -188,7 +188,6 @@ int migrate(const QStringList& args) {
     return 0;
 }
 
-
 KEZ_SUBCOMMAND("migrate", "copy this station's database file into the configured server (--to-server)",
                migrate);
 

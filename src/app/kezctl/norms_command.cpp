@@ -171,7 +171,6 @@ int norms(const QStringList& args) {
     return 0;
 }
 
-
 KEZ_SUBCOMMAND("norms",
                "the clinic's norms of a protocol (percentiles of its clients), or a test's place among them",
                norms);

@@ -369,7 +369,6 @@ int programCommand(const QStringList& args) {
     return 0;
 }
 
-
 KEZ_SUBCOMMAND("program", "run a whole testing program headless on a virtual panel and store its runs",
                programCommand);
 

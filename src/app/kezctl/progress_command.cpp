@@ -83,11 +83,13 @@ int progress(const QStringList& args) {
     std::vector<qint64> baseline;
     if (!baselineText.isNull()) {
         if (!protocolId)
-            return usageError(QStringLiteral("--baseline needs --protocol: a baseline belongs to one protocol"));
+            return usageError(
+                QStringLiteral("--baseline needs --protocol: a baseline belongs to one protocol"));
         const auto ids = positiveIdList(baselineText);
         if (!ids)
             return usageError(
-                QStringLiteral("--baseline takes test ids separated by commas (1,2,3), not '%1'").arg(baselineText));
+                QStringLiteral("--baseline takes test ids separated by commas (1,2,3), not '%1'")
+                    .arg(baselineText));
         baseline = *ids;
     }
     const int filter = modeFilterIndex(modeText);
@@ -125,12 +127,12 @@ int progress(const QStringList& args) {
             change = std::move(*read);
         }
     }
-    ProgressReport report = buildProgressReport(*name, std::move(*entries), Qt::black, Qt::black, std::move(change));
+    ProgressReport report =
+        buildProgressReport(*name, std::move(*entries), Qt::black, Qt::black, std::move(change));
     report.comment = comment;
     return writeReport(QStringLiteral("progress"), renderProgressPage(report), ProgressPageTitle, out,
                        context->settings);
 }
-
 
 KEZ_SUBCOMMAND("progress", "write a client's progress report as PNG or PDF", progress);
 

@@ -299,7 +299,6 @@ int protocolCommand(const QStringList& args) {
     return result;
 }
 
-
 KEZ_SUBCOMMAND("protocol", "import, export or list protocols (protocol files .kzp)", protocolCommand);
 
 } // namespace protocol_command

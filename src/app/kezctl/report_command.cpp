@@ -86,7 +86,6 @@ int reportCommand(const QStringList& args) {
     return 0;
 }
 
-
 KEZ_SUBCOMMAND("report", "print the testing program report of a stored batch (text or CSV)", reportCommand);
 
 } // namespace report_command

@@ -5,13 +5,13 @@
 #include "run_options.h"
 #include "subcommands.h"
 
+#include "command_root.h"
 #include "data/bound_statement.h"
 #include "data/database.h"
 #include "engine/headless_bench.h"
 #include "engine/save_coordinator.h"
 #include "panel/panel_layout.h"
 #include "settings/panel_type.h"
-#include "command_root.h"
 #include "settings/root_folder.h"
 #include "settings/settings_file.h"
 #include "sim/virtual_athlete.h"
@@ -372,7 +372,6 @@ int runCommand(const QStringList& args) {
         printTable(*completed, bench.model().snapshot(), testId, truth);
     return 0;
 }
-
 
 KEZ_SUBCOMMAND("run", "run one test headless on a virtual panel with a virtual athlete and store it",
                runCommand);

@@ -5,11 +5,11 @@
 #include "subcommands.h"
 
 #include "data/database.h"
+#include "exit_codes.h"
 #include "settings/root_folder.h"
 #include "settings/settings_fields.h"
 #include "settings/settings_file.h"
 #include "settings/trainer_lock.h"
-#include "exit_codes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +22,7 @@ namespace settings_command {
 using namespace kez;
 
 constexpr const char* Usage = "usage: kezctl settings [--root DIR] [--set NAME=VALUE ...]\n"
-    "refused (exit 3): --set while a trainer runs on the same root";
+                              "refused (exit 3): --set while a trainer runs on the same root";
 
 struct Request {
     QString root;
@@ -232,7 +232,6 @@ int settingsCommand(const QStringList& args) {
         return showSettings(file);
     return changeSettings(root, file, request.assignments);
 }
-
 
 KEZ_SUBCOMMAND("settings", "show the settings, or change them with --set NAME=VALUE ...", settingsCommand);
 

@@ -139,7 +139,6 @@ int storeUnsaved(const QStringList& args) {
     return 0;
 }
 
-
 KEZ_SUBCOMMAND("store-unsaved", "store the tests kezctl run kept because the database refused them",
                storeUnsaved);
 

@@ -160,7 +160,6 @@ int listTests(const QStringList& args) {
     return 0;
 }
 
-
 KEZ_SUBCOMMAND("tests", "list stored tests with their summary (--client, --mode, --since; --csv or --json)",
                listTests);
 

@@ -120,7 +120,6 @@ int timingCheck(const QStringList& args) {
     return report.verdict == TimingVerdict::Unreliable ? 3 : 0;
 }
 
-
 KEZ_SUBCOMMAND("timing-check",
                "measure the trainer's timing on this machine (pacing and strike error, priority, verdict)",
                timingCheck);

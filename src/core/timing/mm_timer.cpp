@@ -214,7 +214,8 @@ void TMMTimer::run() {
         const std::int64_t margin = awakeWait_.load() ? awakeMarginNs_.load() : 0;
         const std::int64_t stretch = std::max(FinalStretchNs, margin);
         if (monotonicNs() < deadline - stretch) {
-            const auto until = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(deadline - stretch));
+            const auto until =
+                std::chrono::steady_clock::time_point(std::chrono::nanoseconds(deadline - stretch));
             wake_.wait_until(lock, until);
             continue; // look again: the event may have changed meanwhile
         }

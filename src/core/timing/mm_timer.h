@@ -2,10 +2,10 @@
 // TMMTimer: the pacing timer. It delivers a periodic tick with millisecond accuracy on its own
 // thread, from absolute deadlines on CLOCK_MONOTONIC (the last stretch of each wait is a
 // clock_nanosleep to the deadline, or, with the awake wait on, a sleep to a short margin before
-// it and an awake wait on the clock for the rest: see deadline_wait.h). Where the process may, the thread runs SCHED_FIFO; where
-// it may not, it runs at normal priority with the finest timer slack. Given a priority chain,
-// the timer starts its thread at once and asks the chain (which may ask the desktop's
-// RealtimeKit service), so the answer is known before the first test starts.
+// it and an awake wait on the clock for the rest: see deadline_wait.h). Where the process may, the thread
+// runs SCHED_FIFO; where it may not, it runs at normal priority with the finest timer slack. Given a priority
+// chain, the timer starts its thread at once and asks the chain (which may ask the desktop's RealtimeKit
+// service), so the answer is known before the first test starts.
 //
 // The component keeps its classic interface: Interval, Resolution, Enabled, Type, OnMMTimer.
 // Every assignment of Interval, Resolution or Type replaces the running event by a new
@@ -123,7 +123,7 @@ private:
     std::atomic<std::int64_t> awakeMarginNs_;
     std::atomic<bool> waitTracing_{false};
     std::vector<WaitTrace> waitTraces_; // under mutex_
-    mutable std::mutex latencyMutex_; // the idle-state request; never held with mutex_
+    mutable std::mutex latencyMutex_;   // the idle-state request; never held with mutex_
     std::unique_ptr<CpuLatencyRequest> latency_;
     std::optional<LatencyOutcome> latencyOutcome_;
     RealtimePriorityChain* chain_ = nullptr;

@@ -1,5 +1,5 @@
-#include "timing/deadline_wait.h"
 #include "test_main.h"
+#include "timing/deadline_wait.h"
 #include "timing/mm_timer.h"
 
 #include <QDir>
@@ -20,7 +20,8 @@ namespace {
 // and every sleep ends `wakeDelayNs` after its target, as a processor slow to leave idle does.
 class SimulatedWaitClock final : public WaitClock {
 public:
-    SimulatedWaitClock(std::int64_t startNs, std::int64_t wakeDelayNs) : now_(startNs), wakeDelay_(wakeDelayNs) {}
+    SimulatedWaitClock(std::int64_t startNs, std::int64_t wakeDelayNs)
+        : now_(startNs), wakeDelay_(wakeDelayNs) {}
     std::int64_t nowNs() override {
         ++reads;
         if (reads == stallAtRead)
@@ -69,18 +70,19 @@ private slots:
         QTest::addColumn<QList<qint64>>("sleeps");
         QTest::addColumn<qint64>("lateNs"); // how late the wait ends, within one clock reading
         constexpr qint64 Deadline = 10000000;
-        QTest::newRow("awake, prompt wake") << qint64(0) << qint64(500000) << qint64(0)
-                                            << QList<qint64>{Deadline - 500000} << qint64(0);
+        QTest::newRow("awake, prompt wake")
+            << qint64(0) << qint64(500000) << qint64(0) << QList<qint64>{Deadline - 500000} << qint64(0);
         QTest::newRow("awake, slow wake inside the margin")
             << qint64(0) << qint64(500000) << qint64(300000) << QList<qint64>{Deadline - 500000} << qint64(0);
         QTest::newRow("awake, wake later than the margin")
-            << qint64(0) << qint64(500000) << qint64(800000) << QList<qint64>{Deadline - 500000} << qint64(300000);
+            << qint64(0) << qint64(500000) << qint64(800000) << QList<qint64>{Deadline - 500000}
+            << qint64(300000);
         QTest::newRow("awake, already inside the margin")
             << Deadline - 200000 << qint64(500000) << qint64(300000) << QList<qint64>{} << qint64(0);
-        QTest::newRow("awake, deadline passed") << Deadline + 5000 << qint64(500000) << qint64(0) << QList<qint64>{}
-                                                << qint64(5000);
-        QTest::newRow("sleep only, prompt wake") << qint64(0) << qint64(0) << qint64(0)
-                                                 << QList<qint64>{Deadline} << qint64(0);
+        QTest::newRow("awake, deadline passed")
+            << Deadline + 5000 << qint64(500000) << qint64(0) << QList<qint64>{} << qint64(5000);
+        QTest::newRow("sleep only, prompt wake")
+            << qint64(0) << qint64(0) << qint64(0) << QList<qint64>{Deadline} << qint64(0);
         QTest::newRow("sleep only, slow wake")
             << qint64(0) << qint64(0) << qint64(300000) << QList<qint64>{Deadline} << qint64(300000);
     }
@@ -112,13 +114,13 @@ private slots:
         QTest::addColumn<qint64>("gapNs");
         constexpr qint64 Read = SimulatedWaitClock::ReadCostNs;
         QTest::newRow("awake, prompt") << qint64(500000) << qint64(0) << 0 << qint64(0) << qint64(0) << Read;
-        QTest::newRow("awake, slow wake") << qint64(500000) << qint64(300000) << 0 << qint64(0) << qint64(300000)
-                                          << Read;
+        QTest::newRow("awake, slow wake")
+            << qint64(500000) << qint64(300000) << 0 << qint64(0) << qint64(300000) << Read;
         // Reading 1 is before the sleep, 2 after it; reading 5 is inside the awake wait.
         QTest::newRow("awake, stalled while awake")
             << qint64(500000) << qint64(0) << 5 << qint64(2000000) << qint64(0) << qint64(2000000) + Read;
-        QTest::newRow("sleep only, slow wake") << qint64(0) << qint64(300000) << 0 << qint64(0) << qint64(300000)
-                                               << qint64(0);
+        QTest::newRow("sleep only, slow wake")
+            << qint64(0) << qint64(300000) << 0 << qint64(0) << qint64(300000) << qint64(0);
     }
     void waitTraceSaysWhereTheTimeWent() {
         QFETCH(qint64, marginNs);
@@ -200,7 +202,8 @@ private slots:
         refused.setLatencyDevice(missing.toStdString());
         refused.setAwakeWait(true);
         QVERIFY(refused.latencyOutcome() && !refused.latencyOutcome()->held);
-        QVERIFY2(refused.latencyOutcome()->detail.contains(missing), qPrintable(refused.latencyOutcome()->detail));
+        QVERIFY2(refused.latencyOutcome()->detail.contains(missing),
+                 qPrintable(refused.latencyOutcome()->detail));
         QVERIFY(refused.awakeWait()); // waiting awake works without the request
     }
 
