@@ -31,7 +31,8 @@ function(kez_add_test)
   target_precompile_headers(${T_NAME} REUSE_FROM kez_test_pch)
   # A test file includes its own moc output ("name.moc"), and only that needs moc: run moc on it
   # directly instead of the automatic moc step, which costs a code-generation target and an
-  # empty compiled file (reading the precompiled header) per test program.
+  # empty compiled file (reading the precompiled header) per test program. A test's QObject
+  # classes therefore live in its .cpp file, which ends with #include "name.moc".
   set_target_properties(${T_NAME} PROPERTIES AUTOMOC OFF)
   set(moc_dir ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_moc)
   foreach(source IN LISTS T_SOURCES)
