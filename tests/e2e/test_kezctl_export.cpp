@@ -155,6 +155,27 @@ private slots:
         QCOMPARE(csv.out.count("\r\n"), count + 1);
     }
 
+    // A listing that does not reach its output (a full disk) fails instead of saying done.
+    void aListingTheOutputRefusesFails_data() {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("table") << QString();
+        QTest::newRow("csv") << "--csv";
+        QTest::newRow("json") << "--json";
+    }
+    void aListingTheOutputRefusesFails() {
+        QFETCH(QString, format);
+        QStringList args{"tests", "--root", m_root};
+        if (!format.isEmpty())
+            args << format;
+        QProcess process;
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QStringLiteral(KEZCTL_PATH), args);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY(process.readAllStandardError().contains("could not be written whole"));
+    }
+
     void badArgumentsAreRefused_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
@@ -164,7 +185,8 @@ private slots:
         QTest::newRow("export unknown test json") << QStringList{"export", "--test", "77", "--json"} << 1;
         QTest::newRow("tests bad mode") << QStringList{"tests", "--mode", "8"} << 2;
         QTest::newRow("tests bad date") << QStringList{"tests", "--since", "13/12/2026"} << 2;
-        QTest::newRow("tests date with words after it") << QStringList{"tests", "--since", "2026-12-13junk"} << 2;
+        QTest::newRow("tests date with words after it")
+            << QStringList{"tests", "--since", "2026-12-13junk"} << 2;
         QTest::newRow("tests date with a time") << QStringList{"tests", "--since", "2026-12-13T10:00"} << 2;
         QTest::newRow("tests no such day") << QStringList{"tests", "--since", "2026-02-30"} << 2;
         QTest::newRow("tests unknown option") << QStringList{"tests", "--everything"} << 2;

@@ -109,6 +109,13 @@ int listTests(const QStringList& args) {
         std::fwrite(out.constData(), 1, std::size_t(out.size()), stdout);
         out.truncate(0);
     };
+    // Whether everything written so far reached the output (a full disk refuses it).
+    auto outputWhole = [&writeOut] {
+        writeOut();
+        return std::fflush(stdout) == 0 && !std::ferror(stdout);
+    };
+    const QString notWritten =
+        QStringLiteral("the listing could not be written whole to its output (is the disk full?)");
     qint64 count = 0;
     std::function<void(const ListedTest&)> write;
     JsonTextWriter json(out);
@@ -145,8 +152,7 @@ int listTests(const QStringList& args) {
     closeDatabase(Connection);
     if (!error.isEmpty()) {
         // What was written stays written; the message and the exit code say it is not whole.
-        writeOut();
-        std::fflush(stdout);
+        outputWhole();
         return fail(error);
     }
     if (format == Format::Json) {
@@ -155,8 +161,8 @@ int listTests(const QStringList& args) {
         json.endArray();
     } else if (format == Format::Table)
         out += QByteArray::number(count) + (count == 1 ? " test\n" : " tests\n");
-    writeOut();
-    std::fflush(stdout);
+    if (!outputWhole())
+        return fail(notWritten);
     return 0;
 }
 

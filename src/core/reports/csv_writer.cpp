@@ -1,5 +1,7 @@
 #include "csv_writer.h"
 
+#include "reports/utf8_bytes.h"
+
 #include <cstring>
 
 namespace kez {
@@ -72,19 +74,8 @@ void CsvLineWriter::appendSafe(QByteArray& out, bool separated, const Char* c, c
             *bytes++ = ' ';
         } else if (u == separator) {
             *bytes++ = replacement;
-        } else if (u < 0x800) {
-            *bytes++ = char(0xC0 | (u >> 6));
-            *bytes++ = char(0x80 | (u & 0x3F));
-        } else if (!QChar::isSurrogate(u)) {
-            *bytes++ = char(0xE0 | (u >> 12));
-            *bytes++ = char(0x80 | ((u >> 6) & 0x3F));
-            *bytes++ = char(0x80 | (u & 0x3F));
-        } else if (QChar::isHighSurrogate(u) && c < end && QChar::isLowSurrogate(*c)) {
-            const char32_t code = QChar::surrogateToUcs4(u, *c++);
-            *bytes++ = char(0xF0 | (code >> 18));
-            *bytes++ = char(0x80 | ((code >> 12) & 0x3F));
-            *bytes++ = char(0x80 | ((code >> 6) & 0x3F));
-            *bytes++ = char(0x80 | (code & 0x3F));
+        } else if (char* written = writeUtf8(bytes, u, c, end)) {
+            bytes = written;
         } else {
             *bytes++ = '?';
         }

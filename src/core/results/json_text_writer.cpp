@@ -1,5 +1,7 @@
 #include "results/json_text_writer.h"
 
+#include "reports/utf8_bytes.h"
+
 #include <QLocale>
 #include <charconv>
 #include <cmath>
@@ -55,19 +57,8 @@ char* quoted(char* at, QStringView text) {
             } else {
                 at = escaped(at, u);
             }
-        } else if (u < 0x800) {
-            *at++ = char(0xC0 | (u >> 6));
-            *at++ = char(0x80 | (u & 0x3F));
-        } else if (!QChar::isSurrogate(u)) {
-            *at++ = char(0xE0 | (u >> 12));
-            *at++ = char(0x80 | ((u >> 6) & 0x3F));
-            *at++ = char(0x80 | (u & 0x3F));
-        } else if (QChar::isHighSurrogate(u) && c < end && QChar::isLowSurrogate(*c)) {
-            const char32_t code = QChar::surrogateToUcs4(u, *c++);
-            *at++ = char(0xF0 | (code >> 18));
-            *at++ = char(0x80 | ((code >> 12) & 0x3F));
-            *at++ = char(0x80 | ((code >> 6) & 0x3F));
-            *at++ = char(0x80 | (code & 0x3F));
+        } else if (char* written = writeUtf8(at, u, c, end)) {
+            at = written;
         } else {
             // A surrogate without its partner is no character UTF-8 can hold: Qt escapes it.
             at = escaped(at, u);

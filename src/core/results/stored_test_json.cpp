@@ -130,16 +130,10 @@ QString jsonText(const QVariant& value) {
 // A value as the grid shows it, taken from what jsonOf(value) holds: a double the object keeps
 // as an integer is shown whole, and a value it holds as a text as that text.
 QString listedCellText(const QVariant& value) {
-    if (value.isNull())
-        return {};
-    if (isWholeNumber(value))
-        return QString::number(value.toLongLong());
-    if (value.typeId() != QMetaType::Double)
-        return value.toString();
-    const double number = value.toDouble();
-    if (JsonTextWriter::keepsAsInteger(number))
-        return QString::number(qint64(number));
-    return gridNumberText(number);
+    if (!value.isNull() && value.typeId() == QMetaType::Double &&
+        JsonTextWriter::keepsAsInteger(value.toDouble()))
+        return QString::number(qint64(value.toDouble()));
+    return gridCellText(value);
 }
 
 const QVariant& missingValue() {
