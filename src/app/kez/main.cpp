@@ -122,6 +122,9 @@ int main(int argc, char* argv[]) {
 
     kez::BenchStationOptions stationOptions;
     stationOptions.virtualPanel = options.virtualPanel;
+    // The touch board is a virtual panel shown on a touch screen.
+    if (options.touchBoard && !stationOptions.virtualPanel)
+        stationOptions.virtualPanel = QStringLiteral("80");
     stationOptions.benchNumber = secondBench ? 2 : 1;
     QString error;
     const std::unique_ptr<kez::BenchStation> station =
@@ -143,8 +146,8 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    kez::TFormTestBench bench(
-        {settings, root, messages, desktop, QDir::currentPath(), *station, secondBenchCommand(options), language});
+    kez::TFormTestBench bench({settings, root, messages, desktop, QDir::currentPath(), *station,
+                               secondBenchCommand(options), language});
     // Installed before the bench shows, so a signal during a start-up box also ends the trainer.
     kez::TrainerShutdown shutdown(bench, messages, toStderr, std::chrono::seconds(10), [] {
         static const char text[] = "kez: the trainer did not close within 10 s of the signal; it ends now.\n";
@@ -182,5 +185,7 @@ int main(int argc, char* argv[]) {
         bench.showAsSecondBench(QPoint(secondBench->left, secondBench->top));
     else
         bench.showWithVirtualPanels();
+    if (options.touchBoard)
+        bench.showTouchBoard(*options.touchBoard);
     return app.exec();
 }

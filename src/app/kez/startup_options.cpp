@@ -10,6 +10,11 @@ QString startupUsage() {
         "  --client=ID                          start with this client chosen\n"
         "  --virtual-athlete=MS                 on virtual panels, a simulated athlete with this mean\n"
         "                                       reaction time (100..5000 ms) strikes the lights\n"
+        "  --touch-board[=SCREEN]               show the virtual panel full-screen on a touch screen as\n"
+        "                                       the light board: SCREEN is its number from 1 or its\n"
+        "                                       name (default: the settings' choice, else the second\n"
+        "                                       screen); a virtual 80-light panel unless\n"
+        "                                       --virtual-panel says otherwise\n"
         "  --lang=zh|en                         the interface's language (over the stored choice)\n"
         "  --version                            print the version\n"
         "  --help                               print this help\n"
@@ -44,6 +49,14 @@ StartupOptions parseStartupOptions(const QStringList& arguments) {
                 return options;
             }
             options.athleteMeanMs = meanMs;
+        } else if (argument == QLatin1String("--touch-board")) {
+            options.touchBoard = QString();
+        } else if (argument.startsWith(QLatin1String("--touch-board="))) {
+            options.touchBoard = argument.section(QLatin1Char('='), 1).trimmed();
+            if (options.touchBoard->isEmpty()) {
+                options.error = QStringLiteral("--touch-board= takes a screen's number from 1 or its name");
+                return options;
+            }
         } else if (argument.startsWith(QLatin1String("--lang="))) {
             options.language = argument.section(QLatin1Char('='), 1);
             if (options.language != QLatin1String("zh") && options.language != QLatin1String("en")) {
@@ -57,7 +70,8 @@ StartupOptions parseStartupOptions(const QStringList& arguments) {
         } else if (argument.startsWith(QLatin1String("--"))) {
             options.error =
                 QStringLiteral("unknown option %1 (known: --virtual-panel[=80|32|80,80], --client=ID, "
-                               "--virtual-athlete=MS, --lang=zh|en; kez --help says more)")
+                               "--virtual-athlete=MS, --touch-board[=SCREEN], --lang=zh|en; kez --help says "
+                               "more)")
                     .arg(argument);
             return options;
         } else if (options.peerArgument.isEmpty()) {

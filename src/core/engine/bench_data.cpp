@@ -51,9 +51,9 @@ std::optional<qint64> storedKeptTest(QSqlDatabase db, const QString& keptId, QSt
     query.prepare(QStringLiteral("select test_UNID from kept_tests where kept_ID = ?"));
     query.addBindValue(keptId);
     if (!query.exec()) {
-        *error = QCoreApplication::translate("kez::SqlBenchData",
-                                             "The table of kept tests cannot be read (a server installed before "
-                                             "it existed gets it with kezctl install-db --server): %1")
+        *error = QCoreApplication::translate(
+                     "kez::SqlBenchData", "The table of kept tests cannot be read (a server installed before "
+                                          "it existed gets it with kezctl install-db --server): %1")
                      .arg(query.lastError().text());
         return std::nullopt;
     }
@@ -68,6 +68,26 @@ bool recordKeptTest(QSqlDatabase db, const QString& keptId, qint64 testId, QStri
     if (query.exec())
         return true;
     *error = query.lastError().text();
+    return false;
+}
+
+// A test run on the touch board: what the board gathered, in the save's transaction.
+bool recordTouchBoardTest(QSqlDatabase db, const TouchBoardRecord& record, qint64 testId, QString* error) {
+    QSqlQuery query(db);
+    if (query.prepare(QStringLiteral("insert into touch_board_tests values (?, ?, ?, ?, ?, ?, ?)"))) {
+        for (const QVariant& value :
+             {QVariant(testId), QVariant(record.displayDelayMs), QVariant(record.strayTouches),
+              QVariant(record.framesMeasured), QVariant(record.lightLagMs.median),
+              QVariant(record.lightLagMs.p99), QVariant(record.lightLagMs.max)})
+            query.addBindValue(value);
+        if (query.exec())
+            return true;
+    }
+    *error = QCoreApplication::translate("kez::SqlBenchData",
+                                         "The touch board's record of the test cannot be stored (a server "
+                                         "installed before it existed gets its table with kezctl install-db "
+                                         "--server): %1")
+                 .arg(query.lastError().text());
     return false;
 }
 
@@ -211,6 +231,8 @@ SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSec
         }
     }
     if (!test.keptId.isEmpty() && !recordKeptTest(db, test.keptId, testId, &outcome.error))
+        return outcome;
+    if (test.touchBoard && !recordTouchBoardTest(db, *test.touchBoard, testId, &outcome.error))
         return outcome;
     if (!transaction.commit()) {
         outcome.error = transaction.errorText();

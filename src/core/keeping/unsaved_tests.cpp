@@ -47,12 +47,12 @@ struct TextField {
     QString CompletedTest::*member;
 };
 constexpr TextField TextFields[] = {
-    {"client", &CompletedTest::clientId},
-    {"protocol", &CompletedTest::protocolId},
-    {"comment", &CompletedTest::comment},
-    {"admin", &CompletedTest::adminId},
+    {"client", &CompletedTest::clientId}, {"protocol", &CompletedTest::protocolId},
+    {"comment", &CompletedTest::comment}, {"admin", &CompletedTest::adminId},
     {"kept_id", &CompletedTest::keptId}, // the identity the save records with the test
 };
+
+const QString TouchBoardKey = QStringLiteral("touch_board");
 
 QString key(const char* name) {
     return QString::fromLatin1(name);
@@ -83,6 +83,17 @@ QByteArray unsavedTestToJson(const CompletedTest& test) {
     for (const StepResult& step : test.results)
         results.append(QJsonArray{step.noGo ? 1 : 0, step.q, step.l, step.time1, step.time2});
     object[QStringLiteral("results")] = results;
+    // Only for a test run on the touch board; a file without it (and every file kept before the
+    // board existed) is a test on a light panel, with nothing taken off its times.
+    if (test.touchBoard) {
+        const TouchBoardRecord& board = *test.touchBoard;
+        object[TouchBoardKey] = QJsonObject{{QStringLiteral("display_delay_ms"), board.displayDelayMs},
+                                            {QStringLiteral("stray_touches"), board.strayTouches},
+                                            {QStringLiteral("frames"), board.framesMeasured},
+                                            {QStringLiteral("lag_median_ms"), board.lightLagMs.median},
+                                            {QStringLiteral("lag_p99_ms"), board.lightLagMs.p99},
+                                            {QStringLiteral("lag_max_ms"), board.lightLagMs.max}};
+    }
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
@@ -119,6 +130,21 @@ std::optional<CompletedTest> unsavedTestFromJson(const QByteArray& json, QString
         }
         test.results.push_back(StepResult{step[0].toInt() != 0, step[1].toInt(), step[2].toInt(),
                                           step[3].toInt(), step[4].toInt()});
+    }
+    if (const QJsonValue board = object.value(TouchBoardKey); !board.isUndefined()) {
+        const QJsonObject fields = board.toObject();
+        if (!board.isObject() || !fields.value(QStringLiteral("display_delay_ms")).isDouble()) {
+            *error = QStringLiteral("the touch board's record has no display delay");
+            return std::nullopt;
+        }
+        TouchBoardRecord record;
+        record.displayDelayMs = fields.value(QStringLiteral("display_delay_ms")).toInt();
+        record.strayTouches = fields.value(QStringLiteral("stray_touches")).toInt();
+        record.framesMeasured = fields.value(QStringLiteral("frames")).toInt();
+        record.lightLagMs = TimingFigures{fields.value(QStringLiteral("lag_median_ms")).toDouble(),
+                                          fields.value(QStringLiteral("lag_p99_ms")).toDouble(),
+                                          fields.value(QStringLiteral("lag_max_ms")).toDouble()};
+        test.touchBoard = record;
     }
     if (test.endedSeconds == 0 || test.clientId.isEmpty() || test.protocolId.isEmpty()) {
         *error = QStringLiteral("the test has no end time, client or protocol");

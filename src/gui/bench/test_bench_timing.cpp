@@ -6,6 +6,7 @@
 #include "timing/form_timing_check.h"
 #include "timing/realtime_priority.h"
 #include "timingcheck/timing_check.h"
+#include "touch/stored_touch_board_tests.h"
 
 #include <QAction>
 #include <QLabel>
@@ -13,6 +14,10 @@
 #include <QStatusBar>
 
 namespace kez {
+
+namespace {
+constexpr int TouchBoardTestsShown = 10;
+} // namespace
 
 void TFormTestBench::buildTimingCheck() {
     MenuTimingCheck = MenuHelp->addAction(tr("Timing check"));
@@ -45,14 +50,16 @@ void TFormTestBench::updateTimingNote() {
     }
     // A note on the other test bench, the count of tests waiting to be stored, or a second
     // bench's test held for the first bench's save may be showing there too.
-    const bool testsWait = (WaitingTestsNote && !WaitingTestsNote->isHidden()) ||
-                           (HeldTestNote && !HeldTestNote->isHidden()) ||
-                           (SavedTestNote && !SavedTestNote->isHidden()) ||
-                           (SoundOffNote && !SoundOffNote->isHidden());
+    const bool testsWait =
+        (WaitingTestsNote && !WaitingTestsNote->isHidden()) || (HeldTestNote && !HeldTestNote->isHidden()) ||
+        (SavedTestNote && !SavedTestNote->isHidden()) || (SoundOffNote && !SoundOffNote->isHidden());
     statusBar()->setVisible(normalPriority || testsWait || !statusBar()->currentMessage().isEmpty());
 }
 
 void TFormTestBench::MenuTimingCheckClick() {
+    // The touch board's tests beside the check; a database that cannot be read shows none.
+    FormTimingCheck->showTouchBoardTests(
+        readStoredTouchBoardTests(database(), TouchBoardTestsShown, nullptr));
     FormTimingCheck->open();
     FormTimingCheck->startCheck(static_cast<int>(settings().ScanResolution));
 }
