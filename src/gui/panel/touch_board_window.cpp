@@ -184,17 +184,18 @@ void TouchBoardWindow::handleTouch(QEvent* event) {
         return;
     }
     const double pixelsPerMm = m_layout ? (m_layout->pixelsPerMmX() + m_layout->pixelsPerMmY()) / 2 : 1;
+    // The board is a window of its own: a point's place in the window is its place on the board.
     for (const QEventPoint& point : touch->points()) {
         switch (point.state()) {
         case QEventPoint::Pressed: {
             const QSizeF contact = point.ellipseDiameters();
             const double radiusMm = std::max(contact.width(), contact.height()) / 2 / pixelsPerMm;
-            press(point.id(), point.position(), radiusMm,
+            press(point.id(), point.scenePosition(), radiusMm,
                   point.timestamp() ? point.timestamp() : touch->timestamp());
             break;
         }
         case QEventPoint::Updated:
-            move(point.id(), point.position());
+            move(point.id(), point.scenePosition());
             break;
         case QEventPoint::Released:
             release(point.id());

@@ -546,6 +546,7 @@ void TestTestSaving::aTouchBoardTestStoresItsRecordBesideIt() {
     CompletedTest test;
     test.clientId = QStringLiteral("1");
     test.protocolId = QStringLiteral("1");
+    test.adminId = QStringLiteral("1");
     test.endedSeconds = 1700002000;
     test.lightCount = 1;
     test.results = {StepResult{false, 1, 1, 262, 0}};
