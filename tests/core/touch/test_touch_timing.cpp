@@ -10,6 +10,7 @@
 #include "touch/touch_board_session.h"
 
 #include <QtTest>
+#include <thread>
 
 using namespace kez;
 
@@ -23,6 +24,7 @@ private slots:
     void selfPacedStepsEachLoseTheDelay();
     void sessionGathersOneTest();
     void frameLagRunsFromTheLightsCommand();
+    void sessionIsSharedByTheBoardAndTheEngine();
 };
 
 void TestTouchTiming::eventTimesFollowTheFastestDelivery() {
@@ -147,6 +149,38 @@ void TestTouchTiming::frameLagRunsFromTheLightsCommand() {
     QCOMPARE(record.framesMeasured, 3);
     QCOMPARE(record.lightLagMs.median, 1.2);
     QCOMPARE(record.lightLagMs.max, 2.5);
+}
+
+// The board writes on the user-interface thread and the panel's change notices come from the
+// engine's threads while the engine's poll reads: run under ThreadSanitizer, any unguarded
+// access shows. Nothing is lost either way.
+void TestTouchTiming::sessionIsSharedByTheBoardAndTheEngine() {
+    TouchBoardSession session;
+    VirtualClock clock;
+    VirtualPanel panel(clock, VirtualPanelConfig::of(80, 2));
+    session.testStarting();
+    constexpr int Touches = 2000;
+    std::thread board([&] {
+        for (int i = 0; i < Touches; ++i) {
+            session.lightPressed(i % 80, i);
+            session.strayTouch();
+            session.frameShown();
+        }
+    });
+    std::thread engine([&] {
+        for (int i = 0; i < Touches; ++i) {
+            const std::uint8_t report[9] = {0, 0, 1, static_cast<std::uint8_t>(i % 80), 255, 0, 0, 1, 0};
+            panel.handleSetFeature(report, sizeof report);
+            session.panelChanged(panel);
+            (void)session.pressTime(i % 80);
+        }
+    });
+    board.join();
+    engine.join();
+    for (int channel = 0; channel < 80; ++channel)
+        QCOMPARE(session.pressTime(channel), std::optional<std::int64_t>(Touches - 80 + channel));
+    const TouchBoardRecord record = session.testEnded();
+    QCOMPARE(record.strayTouches, Touches);
 }
 
 KEZ_TEST_GUILESS_MAIN(TestTouchTiming)
