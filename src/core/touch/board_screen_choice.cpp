@@ -25,10 +25,8 @@ int boardScreenIndex(const QStringList& screenNames, const QString& wanted, int 
         return named;
     if (error)
         *error = QCoreApplication::translate(
-                     "kez::TouchBoard",
-                     "There is no screen \"%1\": this computer has %n screen(s) (%2). Name "
-                     "one by its number from 1 or by its name.",
-                     nullptr, count)
+                     "kez::TouchBoard", "There is no screen \"%1\". The screens of this computer, from 1: "
+                                        "%2. Name one by its number or by its name.")
                      .arg(name, screenNames.join(QStringLiteral(", ")));
     return -1;
 }

@@ -109,9 +109,9 @@ void TFormTestBench::showTouchBoardRecord(const CompletedTest& test) {
     if (!test.touchBoard)
         return;
     showPeerNote(
-        tr("Touch board: %n stray touch(es) in this test; step start to light on %1 ms (median), %2 ms "
-           "(p99).",
-           nullptr, test.touchBoard->strayTouches)
+        tr("Touch board: stray touches in this test: %1; step start to light on %2 ms (median), %3 ms "
+           "(p99).")
+            .arg(test.touchBoard->strayTouches)
             .arg(test.touchBoard->lightLagMs.median, 0, 'f', 1)
             .arg(test.touchBoard->lightLagMs.p99, 0, 'f', 1));
 }

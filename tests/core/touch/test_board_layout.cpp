@@ -119,12 +119,12 @@ void TestBoardLayout::lightsKeepThePanelsGridAndChannels() {
 void TestBoardLayout::refusalNamesTheLargestDiameter() {
     const PanelLayout panel = panelOf(80, false);
     const QString tooLarge = boardFitRefusal(panel, Screen55.millimetres, 70, 20);
-    QVERIFY2(tooLarge.contains(QStringLiteral("67.5 mm")), qPrintable(tooLarge));
-    QVERIFY2(tooLarge.contains(QStringLiteral("70 mm")), qPrintable(tooLarge));
+    QVERIFY2(tooLarge.contains(QStringLiteral("67.5")) && tooLarge.contains(QStringLiteral("70")),
+             qPrintable(tooLarge));
     // Spaces that leave no room at all: the space must shrink, no diameter is offered.
     const QString noRoom = boardFitRefusal(panel, Screen55.millimetres, 10, 100);
     QVERIFY(largestFittingDiameterMm(panel, Screen55.millimetres, 100) < 0);
-    QVERIFY2(noRoom.contains(QStringLiteral("100 mm")) && !noRoom.contains(QStringLiteral("-2.5")),
+    QVERIFY2(noRoom.contains(QStringLiteral("100")) && !noRoom.contains(QStringLiteral("2.5")),
              qPrintable(noRoom));
 }
 

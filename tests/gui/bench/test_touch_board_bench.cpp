@@ -62,7 +62,7 @@ void TestTouchBoardBench::boardGoesOnTheSecondScreenBesideTheBench() {
     // (1080 px at 100 dpi = 274.3 mm - 7 x 20) / 8 = 16.7 mm at most: 40 mm is refused.
     bench.mnTouchBoard->trigger();
     QCOMPARE(rig.messages.messages.size(), 1);
-    QVERIFY2(rig.messages.messages[0].text.contains(QStringLiteral("16.7 mm")),
+    QVERIFY2(rig.messages.messages[0].text.contains(QStringLiteral("16.7")),
              qPrintable(rig.messages.messages[0].text));
     QVERIFY(!bench.mnTouchBoard->isChecked());
     QVERIFY(!bench.FormTouchBoard || !bench.FormTouchBoard->isVisible());

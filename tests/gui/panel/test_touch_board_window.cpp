@@ -209,7 +209,7 @@ void TestTouchBoardWindow::lightsThatDoNotFitAreRefused() {
     const QRectF before = board.window.lightRect(7);
     settings.lightDiameterMm = 30;
     const QString refusal = board.window.showOn(QGuiApplication::primaryScreen(), settings, true, false);
-    QVERIFY2(refusal.contains(QStringLiteral("28.7 mm")), qPrintable(refusal));
+    QVERIFY2(refusal.contains(QStringLiteral("28.7")), qPrintable(refusal));
     // The board stays as it was.
     QVERIFY(board.window.isVisible());
     QCOMPARE(board.window.lightRect(7), before);

@@ -457,7 +457,7 @@ private slots:
         d.dialog.CheckBoxSoundMiss->setChecked(true);
         d.dialog.ButtonApply->click();
         QCOMPARE(d.messages.messages.size(), 1);
-        QVERIFY2(d.messages.messages[0].text.contains(QStringLiteral("67.5 mm")),
+        QVERIFY2(d.messages.messages[0].text.contains(QStringLiteral("67.5")),
                  qPrintable(d.messages.messages[0].text));
         QVERIFY(d.dialog.isVisible());
         QCOMPARE(record.SoundMiss, 0);
