@@ -83,8 +83,8 @@ TFormSettings::TFormSettings(SettingsRecord& record, QString workingFolder, Root
 
     PageControl1 = named(new QTabWidget(this), "PageControl1");
     PageControl1->setGeometry(8, 8, ClientWidth - 16, PagesHeight);
-    // Five tabs across the dialog's width.
-    PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { width: 80px; }"));
+    // Five tabs across the dialog's width: each as wide as its caption.
+    PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 40px; padding: 4px 8px; }"));
     buildDataExportTab();
     buildPanelTab();
     buildPrinterTab();

@@ -85,7 +85,7 @@ public:
     // grid the touch board settings must fit; set by the bench.
     void setTouchBoardLights(int lightCount) { m_touchBoardLights = lightCount; }
     // The touch board settings the tab shows, and whether they fit the chosen screen: empty when
-    // they do, else the message why not.
+    // they do (or were not changed), else the message why not.
     TouchBoardSettings chosenTouchBoardSettings() const;
     QString touchBoardRefusal() const;
 

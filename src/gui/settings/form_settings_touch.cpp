@@ -26,7 +26,7 @@ QSpinBox* touchSpinBox(QWidget* parent, const char* name, int minimum, int maxim
     auto* box = named(new QSpinBox(parent), name);
     box->setRange(minimum, maximum);
     box->setSuffix(suffix);
-    box->setGeometry(left, top, 90, 22);
+    box->setGeometry(left, top, 110, 22);
     box->setAlignment(Qt::AlignRight);
     return box;
 }
@@ -54,8 +54,8 @@ void TFormSettings::buildTouchBoardTab() {
     ComboBoxTouchScreen->setGeometry(10, 22, 365, 24);
     touchCaption(screenBox, tr("Size:"), 10, 52, 60);
     SpinTouchScreenWidth = touchSpinBox(screenBox, "SpinTouchScreenWidth", 0, MaxScreenSideMm, mm, 70, 52);
-    touchCaption(screenBox, QStringLiteral("×"), 166, 52, 12);
-    SpinTouchScreenHeight = touchSpinBox(screenBox, "SpinTouchScreenHeight", 0, MaxScreenSideMm, mm, 182, 52);
+    touchCaption(screenBox, QStringLiteral("×"), 186, 52, 12);
+    SpinTouchScreenHeight = touchSpinBox(screenBox, "SpinTouchScreenHeight", 0, MaxScreenSideMm, mm, 202, 52);
     for (QSpinBox* side : {SpinTouchScreenWidth, SpinTouchScreenHeight})
         side->setSpecialValueText(tr("as reported"));
     LabelTouchScreenReported = named(new QLabel(screenBox), "LabelTouchScreenReported");
@@ -146,9 +146,12 @@ QScreen* TFormSettings::chosenTouchScreen() const {
 }
 
 QString TFormSettings::touchBoardRefusal() const {
-    if (m_touchBoardLights == 0)
-        return {};
     const TouchBoardSettings settings = chosenTouchBoardSettings();
+    // Only what changed in this visit is judged: a station whose screen is too small for the
+    // board's sizes must still be able to change its other settings (the board refuses them
+    // when it is shown).
+    if (m_touchBoardLights == 0 || settings == loadTouchBoardSettings(m_root))
+        return {};
     const QScreen* screen = chosenTouchScreen();
     const QSizeF millimetres = boardScreenMillimetres(reportedScreenMillimetres(screen), settings);
     // A screen of unknown size (or none connected now) is judged when the board is shown.
