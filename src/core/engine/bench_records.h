@@ -22,7 +22,7 @@ struct ProtocolLight {
 
 struct ProtocolRecord : ProtocolParameters {
     QString name;
-    int panelType = 0;                // the PanelTypeCode the protocol was designed for
+    int panelType = 0; // the PanelTypeCode the protocol was designed for
     std::vector<ProtocolLight> steps; // in step order
 };
 

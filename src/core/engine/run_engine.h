@@ -13,9 +13,9 @@
 
 #include "bench_data.h"
 #include "bench_model.h"
-#include "data/test_mode.h"
 #include "random_source.h"
 #include "step_text.h"
+#include "data/test_mode.h"
 #include "timer_switch.h"
 #include "timing/realtime_thread.h"
 #include "touch/delay_correction.h"

@@ -47,8 +47,10 @@ struct TextField {
     QString CompletedTest::*member;
 };
 constexpr TextField TextFields[] = {
-    {"client", &CompletedTest::clientId}, {"protocol", &CompletedTest::protocolId},
-    {"comment", &CompletedTest::comment}, {"admin", &CompletedTest::adminId},
+    {"client", &CompletedTest::clientId},
+    {"protocol", &CompletedTest::protocolId},
+    {"comment", &CompletedTest::comment},
+    {"admin", &CompletedTest::adminId},
     {"kept_id", &CompletedTest::keptId}, // the identity the save records with the test
 };
 

@@ -36,8 +36,8 @@ bool TrainerIni::setValues(const QList<QPair<QString, QVariant>>& values, QStrin
     file.sync();
     if (file.status() != QSettings::NoError) {
         if (error)
-            *error = QCoreApplication::translate(
-                         "kez::TrainerIni", "%1 could not be written (the disk may be full or read-only).")
+            *error = QCoreApplication::translate("kez::TrainerIni",
+                                                 "%1 could not be written (the disk may be full or read-only).")
                          .arg(QDir::toNativeSeparators(m_path));
         return false;
     }

@@ -66,12 +66,18 @@ void TouchBoardSession::frameShown() {
     m_frameDueSinceUs.reset();
 }
 
+void TouchBoardSession::frameDropped() {
+    std::lock_guard lock(m_mutex);
+    m_frameDueSinceUs.reset();
+}
+
 int TouchBoardSession::testStarting() {
     std::lock_guard lock(m_mutex);
     m_testDelayMs = m_displayDelayMs;
     m_pressedAt.fill(std::nullopt);
     m_strayTouches = 0;
     m_lagMs.clear();
+    m_frameDueSinceUs.reset();
     m_inTest = true;
     return m_testDelayMs;
 }

@@ -49,6 +49,9 @@ public:
     void panelChanged(const VirtualPanel& panel);
     // A frame finished drawing what the panel showed.
     void frameShown();
+    // The board is hidden: the frame due will never be drawn, and the next one's lag must not
+    // run from it.
+    void frameDropped();
 
     // --- the engine ---
     // Returns the delay the test takes off its reaction times (the one its record stores).

@@ -115,8 +115,10 @@ bool TouchBoardWindow::inCorner(const QPointF& position) const {
 }
 
 void TouchBoardWindow::drawNow() {
-    if (!isVisible())
+    if (!isVisible()) {
+        m_session.frameDropped();
         return;
+    }
     repaint();
     m_session.frameShown();
 }
@@ -244,6 +246,7 @@ void TouchBoardWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TouchBoardWindow::hideEvent(QHideEvent* event) {
+    m_session.frameDropped();
     m_hands.releaseAll();
     m_cornerHold.stop();
     m_cornerTouch.reset();

@@ -9,6 +9,7 @@
 #include "engine/save_coordinator.h"
 #include "keeping/unsaved_test_keeper.h"
 #include "keeping/unsaved_tests.h"
+#include "touch/stored_touch_board_tests.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -573,6 +574,15 @@ void TestTestSaving::aTouchBoardTestStoresItsRecordBesideIt() {
     QCOMPARE(query.value(3).toDouble(), 1.5);
     QCOMPARE(query.value(4).toDouble(), 4.25);
     QCOMPARE(query.value(5).toDouble(), 6.0);
+
+    // The timing check lists it, newest first, with its time of saving.
+    QString error;
+    const std::vector<StoredTouchBoardTest> listed =
+        readStoredTouchBoardTests(QSqlDatabase::database(Connection), 10, &error);
+    QVERIFY2(!listed.empty(), qPrintable(error));
+    QCOMPARE(listed.front().testId, qint64(stored.testId));
+    QCOMPARE(listed.front().createdSeconds, test.endedSeconds);
+    QCOMPARE(listed.front().record, *test.touchBoard);
 
     CompletedTest onPanel = test;
     onPanel.touchBoard.reset();

@@ -14,13 +14,6 @@ using namespace kez::testing;
 
 namespace {
 
-QStringList column(const BenchState& state, int index) {
-    QStringList cells;
-    for (const GridRow& row : state.rows)
-        cells << row[index];
-    return cells;
-}
-
 // A finger on the board: the session learns when it landed, then the panel holds the light down
 // until the finger lifts 40 ms later.
 class Finger {

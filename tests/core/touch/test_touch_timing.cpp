@@ -144,9 +144,17 @@ void TestTouchTiming::frameLagRunsFromTheLightsCommand() {
     command(10, 200);
     nowUs = 31200;
     session.frameShown();
+    // A light lit while the board was hidden: that frame never comes, and the next frame's lag
+    // runs from its own step.
+    command(11, 200);
+    session.frameDropped();
+    nowUs = 50000;
+    command(12, 200);
+    nowUs = 50900;
+    session.frameShown();
     const TouchBoardRecord record = session.testEnded();
-    // Lags 2.5, 0.8 and 1.2 ms.
-    QCOMPARE(record.framesMeasured, 3);
+    // Lags 2.5, 0.8, 1.2 and 0.9 ms.
+    QCOMPARE(record.framesMeasured, 4);
     QCOMPARE(record.lightLagMs.median, 1.2);
     QCOMPARE(record.lightLagMs.max, 2.5);
 }
