@@ -138,8 +138,12 @@ void TouchBoardWindow::paintEvent(QPaintEvent*) {
     }
 }
 
-void TouchBoardWindow::press(int touchId, const QPointF& position, double contactRadiusMm, quint64 stampMs) {
-    const std::int64_t landed = m_times.toEngineMs(stampMs, m_clock.nowMs());
+std::int64_t TouchBoardWindow::engineTimeOf(quint64 stampMs) {
+    return m_times.toEngineMs(stampMs, m_clock.nowMs());
+}
+
+void TouchBoardWindow::press(int touchId, const QPointF& position, double contactRadiusMm,
+                             std::int64_t landed) {
     const int channel = m_layout ? m_layout->channelAt(position, contactRadiusMm) : -1;
     if (channel < 0) {
         if (inCorner(position)) {
@@ -188,12 +192,12 @@ void TouchBoardWindow::handleTouch(QEvent* event) {
     const double pixelsPerMm = m_layout ? (m_layout->pixelsPerMmX() + m_layout->pixelsPerMmY()) / 2 : 1;
     // The board is a window of its own: a point's place in the window is its place on the board.
     for (const QEventPoint& point : touch->points()) {
+        const std::int64_t at = engineTimeOf(point.timestamp() ? point.timestamp() : touch->timestamp());
         switch (point.state()) {
         case QEventPoint::Pressed: {
             const QSizeF contact = point.ellipseDiameters();
             const double radiusMm = std::max(contact.width(), contact.height()) / 2 / pixelsPerMm;
-            press(point.id(), point.scenePosition(), radiusMm,
-                  point.timestamp() ? point.timestamp() : touch->timestamp());
+            press(point.id(), point.scenePosition(), radiusMm, at);
             break;
         }
         case QEventPoint::Updated:
@@ -232,15 +236,18 @@ void TouchBoardWindow::keyPressEvent(QKeyEvent* event) {
 
 void TouchBoardWindow::mousePressEvent(QMouseEvent* event) {
     // A touch screen that reports itself as a mouse strikes with the left button.
+    const std::int64_t at = engineTimeOf(event->timestamp());
     if (event->button() == Qt::LeftButton)
-        press(MouseTouchId, event->position(), 0, event->timestamp());
+        press(MouseTouchId, event->position(), 0, at);
 }
 
 void TouchBoardWindow::mouseMoveEvent(QMouseEvent* event) {
+    engineTimeOf(event->timestamp());
     move(MouseTouchId, event->position());
 }
 
 void TouchBoardWindow::mouseReleaseEvent(QMouseEvent* event) {
+    engineTimeOf(event->timestamp());
     if (event->button() == Qt::LeftButton)
         release(MouseTouchId);
 }

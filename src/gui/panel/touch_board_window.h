@@ -65,8 +65,11 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // A finger (or the mouse, MouseTouchId) landed at `position`, its event stamped `stampMs`.
-    void press(int touchId, const QPointF& position, double contactRadiusMm, quint64 stampMs);
+    // An input event's own time on the engine's clock. Every event, not only a finger landing,
+    // brings the estimate of the window system's clock closer.
+    std::int64_t engineTimeOf(quint64 stampMs);
+    // A finger (or the mouse, MouseTouchId) landed at `position` at `landedMs` (engine clock).
+    void press(int touchId, const QPointF& position, double contactRadiusMm, std::int64_t landedMs);
     void move(int touchId, const QPointF& position);
     void release(int touchId);
     void handleTouch(QEvent* event);
