@@ -389,40 +389,54 @@ void TestRunCycle::countInSecondsAreOnTheBench() {
 
 void TestRunCycle::onlyTheStepTimerWaitsAwakeAndOnlyDuringTheTest_data() {
     QTest::addColumn<int>("intervalMs"); // 0 = self-paced
-    QTest::addColumn<bool>("stopped");
-    QTest::newRow("self-paced, completed") << 0 << false;
-    QTest::newRow("self-paced, stopped") << 0 << true;
-    QTest::newRow("fixed interval, completed") << 500 << false;
-    QTest::newRow("fixed interval, stopped") << 500 << true;
+    QTest::addColumn<QString>("end");    // "completed", "stopped", "stopped in the count-in"
+    QTest::newRow("self-paced, completed") << 0 << "completed";
+    QTest::newRow("self-paced, stopped") << 0 << "stopped";
+    QTest::newRow("fixed interval, completed") << 500 << "completed";
+    QTest::newRow("fixed interval, stopped") << 500 << "stopped";
+    QTest::newRow("fixed interval, stopped in the count-in") << 500 << "stopped in the count-in";
 }
 
 void TestRunCycle::onlyTheStepTimerWaitsAwakeAndOnlyDuringTheTest() {
     // Waiting awake costs processor time: an idle trainer, the count-in and the strike poll
-    // sleep; only the step timer waits awake, from the first light to the test's end.
+    // sleep; only the step timer waits awake, from the first light to the test's end. Its
+    // idle-state request (opening a device) is made by Run itself, before the count-in, so no
+    // tick ever opens it; it lasts to the test's end.
     QFETCH(int, intervalMs);
-    QFETCH(bool, stopped);
+    QFETCH(QString, end);
     EngineFixture f;
     const VirtualTimerFactory& timers = *f.bench.virtualTimers();
     f.load(protocolOf(intervalMs ? 1 : 0, {"1,1", "1,2", "1,3"}, intervalMs));
     f.athlete("200,200,200");
     QCOMPARE(timers.timersWaitingAwake(), 0);
+    QCOMPARE(timers.timersHoldingIdleStateRequest(), 0);
     f.engine().run();
+    QCOMPARE(timers.timersHoldingIdleStateRequest(), 1);
+    QCOMPARE(timers.timersWaitingAwake(), 0);
     f.advance(CountInMs - 1);
     QCOMPARE(timers.timersWaitingAwake(), 0);
+    if (end == QLatin1String("stopped in the count-in")) {
+        f.engine().stop();
+        QCOMPARE(timers.timersHoldingIdleStateRequest(), 0);
+        return;
+    }
     f.advance(1);
     QVERIFY(f.state().running);
     QCOMPARE(timers.timersWaitingAwake(), 1);
+    QCOMPARE(timers.timersHoldingIdleStateRequest(), 1);
     f.advance(250);
     QCOMPARE(timers.timersWaitingAwake(), 1);
-    if (stopped)
+    if (end == QLatin1String("stopped"))
         f.engine().stop();
     else
         f.advance(5000);
     QVERIFY(!f.state().running);
     QCOMPARE(timers.timersWaitingAwake(), 0);
+    QCOMPARE(timers.timersHoldingIdleStateRequest(), 0);
     // The next test waits awake again.
     f.runAndCountIn();
     QCOMPARE(timers.timersWaitingAwake(), 1);
+    QCOMPARE(timers.timersHoldingIdleStateRequest(), 1);
 }
 
 KEZ_TEST_GUILESS_MAIN(TestRunCycle)
