@@ -96,12 +96,12 @@ std::optional<BenchMessage> RunEngine::checkIntervalTexts() const {
     for (const QString* text : {&m_state.fixedIntervalText, &m_state.randomMinText, &m_state.randomMaxText}) {
         const std::optional<int> value = integerOf(*text);
         if (!value || *value < MinimumIntervalMs)
-            return BenchMessage{tr("The time interval \"%1\" is not valid. Enter a whole number of at least "
-                                   "%2 (ms), then run "
-                                   "the test again.")
-                                    .arg(*text)
-                                    .arg(MinimumIntervalMs),
-                                tr("Time Interval!")};
+            return BenchMessage{
+                tr("The time interval \"%1\" is not valid. Enter a whole number of at least %2 (ms), then run "
+                   "the test again.")
+                    .arg(*text)
+                    .arg(MinimumIntervalMs),
+                tr("Time Interval!")};
     }
     return std::nullopt;
 }

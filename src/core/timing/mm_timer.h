@@ -3,10 +3,10 @@
 // thread, from absolute deadlines on CLOCK_MONOTONIC (the last stretch of each wait is a
 // clock_nanosleep to the deadline, or, with the awake wait on, a sleep to a short margin before
 // it and an awake wait on the clock for the rest: see deadline_wait.h; the margin is learnt, see
-// awake_margin.h). Where the process may, the thread
-// runs SCHED_FIFO; where it may not, it runs at normal priority with the finest timer slack. Given a priority
-// chain, the timer starts its thread at once and asks the chain (which may ask the desktop's RealtimeKit
-// service), so the answer is known before the first test starts.
+// awake_margin.h). Where the process may, the thread runs SCHED_FIFO; where it may not, it runs
+// at normal priority with the finest timer slack. Given a priority chain, the timer starts its
+// thread at once and asks the chain (which may ask the desktop's RealtimeKit service), so the
+// answer is known before the first test starts.
 //
 // The component keeps its classic interface: Interval, Resolution, Enabled, Type, OnMMTimer.
 // Every assignment of Interval, Resolution or Type replaces the running event by a new
