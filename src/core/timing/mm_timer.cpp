@@ -212,14 +212,16 @@ void TMMTimer::run() {
     // A deadline waited awake, learnt from once its tick is done (learning never delays a step).
     std::optional<WaitTrace> lesson;
     for (;;) {
-        if (lesson) {
+        const bool restart = restartLearning_.exchange(false);
+        if (lesson && !restart)
             stepWait_.learn(*lesson);
+        if (restart)
+            stepWait_.restart(startMarginNs_.load());
+        if (lesson || restart) {
             marginNs_.store(stepWait_.marginNs());
             lateWakes_.store(stepWait_.lateWakes());
-            lesson.reset();
         }
-        if (restartLearning_.exchange(false))
-            stepWait_.restart(startMarginNs_.load());
+        lesson.reset();
         if (stopping_)
             return;
         if (eventId_ == 0) {
