@@ -129,10 +129,6 @@
 <context>
     <name>kez::Database</name>
     <message>
-        <source>%1 (%2) is in use by another program that holds it locked; try again when it has finished (the file is not harmed).</source>
-        <translation>%1 (%2) is in use by another program that holds it locked; try again when it has finished (the file is not harmed).</translation>
-    </message>
-    <message>
         <source>%1: the database file %2 is damaged. Restore it from a backup; do not install a new one over it, that would lose this station&apos;s tests.</source>
         <translation>%1: the database file %2 is damaged. Restore it from a backup; do not install a new one over it, that would lose this station&apos;s tests.</translation>
     </message>
@@ -159,6 +155,10 @@
     <message>
         <source>The server database (%1) has no trainer tables yet; install them with kezctl install-db --server.</source>
         <translation>The server database (%1) has no trainer tables yet; install them with kezctl install-db --server.</translation>
+    </message>
+    <message>
+        <source>The database file %1 is in use by another program that holds it locked; try again when that program has finished (the file is not harmed).</source>
+        <translation>The database file %1 is in use by another program that holds it locked; try again when that program has finished (the file is not harmed).</translation>
     </message>
 </context>
 <context>

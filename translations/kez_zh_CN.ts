@@ -129,10 +129,6 @@
 <context>
     <name>kez::Database</name>
     <message>
-        <source>%1 (%2) is in use by another program that holds it locked; try again when it has finished (the file is not harmed).</source>
-        <translation>%1（%2）正被另一个程序锁定使用；请等它结束后再试（文件没有受损）。</translation>
-    </message>
-    <message>
         <source>%1: the database file %2 is damaged. Restore it from a backup; do not install a new one over it, that would lose this station&apos;s tests.</source>
         <translation>%1：数据库文件 %2 已损坏。请从备份恢复；不要在它上面安装新的数据库，那样会丢失本工作站的测试。</translation>
     </message>
@@ -159,6 +155,10 @@
     <message>
         <source>The server database (%1) has no trainer tables yet; install them with kezctl install-db --server.</source>
         <translation>服务器数据库（%1）还没有训练系统的数据表；请用 kezctl install-db --server 安装。</translation>
+    </message>
+    <message>
+        <source>The database file %1 is in use by another program that holds it locked; try again when that program has finished (the file is not harmed).</source>
+        <translation>数据库文件 %1 正被另一个程序锁定使用；请等该程序结束后再试（文件没有受损）。</translation>
     </message>
 </context>
 <context>

@@ -19,8 +19,7 @@ bool isSpinInterval(int ms) {
 }
 
 QString sqliteText(const QSqlQuery& query) {
-    const QSqlError e = query.lastError();
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    return databaseErrorText(query.lastError());
 }
 
 } // namespace
