@@ -129,10 +129,6 @@
 <context>
     <name>kez::Database</name>
     <message>
-        <source>%1 (%2) is in use by another program that holds it locked; try again when it has finished (the file is not harmed).</source>
-        <translation>%1 (%2) is in use by another program that holds it locked; try again when it has finished (the file is not harmed).</translation>
-    </message>
-    <message>
         <source>%1: the database file %2 is damaged. Restore it from a backup; do not install a new one over it, that would lose this station&apos;s tests.</source>
         <translation>%1: the database file %2 is damaged. Restore it from a backup; do not install a new one over it, that would lose this station&apos;s tests.</translation>
     </message>
@@ -159,6 +155,10 @@
     <message>
         <source>The server database (%1) has no trainer tables yet; install them with kezctl install-db --server.</source>
         <translation>The server database (%1) has no trainer tables yet; install them with kezctl install-db --server.</translation>
+    </message>
+    <message>
+        <source>The database file %1 is in use by another program that holds it locked; try again when that program has finished (the file is not harmed).</source>
+        <translation>The database file %1 is in use by another program that holds it locked; try again when that program has finished (the file is not harmed).</translation>
     </message>
 </context>
 <context>
@@ -614,6 +614,34 @@
         <source>the file is UTF-16 text; save it as UTF-8 (or in the Chinese 8-bit code page) and import it again.</source>
         <translation>the file is UTF-16 text; save it as UTF-8 (or in the Chinese 8-bit code page) and import it again.</translation>
     </message>
+    <message>
+        <source>the file is larger than %1 MB; a protocol file of 9,999 steps and a 64 KB description is far smaller.</source>
+        <translation>the file is larger than %1 MB; a protocol file of 9,999 steps and a 64 KB description is far smaller.</translation>
+    </message>
+    <message>
+        <source>the description lines from line 2 on hold more than %1 characters; a protocol&apos;s description is at most 64 KB.</source>
+        <translation>the description lines from line 2 on hold more than %1 characters; a protocol&apos;s description is at most 64 KB.</translation>
+    </message>
+    <message>
+        <source>the name is %1 characters long; a protocol&apos;s name is at most %2 characters.</source>
+        <translation>the name is %1 characters long; a protocol&apos;s name is at most %2 characters.</translation>
+    </message>
+    <message>
+        <source>the description takes %1 bytes; a protocol&apos;s description is at most %2 bytes (64 KB).</source>
+        <translation>the description takes %1 bytes; a protocol&apos;s description is at most %2 bytes (64 KB).</translation>
+    </message>
+    <message>
+        <source>the file announces %1 steps but holds %2 step lines; correct the step count on line %3 (the number of steps plus one) or remove the lines after the last step.</source>
+        <translation>the file announces %1 steps but holds %2 step lines; correct the step count on line %3 (the number of steps plus one) or remove the lines after the last step.</translation>
+    </message>
+    <message>
+        <source>Cannot read the protocol file %1: %2.</source>
+        <translation>Cannot read the protocol file %1: %2.</translation>
+    </message>
+    <message>
+        <source>the file is UTF-32 text; save it as UTF-8 (or in the Chinese 8-bit code page) and import it again.</source>
+        <translation>the file is UTF-32 text; save it as UTF-8 (or in the Chinese 8-bit code page) and import it again.</translation>
+    </message>
 </context>
 <context>
     <name>kez::ProtocolFileHeader</name>
@@ -723,6 +751,14 @@
     <message>
         <source>There is no protocol %1.</source>
         <translation>There is no protocol %1.</translation>
+    </message>
+    <message>
+        <source>The name is %1 characters long; a protocol&apos;s name is at most %2 characters. Shorten it and save again.</source>
+        <translation>The name is %1 characters long; a protocol&apos;s name is at most %2 characters. Shorten it and save again.</translation>
+    </message>
+    <message>
+        <source>The description takes %1 bytes; a protocol&apos;s description is at most %2 bytes (64 KB). Shorten it and save again.</source>
+        <translation>The description takes %1 bytes; a protocol&apos;s description is at most %2 bytes (64 KB). Shorten it and save again.</translation>
     </message>
 </context>
 <context>

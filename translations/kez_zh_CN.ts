@@ -129,10 +129,6 @@
 <context>
     <name>kez::Database</name>
     <message>
-        <source>%1 (%2) is in use by another program that holds it locked; try again when it has finished (the file is not harmed).</source>
-        <translation>%1（%2）正被另一个程序锁定使用；请等它结束后再试（文件没有受损）。</translation>
-    </message>
-    <message>
         <source>%1: the database file %2 is damaged. Restore it from a backup; do not install a new one over it, that would lose this station&apos;s tests.</source>
         <translation>%1：数据库文件 %2 已损坏。请从备份恢复；不要在它上面安装新的数据库，那样会丢失本工作站的测试。</translation>
     </message>
@@ -159,6 +155,10 @@
     <message>
         <source>The server database (%1) has no trainer tables yet; install them with kezctl install-db --server.</source>
         <translation>服务器数据库（%1）还没有训练系统的数据表；请用 kezctl install-db --server 安装。</translation>
+    </message>
+    <message>
+        <source>The database file %1 is in use by another program that holds it locked; try again when that program has finished (the file is not harmed).</source>
+        <translation>数据库文件 %1 正被另一个程序锁定使用；请等该程序结束后再试（文件没有受损）。</translation>
     </message>
 </context>
 <context>
@@ -614,6 +614,34 @@
         <source>the file is UTF-16 text; save it as UTF-8 (or in the Chinese 8-bit code page) and import it again.</source>
         <translation>文件是 UTF-16 文本；请将其另存为 UTF-8（或中文 8 位代码页）后重新导入。</translation>
     </message>
+    <message>
+        <source>the file is larger than %1 MB; a protocol file of 9,999 steps and a 64 KB description is far smaller.</source>
+        <translation>文件大于 %1 MB；即使有 9,999 个步骤和 64 KB 的描述，计划文件也远比这小。</translation>
+    </message>
+    <message>
+        <source>the description lines from line 2 on hold more than %1 characters; a protocol&apos;s description is at most 64 KB.</source>
+        <translation>从第 2 行起的描述行超过 %1 个字符；训练计划的描述最多 64 KB。</translation>
+    </message>
+    <message>
+        <source>the name is %1 characters long; a protocol&apos;s name is at most %2 characters.</source>
+        <translation>名称长 %1 个字符；训练计划的名称最多 %2 个字符。</translation>
+    </message>
+    <message>
+        <source>the description takes %1 bytes; a protocol&apos;s description is at most %2 bytes (64 KB).</source>
+        <translation>描述占 %1 字节；训练计划的描述最多 %2 字节（64 KB）。</translation>
+    </message>
+    <message>
+        <source>the file announces %1 steps but holds %2 step lines; correct the step count on line %3 (the number of steps plus one) or remove the lines after the last step.</source>
+        <translation>文件声明了 %1 个步骤，却有 %2 个步骤行；请改正第 %3 行的步骤数（步骤数加一），或删除最后一个步骤之后的行。</translation>
+    </message>
+    <message>
+        <source>Cannot read the protocol file %1: %2.</source>
+        <translation>无法读取计划文件 %1：%2。</translation>
+    </message>
+    <message>
+        <source>the file is UTF-32 text; save it as UTF-8 (or in the Chinese 8-bit code page) and import it again.</source>
+        <translation>文件是 UTF-32 文本；请将其另存为 UTF-8（或中文 8 位代码页）后重新导入。</translation>
+    </message>
 </context>
 <context>
     <name>kez::ProtocolFileHeader</name>
@@ -723,6 +751,14 @@
     <message>
         <source>There is no protocol %1.</source>
         <translation>不存在计划 %1。</translation>
+    </message>
+    <message>
+        <source>The name is %1 characters long; a protocol&apos;s name is at most %2 characters. Shorten it and save again.</source>
+        <translation>名称长 %1 个字符；训练计划的名称最多 %2 个字符。请缩短后再保存。</translation>
+    </message>
+    <message>
+        <source>The description takes %1 bytes; a protocol&apos;s description is at most %2 bytes (64 KB). Shorten it and save again.</source>
+        <translation>描述占 %1 字节；训练计划的描述最多 %2 字节（64 KB）。请缩短后再保存。</translation>
     </message>
 </context>
 <context>

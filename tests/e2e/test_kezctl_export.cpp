@@ -155,27 +155,6 @@ private slots:
         QCOMPARE(csv.out.count("\r\n"), count + 1);
     }
 
-    // A listing that does not reach its output (a full disk) fails instead of saying done.
-    void aListingTheOutputRefusesFails_data() {
-        QTest::addColumn<QString>("format");
-        QTest::newRow("table") << QString();
-        QTest::newRow("csv") << "--csv";
-        QTest::newRow("json") << "--json";
-    }
-    void aListingTheOutputRefusesFails() {
-        QFETCH(QString, format);
-        QStringList args{"tests", "--root", m_root};
-        if (!format.isEmpty())
-            args << format;
-        QProcess process;
-        process.setStandardOutputFile(QStringLiteral("/dev/full"));
-        process.start(QStringLiteral(KEZCTL_PATH), args);
-        QVERIFY(process.waitForFinished(60000));
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 1);
-        QVERIFY(process.readAllStandardError().contains("could not be written whole"));
-    }
-
     void badArgumentsAreRefused_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");

@@ -2,9 +2,10 @@
 // A small table of subcommands for the command-line programs (kezctl, kez-bench).
 // Each subcommand lives in its own .cpp file and adds itself with KEZ_SUBCOMMAND.
 
+#include "standard_output.h"
+
 #include <QString>
 #include <QStringList>
-#include <QTextStream>
 #include <functional>
 #include <map>
 
@@ -35,11 +36,10 @@ struct SubcommandProgramTexts {
 
 // Runs argv[1] with the rest of the arguments; prints the list on no name, --help or an unknown
 // name (to the standard output when asked for, to stderr with exit code 2 when the name is wrong).
+// Output the standard output refused makes a command that succeeded fail with exit code 1, its
+// message naming the system's reason.
 int dispatchSubcommand(const QString& program, const QStringList& arguments,
                        const SubcommandProgramTexts& texts = {});
-
-QTextStream& standardOutput();
-QTextStream& standardError();
 
 } // namespace kez
 

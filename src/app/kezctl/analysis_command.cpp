@@ -15,7 +15,6 @@
 #include "reports/stored_test.h"
 #include "reports/test_analysis.h"
 
-#include <QFile>
 #include <QJsonDocument>
 
 namespace analysis_command {
@@ -26,15 +25,12 @@ constexpr const char* Usage =
     "       kezctl analysis --test ID --json [--out FILE] [--statistic average|lowest|highest] "
     "[--miss max|ave] [--root DIR]";
 
-// The figures to the standard output, or whole to the file.
+// The figures to the standard output (checked once the command ends), or whole to the file.
 int writeFigures(const QJsonObject& figures, const QString& out) {
     const QByteArray bytes = QJsonDocument(figures).toJson(QJsonDocument::Indented);
     if (out.isEmpty()) {
-        QFile stdOut;
-        if (stdOut.open(stdout, QIODevice::WriteOnly) && stdOut.write(bytes) == bytes.size())
-            return 0;
-        kez::standardError() << "kezctl analysis: cannot write to the standard output\n";
-        return 1;
+        kez::writeStandardOutput(bytes);
+        return 0;
     }
     QString error;
     if (!kez::writeFileWhole(out, bytes, &error)) {

@@ -14,7 +14,6 @@
 #include "settings/settings_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QJsonDocument>
 
 namespace export_command {
@@ -27,12 +26,11 @@ int fail(const QString& message, int code = 1) {
     return code;
 }
 
-// The bytes to stdout, or whole to the file (nothing half-written stays on failure).
+// The bytes to the standard output (checked once the command ends), or whole to the file
+// (nothing half-written stays on failure).
 int writeOut(const QByteArray& bytes, const QString& out) {
     if (out.isEmpty()) {
-        QFile stdOut;
-        if (!stdOut.open(stdout, QIODevice::WriteOnly) || stdOut.write(bytes) != bytes.size())
-            return fail(QStringLiteral("cannot write to the standard output"));
+        kez::writeStandardOutput(bytes);
         return 0;
     }
     QString error;

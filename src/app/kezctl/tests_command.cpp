@@ -17,7 +17,6 @@
 #include <QDate>
 #include <QDir>
 #include <QRegularExpression>
-#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -102,20 +101,13 @@ int listTests(const QStringList& args) {
         return fail(error);
     // Each page is written as it is read: memory stays flat however many tests there are,
     // and no statement stays open while the output is written (a bench can save meanwhile).
-    // The text goes out as UTF-8 bytes in blocks, the same bytes the text stream would write.
-    standardOutput().flush();
+    // The text goes out as UTF-8 bytes in blocks, the same bytes the text stream would write;
+    // whether they all arrived is checked once the command ends.
     QByteArray out;
     auto writeOut = [&out] {
-        std::fwrite(out.constData(), 1, std::size_t(out.size()), stdout);
+        writeStandardOutput(out);
         out.truncate(0);
     };
-    // Whether everything written so far reached the output (a full disk refuses it).
-    auto outputWhole = [&writeOut] {
-        writeOut();
-        return std::fflush(stdout) == 0 && !std::ferror(stdout);
-    };
-    const QString notWritten =
-        QStringLiteral("the listing could not be written whole to its output (is the disk full?)");
     qint64 count = 0;
     std::function<void(const ListedTest&)> write;
     JsonTextWriter json(out);
@@ -152,7 +144,7 @@ int listTests(const QStringList& args) {
     closeDatabase(Connection);
     if (!error.isEmpty()) {
         // What was written stays written; the message and the exit code say it is not whole.
-        outputWhole();
+        writeOut();
         return fail(error);
     }
     if (format == Format::Json) {
@@ -161,8 +153,7 @@ int listTests(const QStringList& args) {
         json.endArray();
     } else if (format == Format::Table)
         out += QByteArray::number(count) + (count == 1 ? " test\n" : " tests\n");
-    if (!outputWhole())
-        return fail(notWritten);
+    writeOut();
     return 0;
 }
 

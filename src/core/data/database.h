@@ -5,9 +5,15 @@
 #include <QSqlDatabase>
 #include <QString>
 
+class QSqlError;
+
 namespace kez {
 
 class DatabaseServerConfig;
+
+// A failure in the database's own words, once: SQLite's or the server's text ("database is
+// locked"), without Qt's words glued after it ("Unable to execute statement").
+QString databaseErrorText(const QSqlError& error);
 
 // Opens (or returns the already open) connection `connectionName` to the database of the root
 // folder that holds `file` (<root>/kez database/kez.db). When that station is configured for a
