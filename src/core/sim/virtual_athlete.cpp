@@ -146,6 +146,8 @@ void VirtualAthlete::beginStep(std::int64_t litMs, const std::vector<int>& litCh
     if (wrongRoll < profile_.wrongLightProbability && !strike.channels.empty()) {
         // Another light than the first lit one (skip over it).
         const int target = strike.channels.front();
+        strike.rightChannels = strike.channels;
+        strike.correctionMs = reaction + extraReactionMs(litChannels);
         strike.channels = {otherChannel >= target ? otherChannel + 1 : otherChannel};
         strike.wrongLight = true;
     }
@@ -223,9 +225,19 @@ void VirtualAthlete::updateLocked(std::int64_t now) {
         for (int channel : held_)
             panel_.press(channel);
         releaseAt_ = now + profile_.holdMs;
-        strikes_.push_back(
-            StrikeTruth{pending_->step, pending_->litMs, now, releaseAt_, held_, pending_->wrongLight, pending_->late});
-        pending_.reset();
+        strikes_.push_back(StrikeTruth{pending_->step, pending_->litMs, now, releaseAt_, held_,
+                                       pending_->wrongLight, pending_->late});
+        if (pending_->wrongLight) {
+            // The lit light still waits: strike it next (a new step or its going out cancels this).
+            Pending correction;
+            correction.step = pending_->step;
+            correction.litMs = pending_->litMs;
+            correction.pressAt = now + pending_->correctionMs;
+            correction.channels = pending_->rightChannels;
+            pending_ = correction;
+        } else {
+            pending_.reset();
+        }
     }
 }
 

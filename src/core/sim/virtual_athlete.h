@@ -11,7 +11,10 @@
 // misses (missProbability) is struck late, lateStrikeMs after its reaction time, if it is still
 // lit then, as a person who looked away strikes a light that waits for them: a self-paced step
 // is struck, while a step that goes out after its interval (never longer than the bench's
-// 9,990 ms) stays missed. A strike holds the light(s) down for holdMs, then lets go.
+// 9,990 ms) stays missed. A strike on another light (wrongLightProbability) is followed, as a
+// person sees the lit light still waiting, by a strike on the right light one reaction time later
+// if it is still lit then: a self-paced step still ends. A strike holds the light(s) down for
+// holdMs, then lets go.
 //
 // It runs in virtual time (attach to a VirtualClock: it acts in the World phase of every
 // millisecond) or in real time (start(): its own thread looks every millisecond).
@@ -54,7 +57,7 @@ struct AthleteProfile {
     double reactionSdMs = 40;
     double missProbability = 0;       // go light not struck in time (struck late if still lit)
     double noGoStrikeProbability = 0; // no-go light struck anyway
-    double wrongLightProbability = 0; // another light struck instead
+    double wrongLightProbability = 0; // another light struck first, the right one a reaction later
     std::uint64_t seed = 1;
     int holdMs = 80;
     int minimumReactionMs = 100;
@@ -122,6 +125,9 @@ private:
         std::vector<int> channels;
         bool wrongLight = false;
         bool late = false;
+        // A wrong strike: the right light(s), struck this long after it.
+        std::vector<int> rightChannels;
+        int correctionMs = 0;
     };
     void beginStep(std::int64_t litMs, const std::vector<int>& litChannels, const Rgb& colour);
     int drawReactionMs();
