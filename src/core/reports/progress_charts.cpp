@@ -322,8 +322,10 @@ QImage renderSideDifference(const std::vector<ProgressEntry>& entries, const QCo
     axisText(bottom + 8,
              QCoreApplication::translate("kez::ProgressSummary", "-%1 ms right slower").arg(limit));
 
+    // The first and the last test stand clear of the frame, so their bars show whole.
+    const int margin = 4;
     const int a = int(ticked.size());
-    const double step = a == 1 ? 0.0 : double(w - 1) / double(a - 1);
+    const double step = a == 1 ? 0.0 : double(w - 1 - 2 * margin) / double(a - 1);
     // Each test's interval, a vertical bar with short caps in a paler shade, under the line.
     const QColor paler = QColor::fromRgbF(0.5 * lineColour.redF() + 0.5, 0.5 * lineColour.greenF() + 0.5,
                                           0.5 * lineColour.blueF() + 0.5);
@@ -333,7 +335,7 @@ QImage renderSideDifference(const std::vector<ProgressEntry>& entries, const QCo
         const std::optional<FieldEstimate>& effect = ticked[i]->leftRight;
         if (!effect)
             continue;
-        const int x = int(std::lround(step * i));
+        const int x = margin + int(std::lround(step * i));
         const int high = y(effect->interval.high);
         const int low = y(effect->interval.low);
         painter.drawLine(x, high, x, low);

@@ -380,16 +380,17 @@ private slots:
         QCOMPARE(chart.size(), QSize(SideDifferenceWidth, SideDifferenceHeight));
         const QRgb blue = qRgb(0, 0, 255);
         const QRgb paleBlue = qRgb(128, 128, 255);
-        // Scale +-120 ms (the largest interval end, 114 ms) between rows 16 and 93, zero at row 54:
-        // 100 ms at row 22 with its interval from row 18 to 27; 40 ms at row 41.
-        QVERIFY(columnHas(chart, 0, 22, blue));
-        QCOMPARE(chart.pixel(0, 18), paleBlue);
-        QCOMPARE(chart.pixel(0, 27), paleBlue);
-        QCOMPARE(chart.pixel(0, 29), qRgb(128, 128, 128)); // the frame again, below the bar
-        QVERIFY(columnHas(chart, SideDifferenceWidth / 2 - 1, 41, blue)); // the later test, midway
+        // Scale +-120 ms (the largest interval end, 114 ms) between rows 16 and 93, zero at row 54;
+        // the tests from column 4 to column w - 5. The first: 100 ms at row 22 with its interval
+        // from row 18 to 27; the second, midway: 40 ms at row 41.
+        QVERIFY(columnHas(chart, 4, 22, blue));
+        QCOMPARE(chart.pixel(4, 18), paleBlue);
+        QCOMPARE(chart.pixel(4, 27), paleBlue);
+        QCOMPARE(chart.pixel(4, 29), qRgb(255, 255, 255)); // below the bar
+        QVERIFY(columnHas(chart, SideDifferenceWidth / 2 - 1, 41, blue));
         QVERIFY(!columnHas(chart, SideDifferenceWidth / 2 - 1, 22, blue));
-        QVERIFY(!columnHas(chart, SideDifferenceWidth - 1, 54, blue)); // the test without a figure
-        QCOMPARE(pixelsOfColour(chart.copy(SideDifferenceWidth - 4, 0, 4, SideDifferenceHeight), paleBlue),
+        QVERIFY(!columnHas(chart, SideDifferenceWidth - 5, 54, blue)); // the test without a figure
+        QCOMPARE(pixelsOfColour(chart.copy(SideDifferenceWidth - 8, 0, 8, SideDifferenceHeight), paleBlue),
                  0);
         QCOMPARE(chart.pixel(SideDifferenceWidth - 20, 54), qRgb(96, 96, 96)); // the zero line
 
