@@ -134,6 +134,38 @@ FieldTrend trendOf(const std::vector<RegionTimes>& rings, bool givesVerdicts) {
     return trend;
 }
 
+bool isSelfPaced(const FieldTest& test) {
+    return testMode(test.modeCode).timingKind == TimingKind::SelfPaced;
+}
+
+// The test's Go steps gathered by region, and its hits for the fit.
+struct FieldSamples {
+    FieldGrid grid;
+    RegionTimes left, right, upper, lower;
+    std::array<RegionTimes, 4> quadrants;
+    std::vector<RegionTimes> rings;
+    std::vector<SideHit> sideHits;
+};
+
+FieldSamples samplesOf(const FieldTest& test) {
+    const PanelLayout layout = layoutOfPanel(test.panelType);
+    FieldSamples samples;
+    FieldGrid& grid = samples.grid;
+    grid = {layout.gridWidth(), layout.gridHeight(), layout.sections(), layout.lightsPerSection()};
+    samples.rings.resize(std::size_t(fieldRingOf(grid, 0, 0) + 1)); // a corner is on the outer ring
+    forEachGoCell(test, layout, [&](int x, int y, int time) {
+        const bool isLeft = 2 * x < grid.width;
+        const bool isUpper = 2 * y < grid.height;
+        (isLeft ? samples.left : samples.right).add(time);
+        (isUpper ? samples.upper : samples.lower).add(time);
+        samples.quadrants[(isUpper ? 0 : 2) + (isLeft ? 0 : 1)].add(time);
+        samples.rings[std::size_t(fieldRingOf(grid, x, y))].add(time);
+        if (time > 0)
+            samples.sideHits.push_back({isLeft, isUpper, time});
+    });
+    return samples;
+}
+
 } // namespace
 
 std::optional<double> FieldRegion::missRate() const {
@@ -164,46 +196,36 @@ FieldVerdict fieldVerdictOf(const FieldInterval& interval) {
 }
 
 VisualField analyseVisualField(const FieldTest& test) {
+    const FieldSamples samples = samplesOf(test);
     VisualField field;
-    const PanelLayout layout = layoutOfPanel(test.panelType);
-    const FieldGrid grid{layout.gridWidth(), layout.gridHeight(), layout.sections(),
-                         layout.lightsPerSection()};
-    field.width = grid.width;
-    field.height = grid.height;
-    field.includesReach = testMode(test.modeCode).timingKind == TimingKind::SelfPaced;
+    field.width = samples.grid.width;
+    field.height = samples.grid.height;
+    field.includesReach = isSelfPaced(test);
     const bool givesVerdicts = field.givesVerdicts();
-
-    const int ringCount = fieldRingOf(grid, 0, 0) + 1; // a corner is on the outer ring
-    RegionTimes left, right, upper, lower;
-    std::array<RegionTimes, 4> quadrants;
-    std::vector<RegionTimes> rings(static_cast<std::size_t>(ringCount));
-    std::vector<SideHit> sideHits;
-    forEachGoCell(test, layout, [&](int x, int y, int time) {
-        const bool isLeft = 2 * x < grid.width;
-        const bool isUpper = 2 * y < grid.height;
-        (isLeft ? left : right).add(time);
-        (isUpper ? upper : lower).add(time);
-        quadrants[(isUpper ? 0 : 2) + (isLeft ? 0 : 1)].add(time);
-        rings[std::size_t(fieldRingOf(grid, x, y))].add(time);
-        if (time > 0)
-            sideHits.push_back({isLeft, isUpper, time});
-    });
-    field.left = left.figures();
-    field.right = right.figures();
-    field.upper = upper.figures();
-    field.lower = lower.figures();
-    for (std::size_t i = 0; i < quadrants.size(); ++i)
-        field.quadrants[i] = quadrants[i].figures();
-    for (const RegionTimes& ring : rings)
+    field.left = samples.left.figures();
+    field.right = samples.right.figures();
+    field.upper = samples.upper.figures();
+    field.lower = samples.lower.figures();
+    for (std::size_t i = 0; i < samples.quadrants.size(); ++i)
+        field.quadrants[i] = samples.quadrants[i].figures();
+    for (const RegionTimes& ring : samples.rings)
         field.rings.push_back(ring.figures());
 
-    field.fit = fitSides(sideHits, SideIntervalLevel);
-    field.leftRight = differenceOf(field.fit.leftMinusRight, field.fit, left, right, givesVerdicts);
-    field.upperLower = differenceOf(field.fit.upperMinusLower, field.fit, upper, lower, givesVerdicts);
-    field.leftRightMisses = missesOf(left, right, givesVerdicts);
-    field.upperLowerMisses = missesOf(upper, lower, givesVerdicts);
-    field.ringTrend = trendOf(rings, givesVerdicts);
+    field.fit = fitSides(samples.sideHits, SideIntervalLevel);
+    field.leftRight =
+        differenceOf(field.fit.leftMinusRight, field.fit, samples.left, samples.right, givesVerdicts);
+    field.upperLower =
+        differenceOf(field.fit.upperMinusLower, field.fit, samples.upper, samples.lower, givesVerdicts);
+    field.leftRightMisses = missesOf(samples.left, samples.right, givesVerdicts);
+    field.upperLowerMisses = missesOf(samples.upper, samples.lower, givesVerdicts);
+    field.ringTrend = trendOf(samples.rings, givesVerdicts);
     return field;
+}
+
+FieldDifference fieldLeftRightOf(const FieldTest& test) {
+    const FieldSamples samples = samplesOf(test);
+    const SideFit fit = fitSides(samples.sideHits, SideIntervalLevel);
+    return differenceOf(fit.leftMinusRight, fit, samples.left, samples.right, !isSelfPaced(test));
 }
 
 } // namespace kez

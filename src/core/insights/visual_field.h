@@ -119,4 +119,8 @@ int fieldRingOf(const FieldGrid& grid, int x, int y);
 
 VisualField analyseVisualField(const FieldTest& test);
 
+// The left - right difference alone, as analyseVisualField gives it, without the misses and the
+// ring trend: the progress report's chart reads it for every test of a client.
+FieldDifference fieldLeftRightOf(const FieldTest& test);
+
 } // namespace kez

@@ -91,7 +91,7 @@ std::optional<std::vector<ProgressEntry>> readProgressEntries(QSqlDatabase db, q
         fields[*found].steps.push_back({query.value(4).toInt(), query.value(5).toInt(), false, time1, time2});
     }
     for (std::size_t i = 0; i < entries.size(); ++i)
-        entries[i].leftRight = analyseVisualField(fields[i]).leftRight.estimate;
+        entries[i].leftRight = fieldLeftRightOf(fields[i]).estimate;
     return entries;
 }
 
