@@ -27,7 +27,8 @@ double twoSidedT(double level, int degreesOfFreedom) {
 SideFit fitSides(const std::vector<SideHit>& hits, double twoSidedLevel) {
     SideFit fit;
     fit.hits = int(hits.size());
-    // X'X of the columns 1, L, U holds counts only, and X'y sums of whole ms: both exact.
+    // X'X of the columns 1, L, U holds counts only, and X'y sums of whole ms: both exact, and so
+    // are the products below in 64 bits for any test of up to tens of thousands of steps.
     Count n = 0, nLeft = 0, nUpper = 0, nUpperLeft = 0;
     Count sum = 0, sumLeft = 0, sumUpper = 0;
     for (const SideHit& hit : hits) {
