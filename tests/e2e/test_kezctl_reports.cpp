@@ -2,6 +2,7 @@
 // test's own root folder, written as PNG and PDF without a window.
 
 #include "data/database.h"
+#include "test_main.h"
 #include "data/database_installer.h"
 #include "insights/change_reader.h"
 #include "reports/change_statement.h"
@@ -11,7 +12,6 @@
 #include "settings/interface_language.h"
 #include "settings/root_folder.h"
 #include "stored_test_rows.h"
-#include "test_main.h"
 
 #include "kezctl_process.h"
 
@@ -252,8 +252,9 @@ private slots:
     }
 
     // A drawn athlete 80 ms slower on the left of the panel: the field of its test judges the
-    // left clearly slower, its interval around the true 80 ms; the same athlete without it gets no
-    // clear verdict; and neither gets one up or down. Over several seeds.
+    // left clearly slower, by about 80 ms; the same athlete without it gets no clear verdict; and
+    // neither gets one up or down. Over several seeds (how often the intervals hold the truth is
+    // the calibration benchmark's to say).
     void fieldOfADrawnAthlete_data() {
         QTest::addColumn<QString>("athlete");
         QTest::addColumn<bool>("leftSlower");
@@ -274,9 +275,7 @@ private slots:
         QVERIFY(testId > 0);
         const QJsonObject field = figures({"--test", QString::number(testId)})["field"].toObject();
         const QJsonObject leftRight = field["left_minus_right"].toObject();
-        const QJsonArray interval = leftRight["interval_ms"].toArray();
-        const double trueMs = leftSlower ? 80 : 0;
-        QVERIFY(interval[0].toDouble() < trueMs && trueMs < interval[1].toDouble());
+        QVERIFY(std::abs(leftRight["estimate_ms"].toDouble() - (leftSlower ? 80 : 0)) < 20);
         QCOMPARE(leftRight["verdict"].toString() == QLatin1String("clear"), leftSlower);
         QVERIFY(field["upper_minus_lower"].toObject()["verdict"].toString() != QLatin1String("clear"));
         QCOMPARE(field["lines"].toArray()[0].toString().startsWith("left slower by "), leftSlower);

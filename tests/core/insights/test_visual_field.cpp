@@ -1,7 +1,7 @@
-#include "insights/field_lines.h"
 #include "insights/visual_field.h"
-#include "insights/visual_field_json.h"
 #include "test_main.h"
+#include "insights/field_lines.h"
+#include "insights/visual_field_json.h"
 
 #include <QJsonArray>
 #include <QtTest>
