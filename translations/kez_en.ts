@@ -2424,10 +2424,6 @@ The settings changed in this session will not be there at the next start.</trans
         <translation>Timing check</translation>
     </message>
     <message>
-        <source>Runs the pacing timer and the strike poll against a virtual panel for about ten seconds: half on a quiet machine, half with every core kept busy by the check itself; each half once with the step timer sleeping to every deadline and once waiting the last stretch awake, as it does in a test (the verdict judges the awake rounds). Errors in milliseconds; the timers&apos; processor time in ms per second of test.</source>
-        <translation>Runs the pacing timer and the strike poll against a virtual panel for about ten seconds: half on a quiet machine, half with every core kept busy by the check itself; each half once with the step timer sleeping to every deadline and once waiting the last stretch awake, as it does in a test (the verdict judges the awake rounds). Errors in milliseconds; the timers&apos; processor time in ms per second of test.</translation>
-    </message>
-    <message>
         <source>Quiet, sleep</source>
         <translation>Quiet, sleep</translation>
     </message>
@@ -2490,6 +2486,18 @@ The settings changed in this session will not be there at the next start.</trans
     <message>
         <source>Idle-state request not held: %1.</source>
         <translation>Idle-state request not held: %1.</translation>
+    </message>
+    <message>
+        <source>Late wake-ups</source>
+        <translation>Late wake-ups</translation>
+    </message>
+    <message>
+        <source>Margin ms</source>
+        <translation>Margin ms</translation>
+    </message>
+    <message>
+        <source>Runs the pacing timer and the strike poll against a virtual panel for about ten seconds: half on a quiet machine, half with every core kept busy by the check itself; each half once with the step timer sleeping to every deadline and once waiting the last stretch awake, as it does in a test (the verdict judges the awake rounds). Errors in milliseconds; the timers&apos; processor time in ms per second of test; late wake-ups: steps whose timer came back from its sleep after the step&apos;s time; the awake margin the step timer learnt from its wake-ups, in ms.</source>
+        <translation>Runs the pacing timer and the strike poll against a virtual panel for about ten seconds: half on a quiet machine, half with every core kept busy by the check itself; each half once with the step timer sleeping to every deadline and once waiting the last stretch awake, as it does in a test (the verdict judges the awake rounds). Errors in milliseconds; the timers&apos; processor time in ms per second of test; late wake-ups: steps whose timer came back from its sleep after the step&apos;s time; the awake margin the step timer learnt from its wake-ups, in ms.</translation>
     </message>
 </context>
 <context>

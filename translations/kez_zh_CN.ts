@@ -2424,10 +2424,6 @@ The settings changed in this session will not be there at the next start.</sourc
         <translation>计时检查</translation>
     </message>
     <message>
-        <source>Runs the pacing timer and the strike poll against a virtual panel for about ten seconds: half on a quiet machine, half with every core kept busy by the check itself; each half once with the step timer sleeping to every deadline and once waiting the last stretch awake, as it does in a test (the verdict judges the awake rounds). Errors in milliseconds; the timers&apos; processor time in ms per second of test.</source>
-        <translation>让节拍计时器和触击轮询对着一块虚拟点光板运行约十秒：一半时间机器空闲，一半时间由检查本身让所有处理器核心保持繁忙；每一半各运行两次，一次让步进计时器睡眠等待每个时间点，一次像测试中那样清醒地等待最后一小段（结论依据清醒等待的几轮）。误差以毫秒计；计时器的处理器时间以每秒测试所占毫秒计。</translation>
-    </message>
-    <message>
         <source>Quiet, sleep</source>
         <translation>空闲，睡眠等待</translation>
     </message>
@@ -2490,6 +2486,18 @@ The settings changed in this session will not be there at the next start.</sourc
     <message>
         <source>Idle-state request not held: %1.</source>
         <translation>空闲状态请求未保持：%1。</translation>
+    </message>
+    <message>
+        <source>Late wake-ups</source>
+        <translation>唤醒过晚</translation>
+    </message>
+    <message>
+        <source>Margin ms</source>
+        <translation>提前量 ms</translation>
+    </message>
+    <message>
+        <source>Runs the pacing timer and the strike poll against a virtual panel for about ten seconds: half on a quiet machine, half with every core kept busy by the check itself; each half once with the step timer sleeping to every deadline and once waiting the last stretch awake, as it does in a test (the verdict judges the awake rounds). Errors in milliseconds; the timers&apos; processor time in ms per second of test; late wake-ups: steps whose timer came back from its sleep after the step&apos;s time; the awake margin the step timer learnt from its wake-ups, in ms.</source>
+        <translation>让节拍计时器和触击轮询对着一块虚拟点光板运行约十秒：一半时间机器空闲，一半时间由检查本身让所有处理器核心保持繁忙；每一半各运行两次，一次让步进计时器睡眠等待每个时间点，一次像测试中那样清醒地等待最后一小段（结论依据清醒等待的几轮）。误差以毫秒计；计时器的处理器时间以每秒测试所占毫秒计；唤醒过晚：计时器从睡眠中醒来时已过了该步骤时间的步骤数；提前量：步进计时器根据其唤醒情况学到的清醒等待提前量，以毫秒计。</translation>
     </message>
 </context>
 <context>

@@ -50,8 +50,8 @@ void printTable(const TimingCheckReport& report, QTextStream& out) {
                 : QStringLiteral("not held: %1").arg(report.idleStateRequest->detail))
         << '\n';
     out << "Strike poll every " << report.scanMs << " ms\n\n";
-    out << "             |  pacing error (ms)      |  strike error (ms)      | timers\n";
-    out << "load  wait   |  median     p99     max |  median     p99     max | CPU ms/s\n";
+    out << "             |  pacing error (ms)      |  strike error (ms)      | timers   | late  | margin\n";
+    out << "load  wait   |  median     p99     max |  median     p99     max | CPU ms/s | wakes |     ms\n";
     for (const TimingCheckRound& round : report.rounds) {
         out << (round.busy ? "busy  " : "idle  ") << (round.awakeWait ? "awake  | " : "sleep  | ");
         if (!round.finished) {
@@ -59,10 +59,13 @@ void printTable(const TimingCheckReport& report, QTextStream& out) {
             continue;
         }
         out << figures(round.pacingMs, 3) << " | " << figures(round.strikeMs, 0) << " | "
-            << QString::number(round.timerCpuMsPerS, 'f', 2).rightJustified(8) << '\n';
+            << QString::number(round.timerCpuMsPerS, 'f', 2).rightJustified(8) << " | "
+            << QString::number(round.lateWakes).rightJustified(5) << " | "
+            << QString::number(round.awakeMarginMs, 'f', 3).rightJustified(6) << '\n';
     }
     out << "(sleep: the step timer sleeps to each deadline; awake: it wakes a margin early and waits "
-           "awake, as in a test; the verdict judges the awake rounds)\n";
+           "awake, as in a test, the margin learnt from its wake-ups; late wakes: steps whose timer "
+           "came back after the step's time; the verdict judges the awake rounds)\n";
     out << "\nVerdict: " << verdictName(report.verdict) << ". " << report.verdictText << '\n';
 }
 

@@ -179,6 +179,7 @@ void RunEngine::stopLocked() {
     setBenchEnabledLocked(true);
     m_stepTimer->setEnabled(false);
     m_stepTimer->setAwakeWait(false);
+    m_stepTimer->setIdleStateRequest(false);
     m_countInTimer->setEnabled(false);
     m_afterCountIn = nullptr;
     m_phase = Phase::Idle;
@@ -189,6 +190,9 @@ void RunEngine::stopLocked() {
 }
 
 void RunEngine::startTest(std::function<void()> afterCountIn) {
+    // Asked for now, when the command applies its timers on its own thread: opening the device
+    // is file work, which never runs on a tick (the first step may follow the count-in's last).
+    m_stepTimer->setIdleStateRequest(true);
     m_panel.resetPanelLink(mode().lightKind == LightKind::Simultaneous);
     m_currentRow = 1;
     m_prevElapsedMs = 0;
@@ -491,6 +495,7 @@ void RunEngine::endRunCommon() {
     m_panel.allLightsOff();
     m_stepTimer->setEnabled(false);
     m_stepTimer->setAwakeWait(false);
+    m_stepTimer->setIdleStateRequest(false);
     m_pollTimer->setEnabled(false);
     setBenchEnabledLocked(true);
     m_phase = Phase::Idle;

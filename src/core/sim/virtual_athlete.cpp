@@ -211,22 +211,36 @@ void VirtualAthlete::updateLocked(std::int64_t now) {
         }
     }
 
-    if (!held_.empty() && now >= releaseAt_) {
-        for (int channel : held_)
-            panel_.release(channel);
-        held_.clear();
-    }
+    std::erase_if(held_, [&](const Held& held) {
+        if (now < held.releaseAt)
+            return false;
+        panel_.release(held.channel);
+        return true;
+    });
     if (pending_ && now >= pending_->pressAt) {
-        if (!held_.empty() && !strikes_.empty())
-            strikes_.back().releaseMs = now; // lets go of the previous strike first
-        for (int channel : held_)
-            panel_.release(channel);
-        held_ = pending_->channels;
-        for (int channel : held_)
-            panel_.press(channel);
-        releaseAt_ = now + profile_.holdMs;
-        strikes_.push_back(StrikeTruth{pending_->step, pending_->litMs, now, releaseAt_, held_,
+        const auto toStrike = [&](const Held& held) {
+            return std::find(pending_->channels.begin(), pending_->channels.end(), held.channel) !=
+                   pending_->channels.end();
+        };
+        if (std::any_of(held_.begin(), held_.end(), toStrike)) {
+            // Still down from the last strike: up first, and down again once the panel saw it up.
+            std::erase_if(held_, [&](const Held& held) {
+                if (!toStrike(held))
+                    return false;
+                panel_.release(held.channel);
+                strikes_[held.strike].releaseMs = now;
+                return true;
+            });
+            pending_->pressAt = now + RestrikeUpMs;
+            return;
+        }
+        const std::int64_t releaseAt = now + profile_.holdMs;
+        strikes_.push_back(StrikeTruth{pending_->step, pending_->litMs, now, releaseAt, pending_->channels,
                                        pending_->wrongLight, pending_->late});
+        for (int channel : pending_->channels) {
+            panel_.press(channel);
+            held_.push_back(Held{channel, releaseAt, strikes_.size() - 1});
+        }
         if (pending_->wrongLight) {
             // The lit light still waits: strike it next (a new step or its going out cancels this).
             Pending correction;

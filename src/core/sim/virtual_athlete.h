@@ -14,7 +14,10 @@
 // 9,990 ms) stays missed. A strike on another light (wrongLightProbability) is followed, as a
 // person sees the lit light still waiting, by a strike on the right light one reaction time later
 // if it is still lit then: a self-paced step still ends. A strike holds the light(s) down for
-// holdMs, then lets go.
+// holdMs, then lets go; a hold longer than the reaction overlaps the next strike, as with
+// alternate hands, and the light(s) held last are let go at their own time. A light still held
+// when it is to be struck again is let go first and struck once it has been up RestrikeUpMs, as
+// a lifted hand strikes again.
 //
 // It runs in virtual time (attach to a VirtualClock: it acts in the World phase of every
 // millisecond) or in real time (start(): its own thread looks every millisecond).
@@ -91,6 +94,9 @@ std::uint64_t virtualAthleteSeed(int benchNumber, int unitByte);
 
 class VirtualAthlete {
 public:
+    // Longer than the slowest strike poll (20 ms), so the panel is seen with the light up.
+    static constexpr int RestrikeUpMs = 25;
+
     // Per-step delays in ms from the moment the step's light is lit; empty = no strike.
     using Script = std::vector<std::optional<int>>;
 
@@ -146,8 +152,12 @@ private:
     std::vector<int> stepChannels_;
     int stepCount_ = 0;
     std::optional<Pending> pending_;
-    std::vector<int> held_;
-    std::int64_t releaseAt_ = 0;
+    struct Held {
+        int channel = 0;
+        std::int64_t releaseAt = 0;
+        std::size_t strike = 0; // its record in strikes_
+    };
+    std::vector<Held> held_;
     std::vector<StrikeTruth> strikes_;
     VirtualClock* attachedClock_ = nullptr;
     int observerId_ = 0;

@@ -137,6 +137,8 @@ QJsonObject toJson(const TimingCheckReport& report) {
             {QStringLiteral("load"), round.busy ? QStringLiteral("busy") : QStringLiteral("idle")},
             {QStringLiteral("wait"), round.awakeWait ? QStringLiteral("awake") : QStringLiteral("sleep")},
             {QStringLiteral("timerCpuMsPerS"), round.timerCpuMsPerS},
+            {QStringLiteral("lateWakes"), static_cast<qint64>(round.lateWakes)},
+            {QStringLiteral("awakeMarginMs"), round.awakeMarginMs},
             {QStringLiteral("finished"), round.finished},
             {QStringLiteral("paced"), round.paced},
             {QStringLiteral("struck"), round.struck},
@@ -176,6 +178,8 @@ TimingCheckReport runTimingCheck(const TimingCheckOptions& options, TimerFactory
             round.busy = busy;
             round.awakeWait = awake;
             round.timerCpuMsPerS = measured.timerCpuMsPerS;
+            round.lateWakes = measured.lateWakes;
+            round.awakeMarginMs = measured.awakeMarginMs;
             if (measured.latency && (!report.idleStateRequest || !measured.latency->held))
                 report.idleStateRequest = measured.latency;
             round.finished = measured.finished;

@@ -33,8 +33,12 @@ QString verdictName(TimingVerdict verdict);
 
 struct TimingCheckRound {
     bool busy = false;
-    bool awakeWait = true; // false: the step timer slept to every deadline (for comparison)
+    bool awakeWait = true;     // false: the step timer slept to every deadline (for comparison)
     double timerCpuMsPerS = 0; // processor time of the timer threads per second of test
+    // Steps whose timer thread came back from its sleep after the step's time (all of them when
+    // sleeping all the way), and the awake margin the step timer settled on (0 when sleeping).
+    std::int64_t lateWakes = 0;
+    double awakeMarginMs = 0;
     bool finished = false;
     int paced = 0;  // steps whose pacing was measured
     int struck = 0; // strikes whose timing was measured
@@ -62,7 +66,8 @@ QString verdictSentence(TimingVerdict verdict, const std::optional<PriorityOutco
 // {"scanResolutionMs", "priority": {"realtime", "route", "priority", "detail"},
 //  "idleStateRequest": {"held", "detail"},
 //  "rounds": [{"load", "wait": "sleep"|"awake", "finished", "paced", "struck",
-//  "pacingMs": {"median","p99","max"}, "strikeMs": {...}, "timerCpuMsPerS"}], "verdict", "verdictText"}
+//  "pacingMs": {"median","p99","max"}, "strikeMs": {...}, "timerCpuMsPerS", "lateWakes",
+//  "awakeMarginMs"}], "verdict", "verdictText"}
 QJsonObject toJson(const TimingCheckReport& report);
 
 struct TimingCheckOptions {

@@ -11,6 +11,7 @@
 #include "sim/virtual_hid_backend.h"
 #include "sim/virtual_panel.h"
 #include "timing/mm_timer.h"
+#include "timing/sample_rank.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -106,6 +107,20 @@ public:
         }
         return traces;
     }
+    // Only the step timer waits awake: the others count no late wake-ups and keep the margin
+    // they started from, which the step timer's never falls below.
+    std::int64_t lateWakes() const {
+        std::int64_t sum = 0;
+        for (const TMMTimer* timer : m_precise)
+            sum += timer->lateWakes();
+        return sum;
+    }
+    std::int64_t awakeMarginNs() const {
+        std::int64_t widest = 0;
+        for (const TMMTimer* timer : m_precise)
+            widest = std::max(widest, timer->awakeMarginNs());
+        return widest;
+    }
     std::optional<TMMTimer::LatencyOutcome> latency() const {
         for (const TMMTimer* timer : m_precise)
             if (std::optional<TMMTimer::LatencyOutcome> outcome = timer->latencyOutcome())
@@ -151,9 +166,7 @@ TimingFigures figuresOf(std::vector<double> values) {
     if (values.empty())
         return figures;
     std::sort(values.begin(), values.end());
-    const auto at = [&](double q) {
-        return values[std::min(values.size() - 1, static_cast<std::size_t>(q * (values.size() - 1) + 0.5))];
-    };
+    const auto at = [&](double q) { return values[nearestRankIndex(values.size(), q)]; };
     figures.median = at(0.5);
     figures.p99 = at(0.99);
     figures.max = values.back();
@@ -229,8 +242,10 @@ TimingRound runTimingRound(const TimingRoundOptions& options, TimerFactory& time
     }
     round.priority = watched.weakestOutcome();
     round.latency = watched.latency();
+    round.lateWakes = watched.lateWakes();
+    round.awakeMarginMs = static_cast<double>(watched.awakeMarginNs()) / 1e6;
     for (const WaitTrace& trace : watched.takeWaitTraces()) {
-        round.wakeLateMs.push_back(static_cast<double>(trace.sleepOvershootNs) / 1e6);
+        round.wakeLateMs.push_back(static_cast<double>(trace.wakeLateNs) / 1e6);
         round.awakeGapMs.push_back(static_cast<double>(trace.longestAwakeGapNs) / 1e6);
     }
     if (!completed) {
