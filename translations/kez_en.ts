@@ -288,22 +288,6 @@
         <translation>%1 miss</translation>
     </message>
     <message>
-        <source>left slower by %1 ms (95% %2 to %3)</source>
-        <translation>left slower by %1 ms (95% %2 to %3)</translation>
-    </message>
-    <message>
-        <source>right slower by %1 ms (95% %2 to %3)</source>
-        <translation>right slower by %1 ms (95% %2 to %3)</translation>
-    </message>
-    <message>
-        <source>upper slower by %1 ms (95% %2 to %3)</source>
-        <translation>upper slower by %1 ms (95% %2 to %3)</translation>
-    </message>
-    <message>
-        <source>lower slower by %1 ms (95% %2 to %3)</source>
-        <translation>lower slower by %1 ms (95% %2 to %3)</translation>
-    </message>
-    <message>
         <source>Left - Right</source>
         <translation>Left - Right</translation>
     </message>
@@ -324,20 +308,100 @@
         <translation>%1: %2, %3 miss</translation>
     </message>
     <message>
-        <source>no side marked slower</source>
-        <translation>no side marked slower</translation>
+        <source>left slower by %1 ms (97.5% %2 to %3): clear</source>
+        <translation>left slower by %1 ms (97.5% %2 to %3): clear</translation>
     </message>
     <message>
-        <source>ring trend %1 ms per ring (95% %2 to %3)</source>
-        <translation>ring trend %1 ms per ring (95% %2 to %3)</translation>
+        <source>right slower by %1 ms (97.5% %2 to %3): clear</source>
+        <translation>right slower by %1 ms (97.5% %2 to %3): clear</translation>
     </message>
     <message>
-        <source>ring trend %1 ms per ring</source>
-        <translation>ring trend %1 ms per ring</translation>
+        <source>possibly left slower by %1 ms (97.5% %2 to %3)</source>
+        <translation>possibly left slower by %1 ms (97.5% %2 to %3)</translation>
     </message>
     <message>
-        <source>self-paced: each time includes the reach from the previous light</source>
-        <translation>self-paced: each time includes the reach from the previous light</translation>
+        <source>possibly right slower by %1 ms (97.5% %2 to %3)</source>
+        <translation>possibly right slower by %1 ms (97.5% %2 to %3)</translation>
+    </message>
+    <message>
+        <source>left - right %1 ms (97.5% %2 to %3)</source>
+        <translation>left - right %1 ms (97.5% %2 to %3)</translation>
+    </message>
+    <message>
+        <source>left - right: too few hits (%1 left, %2 right; %3 each needed)</source>
+        <translation>left - right: too few hits (%1 left, %2 right; %3 each needed)</translation>
+    </message>
+    <message>
+        <source>more misses on the left (%1 of %2 against %3 of %4, p %5)</source>
+        <translation>more misses on the left (%1 of %2 against %3 of %4, p %5)</translation>
+    </message>
+    <message>
+        <source>more misses on the right (%1 of %2 against %3 of %4, p %5)</source>
+        <translation>more misses on the right (%1 of %2 against %3 of %4, p %5)</translation>
+    </message>
+    <message>
+        <source>upper slower by %1 ms (97.5% %2 to %3): clear</source>
+        <translation>upper slower by %1 ms (97.5% %2 to %3): clear</translation>
+    </message>
+    <message>
+        <source>lower slower by %1 ms (97.5% %2 to %3): clear</source>
+        <translation>lower slower by %1 ms (97.5% %2 to %3): clear</translation>
+    </message>
+    <message>
+        <source>possibly upper slower by %1 ms (97.5% %2 to %3)</source>
+        <translation>possibly upper slower by %1 ms (97.5% %2 to %3)</translation>
+    </message>
+    <message>
+        <source>possibly lower slower by %1 ms (97.5% %2 to %3)</source>
+        <translation>possibly lower slower by %1 ms (97.5% %2 to %3)</translation>
+    </message>
+    <message>
+        <source>upper - lower %1 ms (97.5% %2 to %3)</source>
+        <translation>upper - lower %1 ms (97.5% %2 to %3)</translation>
+    </message>
+    <message>
+        <source>upper - lower: too few hits (%1 upper, %2 lower; %3 each needed)</source>
+        <translation>upper - lower: too few hits (%1 upper, %2 lower; %3 each needed)</translation>
+    </message>
+    <message>
+        <source>more misses in the upper half (%1 of %2 against %3 of %4, p %5)</source>
+        <translation>more misses in the upper half (%1 of %2 against %3 of %4, p %5)</translation>
+    </message>
+    <message>
+        <source>more misses in the lower half (%1 of %2 against %3 of %4, p %5)</source>
+        <translation>more misses in the lower half (%1 of %2 against %3 of %4, p %5)</translation>
+    </message>
+    <message>
+        <source>edge slower than centre by %1 ms (95% %2 to %3): clear</source>
+        <translation>edge slower than centre by %1 ms (95% %2 to %3): clear</translation>
+    </message>
+    <message>
+        <source>centre slower than edge by %1 ms (95% %2 to %3): clear</source>
+        <translation>centre slower than edge by %1 ms (95% %2 to %3): clear</translation>
+    </message>
+    <message>
+        <source>possibly edge slower than centre by %1 ms (95% %2 to %3)</source>
+        <translation>possibly edge slower than centre by %1 ms (95% %2 to %3)</translation>
+    </message>
+    <message>
+        <source>possibly centre slower than edge by %1 ms (95% %2 to %3)</source>
+        <translation>possibly centre slower than edge by %1 ms (95% %2 to %3)</translation>
+    </message>
+    <message>
+        <source>edge - centre %1 ms (95% %2 to %3)</source>
+        <translation>edge - centre %1 ms (95% %2 to %3)</translation>
+    </message>
+    <message>
+        <source>ring trend: needs %1 rings with 2 hits each (%2 here)</source>
+        <translation>ring trend: needs %1 rings with 2 hits each (%2 here)</translation>
+    </message>
+    <message>
+        <source>the lights of this protocol do not separate left from upper: no side figures</source>
+        <translation>the lights of this protocol do not separate left from upper: no side figures</translation>
+    </message>
+    <message>
+        <source>times include the reach from the previous light</source>
+        <translation>times include the reach from the previous light</translation>
     </message>
 </context>
 <context>

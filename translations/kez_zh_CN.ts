@@ -288,22 +288,6 @@
         <translation>未中 %1</translation>
     </message>
     <message>
-        <source>left slower by %1 ms (95% %2 to %3)</source>
-        <translation>左侧较慢 %1 ms（95% 区间 %2 至 %3）</translation>
-    </message>
-    <message>
-        <source>right slower by %1 ms (95% %2 to %3)</source>
-        <translation>右侧较慢 %1 ms（95% 区间 %2 至 %3）</translation>
-    </message>
-    <message>
-        <source>upper slower by %1 ms (95% %2 to %3)</source>
-        <translation>上方较慢 %1 ms（95% 区间 %2 至 %3）</translation>
-    </message>
-    <message>
-        <source>lower slower by %1 ms (95% %2 to %3)</source>
-        <translation>下方较慢 %1 ms（95% 区间 %2 至 %3）</translation>
-    </message>
-    <message>
         <source>Left - Right</source>
         <translation>左 - 右</translation>
     </message>
@@ -324,20 +308,100 @@
         <translation>%1：%2，未中 %3</translation>
     </message>
     <message>
-        <source>no side marked slower</source>
-        <translation>没有明显较慢的一侧</translation>
+        <source>left slower by %1 ms (97.5% %2 to %3): clear</source>
+        <translation>左侧较慢 %1 ms（97.5% 区间 %2 至 %3）：明确</translation>
     </message>
     <message>
-        <source>ring trend %1 ms per ring (95% %2 to %3)</source>
-        <translation>环趋势 每环 %1 ms（95% 区间 %2 至 %3）</translation>
+        <source>right slower by %1 ms (97.5% %2 to %3): clear</source>
+        <translation>右侧较慢 %1 ms（97.5% 区间 %2 至 %3）：明确</translation>
     </message>
     <message>
-        <source>ring trend %1 ms per ring</source>
-        <translation>环趋势 每环 %1 ms</translation>
+        <source>possibly left slower by %1 ms (97.5% %2 to %3)</source>
+        <translation>可能左侧较慢 %1 ms（97.5% 区间 %2 至 %3）</translation>
     </message>
     <message>
-        <source>self-paced: each time includes the reach from the previous light</source>
-        <translation>自定节奏：每个时间都包含从上一个灯伸手过来的时间</translation>
+        <source>possibly right slower by %1 ms (97.5% %2 to %3)</source>
+        <translation>可能右侧较慢 %1 ms（97.5% 区间 %2 至 %3）</translation>
+    </message>
+    <message>
+        <source>left - right %1 ms (97.5% %2 to %3)</source>
+        <translation>左 - 右 %1 ms（97.5% 区间 %2 至 %3）</translation>
+    </message>
+    <message>
+        <source>left - right: too few hits (%1 left, %2 right; %3 each needed)</source>
+        <translation>左 - 右：击中太少（左 %1，右 %2；每侧需 %3）</translation>
+    </message>
+    <message>
+        <source>more misses on the left (%1 of %2 against %3 of %4, p %5)</source>
+        <translation>左侧未中更多（%2 次中 %1 次，对比 %4 次中 %3 次，p %5）</translation>
+    </message>
+    <message>
+        <source>more misses on the right (%1 of %2 against %3 of %4, p %5)</source>
+        <translation>右侧未中更多（%2 次中 %1 次，对比 %4 次中 %3 次，p %5）</translation>
+    </message>
+    <message>
+        <source>upper slower by %1 ms (97.5% %2 to %3): clear</source>
+        <translation>上方较慢 %1 ms（97.5% 区间 %2 至 %3）：明确</translation>
+    </message>
+    <message>
+        <source>lower slower by %1 ms (97.5% %2 to %3): clear</source>
+        <translation>下方较慢 %1 ms（97.5% 区间 %2 至 %3）：明确</translation>
+    </message>
+    <message>
+        <source>possibly upper slower by %1 ms (97.5% %2 to %3)</source>
+        <translation>可能上方较慢 %1 ms（97.5% 区间 %2 至 %3）</translation>
+    </message>
+    <message>
+        <source>possibly lower slower by %1 ms (97.5% %2 to %3)</source>
+        <translation>可能下方较慢 %1 ms（97.5% 区间 %2 至 %3）</translation>
+    </message>
+    <message>
+        <source>upper - lower %1 ms (97.5% %2 to %3)</source>
+        <translation>上 - 下 %1 ms（97.5% 区间 %2 至 %3）</translation>
+    </message>
+    <message>
+        <source>upper - lower: too few hits (%1 upper, %2 lower; %3 each needed)</source>
+        <translation>上 - 下：击中太少（上 %1，下 %2；每侧需 %3）</translation>
+    </message>
+    <message>
+        <source>more misses in the upper half (%1 of %2 against %3 of %4, p %5)</source>
+        <translation>上半部分未中更多（%2 次中 %1 次，对比 %4 次中 %3 次，p %5）</translation>
+    </message>
+    <message>
+        <source>more misses in the lower half (%1 of %2 against %3 of %4, p %5)</source>
+        <translation>下半部分未中更多（%2 次中 %1 次，对比 %4 次中 %3 次，p %5）</translation>
+    </message>
+    <message>
+        <source>edge slower than centre by %1 ms (95% %2 to %3): clear</source>
+        <translation>边缘比中心慢 %1 ms（95% 区间 %2 至 %3）：明确</translation>
+    </message>
+    <message>
+        <source>centre slower than edge by %1 ms (95% %2 to %3): clear</source>
+        <translation>中心比边缘慢 %1 ms（95% 区间 %2 至 %3）：明确</translation>
+    </message>
+    <message>
+        <source>possibly edge slower than centre by %1 ms (95% %2 to %3)</source>
+        <translation>可能边缘比中心慢 %1 ms（95% 区间 %2 至 %3）</translation>
+    </message>
+    <message>
+        <source>possibly centre slower than edge by %1 ms (95% %2 to %3)</source>
+        <translation>可能中心比边缘慢 %1 ms（95% 区间 %2 至 %3）</translation>
+    </message>
+    <message>
+        <source>edge - centre %1 ms (95% %2 to %3)</source>
+        <translation>边缘 - 中心 %1 ms（95% 区间 %2 至 %3）</translation>
+    </message>
+    <message>
+        <source>ring trend: needs %1 rings with 2 hits each (%2 here)</source>
+        <translation>环趋势：需要 %1 个环各有 2 次击中（此处 %2 个）</translation>
+    </message>
+    <message>
+        <source>the lights of this protocol do not separate left from upper: no side figures</source>
+        <translation>此训练计划的灯无法区分左和上：没有两侧的数值</translation>
+    </message>
+    <message>
+        <source>times include the reach from the previous light</source>
+        <translation>时间包含从上一个灯伸手过来的过程</translation>
     </message>
 </context>
 <context>

@@ -235,10 +235,15 @@ private slots:
         QCOMPARE(right["steps"].toInt(), 1);
         QCOMPARE(right["misses"].toInt(), 1);
         QVERIFY(right["mean_ms"].isNull());
+        QCOMPARE(field["method"].toString(), QStringLiteral("ols-t/1"));
         const QJsonObject leftRight = field["left_minus_right"].toObject();
-        QVERIFY(leftRight["difference_ms"].isNull());
-        QCOMPARE(leftRight["marked"].toBool(), false);
-        QCOMPARE(leftRight["miss_rate_difference"].toDouble(), -1.0);
+        QVERIFY(leftRight["estimate_ms"].isNull());
+        QVERIFY(leftRight["verdict"].isNull());
+        QCOMPARE(leftRight["no_figure"].toString(), QStringLiteral("too_few_hits"));
+        // No miss of 2 on the left against 1 of 1 on the right: Fisher's p is 1/3.
+        const QJsonObject misses = field["left_right_misses"].toObject();
+        QVERIFY(std::abs(misses["fisher_p"].toDouble() - 1.0 / 3) < 1e-12);
+        QVERIFY(misses["more_misses"].isNull());
         QCOMPARE(field["rings"].toArray().size(), 5);
 
         const Outcome exported = kezctl({"export", "--test", QString::number(m_randomTest), "--json"});
@@ -246,11 +251,13 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(exported.out).object()["field"].toObject(), field);
     }
 
-    // A drawn athlete 80 ms slower on the left of the panel: the field of its test marks the
-    // left slower; the same athlete without it marks nothing. Over several seeds.
+    // A drawn athlete 80 ms slower on the left of the panel: the field of its test judges the
+    // left clearly slower, by about 80 ms; the same athlete without it gets no clear verdict; and
+    // neither gets one up or down. Over several seeds (how often the intervals hold the truth is
+    // the calibration benchmark's to say).
     void fieldOfADrawnAthlete_data() {
         QTest::addColumn<QString>("athlete");
-        QTest::addColumn<bool>("leftMarked");
+        QTest::addColumn<bool>("leftSlower");
         for (const int seed : {1, 7, 42, 1234}) {
             QTest::addRow("left=80, seed %d", seed)
                 << QStringLiteral("rt=350,sd=30,left=80,seed=%1").arg(seed) << true;
@@ -259,7 +266,7 @@ private slots:
     }
     void fieldOfADrawnAthlete() {
         QFETCH(QString, athlete);
-        QFETCH(bool, leftMarked);
+        QFETCH(bool, leftSlower);
         // "Reactive Long Sequence 80": every light of the 80, one a second.
         const Outcome run = kezctl({"run", "--protocol", "25", "--client", "1", "--interval", "1000",
                                     "--athlete", athlete, "--virtual-time", "--json"});
@@ -268,16 +275,10 @@ private slots:
         QVERIFY(testId > 0);
         const QJsonObject field = figures({"--test", QString::number(testId)})["field"].toObject();
         const QJsonObject leftRight = field["left_minus_right"].toObject();
-        QCOMPARE(leftRight["marked"].toBool(), leftMarked);
-        QCOMPARE(field["upper_minus_lower"].toObject()["marked"].toBool(), false);
-        if (leftMarked) {
-            QVERIFY(std::abs(leftRight["difference_ms"].toDouble() - 80) < 20);
-            QCOMPARE(field["marked"].toArray().size(), 1);
-            QVERIFY(field["marked"].toArray()[0].toString().startsWith("left slower by "));
-        } else {
-            QVERIFY(std::abs(leftRight["difference_ms"].toDouble()) < 30);
-            QCOMPARE(field["marked"].toArray().size(), 0);
-        }
+        QVERIFY(std::abs(leftRight["estimate_ms"].toDouble() - (leftSlower ? 80 : 0)) < 20);
+        QCOMPARE(leftRight["verdict"].toString() == QLatin1String("clear"), leftSlower);
+        QVERIFY(field["upper_minus_lower"].toObject()["verdict"].toString() != QLatin1String("clear"));
+        QCOMPARE(field["lines"].toArray()[0].toString().startsWith("left slower by "), leftSlower);
     }
 
     void refusesWhatItCannotDo_data() {

@@ -52,6 +52,7 @@ private slots:
     void cleanupTestCase();
     void scriptedRunIsStoredAsPrinted();
     void drawnGoNoGoRunIsStoredAsPrinted();
+    void selfPacedRunWithWrongStrikesEnds();
     void overridesAndNoSave();
     void realTimersRunTheSameTest();
     void badArgumentsGiveOneLine_data();
@@ -174,6 +175,18 @@ void TestKezctlRun::drawnGoNoGoRunIsStoredAsPrinted() {
     QCOMPARE(scalar(QStringLiteral("select test_RT_NOGOHITS from tests where test_UNID = %1").arg(testId))
                  .toDouble(),
              summary.value(QStringLiteral("nogohits")).toDouble());
+}
+
+// An athlete who sometimes strikes another light first still finishes a self-paced test: it
+// strikes the lit light once it sees it still waiting, and every step gets its time.
+void TestKezctlRun::selfPacedRunWithWrongStrikesEnds() {
+    const Outcome run = kezctl({"run", "--protocol", "1", "--client", "1", "--virtual-time", "--json",
+                                "--no-save", "--athlete", "rt=350,sd=60,wrong=0.1,seed=101"});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QJsonArray rows = QJsonDocument::fromJson(run.out).object().value(QStringLiteral("rows")).toArray();
+    QCOMPARE(rows.size(), 10);
+    for (const QJsonValue& row : rows)
+        QVERIFY(row.toObject().value(QStringLiteral("col3")).toString().toInt() > 0);
 }
 
 void TestKezctlRun::overridesAndNoSave() {

@@ -291,12 +291,13 @@ QImage renderSideDifference(const std::vector<ProgressEntry>& entries, const QCo
     QPainter painter(&image);
 
     const auto ticked = tickedEntries(entries);
-    // A scale symmetric around 0 in whole tens of ms, so the zero line stays in the middle
-    // and a shrinking difference reads as a line closing in on it.
+    // A scale symmetric around 0 in whole tens of ms that holds every interval, so the zero line
+    // stays in the middle and a shrinking difference reads as a line closing in on it.
     double largest = 0;
     for (const ProgressEntry* entry : ticked) {
-        if (entry->leftRightMs)
-            largest = std::max(largest, std::abs(*entry->leftRightMs));
+        if (entry->leftRight)
+            largest = std::max({largest, std::abs(entry->leftRight->interval.low),
+                                std::abs(entry->leftRight->interval.high)});
     }
     const int limit = std::max(10, int(std::ceil(largest / 10.0)) * 10);
     // The scale's words stand in the margins above and below its range, clear of the line.
@@ -321,12 +322,26 @@ QImage renderSideDifference(const std::vector<ProgressEntry>& entries, const QCo
     axisText(bottom + 8,
              QCoreApplication::translate("kez::ProgressSummary", "-%1 ms right slower").arg(limit));
 
+    // The first and the last test stand clear of the frame, so their bars show whole.
+    const int margin = 4;
     const int a = int(ticked.size());
-    const double step = a == 1 ? 0.0 : double(w - 1) / double(a - 1);
+    const double step = a == 1 ? 0.0 : double(w - 1 - 2 * margin) / double(a - 1);
+    // Each test's interval, a vertical bar with short caps in a paler shade, under the line.
+    const QColor paler = QColor::fromRgbF(0.5 * lineColour.redF() + 0.5, 0.5 * lineColour.greenF() + 0.5,
+                                          0.5 * lineColour.blueF() + 0.5);
+    painter.setPen(QPen(paler, 1));
     QPolygon line;
     for (int i = 0; i < a; ++i) {
-        if (ticked[i]->leftRightMs)
-            line << QPoint(int(std::lround(step * i)), y(*ticked[i]->leftRightMs));
+        const std::optional<FieldEstimate>& effect = ticked[i]->leftRight;
+        if (!effect)
+            continue;
+        const int x = margin + int(std::lround(step * i));
+        const int high = y(effect->interval.high);
+        const int low = y(effect->interval.low);
+        painter.drawLine(x, high, x, low);
+        painter.drawLine(x - 2, high, x + 2, high);
+        painter.drawLine(x - 2, low, x + 2, low);
+        line << QPoint(x, y(effect->ms));
     }
     painter.end();
     const QRgb colour = lineColour.rgb();

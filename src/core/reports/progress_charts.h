@@ -65,8 +65,9 @@ bool tickedShareOneProtocol(const std::vector<ProgressEntry>& entries);
 // Empty when the side chart is drawn, else why it is not.
 QString sideDifferenceNote(const std::vector<ProgressEntry>& entries);
 
-// The ticked tests' left - right difference of mean hit times from first to last, around a zero
-// line, with its scale in ms; a null picture unless the ticked tests share one protocol.
+// The ticked tests' left - right effect (the visual field's b) from first to last, each with its
+// 97.5% interval as a bar, around a zero line, on a scale in ms that holds every interval; a
+// test without the figure has no point. A null picture unless the ticked tests share one protocol.
 QImage renderSideDifference(const std::vector<ProgressEntry>& entries, const QColor& lineColour);
 
 } // namespace kez

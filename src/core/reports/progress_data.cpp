@@ -43,7 +43,7 @@ std::optional<std::vector<ProgressEntry>> readProgressEntries(QSqlDatabase db, q
         return std::nullopt;
     }
     std::vector<ProgressEntry> entries;
-    std::vector<FieldTest> fields; // the steps of each entry for its left - right difference
+    std::vector<FieldTest> fields; // the Go steps of each entry for its left - right effect
     QHash<qint64, int> indexOfTest;
     while (query.next()) {
         ProgressEntry entry;
@@ -91,7 +91,7 @@ std::optional<std::vector<ProgressEntry>> readProgressEntries(QSqlDatabase db, q
         fields[*found].steps.push_back({query.value(4).toInt(), query.value(5).toInt(), false, time1, time2});
     }
     for (std::size_t i = 0; i < entries.size(); ++i)
-        entries[i].leftRightMs = fieldLeftRightDifference(fields[i]);
+        entries[i].leftRight = fieldLeftRightOf(fields[i]).estimate;
     return entries;
 }
 

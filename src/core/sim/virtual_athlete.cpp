@@ -146,6 +146,8 @@ void VirtualAthlete::beginStep(std::int64_t litMs, const std::vector<int>& litCh
     if (wrongRoll < profile_.wrongLightProbability && !strike.channels.empty()) {
         // Another light than the first lit one (skip over it).
         const int target = strike.channels.front();
+        strike.rightChannels = strike.channels;
+        strike.correctionMs = reaction + extraReactionMs(litChannels);
         strike.channels = {otherChannel >= target ? otherChannel + 1 : otherChannel};
         strike.wrongLight = true;
     }
@@ -239,7 +241,17 @@ void VirtualAthlete::updateLocked(std::int64_t now) {
             panel_.press(channel);
             held_.push_back(Held{channel, releaseAt, strikes_.size() - 1});
         }
-        pending_.reset();
+        if (pending_->wrongLight) {
+            // The lit light still waits: strike it next (a new step or its going out cancels this).
+            Pending correction;
+            correction.step = pending_->step;
+            correction.litMs = pending_->litMs;
+            correction.pressAt = now + pending_->correctionMs;
+            correction.channels = pending_->rightChannels;
+            pending_ = correction;
+        } else {
+            pending_.reset();
+        }
     }
 }
 

@@ -11,10 +11,13 @@
 // misses (missProbability) is struck late, lateStrikeMs after its reaction time, if it is still
 // lit then, as a person who looked away strikes a light that waits for them: a self-paced step
 // is struck, while a step that goes out after its interval (never longer than the bench's
-// 9,990 ms) stays missed. A strike holds the light(s) down for holdMs, then lets go; a hold
-// longer than the reaction overlaps the next strike, as with alternate hands, and the light(s)
-// held last are let go at their own time. A light still held when it is to be struck again is
-// let go first and struck once it has been up RestrikeUpMs, as a lifted hand strikes again.
+// 9,990 ms) stays missed. A strike on another light (wrongLightProbability) is followed, as a
+// person sees the lit light still waiting, by a strike on the right light one reaction time later
+// if it is still lit then: a self-paced step still ends. A strike holds the light(s) down for
+// holdMs, then lets go; a hold longer than the reaction overlaps the next strike, as with
+// alternate hands, and the light(s) held last are let go at their own time. A light still held
+// when it is to be struck again is let go first and struck once it has been up RestrikeUpMs, as
+// a lifted hand strikes again.
 //
 // It runs in virtual time (attach to a VirtualClock: it acts in the World phase of every
 // millisecond) or in real time (start(): its own thread looks every millisecond).
@@ -57,7 +60,7 @@ struct AthleteProfile {
     double reactionSdMs = 40;
     double missProbability = 0;       // go light not struck in time (struck late if still lit)
     double noGoStrikeProbability = 0; // no-go light struck anyway
-    double wrongLightProbability = 0; // another light struck instead
+    double wrongLightProbability = 0; // another light struck first, the right one a reaction later
     std::uint64_t seed = 1;
     int holdMs = 80;
     int minimumReactionMs = 100;
@@ -128,6 +131,9 @@ private:
         std::vector<int> channels;
         bool wrongLight = false;
         bool late = false;
+        // A wrong strike: the right light(s), struck this long after it.
+        std::vector<int> rightChannels;
+        int correctionMs = 0;
     };
     void beginStep(std::int64_t litMs, const std::vector<int>& litChannels, const Rgb& colour);
     int drawReactionMs();

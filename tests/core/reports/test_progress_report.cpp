@@ -36,14 +36,28 @@ int pixelsOfColour(const QImage& image, QRgb colour) {
 const QRgb DropLine = qRgb(207, 207, 207);
 
 // The first light of the 80-light panel in the left (or right) half of the bench's grid.
-ResultRow lightOnSide(bool left, int time1, int time2, int aux = 0) {
+ResultRow lightIn(bool left, bool upper, int time1, int time2, int aux = 0) {
     for (int q = 1; q <= 4; ++q)
         for (int l = 1; l <= 20; ++l) {
             int x = 0, y = 0;
-            if (fieldCellOf(0, q, l, &x, &y) && (2 * x < 10) == left)
+            if (fieldCellOf(0, q, l, &x, &y) && (2 * x < 10) == left && (2 * y < 8) == upper)
                 return {aux, q, l, time1, time2};
         }
     return {};
+}
+
+// Four hits in each quadrant, mean - 10 and mean + 10 alternately: the left's mean `left`,
+// the right's `right`. `reactionInTime2`: the times stand in TIME2 (a self-paced test).
+std::vector<ResultRow> hitsBySide(int left, int right, bool reactionInTime2) {
+    std::vector<ResultRow> rows;
+    for (const bool isLeft : {true, false})
+        for (const bool isUpper : {true, false})
+            for (int i = 0; i < 4; ++i) {
+                const int time = (isLeft ? left : right) + (i % 2 == 0 ? -10 : 10);
+                rows.push_back(reactionInTime2 ? lightIn(isLeft, isUpper, 5, time)
+                                               : lightIn(isLeft, isUpper, time, 9));
+            }
+    return rows;
 }
 
 // Whether any pixel of the column x within rows y - 1 .. y + 1 has the colour.
@@ -317,25 +331,27 @@ private slots:
             QCOMPARE(waterfall.pixel(start(m)), qRgb(255, 0, 0));
     }
 
-    // A left slowdown that shrinks over two tests of one protocol: each test's difference reads
-    // the mode's own time column, leaves out misses and No-Go steps, and the chart runs from
-    // the first difference at the top of its scale to the smaller last one above the zero line.
-    // A third protocol among the ticked tests takes the chart away.
+    // A left slowdown that shrinks over two tests of one protocol: each test's effect reads the
+    // mode's own time column and leaves out misses and No-Go steps. With 8 hits a side, residuals
+    // of -/+10 and t(0.9875, 13) = 2.532638, each interval is the effect -/+ 14.05 ms. The chart
+    // runs from the first effect near the top of its scale to the smaller last one above the zero
+    // line, each with its interval. A third protocol among the ticked tests takes the chart away.
     void leftRightOverTimeOfOneProtocol() {
         const qint64 client = addClient(m_db, "Lea", "Side");
         TestRow early; // Reactive: time 1 is the reaction
         early.clientId = client;
         early.rtAve = 350;
         early.rtMax = 420;
-        early.results = {lightOnSide(true, 400, 9), lightOnSide(true, 420, 9), lightOnSide(true, 0, 0),
-                         lightOnSide(true, 900, 0, 1), lightOnSide(false, 300, 9), lightOnSide(false, 300, 9)};
-        TestRow later = early; // Proactive: time 2 is the reaction
+        early.results = hitsBySide(400, 300, false);
+        early.results.push_back(lightIn(true, true, 0, 0));      // a miss
+        early.results.push_back(lightIn(true, true, 900, 0, 1)); // a No-Go step
+        TestRow later = early;                                   // Proactive: time 2 is the reaction
         later.mode = 0;
         later.created += 100;
-        later.results = {lightOnSide(true, 5, 340), lightOnSide(false, 5, 290), lightOnSide(false, 5, 310)};
-        TestRow rightOnly = early; // no left hit: no difference
+        later.results = hitsBySide(340, 300, true);
+        TestRow rightOnly = early; // no left hit: no figure
         rightOnly.created += 200;
-        rightOnly.results = {lightOnSide(false, 300, 0), lightOnSide(true, 0, 0)};
+        rightOnly.results = {lightIn(false, true, 300, 0), lightIn(true, true, 0, 0)};
         TestRow otherProtocol = early;
         otherProtocol.created += 300;
         otherProtocol.protocolId = 2;
@@ -346,9 +362,10 @@ private slots:
         auto entries = readProgressEntries(m_db, client, 0, &error);
         QVERIFY2(entries, qPrintable(error));
         QCOMPARE(int(entries->size()), 4);
-        QCOMPARE((*entries)[0].leftRightMs, std::optional<double>(110.0));
-        QCOMPARE((*entries)[1].leftRightMs, std::optional<double>(40.0));
-        QVERIFY(!(*entries)[2].leftRightMs);
+        QCOMPARE((*entries)[0].leftRight->ms, 100.0);
+        QVERIFY(std::abs((*entries)[0].leftRight->interval.high - 114.05) < 0.01);
+        QCOMPARE((*entries)[1].leftRight->ms, 40.0);
+        QVERIFY(!(*entries)[2].leftRight);
         QCOMPARE((*entries)[3].protocolId, qint64(2));
 
         // Two protocols ticked: no chart, a note, and the page says so where the chart would be.
@@ -362,19 +379,27 @@ private slots:
         const QImage chart = renderSideDifference(*entries, Qt::blue);
         QCOMPARE(chart.size(), QSize(SideDifferenceWidth, SideDifferenceHeight));
         const QRgb blue = qRgb(0, 0, 255);
-        // Scale +-110 ms between rows 16 and 93, zero at row 54: 110 ms at row 16, 40 ms at row 40.
-        QVERIFY(columnHas(chart, 0, 16, blue));
-        QVERIFY(columnHas(chart, SideDifferenceWidth / 2 - 1, 40, blue)); // the later test, midway
-        QVERIFY(!columnHas(chart, SideDifferenceWidth / 2 - 1, 16, blue));
-        QVERIFY(!columnHas(chart, SideDifferenceWidth - 1, 54, blue)); // the test without a difference
+        const QRgb paleBlue = qRgb(128, 128, 255);
+        // Scale +-120 ms (the largest interval end, 114 ms) between rows 16 and 93, zero at row 54;
+        // the tests from column 4 to column w - 5. The first: 100 ms at row 22 with its interval
+        // from row 18 to 27; the second, midway: 40 ms at row 41.
+        QVERIFY(columnHas(chart, 4, 22, blue));
+        QCOMPARE(chart.pixel(4, 18), paleBlue);
+        QCOMPARE(chart.pixel(4, 27), paleBlue);
+        QCOMPARE(chart.pixel(4, 29), qRgb(255, 255, 255)); // below the bar
+        QVERIFY(columnHas(chart, SideDifferenceWidth / 2 - 1, 41, blue));
+        QVERIFY(!columnHas(chart, SideDifferenceWidth / 2 - 1, 22, blue));
+        QVERIFY(!columnHas(chart, SideDifferenceWidth - 5, 54, blue)); // the test without a figure
+        QCOMPARE(pixelsOfColour(chart.copy(SideDifferenceWidth - 8, 0, 8, SideDifferenceHeight), paleBlue),
+                 0);
         QCOMPARE(chart.pixel(SideDifferenceWidth - 20, 54), qRgb(96, 96, 96)); // the zero line
 
-        // A right slowdown is drawn below the zero line.
+        // A right slowdown is drawn below the zero line: -20 ms (-30 to -10) on a scale of +-30.
         std::vector<ProgressEntry> rightSlower{entry(300), entry(300)};
-        rightSlower[0].leftRightMs = -20.0;
-        rightSlower[1].leftRightMs = -20.0;
+        rightSlower[0].leftRight = FieldEstimate{-20.0, 4.0, {-30.0, -10.0}};
+        rightSlower[1].leftRight = rightSlower[0].leftRight;
         const QImage below = renderSideDifference(rightSlower, Qt::blue);
-        QVERIFY(columnHas(below, SideDifferenceWidth / 2, 93, blue));
+        QVERIFY(columnHas(below, SideDifferenceWidth / 2, 79, blue));
 
         // The page carries the chart under the summary; with two protocols the note instead.
         const QImage page = renderProgressPage(buildProgressReport("Lea Side", *entries, Qt::blue, Qt::black));

@@ -166,6 +166,45 @@ private slots:
         QCOMPARE(made[0].pressMs - made[0].litMs, std::int64_t(300 + profile.lateStrikeMs));
     }
 
+    // A wrong strike leaves the lit light waiting: the athlete strikes it one reaction later, so
+    // a self-paced test still ends; a light gone out by then is left alone.
+    void rightLightFollowsAWrongStrike_data() {
+        QTest::addColumn<int>("litForMs"); // 0: stays lit
+        QTest::addColumn<int>("strikes");
+        QTest::newRow("stays lit") << 0 << 2;
+        QTest::newRow("out before the second reaction") << 450 << 1;
+    }
+    void rightLightFollowsAWrongStrike() {
+        QFETCH(int, litForMs);
+        QFETCH(int, strikes);
+        AthleteProfile profile;
+        profile.reactionMeanMs = 300;
+        profile.reactionSdMs = 0;
+        profile.wrongLightProbability = 1;
+        VirtualClock clock;
+        VirtualPanel panel{clock, VirtualPanelConfig::of(80, 2)};
+        VirtualAthlete athlete(panel, clock, profile);
+        athlete.attach(clock);
+        const std::uint8_t on[9] = {0, 2, 1, 7, 0, 255, 0, 0, 0}; // light command: channel 7 green
+        const std::uint8_t off[9] = {0, 2, 1, 7, 0, 0, 0, 0, 0};
+        panel.handleSetFeature(on, 9);
+        if (litForMs > 0) {
+            clock.advance(litForMs);
+            panel.handleSetFeature(off, 9);
+        }
+        clock.advance(2000);
+        const std::vector<StrikeTruth> made = athlete.strikes();
+        QCOMPARE(int(made.size()), strikes);
+        QVERIFY(made[0].wrongLight);
+        QVERIFY(made[0].channels != std::vector<int>{7});
+        QCOMPARE(made[0].pressMs - made[0].litMs, std::int64_t(300));
+        if (strikes == 2) {
+            QVERIFY(!made[1].wrongLight);
+            QCOMPARE(made[1].channels, std::vector<int>{7});
+            QCOMPARE(made[1].pressMs - made[1].litMs, std::int64_t(600));
+        }
+    }
+
     // The script's delays are the true strike times; each poll sees the strike at most one
     // poll period after it happened, on the lit channel, once.
     void scriptedStrikesInVirtualTime() {
@@ -246,11 +285,15 @@ private slots:
         QVERIFY(strikesWith(profile).empty());
         profile.missProbability = 0;
         profile.wrongLightProbability = 1;
+        int wrong = 0;
         for (const auto& s : strikesWith(profile)) {
-            QVERIFY(s.wrongLight);
             QCOMPARE(s.channels.size(), std::size_t(1));
-            QVERIFY(s.channels[0] != PanelLayout().channel(1, s.step % 20 + 1) && s.channels[0] < 80);
+            const int lit = PanelLayout().channel(1, s.step % 20 + 1);
+            QCOMPARE(s.channels[0] == lit, !s.wrongLight); // the right light only after the wrong one
+            QVERIFY(s.channels[0] < 80);
+            wrong += s.wrongLight ? 1 : 0;
         }
+        QCOMPARE(wrong, 200);
         profile.wrongLightProbability = 0;
         profile.isNoGo = [](const Rgb& c) { return c.green > 0; }; // every light here is a no-go
         profile.noGoStrikeProbability = 0;

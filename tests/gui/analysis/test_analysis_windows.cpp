@@ -356,19 +356,12 @@ private slots:
     // protocols ticked a note takes its place, and unticking the stranger brings it back.
     void progressShowsLeftRightOfOneProtocol() {
         const qint64 client = addClient(m_db, "Eva", "Side");
-        TestRow first{client,
-                      0,
-                      0,
-                      1700000000,
-                      1,
-                      "",
-                      300,
-                      350,
-                      400,
-                      1,
-                      0,
-                      255,
-                      {{0, 1, 1, 400, 0}, {0, 4, 20, 300, 0}}};
+        TestRow first{client, 0, 0, 1700000000, 1, "", 300, 350, 400, 1, 0, 255, {}};
+        // Light 1 of sections 1 to 4: upper left, upper right, lower left, lower right; four hits
+        // each, so each half has the 8 the left - right figure needs.
+        for (int q = 1; q <= 4; ++q)
+            for (int i = 0; i < 4; ++i)
+                first.results.push_back({0, q, 1, (q % 2 == 1 ? 400 : 300) + 10 * i, 0});
         TestRow second = first;
         second.created += 100;
         second.protocolId = 3;
@@ -383,7 +376,7 @@ private slots:
         report.ListView1->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
         QVERIFY(!report.ImageSides->isHidden());
         QVERIFY(report.LabelSidesNote->isHidden());
-        QVERIFY(report.report().entries[0].leftRightMs);
+        QVERIFY(report.report().entries[0].leftRight);
         QVERIFY(!report.report().sideDifference.isNull());
         QCOMPARE(report.ImageSides->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
                  report.report().sideDifference);
@@ -637,7 +630,7 @@ private slots:
         TFormViewData view("windows", m_messages, &printer);
         view.OpenForTest(testId);
         const QRegularExpressionMatch marked =
-            QRegularExpression("^左侧较慢 (\\d+) ms（95% 区间 \\d+ 至 \\d+）\n")
+            QRegularExpression("^左侧较慢 (\\d+) ms（97.5% 区间 \\d+ 至 \\d+）：明确\n")
                 .match(view.LabelFieldLines->text());
         QVERIFY2(marked.hasMatch(), qPrintable(view.LabelFieldLines->text()));
         QVERIFY(std::abs(marked.captured(1).toInt() - 80) <= 3);
