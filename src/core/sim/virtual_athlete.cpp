@@ -69,9 +69,11 @@ void VirtualAthlete::attach(VirtualClock& clock) {
 }
 
 void VirtualAthlete::detach() {
-    if (attachedClock_)
-        attachedClock_->removeObserver(observerId_);
+    if (!attachedClock_)
+        return;
+    attachedClock_->removeObserver(observerId_);
     attachedClock_ = nullptr;
+    letGoOfEverything();
 }
 
 void VirtualAthlete::start() {
@@ -93,8 +95,23 @@ void VirtualAthlete::start() {
 
 void VirtualAthlete::stop() {
     running_.store(false);
-    if (thread_.joinable())
-        thread_.join();
+    if (!thread_.joinable())
+        return;
+    thread_.join();
+    letGoOfEverything();
+}
+
+void VirtualAthlete::letGoOfEverything() {
+    // An athlete who walks away takes the hands off the panel: a light left held down would
+    // never come down again for the next test on the same bench, so it could not be struck.
+    std::lock_guard lock(mutex_);
+    const std::int64_t now = clock_.nowMs();
+    for (const Held& held : held_) {
+        panel_.release(held.channel);
+        strikes_[held.strike].releaseMs = std::min(strikes_[held.strike].releaseMs, now);
+    }
+    held_.clear();
+    pending_.reset();
 }
 
 void VirtualAthlete::update() {

@@ -112,6 +112,7 @@ public:
 
     // Virtual time: acts in every millisecond the clock advances (until detached/destroyed).
     void attach(VirtualClock& clock);
+    // Detached or stopped, the athlete lets go of every light it holds and strikes no more.
     void detach();
     // Real time: a thread of its own looks at the panel every millisecond.
     void start();
@@ -139,6 +140,7 @@ private:
     int drawReactionMs();
     int extraReactionMs(const std::vector<int>& litChannels) const;
     void updateLocked(std::int64_t now);
+    void letGoOfEverything();
 
     VirtualPanel& panel_;
     const Clock& clock_;

@@ -1,10 +1,10 @@
 #include "panel/cusb.h"
-#include "test_main.h"
 #include "panel/panel_layout.h"
 #include "panel/panel_ops.h"
 #include "sim/virtual_athlete.h"
 #include "sim/virtual_hid_backend.h"
 #include "sim/virtual_panel.h"
+#include "test_main.h"
 #include "timing/clock.h"
 #include "timing/virtual_clock.h"
 #include "timing/virtual_timer.h"
@@ -321,6 +321,30 @@ private slots:
             return reactions;
         };
         QVERIFY(reactionsWith(lone) != reactionsWith(secondBench));
+    }
+
+    // An athlete detached while it holds a light lets go of it, so the next athlete on the same
+    // panel can strike that light: a light left down would never come down again.
+    void detachedAthleteLetsGo() {
+        VirtualClock clock;
+        VirtualPanel panel{clock, VirtualPanelConfig::of(80, 2)};
+        const std::uint8_t on[9] = {0, 2, 1, 7, 0, 255, 0, 0, 0}; // light command: channel 7 green
+        {
+            VirtualAthlete first(panel, clock, *VirtualAthlete::parseScript("100"), 5000);
+            first.attach(clock);
+            panel.handleSetFeature(on, 9);
+            clock.advance(200);
+            QVERIFY(panel.isPressed(7));
+            first.detach();
+            QVERIFY(!panel.isPressed(7));
+            QCOMPARE(first.strikes().front().releaseMs, clock.nowMs());
+        }
+        VirtualAthlete second(panel, clock, *VirtualAthlete::parseScript("100"), 50);
+        second.attach(clock);
+        panel.handleSetFeature(on, 9);
+        clock.advance(120);
+        QVERIFY(panel.isPressed(7));
+        QCOMPARE(int(second.strikes().size()), 1);
     }
 
     // In real time the athlete's own thread strikes; the truth is never earlier than the script.
