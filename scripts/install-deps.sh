@@ -12,6 +12,7 @@ packages=(
   python3
   appstream
   xvfb xauth
+  poppler-utils
   dbus-daemon
   postgresql
 )
