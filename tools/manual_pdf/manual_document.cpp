@@ -25,8 +25,6 @@ namespace kez::manual {
 
 namespace {
 
-// A4 with 20 mm on every side; the page number stands in the lowest 8 mm of the text area.
-const QMarginsF PageMarginsMm(20, 18, 20, 16);
 constexpr qreal FooterMm = 8;
 constexpr qreal BodyPointSize = 10.5;
 // A picture never takes more than this share of a page's height, so its chapter text stays

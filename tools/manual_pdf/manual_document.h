@@ -5,6 +5,7 @@
 // what the test checks is what the build writes.
 
 #include <QImage>
+#include <QMarginsF>
 #include <QString>
 #include <QStringList>
 #include <QTextDocument>
@@ -12,6 +13,9 @@
 #include <optional>
 
 namespace kez::manual {
+
+// A4 with these margins, in mm; the page number stands in the lowest 8 mm of the text area.
+inline const QMarginsF PageMarginsMm(20, 18, 20, 16);
 
 class ManualDocument {
 public:

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPageSize>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -60,9 +61,19 @@ QStringList pdfPages(const QString& pdfFile, QString* error) {
         *error = QStringLiteral("pdftotext is missing: scripts/install-deps.sh installs it (poppler-utils)");
         return {};
     }
+    // Only the pages' text area: a paragraph that runs on to the next page is drawn there
+    // whole, its lines of the page before cut off by the page's edge but kept in the file, where
+    // pdftotext would read them twice.
+    constexpr qreal PointsPerMm = 72 / 25.4;
+    const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
+    const int top = qCeil(kez::manual::PageMarginsMm.top() * PointsPerMm);
+    const int bottom = qFloor(a4.height() - kez::manual::PageMarginsMm.bottom() * PointsPerMm);
     QProcess reader;
-    reader.start(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                             pdfFile, QStringLiteral("-")});
+    reader.start(pdftotext,
+                 {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                  QStringLiteral("-x"), QStringLiteral("0"), QStringLiteral("-y"), QString::number(top),
+                  QStringLiteral("-W"), QString::number(qCeil(a4.width())), QStringLiteral("-H"),
+                  QString::number(bottom - top), pdfFile, QStringLiteral("-")});
     if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
         *error = QStringLiteral("pdftotext cannot read %1: %2")
                      .arg(pdfFile, QString::fromUtf8(reader.readAllStandardError()));
@@ -73,6 +84,20 @@ QStringList pdfPages(const QString& pdfFile, QString* error) {
     QStringList pages = readable(QString::fromUtf8(reader.readAllStandardOutput())).split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
+    // Each page ends with its number, which is taken off: a paragraph runs on over it.
+    for (int number = 1; number <= pages.size(); ++number) {
+        QString& page = pages[number - 1];
+        const QString footer = QString::number(number);
+        page = page.trimmed();
+        if (!page.endsWith(footer)) {
+            *error = QStringLiteral("%1: page %2 does not end with its number:\n%3")
+                         .arg(pdfFile)
+                         .arg(number)
+                         .arg(page);
+            return {};
+        }
+        page.chop(footer.size());
+    }
     return pages;
 }
 
@@ -89,7 +114,7 @@ struct PagedFixture {
     QString lastParagraph = QStringLiteral("The last words.");
     PagedFixture() {
         document.setMarkdown(QStringLiteral("# Manual\n\n## 1. One\n\n%1\n\n## 2. Two\n\nThe last words.\n")
-                                 .arg(QStringLiteral("A line of text. ").repeated(40)));
+                                 .arg(QStringLiteral("A line of text. ").repeated(150)));
         document.setPageSize(QSizeF(300, 200));
     }
 };
@@ -226,11 +251,9 @@ private slots:
                 chapters << readable(chapter);
             QCOMPARE(listed, chapters);
 
-            QVERIFY2(withoutBlanks(pages.join(QString()))
-                         .endsWith(withoutBlanks(manual->lastParagraph()) + QString::number(pages.size())),
-                     qPrintable(
-                         QStringLiteral("%1 does not end with the last paragraph \"%2\" and its page number")
-                             .arg(built, manual->lastParagraph())));
+            QVERIFY2(withoutBlanks(pages.join(QString())).endsWith(withoutBlanks(manual->lastParagraph())),
+                     qPrintable(QStringLiteral("%1 does not end with the last paragraph \"%2\"")
+                                    .arg(built, manual->lastParagraph())));
         }
     }
 
@@ -241,9 +264,8 @@ private slots:
         QTest::addColumn<QString>("lastParagraph");
         QTest::addColumn<QString>("named");
         QTest::newRow("all there") << 0 << QString() << QStringLiteral("The last words.") << QString();
-        QTest::newRow("last page not drawn")
-            << 1 << QString() << QStringLiteral("The last words.")
-            << QStringLiteral("\"The last words.\" in the chapter \"2. Two\"");
+        QTest::newRow("last page not drawn") << 1 << QString() << QStringLiteral("The last words.")
+                                             << QStringLiteral("does not stand whole on any of the");
         QTest::newRow("chapter not in the document")
             << 0 << QStringLiteral("3. Three") << QStringLiteral("The last words.")
             << QStringLiteral("heading \"3. Three\" is missing");
