@@ -142,7 +142,8 @@ private slots:
                                            QStringLiteral("11. Settings"),
                                            QStringLiteral("12. The timing check"),
                                            QStringLiteral("13. The clinic server"),
-                                           QStringLiteral("14. Troubleshooting")};
+                                           QStringLiteral("14. Troubleshooting"),
+                                           QStringLiteral("15. How the figures are worked out")};
         QTest::newRow("zh_CN") << QStringLiteral("zh_CN")
                                << QStringList{QStringLiteral("1. 启动训练器"),
                                               QStringLiteral("2. 虚拟点光板"),
@@ -157,7 +158,8 @@ private slots:
                                               QStringLiteral("11. 设置"),
                                               QStringLiteral("12. 计时检查"),
                                               QStringLiteral("13. 诊所数据库服务器"),
-                                              QStringLiteral("14. 故障排除")};
+                                              QStringLiteral("14. 故障排除"),
+                                              QStringLiteral("15. 这些数字如何得出")};
     }
 
     void manualHasItsChaptersAndPictures() {
