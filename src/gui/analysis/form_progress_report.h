@@ -95,9 +95,9 @@ public:
     QLabel* LabelChange;
     QPushButton* ButtonMarkBaseline;       // the selected tests become the baseline
     QPushButton* ButtonFirstThreeBaseline; // back to the series' first three
-    QLabel* LabelSides;      // the side chart's title
-    QLabel* ImageSides;      // left - right of the ticked tests of one protocol
-    QLabel* LabelSidesNote;  // why the side chart is not drawn
+    QLabel* LabelSides;                    // the side chart's title
+    QLabel* ImageSides;                    // left - right of the ticked tests of one protocol
+    QLabel* LabelSidesNote;                // why the side chart is not drawn
     QLabel* Label16;
     QPlainTextEdit* Memo1;
     QPushButton* ButtonPrint;
@@ -115,6 +115,7 @@ public:
 private:
     void buildControls();
     void setRunTimeCaptions();
+    void fitListColumns();
     void prepareForClient(qint64 clientId, const QString& clientName, qint64 fromTestId);
     void updateProtocolCaption();
     void chooseProtocol(qint64 fromTestId);

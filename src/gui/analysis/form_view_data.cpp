@@ -6,6 +6,7 @@
 #include "analysis/colour_swatch.h"
 #include "analysis/report_printer.h"
 #include "common/message_presenter.h"
+#include "common/screen_fit.h"
 #include "insights/change_reader.h"
 #include "reports/change_statement.h"
 #include "reports/chart_axes.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSqlDatabase>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -34,7 +36,6 @@
 namespace kez {
 
 namespace {
-
 
 constexpr int DataValueMinimumWidth = 120;
 
@@ -99,7 +100,8 @@ void TFormViewData::buildControls() {
     buttons->addWidget(ButtonCancel);
 
     auto* main = new QVBoxLayout(this);
-    main->addWidget(PanelGrid);
+    // On a laptop screen the window opens maximised and its picture scrolls; the buttons stay.
+    main->addWidget(inScrollArea(PanelGrid));
     main->addLayout(buttons);
 
     connect(ButtonPrint, &QPushButton::clicked, this, &TFormViewData::ButtonPrintClick);
@@ -248,7 +250,8 @@ QWidget* TFormViewData::buildChartsPanel() {
     LabelMinimum = makeNamed<QLabel>(QStringLiteral("LabelMinimum"));
     Label8 = makeNamed<QLabel>(QStringLiteral("Label8"));
     // The charts come with their axes: the figures are wider and higher than the charts.
-    const QSize timeFigure(ChartAxisLeft + ChartWidth + ChartAxisRight, ChartAxisTop + ChartHeight + ChartAxisBottom);
+    const QSize timeFigure(ChartAxisLeft + ChartWidth + ChartAxisRight,
+                           ChartAxisTop + ChartHeight + ChartAxisBottom);
     const QSize distributionFigure(timeFigure.width(), ChartAxisTop + ChartHeight + DistributionAxisBottom);
     Image2 = picture(QStringLiteral("Image2"), timeFigure);
     layout->addWidget(Label2, 0, 0, 1, 2);

@@ -12,6 +12,7 @@
 #include "clients/form_user_bench.h"
 #include "clients/form_user_edit.h"
 #include "common/message_presenter.h"
+#include "common/screen_fit.h"
 #include "data/database.h"
 #include "data/database_server.h"
 #include "dialogs/about_box.h"
@@ -64,6 +65,8 @@ TFormTestBench::TFormTestBench(TestBenchDependencies deps, QWidget* parent)
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_deps(std::move(deps)), m_connectionName(m_deps.station.connectionName()) {
     setObjectName(QStringLiteral("FormTestBench"));
+    // Every window of the program, this one included, opens within its screen.
+    new WindowsWithinScreens(this);
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
@@ -265,12 +268,13 @@ bool TFormTestBench::FormShow() {
     const bool databaseUsable = openDatabase(m_connectionName, databaseFile, &error).isOpen();
     if (!databaseUsable)
         m_deps.messages.databaseError(
-            this, onServer ? error + QStringLiteral("\n\n") +
-                                 tr("The database server cannot be reached. Check the network and the server "
-                                    "(kezctl check-server). No test can start until the server is back; tests "
-                                    "finished but not stored are kept on this computer and stored in order once "
-                                    "the server is back.")
-                           : error);
+            this, onServer
+                      ? error + QStringLiteral("\n\n") +
+                            tr("The database server cannot be reached. Check the network and the server "
+                               "(kezctl check-server). No test can start until the server is back; tests "
+                               "finished but not stored are kept on this computer and stored in order once "
+                               "the server is back.")
+                      : error);
 
     SettingsRecord& settings = m_deps.settings;
     settings = SettingsFile(m_deps.root.settingsFile()).loadOrDefault();
@@ -358,11 +362,11 @@ void TFormTestBench::FormClose() {
         const SettingsFile file(m_deps.root.settingsFile());
         QString why;
         if (!file.write(m_deps.settings, &why)) {
-            m_deps.messages.inform(
-                this, tr("Settings File"),
-                tr("The settings could not be saved to %1.\n%2\nThe settings changed in this session will not be "
-                   "there at the next start.")
-                    .arg(QDir::toNativeSeparators(file.path()), why));
+            m_deps.messages.inform(this, tr("Settings File"),
+                                   tr("The settings could not be saved to %1.\n%2\nThe settings changed in "
+                                      "this session will not be "
+                                      "there at the next start.")
+                                       .arg(QDir::toNativeSeparators(file.path()), why));
         }
     }
     // The program ends with its bench, whatever other windows are still open.
@@ -406,7 +410,8 @@ void TFormTestBench::UserManual1Click() {
     const QString shown = QDir::toNativeSeparators(path);
     const QString caption = tr("User Manual");
     if (!QFileInfo(path).isFile()) {
-        m_deps.messages.inform(this, caption, tr("The user manual is not installed. File not found:\n%1").arg(shown));
+        m_deps.messages.inform(this, caption,
+                               tr("The user manual is not installed. File not found:\n%1").arg(shown));
         return;
     }
     if (!m_deps.desktop.open(QUrl::fromLocalFile(path)))

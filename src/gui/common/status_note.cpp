@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QResizeEvent>
+#include <QTimer>
 
 namespace kez {
 
@@ -75,8 +76,16 @@ void StatusNote::resizeEvent(QResizeEvent* event) {
     fit();
 }
 
+void StatusNote::showEvent(QShowEvent* event) {
+    QLabel::showEvent(event);
+    // The bar lays a note out after showing it: until then it holds its whole text.
+    setText(m_note);
+    QTimer::singleShot(0, this, &StatusNote::fit);
+}
+
 void StatusNote::fit() {
-    const QString shown = wordsThatFit(m_note, fontMetrics(), contentsRect().width() - 2 * margin());
+    const QString shown =
+        isVisible() ? wordsThatFit(m_note, fontMetrics(), contentsRect().width() - 2 * margin()) : m_note;
     // Set only when it changes: setText asks the bar for a new layout, which resizes this again.
     if (shown != text())
         setText(shown);
@@ -85,6 +94,10 @@ void StatusNote::fit() {
     if (!whole)
         tip = m_hint.isEmpty() ? m_note : m_note + QStringLiteral("\n\n") + m_hint;
     setToolTip(tip);
+}
+
+QSize NotesStatusBar::sizeHint() const {
+    return QSize(0, QStatusBar::sizeHint().height());
 }
 
 } // namespace kez

@@ -5,6 +5,7 @@
 // the bar shares its room out and each note keeps what fits.
 
 #include <QLabel>
+#include <QStatusBar>
 #include <QString>
 
 namespace kez {
@@ -33,12 +34,21 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void fit();
 
     QString m_note;
     QString m_hint;
+};
+
+// A status bar that never widens its window (a main window asks its status bar how wide it
+// wants to be, and one of fixed size grows to that): its notes share the window's width.
+class NotesStatusBar : public QStatusBar {
+public:
+    using QStatusBar::QStatusBar;
+    QSize sizeHint() const override;
 };
 
 } // namespace kez

@@ -7,12 +7,25 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace kez {
+
+namespace {
+
+// The strike hint asks for no room of its own: a window squeezed below its wanted size gives
+// its room to the panels, and leaves the hint out (resizeEvent).
+class StrikeHintLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return QSize(0, 0); }
+};
+
+} // namespace
 
 QString VirtualPanelWindow::strikeHint() {
     return tr("Click a light to strike it; it stays down while the button is held.\n"
@@ -29,10 +42,10 @@ VirtualPanelWindow::VirtualPanelWindow(const std::vector<VirtualPanel*>& panels,
     // Only the bench ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     auto* column = new QVBoxLayout(this);
-    auto* hint = new QLabel(strikeHint(), this);
-    hint->setObjectName(QStringLiteral("LabelStrikeHint"));
-    hint->setWordWrap(true);
-    column->addWidget(hint);
+    hint_ = new StrikeHintLabel(strikeHint(), this);
+    hint_->setObjectName(QStringLiteral("LabelStrikeHint"));
+    hint_->setWordWrap(true);
+    column->addWidget(hint_);
     for (VirtualPanel* panel : panels)
         addPanel(panel);
 }
@@ -68,6 +81,15 @@ void VirtualPanelWindow::addPanel(VirtualPanel* panel) {
     // Above the strike hint, below the panels already there.
     auto* column = static_cast<QVBoxLayout*>(layout());
     column->insertWidget(column->count() - 1, box, 1);
+}
+
+void VirtualPanelWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The same height decides whether the hint is shown or not: the wanted size with the hint.
+    const int hintRoom =
+        hint_->heightForWidth(hint_->width() > 0 ? hint_->width() : width()) + layout()->spacing();
+    const int wanted = sizeHint().height() + (hint_->isHidden() ? hintRoom : 0);
+    hint_->setVisible(height() >= wanted);
 }
 
 void VirtualPanelWindow::setOrientation(bool landscape32, bool rotate180) {

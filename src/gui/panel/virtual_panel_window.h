@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+class QLabel;
+
 namespace kez {
 
 class VirtualPanel;
@@ -42,7 +44,14 @@ public:
     // Takes the size its panels ask for, as far as the screen allows, and stays on the screen.
     void fitToContents();
 
+protected:
+    // A window squeezed below its panels' wanted size (beside two benches on a laptop screen)
+    // leaves out the strike hint, which each panel also gives as its tooltip: the lights keep
+    // the room.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    QLabel* hint_ = nullptr;
     std::vector<VirtualPanelView*> views_;
     // The orientation the bench last asked for; none yet: a panel keeps its view's own.
     std::optional<std::pair<bool, bool>> orientation_;

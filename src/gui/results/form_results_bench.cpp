@@ -2,6 +2,7 @@
 
 #include "common/message_presenter.h"
 #include "common/named_widget.h"
+#include "common/status_note.h"
 #include "data/database.h"
 #include "results/export_dialogs.h"
 #include "results/form_edit_text.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -162,7 +164,8 @@ void TFormResultsBench::buildControls() {
 
     // The keyword and parameter fields come and go with their look-in choice; their room stays,
     // so the filter boxes keep their sizes and the table does not jump.
-    for (QWidget* field : std::initializer_list<QWidget*>{LabelKeyword, EditKeyword, LabelParameter, EditParameter}) {
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{LabelKeyword, EditKeyword, LabelParameter, EditParameter}) {
         QSizePolicy policy = field->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         field->setSizePolicy(policy);
@@ -184,6 +187,12 @@ void TFormResultsBench::buildControls() {
     layout->addLayout(filters);
     layout->addWidget(Grid, 1);
     layout->addLayout(buttons);
+    // What the last export wrote, named where the coach looks after it.
+    StatusResults = named(new QStatusBar, "StatusResults");
+    StatusResults->setSizeGripEnabled(false);
+    ExportNote = named(new StatusNote, "ExportNote");
+    StatusResults->addWidget(ExportNote, 1);
+    layout->addWidget(StatusResults);
 }
 
 void TFormResultsBench::connectControls() {
