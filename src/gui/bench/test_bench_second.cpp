@@ -40,6 +40,8 @@ constexpr int SecondBenchWidth = 566;
 // machine may need many seconds to bring a process up.
 constexpr int SecondBenchStartLimitMs = 30000;
 constexpr int PeerNoteMs = 30000;
+// How long a linked second bench takes at most to show its window.
+constexpr int SecondBenchShownMs = 1500;
 
 // Below 200 pixels a squeezed panel's lights get too small to strike.
 constexpr int SmallestPanelSide = 200;
@@ -170,6 +172,13 @@ void TFormTestBench::followPeerLink(bool linked) {
         MenuSecondPanel->setEnabled(false);
         // Also when the second bench took longer than its start limit and got its panel back.
         lendSecondVirtualPanel(true);
+        // The second bench's window comes up just after it links, above this bench's Virtual
+        // Panel window where that stands over its picture: raised again once it is up (a window
+        // manager keeps it above by itself; without one, this does).
+        QTimer::singleShot(SecondBenchShownMs, this, [this] {
+            if (PeerLinked && FormVirtualPanel && FormVirtualPanel->isVisible())
+                FormVirtualPanel->raise();
+        });
         // Two benches run no testing program: the one under way ends here, and the operator is
         // told why. The box waits for the next turn of the event loop: the link's own message
         // handling (its acknowledgement) must not wait for the operator.
@@ -219,8 +228,10 @@ QPoint TFormTestBench::placeForSecondBench() {
     m_tiledForSecondBench = true;
     move(places->firstBench.topLeft());
     // This bench's Virtual Panel window, now with panel 1 only.
-    if (FormVirtualPanel->isVisible())
+    if (FormVirtualPanel->isVisible()) {
+        FormVirtualPanel->setKeptAbove(places->firstPanels.intersects(places->secondBench));
         placeFrame(FormVirtualPanel, places->firstPanels, screen()->availableGeometry());
+    }
     return places->secondBench.topLeft();
 }
 
@@ -243,6 +254,7 @@ void TFormTestBench::placeVirtualPanelsClearOfBenches() {
     if (BenchNumber == 2) {
         if (const std::optional<TwoBenchPlaces> places = twoBenchPlaces();
             places && places->secondBench.topLeft() == frame.topLeft()) {
+            FormVirtualPanel->setKeptAbove(places->secondPanels.intersects(places->firstBench));
             placeFrame(FormVirtualPanel, places->secondPanels, desktop->availableGeometry());
             return;
         }
@@ -273,6 +285,10 @@ void TFormTestBench::lendSecondVirtualPanel(bool lent) {
         panel->setPlugged(!lent);
         if (!FormVirtualPanel)
             continue;
+        if (!lent) {
+            FormVirtualPanel->setKeptAbove(false);
+            m_tiledForSecondBench = false;
+        }
         for (int i = 0; i < FormVirtualPanel->viewCount(); ++i) {
             if (FormVirtualPanel->view(i)->objectName() == QLatin1String("VirtualPanelView2"))
                 FormVirtualPanel->view(i)->parentWidget()->setVisible(!lent);

@@ -61,6 +61,14 @@ bool canBeResized(const QWidget* window) {
     return !layout || layout->sizeConstraint() != QLayout::SetFixedSize;
 }
 
+// Maximised, and also given the screen's available area itself: without a window manager (a
+// kiosk session, a virtual display) the maximised state alone changes nothing.
+void maximise(QWidget* window, const QRect& available, const QMargins& frame) {
+    window->resize(available.size().shrunkBy(frame).expandedTo(window->minimumSize()));
+    window->move(available.topLeft());
+    window->setWindowState(window->windowState() | Qt::WindowMaximized);
+}
+
 bool isFittedWindow(const QWidget* widget) {
     if (!widget->isWindow())
         return false;
@@ -90,7 +98,7 @@ void fitWithinScreen(QWidget* window) {
         window->setProperty(Fitted, true);
         const QSize wanted = window->sizeHint().expandedTo(window->minimumSize());
         if (!fits(wanted)) {
-            window->setWindowState(window->windowState() | Qt::WindowMaximized);
+            maximise(window, available, frame);
             return;
         }
         if (wanted.width() > window->width() || wanted.height() > window->height())
@@ -98,7 +106,7 @@ void fitWithinScreen(QWidget* window) {
     }
     const QSize size = window->size();
     if (!fits(size) && resizable) {
-        window->setWindowState(window->windowState() | Qt::WindowMaximized);
+        maximise(window, available, frame);
         return;
     }
     // The frame's top left, kept where the frame lies within the screen (its left and top edge

@@ -63,7 +63,9 @@ void VirtualPanelWindow::addPanel(VirtualPanel* panel) {
     inBox->addWidget(view, 1);
     views_.push_back(view);
 
-    auto* switches = new QHBoxLayout;
+    // One above the other: side by side they would make the window wider than a bench's panel
+    // picture, which it may have to cover beside two benches on a laptop screen.
+    auto* switches = new QVBoxLayout;
     auto* testMode = new QCheckBox(tr("Test mode switch (unit byte 0)"), box);
     testMode->setObjectName(QStringLiteral("CheckBoxTestMode%1").arg(id));
     testMode->setChecked(panel->testMode());
@@ -75,7 +77,6 @@ void VirtualPanelWindow::addPanel(VirtualPanel* panel) {
     plugged->setChecked(panel->plugged());
     connect(plugged, &QCheckBox::toggled, this, [panel](bool on) { panel->setPlugged(on); });
     switches->addWidget(plugged);
-    switches->addStretch();
     inBox->addLayout(switches);
 
     // Above the strike hint, below the panels already there.
@@ -83,13 +84,31 @@ void VirtualPanelWindow::addPanel(VirtualPanel* panel) {
     column->insertWidget(column->count() - 1, box, 1);
 }
 
+QSize VirtualPanelWindow::sizeHint() const {
+    // The wanted size always has room for the hint, shown or left out for now.
+    QSize wanted = QWidget::sizeHint();
+    if (hint_->isHidden()) {
+        const QMargins margins = layout()->contentsMargins();
+        wanted.rheight() +=
+            hint_->heightForWidth(wanted.width() - margins.left() - margins.right()) + layout()->spacing();
+    }
+    return wanted;
+}
+
 void VirtualPanelWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // The same height decides whether the hint is shown or not: the wanted size with the hint.
-    const int hintRoom =
-        hint_->heightForWidth(hint_->width() > 0 ? hint_->width() : width()) + layout()->spacing();
-    const int wanted = sizeHint().height() + (hint_->isHidden() ? hintRoom : 0);
-    hint_->setVisible(height() >= wanted);
+    hint_->setVisible(height() >= sizeHint().height());
+}
+
+void VirtualPanelWindow::setKeptAbove(bool above) {
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == above)
+        return;
+    const bool shown = isVisible();
+    const QRect place = geometry();
+    setWindowFlag(Qt::WindowStaysOnTopHint, above); // hides the window
+    setGeometry(place);
+    if (shown)
+        show();
 }
 
 void VirtualPanelWindow::setOrientation(bool landscape32, bool rotate180) {

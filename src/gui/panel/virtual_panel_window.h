@@ -43,6 +43,12 @@ public:
     void setCountIn(int secondsLeft);
     // Takes the size its panels ask for, as far as the screen allows, and stays on the screen.
     void fitToContents();
+    // Kept above other windows: placed over the other bench's panel picture, it must not go
+    // behind that bench when the coach clicks it.
+    void setKeptAbove(bool above);
+
+    // The panels at their wanted size with the strike hint below them.
+    QSize sizeHint() const override;
 
 protected:
     // A window squeezed below its panels' wanted size (beside two benches on a laptop screen)
