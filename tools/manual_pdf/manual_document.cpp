@@ -43,8 +43,7 @@ QFont bodyFont() {
 }
 
 // Every image fragment of the document, with its name as the Markdown wrote it.
-void forEachPicture(QTextDocument& document,
-                    const std::function<void(QTextFragment, QTextImageFormat)>& visit) {
+void forEachPicture(QTextDocument& document, const std::function<void(QTextFragment, QTextImageFormat)>& visit) {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -62,9 +61,9 @@ QStringList pictureNamesOf(const QString& markdown) {
 }
 
 struct PageGeometry {
-    QSizeF body;    // the text area of one page, in device pixels
-    QRectF footer;  // where the page number goes, relative to the text area's top left
-    QPointF origin; // the text area's top left on the page (for a device without margins)
+    QSizeF body;      // the text area of one page, in device pixels
+    QRectF footer;    // where the page number goes, relative to the text area's top left
+    QPointF origin;   // the text area's top left on the page (for a device without margins)
 };
 
 PageGeometry geometryFor(int dotsPerInch) {
@@ -210,8 +209,8 @@ void fillContents(QTextDocument& document, qreal pageHeight) {
     table.setBorder(0);
     table.setCellPadding(2);
     table.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    table.setColumnWidthConstraints(
-        {QTextLength(QTextLength::PercentageLength, 90), QTextLength(QTextLength::PercentageLength, 10)});
+    table.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 90),
+                                     QTextLength(QTextLength::PercentageLength, 10)});
     QTextTable* list = cursor.insertTable(int(chapters.size()), 2, table);
     for (int row = 0; row < int(chapters.size()); ++row) {
         list->cellAt(row, 0).firstCursorPosition().insertText(chapters[row].first);
@@ -263,8 +262,7 @@ std::unique_ptr<QTextDocument> typeset(const QTextDocument& manual, QPaintDevice
         pictures.emplace_back(fragment, format);
     });
     for (auto& [fragment, format] : pictures) {
-        const QImage image =
-            manual.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+        const QImage image = manual.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
         document->addResource(QTextDocument::ImageResource, QUrl(format.name()), image);
         const qreal scale = std::min({1.0, maxWidth / image.width(), maxHeight / image.height()});
         format.setWidth(image.width() * scale);

@@ -247,8 +247,7 @@ void TFormProgressReport::setRunTimeCaptions() {
     ButtonMarkBaseline->setToolTip(
         tr("The tests selected in the list (Ctrl+click for more) become the baseline of the change."));
     ButtonFirstThreeBaseline->setText(tr("Baseline: First Three"));
-    ButtonFirstThreeBaseline->setToolTip(
-        tr("The baseline is the mean of the series' first three tests again."));
+    ButtonFirstThreeBaseline->setToolTip(tr("The baseline is the mean of the series' first three tests again."));
     updateProtocolCaption();
     Label16->setText(tr("Comment:"));
     LabelSides->setText(tr("Left - right (ms)"));
@@ -258,9 +257,8 @@ void TFormProgressReport::setRunTimeCaptions() {
 }
 
 void TFormProgressReport::updateProtocolCaption() {
-    CheckBoxThisProtocol->setText(ProgressProtocolId > 0
-                                      ? tr("This protocol only (protocol %1)").arg(ProgressProtocolId)
-                                      : tr("This protocol only"));
+    CheckBoxThisProtocol->setText(ProgressProtocolId > 0 ? tr("This protocol only (protocol %1)").arg(ProgressProtocolId)
+                                                         : tr("This protocol only"));
     CheckBoxThisProtocol->setEnabled(ProgressProtocolId > 0);
 }
 
@@ -316,8 +314,7 @@ void TFormProgressReport::FillProgressList() {
         entries.emplace();
     }
     if (CheckBoxThisProtocol->isChecked())
-        std::erase_if(*entries,
-                      [this](const ProgressEntry& e) { return e.protocolId != ProgressProtocolId; });
+        std::erase_if(*entries, [this](const ProgressEntry& e) { return e.protocolId != ProgressProtocolId; });
     m_filling = true;
     ListView1->setUpdatesEnabled(false);
     ListView1->clear();
@@ -361,8 +358,7 @@ void TFormProgressReport::DrawProgress() {
     ButtonMarkBaseline->setEnabled(CheckBoxThisProtocol->isChecked());
     ButtonFirstThreeBaseline->setEnabled(CheckBoxThisProtocol->isChecked() && !BaselineTests.empty());
     if (!CheckBoxThisProtocol->isChecked())
-        LabelChange->setText(
-            tr("Tick \"This protocol only\" to compare the last ticked test with its baseline."));
+        LabelChange->setText(tr("Tick \"This protocol only\" to compare the last ticked test with its baseline."));
     else if (m_report.change.lines.isEmpty())
         LabelChange->setText(tr("No test is ticked."));
     else
@@ -373,13 +369,12 @@ ProgressChange TFormProgressReport::changeOfLastTicked(const std::vector<Progres
     // A baseline belongs to one protocol's series: other lists state nothing.
     if (!CheckBoxThisProtocol->isChecked())
         return {};
-    const auto last =
-        std::find_if(entries.rbegin(), entries.rend(), [](const ProgressEntry& e) { return e.show; });
+    const auto last = std::find_if(entries.rbegin(), entries.rend(), [](const ProgressEntry& e) { return e.show; });
     if (last == entries.rend())
         return {};
     QString error;
-    std::optional<ProgressChange> change = readProgressChange(QSqlDatabase::database(m_connectionName, false),
-                                                              last->testId, BaselineTests, &error);
+    std::optional<ProgressChange> change =
+        readProgressChange(QSqlDatabase::database(m_connectionName, false), last->testId, BaselineTests, &error);
     if (!change) {
         m_messages.databaseError(this, error);
         return {};
@@ -413,9 +408,8 @@ void TFormProgressReport::ButtonMarkBaselineClick() {
             chosen.push_back(ListView1->topLevelItem(i)->text(3).toLongLong());
     }
     if (chosen.empty()) {
-        m_messages.inform(
-            this, tr("Mark as Baseline"),
-            tr("Select the baseline's tests in the list first (Ctrl+click selects more than one)."));
+        m_messages.inform(this, tr("Mark as Baseline"),
+                          tr("Select the baseline's tests in the list first (Ctrl+click selects more than one)."));
         return;
     }
     // Only the series' own tests can make its baseline: tests changed on the bench, tests of a
@@ -428,14 +422,12 @@ void TFormProgressReport::ButtonMarkBaselineClick() {
         return;
     }
     for (const qint64 id : chosen) {
-        if (std::none_of(points->begin(), points->end(),
-                         [id](const SeriesPoint& p) { return p.testId == id; })) {
-            m_messages.inform(
-                this, tr("Mark as Baseline"),
-                tr("Test %1 cannot be part of the baseline: tests changed on the bench, tests of "
-                   "a testing program and tests without an average are not in the series. "
-                   "Select other tests.")
-                    .arg(id));
+        if (std::none_of(points->begin(), points->end(), [id](const SeriesPoint& p) { return p.testId == id; })) {
+            m_messages.inform(this, tr("Mark as Baseline"),
+                              tr("Test %1 cannot be part of the baseline: tests changed on the bench, tests of "
+                                 "a testing program and tests without an average are not in the series. "
+                                 "Select other tests.")
+                                  .arg(id));
             return;
         }
     }
@@ -487,11 +479,11 @@ void TFormProgressReport::ButtonPrintClick() {
     ProgressReport printed = m_report;
     printed.comment = Memo1->toPlainText();
     if (m_printer)
-        m_printer->print(this,
-                         PageDrawing([printed = std::move(printed)] { return renderProgressPage(printed); }),
-                         QString::fromLatin1(ProgressPageTitle),
-                         printFileName(LabelClient->text(), QStringLiteral("Progress Report"),
-                                       QDate::currentDate().toString(Qt::ISODate)));
+        m_printer->print(
+            this, PageDrawing([printed = std::move(printed)] { return renderProgressPage(printed); }),
+            QString::fromLatin1(ProgressPageTitle),
+            printFileName(LabelClient->text(), QStringLiteral("Progress Report"),
+                          QDate::currentDate().toString(Qt::ISODate)));
 }
 
 } // namespace kez

@@ -95,9 +95,9 @@ public:
     QLabel* LabelChange;
     QPushButton* ButtonMarkBaseline;       // the selected tests become the baseline
     QPushButton* ButtonFirstThreeBaseline; // back to the series' first three
-    QLabel* LabelSides;                    // the side chart's title
-    QLabel* ImageSides;                    // left - right of the ticked tests of one protocol
-    QLabel* LabelSidesNote;                // why the side chart is not drawn
+    QLabel* LabelSides;      // the side chart's title
+    QLabel* ImageSides;      // left - right of the ticked tests of one protocol
+    QLabel* LabelSidesNote;  // why the side chart is not drawn
     QLabel* Label16;
     QPlainTextEdit* Memo1;
     QPushButton* ButtonPrint;

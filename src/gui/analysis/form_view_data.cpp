@@ -250,8 +250,7 @@ QWidget* TFormViewData::buildChartsPanel() {
     LabelMinimum = makeNamed<QLabel>(QStringLiteral("LabelMinimum"));
     Label8 = makeNamed<QLabel>(QStringLiteral("Label8"));
     // The charts come with their axes: the figures are wider and higher than the charts.
-    const QSize timeFigure(ChartAxisLeft + ChartWidth + ChartAxisRight,
-                           ChartAxisTop + ChartHeight + ChartAxisBottom);
+    const QSize timeFigure(ChartAxisLeft + ChartWidth + ChartAxisRight, ChartAxisTop + ChartHeight + ChartAxisBottom);
     const QSize distributionFigure(timeFigure.width(), ChartAxisTop + ChartHeight + DistributionAxisBottom);
     Image2 = picture(QStringLiteral("Image2"), timeFigure);
     layout->addWidget(Label2, 0, 0, 1, 2);

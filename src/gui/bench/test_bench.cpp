@@ -268,13 +268,12 @@ bool TFormTestBench::FormShow() {
     const bool databaseUsable = openDatabase(m_connectionName, databaseFile, &error).isOpen();
     if (!databaseUsable)
         m_deps.messages.databaseError(
-            this, onServer
-                      ? error + QStringLiteral("\n\n") +
-                            tr("The database server cannot be reached. Check the network and the server "
-                               "(kezctl check-server). No test can start until the server is back; tests "
-                               "finished but not stored are kept on this computer and stored in order once "
-                               "the server is back.")
-                      : error);
+            this, onServer ? error + QStringLiteral("\n\n") +
+                                 tr("The database server cannot be reached. Check the network and the server "
+                                    "(kezctl check-server). No test can start until the server is back; tests "
+                                    "finished but not stored are kept on this computer and stored in order once "
+                                    "the server is back.")
+                           : error);
 
     SettingsRecord& settings = m_deps.settings;
     settings = SettingsFile(m_deps.root.settingsFile()).loadOrDefault();
@@ -410,8 +409,7 @@ void TFormTestBench::UserManual1Click() {
     const QString shown = QDir::toNativeSeparators(path);
     const QString caption = tr("User Manual");
     if (!QFileInfo(path).isFile()) {
-        m_deps.messages.inform(this, caption,
-                               tr("The user manual is not installed. File not found:\n%1").arg(shown));
+        m_deps.messages.inform(this, caption, tr("The user manual is not installed. File not found:\n%1").arg(shown));
         return;
     }
     if (!m_deps.desktop.open(QUrl::fromLocalFile(path)))

@@ -153,8 +153,8 @@ void TFormTestBench::MenuSecondPanelClick() {
     if (!QProcess::startDetached(program, m_deps.secondBench.arguments + QStringList{place}, QString(),
                                  &m_secondBenchPid)) {
         lendSecondVirtualPanel(false);
-        m_deps.messages.inform(this, tr("Slave Test Bench"),
-                               tr("The second test bench could not be started (%1).").arg(program));
+        m_deps.messages.inform(
+            this, tr("Slave Test Bench"), tr("The second test bench could not be started (%1).").arg(program));
         return;
     }
     MenuSecondPanel->setEnabled(false);
@@ -261,21 +261,18 @@ void TFormTestBench::placeVirtualPanelsClearOfBenches() {
     }
     const QPoint clientOffset = geometry().topLeft() - frame.topLeft();
     QList<QRect> benches{frame};
-    QList<QRect> results{
-        QRect(PanelGrid->mapTo(this, QPoint(0, 0)) + geometry().topLeft(), PanelGrid->size())};
+    QList<QRect> results{QRect(PanelGrid->mapTo(this, QPoint(0, 0)) + geometry().topLeft(), PanelGrid->size())};
     if (BenchNumber == 2) {
         // The first bench stands at this bench's left, top aligned, in its full width.
         const int firstWidth = ClientWidth + frame.width() - width();
         const QRect first(frame.left() - firstWidth, frame.top(), firstWidth, frame.height());
         benches.append(first);
-        results.append(
-            m_fullBenchGridPlace.translated(first.topLeft() + clientOffset + centralWidget()->pos()));
+        results.append(m_fullBenchGridPlace.translated(first.topLeft() + clientOffset + centralWidget()->pos()));
     }
     const QRect available = desktop->availableGeometry();
-    placeFrame(
-        FormVirtualPanel,
-        placeClearOfBenches(available, FormVirtualPanel->sizeHint(), benches, results, SmallestPanelSide),
-        available);
+    placeFrame(FormVirtualPanel,
+               placeClearOfBenches(available, FormVirtualPanel->sizeHint(), benches, results, SmallestPanelSide),
+               available);
 }
 
 void TFormTestBench::lendSecondVirtualPanel(bool lent) {

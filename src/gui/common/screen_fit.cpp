@@ -24,6 +24,14 @@ public:
         const int frame = 2 * frameWidth();
         return widget() ? widget()->sizeHint() + QSize(frame, frame) : QScrollArea::sizeHint();
     }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The content's wanted size changed (texts set when a window shows): so did this one's.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
 };
 
 } // namespace
@@ -69,6 +77,13 @@ void maximise(QWidget* window, const QRect& available, const QMargins& frame) {
     window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
 
+// Set once a window has been shown and its show handlers have run: from then on it keeps the
+// size it has (the operator's, or its opener's), and is only kept within the screen.
+const char* const FittedOnce = "kezFittedToScreen";
+// The size the first fitting gave a window as it was shown: a window of another size by the
+// time its show handlers have run was sized by its opener, which the second fitting respects.
+const char* const FirstFittedSize = "kezFirstFittedSize";
+
 bool isFittedWindow(const QWidget* widget) {
     if (!widget->isWindow())
         return false;
@@ -93,9 +108,7 @@ void fitWithinScreen(QWidget* window) {
     const bool resizable = canBeResized(window);
     // The first time, a window takes the size it asks for where the screen has room (Qt opens
     // a window at no more than two thirds of the screen, which would scroll content needlessly).
-    static const char* const Fitted = "kezFittedToScreen";
-    if (resizable && !window->property(Fitted).toBool()) {
-        window->setProperty(Fitted, true);
+    if (resizable && !window->property(FittedOnce).toBool()) {
         const QSize wanted = window->sizeHint().expandedTo(window->minimumSize());
         if (!fits(wanted)) {
             maximise(window, available, frame);
@@ -133,10 +146,17 @@ bool WindowsWithinScreens::eventFilter(QObject* watched, QEvent* event) {
         auto* widget = static_cast<QWidget*>(watched);
         if (isFittedWindow(widget)) {
             fitWithinScreen(widget);
+            if (widget->property(FittedOnce).toBool())
+                return QObject::eventFilter(watched, event);
+            widget->setProperty(FirstFittedSize, widget->size());
             // A window's own show handler runs after this and may set texts that widen it.
             QTimer::singleShot(0, this, [window = QPointer<QWidget>(widget)] {
-                if (window && window->isVisible())
-                    fitWithinScreen(window);
+                if (!window || !window->isVisible())
+                    return;
+                if (window->size() != window->property(FirstFittedSize).toSize())
+                    window->setProperty(FittedOnce, true);
+                fitWithinScreen(window);
+                window->setProperty(FittedOnce, true);
             });
         }
     }

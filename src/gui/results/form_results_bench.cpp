@@ -164,8 +164,7 @@ void TFormResultsBench::buildControls() {
 
     // The keyword and parameter fields come and go with their look-in choice; their room stays,
     // so the filter boxes keep their sizes and the table does not jump.
-    for (QWidget* field :
-         std::initializer_list<QWidget*>{LabelKeyword, EditKeyword, LabelParameter, EditParameter}) {
+    for (QWidget* field : std::initializer_list<QWidget*>{LabelKeyword, EditKeyword, LabelParameter, EditParameter}) {
         QSizePolicy policy = field->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         field->setSizePolicy(policy);

@@ -73,8 +73,7 @@ int main(int argc, char** argv) {
     view.close();
     TFormProgressReport report(QStringLiteral("snapshot"), messages, nullptr, nullptr);
     // Opened from the last test given, as from the results window: narrowed to its protocol.
-    report.ShowForClient(args[2].toLongLong(), QStringLiteral("System Administrator"),
-                         args.last().toLongLong());
+    report.ShowForClient(args[2].toLongLong(), QStringLiteral("System Administrator"), args.last().toLongLong());
     QTest::qWait(300);
     report.grab().save(QStringLiteral("%1/progress_report.png").arg(out));
     saveScreen(QStringLiteral("progress_report"));

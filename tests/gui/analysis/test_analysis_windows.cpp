@@ -190,8 +190,7 @@ private slots:
         TFormProgressReport report("windows", m_messages, nullptr, nullptr);
         report.ShowForClient(m_client, "Mia Lund");
         QCOMPARE(report.LabelFirst->text(), QStringLiteral("First average response time 400mS"));
-        QCOMPARE(report.LabelProgress->text(),
-                 QStringLiteral("speed +25 % since the first ticked test (400 → 320 ms)"));
+        QCOMPARE(report.LabelProgress->text(), QStringLiteral("speed +25 % since the first ticked test (400 → 320 ms)"));
         const QRegularExpression chinese(
             QStringLiteral("[\\x{3000}-\\x{303f}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
         for (const QWidget* window : std::initializer_list<const QWidget*>{&view, &report}) {
@@ -337,8 +336,7 @@ private slots:
         QCOMPARE(report.ListView1->topLevelItem(0)->text(4), QStringLiteral("Reactive"));
         QCOMPARE(report.LabelFirst->text(), QStringLiteral("首次平均响应时间 400mS"));
         QCOMPARE(report.LabelLast->text(), QStringLiteral("最后的平均响应时间 320mS"));
-        QCOMPARE(report.LabelProgress->text(),
-                 QStringLiteral("速度 +25 %（自首次勾选的测试起：400 → 320 ms）"));
+        QCOMPARE(report.LabelProgress->text(), QStringLiteral("速度 +25 %（自首次勾选的测试起：400 → 320 ms）"));
         QCOMPARE(report.Label2->text(), QStringLiteral("400mS"));
         // Every heading and text whole at the window's own size, with no sideways scrolling.
         QVERIFY(QTest::qWaitForWindowExposed(&report));
@@ -685,20 +683,8 @@ private slots:
         const int averages[] = {500, 505, 495, 500, 498, 420};
         qint64 created = 1710000000;
         for (int i = 0; i < 6; ++i) {
-            TestRow row{client,
-                        0,
-                        0,
-                        created += 100,
-                        1,
-                        "",
-                        averages[i] - 20,
-                        averages[i],
-                        averages[i] + 20,
-                        1,
-                        0,
-                        255,
-                        {{0, 2, 7, averages[i], 0}},
-                        7};
+            TestRow row{client, 0, 0, created += 100, 1, "", averages[i] - 20, averages[i], averages[i] + 20,
+                        1, 0, 255, {{0, 2, 7, averages[i], 0}}, 7};
             protocol7->push_back(addStoredTest(m_db, row));
             if (i == 2) {
                 row.protocolId = 8;
@@ -728,14 +714,13 @@ private slots:
             QCOMPARE(report.ListView1->topLevelItem(i)->text(3), QString::number(ids[i]));
         const QString baseline =
             QStringLiteral("Baseline: 500 ms (mean of tests %1, %2, %3)").arg(ids[0]).arg(ids[1]).arg(ids[2]);
-        QCOMPARE(report.LabelChange->text(),
-                 QStringList({"Change against the baseline: -80 ms (-16.0%): real change", baseline,
-                              "Normal variation: 431 to 569 ms", "The baseline has settled"})
-                     .join('\n'));
+        QCOMPARE(report.LabelChange->text(), QStringList({"Change against the baseline: -80 ms (-16.0%): real change",
+                                                          baseline, "Normal variation: 431 to 569 ms",
+                                                          "The baseline has settled"})
+                                                 .join('\n'));
         QCOMPARE(report.GroupBoxChange->title(), QStringLiteral("Change against the baseline"));
         // The first-to-last improvement stays apart: 500 / 420.
-        QCOMPARE(report.LabelProgress->text(),
-                 QStringLiteral("speed +19.04 % since the first ticked test (500 → 420 ms)"));
+        QCOMPARE(report.LabelProgress->text(), QStringLiteral("speed +19.04 % since the first ticked test (500 → 420 ms)"));
         // The chart's band: baseline + 69.0 lies above the chart's top (505), baseline - 69.0 at
         // the row of 431.
         const QImage chart = report.ImageProgress->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
@@ -746,10 +731,10 @@ private slots:
         // The printed page states the same.
         QCOMPARE(report.report().change.lines.size(), 4);
         QVERIFY(report.printedPage() != renderProgressPage([&] {
-                    ProgressReport without = report.report();
-                    without.change = {};
-                    return without;
-                }()));
+            ProgressReport without = report.report();
+            without.change = {};
+            return without;
+        }()));
 
         // The last ticked test is the fifth: within normal variation, still moving.
         report.ListView1->topLevelItem(5)->setCheckState(0, Qt::Unchecked);
@@ -799,10 +784,9 @@ private slots:
         report.ListView1->topLevelItem(4)->setSelected(true);
         report.ButtonMarkBaseline->click();
         QCOMPARE(report.BaselineTests, (std::vector<qint64>{ids[3], ids[4]}));
-        const QStringList marked{
-            "Change against the baseline: -79 ms (-15.8%): real change",
-            QStringLiteral("Baseline: 499 ms (mean of tests %1, %2)").arg(ids[3]).arg(ids[4]),
-            "Normal variation: 430 to 568 ms", "The baseline has settled"};
+        const QStringList marked{"Change against the baseline: -79 ms (-15.8%): real change",
+                                 QStringLiteral("Baseline: 499 ms (mean of tests %1, %2)").arg(ids[3]).arg(ids[4]),
+                                 "Normal variation: 430 to 568 ms", "The baseline has settled"};
         QCOMPARE(report.LabelChange->text(), marked.join('\n'));
         QCOMPARE(report.report().change.lines, marked); // what the printed page states
         for (int i = 0; i < 6; ++i)
@@ -833,8 +817,8 @@ private slots:
 
         const qint64 other = addClient(m_db, "Ola", "Berg");
         for (int i = 0; i < 4; ++i) {
-            TestRow row{other, i == 1 ? 5 : 0,      0, 1720000000 + 100 * i, 1, "", 380, 400 + i, 420, 1, 0,
-                        255,   {{0, 2, 7, 400, 0}}, 9};
+            TestRow row{other, i == 1 ? 5 : 0, 0, 1720000000 + 100 * i, 1, "", 380, 400 + i, 420, 1, 0, 255,
+                        {{0, 2, 7, 400, 0}}, 9};
             addStoredTest(m_db, row);
         }
         report.ShowForClient(other, "Ola Berg");
@@ -845,8 +829,7 @@ private slots:
         report.ButtonMarkBaseline->click();
         QVERIFY(report.BaselineTests.empty());
         QVERIFY(m_messages.messages.last().text.startsWith(
-            QStringLiteral("Test %1 cannot be part of the baseline")
-                .arg(report.ListView1->topLevelItem(1)->text(3))));
+            QStringLiteral("Test %1 cannot be part of the baseline").arg(report.ListView1->topLevelItem(1)->text(3))));
         QCOMPARE(report.LabelChange->text(), before2);
         QCOMPARE(m_messages.databaseErrors.size(), databaseErrors);
     }
@@ -867,20 +850,8 @@ private slots:
                                 "too few clients for norms (1)"));
         for (int i = 0; i < 19; ++i) {
             const qint64 client = addClient(m_db, "Norm", QString::number(i));
-            QVERIFY(addStoredTest(m_db, {client,
-                                         0,
-                                         0,
-                                         1710000000,
-                                         1,
-                                         "",
-                                         380,
-                                         400 + 10 * i,
-                                         600,
-                                         1,
-                                         0,
-                                         255,
-                                         {{0, 2, 7, 400, 0}},
-                                         7}));
+            QVERIFY(addStoredTest(m_db, {client, 0, 0, 1710000000, 1, "", 380, 400 + 10 * i, 600, 1, 0, 255,
+                                         {{0, 2, 7, 400, 0}}, 7}));
         }
         view.RedrawAnalysis();
         QCOMPARE(view.LabelStanding->text(),
@@ -905,18 +876,7 @@ private slots:
     // the longest test mode, and the progress list's date and mode columns (bold for the baseline).
     void longTextsAreNotCut() {
         const qint64 client = addClient(m_db, "Long", "Texts");
-        const qint64 id = addStoredTest(m_db, {client,
-                                               0,
-                                               0,
-                                               1765652774,
-                                               7,
-                                               "",
-                                               380,
-                                               400,
-                                               420,
-                                               1,
-                                               0,
-                                               255,
+        const qint64 id = addStoredTest(m_db, {client, 0, 0, 1765652774, 7, "", 380, 400, 420, 1, 0, 255,
                                                {{0, 2, 7, 420, 0}, {0, 2, 7, 380, 0}}});
         TFormViewData view("windows", m_messages, nullptr);
         view.OpenForTest(id);
@@ -934,8 +894,7 @@ private slots:
         QFont bold = report.ListView1->font();
         bold.setBold(true);
         for (const int column : {1, 4})
-            QVERIFY2(report.ListView1->columnWidth(column) >
-                         QFontMetrics(bold).horizontalAdvance(item->text(column)),
+            QVERIFY2(report.ListView1->columnWidth(column) > QFontMetrics(bold).horizontalAdvance(item->text(column)),
                      qPrintable(item->text(column)));
     }
 };

@@ -23,8 +23,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QStringList files = QApplication::arguments().mid(1);
     kez::InterfaceTranslation translation;
-    const std::optional<kez::InterfaceLanguage> language =
-        kez::testing::installSnapshotLanguage(files, translation);
+    const std::optional<kez::InterfaceLanguage> language = kez::testing::installSnapshotLanguage(files, translation);
     if (!language)
         return 2;
     if (files.size() < 2 || files.size() > 4) {
@@ -37,8 +36,7 @@ int main(int argc, char* argv[]) {
         QTextStream(stderr) << installed.error() << '\n';
         return 1;
     }
-    kez::testing::BenchRig rig{
-        installed.root(), QString(), kez::testing::silentVirtualPanel(), {}, *language};
+    kez::testing::BenchRig rig{installed.root(), QString(), kez::testing::silentVirtualPanel(), {}, *language};
     if (!rig.bench->FormShow())
         return 1;
     rig.bench->show();

@@ -95,8 +95,7 @@ private slots:
         QCOMPARE(onScreenAtTheBox, (QStringList{"等待保存的测试：1", "等待保存的测试：2"}));
         QVERIFY(note->isVisible());
         QVERIFY(rig.bench->statusBar()->isVisible());
-        const QString folder =
-            QDir::toNativeSeparators(unsavedTestsFolder(m_installed->root()) + QLatin1Char('/'));
+        const QString folder = QDir::toNativeSeparators(unsavedTestsFolder(m_installed->root()) + QLatin1Char('/'));
         QVERIFY2(note->toolTip().contains(folder) && note->toolTip().contains(QStringLiteral("30 秒")),
                  qPrintable(note->toolTip()));
 
@@ -182,7 +181,7 @@ private slots:
         struct Stored {
             int batch, modified, rtAve, hits;
         };
-        const Stored stored[] = {{0, 0, 420, 90}, {0, 0, 410, 95},  {0, 0, 400, 100}, {0, 0, 350, 100},
+        const Stored stored[] = {{0, 0, 420, 90}, {0, 0, 410, 95}, {0, 0, 400, 100}, {0, 0, 350, 100},
                                  {7, 0, 300, 80}, {0, 1, 200, 100}, {0, 0, 340, 100}};
         for (int i = 0; i < 7; ++i)
             QCOMPARE(runSql(db,

@@ -275,8 +275,7 @@ private slots:
         QTest::addColumn<QSize>("panels");
         QTest::addColumn<QSize>("placed"); // empty: the screen is too small to keep clear
         QTest::newRow("room at the right") << QRect(0, 0, 1920, 1080) << QSize(420, 900) << QSize(420, 900);
-        QTest::newRow("squeezed at the right")
-            << QRect(0, 0, 1600, 1080) << QSize(420, 900) << QSize(246, 900);
+        QTest::newRow("squeezed at the right") << QRect(0, 0, 1600, 1080) << QSize(420, 900) << QSize(246, 900);
         QTest::newRow("room below only") << QRect(0, 0, 1366, 1024) << QSize(420, 480) << QSize(420, 402);
         QTest::newRow("too small") << QRect(0, 0, 1366, 768) << QSize(420, 700) << QSize();
         QTest::newRow("far too small") << QRect(0, 0, 1024, 600) << QSize(700, 1200) << QSize();

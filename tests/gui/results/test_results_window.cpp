@@ -206,8 +206,8 @@ private slots:
 
     void lookInAndParameterAddColumnsBeforeTheStandardOnes() {
         // The filter boxes keep their sizes when the keyword and parameter fields appear.
-        const QList<QGroupBox*> boxes{m_window->GroupBoxRefineProtocol,    m_window->GroupBoxRefineUser,
-                                      m_window->GroupBoxRefineAdmin,       m_window->GroupBoxNarrowByKeyword,
+        const QList<QGroupBox*> boxes{m_window->GroupBoxRefineProtocol, m_window->GroupBoxRefineUser,
+                                      m_window->GroupBoxRefineAdmin, m_window->GroupBoxNarrowByKeyword,
                                       m_window->GroupBoxNarrowByParameter, m_window->GroupBoxSortBy};
         const auto geometries = [&] {
             QApplication::processEvents();

@@ -44,8 +44,8 @@ int pageObjectsIn(const QString& pdfFile) {
 // The same eight pictures in each language, in its own folder.
 QStringList expectedPictures(const QString& language) {
     QStringList names;
-    for (const char* name : {"bench", "modifiers", "design-bench", "analysis", "progress-report",
-                             "two-benches", "settings", "about"})
+    for (const char* name : {"bench", "modifiers", "design-bench", "analysis", "progress-report", "two-benches",
+                             "settings", "about"})
         names << QStringLiteral("pictures/%1/%2.png").arg(language, QLatin1String(name));
     return names;
 }
@@ -311,9 +311,7 @@ private slots:
             const QString markdown = folder.filePath(QStringLiteral("manual.md"));
             QFile file(markdown);
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(QStringLiteral("# Manual\n\n## 1. Chapter\n\n![A window](%1)\n")
-                           .arg(QLatin1String(c.picture))
-                           .toUtf8());
+            file.write(QStringLiteral("# Manual\n\n## 1. Chapter\n\n![A window](%1)\n").arg(QLatin1String(c.picture)).toUtf8());
             file.close();
 
             QString error;
