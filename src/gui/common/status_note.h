@@ -1,8 +1,8 @@
 #pragma once
 // A one-line note for a status bar that never cuts a word: when its text is wider than the room
 // it is given, it shows the words that fit followed by an ellipsis, and its hint holds the whole
-// text. Its smallest width is nothing, so a long note never widens a window of fixed size;
-// the bar shares its room out and each note keeps what fits.
+// text. Its smallest width is nothing: in a NotesStatusBar (below) a long note never widens a
+// window of fixed size; the bar shares its room out and each note keeps what fits.
 
 #include <QLabel>
 #include <QStatusBar>
