@@ -3,11 +3,10 @@
 
 #include "bench/bench_station.h"
 #include "bench/test_bench.h"
+#include "common/status_note.h"
 #include "timing/form_timing_check.h"
 #include "timing/realtime_priority.h"
 #include "timingcheck/timing_check.h"
-
-#include "common/status_note.h"
 
 #include <QAction>
 #include <QLabel>

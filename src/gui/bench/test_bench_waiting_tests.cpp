@@ -52,8 +52,7 @@ void TFormTestBench::buildWaitingTestsNote() {
     HeldTestNote->setObjectName(QStringLiteral("HeldTestNote"));
     HeldTestNote->setNote(tr("Test finished; stored after the first bench's test of this run"),
                           tr("This test goes into the database right after the first bench's test of this "
-                             "run; also when the first "
-                             "bench stops its test or starts the next run."));
+                             "run; also when the first bench stops its test or starts the next run."));
     statusBar()->addPermanentWidget(HeldTestNote);
     HeldTestNote->hide();
     connect(&m_deps.station.saves(), &SaveCoordinator::waitingForPeerChanged, this,
