@@ -13,6 +13,7 @@ packages=(
   python3
   appstream
   xvfb xauth
+  poppler-utils
   dbus-daemon
   postgresql
 )

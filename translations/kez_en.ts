@@ -1257,6 +1257,17 @@
     </message>
 </context>
 <context>
+    <name>kez::StatusNote</name>
+    <message>
+        <source>File written: %1</source>
+        <translation>File written: %1</translation>
+    </message>
+    <message>
+        <source>%1 files written in %2</source>
+        <translation>%1 files written in %2</translation>
+    </message>
+</context>
+<context>
     <name>kez::TFormAbout</name>
     <message>
         <source>About KEZ</source>
@@ -2353,6 +2364,10 @@ The settings changed in this session will not be there at the next start.</trans
     <message>
         <source>Sound off</source>
         <translation>Sound off</translation>
+    </message>
+    <message>
+        <source>Client saved: %1</source>
+        <translation>Client saved: %1</translation>
     </message>
 </context>
 <context>

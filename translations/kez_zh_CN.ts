@@ -1257,6 +1257,17 @@
     </message>
 </context>
 <context>
+    <name>kez::StatusNote</name>
+    <message>
+        <source>File written: %1</source>
+        <translation>已写入文件：%1</translation>
+    </message>
+    <message>
+        <source>%1 files written in %2</source>
+        <translation>已在 %2 中写入 %1 个文件</translation>
+    </message>
+</context>
+<context>
     <name>kez::TFormAbout</name>
     <message>
         <source>About KEZ</source>
@@ -2353,6 +2364,10 @@ The settings changed in this session will not be there at the next start.</sourc
     <message>
         <source>Sound off</source>
         <translation>声音已关闭</translation>
+    </message>
+    <message>
+        <source>Client saved: %1</source>
+        <translation>用户已保存：%1</translation>
     </message>
 </context>
 <context>

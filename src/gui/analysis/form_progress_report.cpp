@@ -6,6 +6,7 @@
 #include "analysis/report_printer.h"
 #include "clients/form_user_bench.h"
 #include "common/message_presenter.h"
+#include "common/screen_fit.h"
 #include "data/test_mode_filter.h"
 #include "insights/change_reader.h"
 #include "reports/export_files.h"
@@ -14,7 +15,6 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDate>
-#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,14 +22,16 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSqlDatabase>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kez {
 
 namespace {
-
 
 constexpr int ListColumnWidths[] = {39, 119, 40, 44, 119, 40, 60};
 
@@ -93,9 +95,7 @@ void TFormProgressReport::buildControls() {
     ListView1->setHeaderLabels({QStringLiteral("Show"), QStringLiteral("Date Time"), QStringLiteral("Batch"),
                                 QStringLiteral("TestID"), QStringLiteral("Modality"),
                                 QStringLiteral("Lights"), QStringLiteral("RtAve")});
-    for (int c = 0; c < 7; ++c)
-        ListView1->setColumnWidth(c, ListColumnWidths[c]);
-    ListView1->setMinimumWidth(470);
+    fitListColumns();
     left->addWidget(ListView1, 1);
 
     LabelSides = label(QStringLiteral("LabelSides"));
@@ -180,7 +180,8 @@ void TFormProgressReport::buildControls() {
     buttons->addWidget(ButtonExit);
 
     auto* main = new QVBoxLayout(this);
-    main->addWidget(Panel2);
+    // On a laptop screen the window opens maximised and its report scrolls; the buttons stay.
+    main->addWidget(inScrollArea(Panel2));
     main->addLayout(buttons);
 
     connect(ComboBoxExMode, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -201,6 +202,28 @@ void TFormProgressReport::buildControls() {
     connect(ButtonFirstThreeBaseline, &QPushButton::clicked, this,
             &TFormProgressReport::ButtonFirstThreeBaselineClick);
     connect(ButtonExit, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TFormProgressReport::fitListColumns() {
+    // Every column as wide as its heading and its widest text (the date with its seconds, the
+    // longest mode names, in bold for the baseline's rows), never below its first width; the
+    // list as wide as all its columns, so it needs no sideways scrolling at the window's size.
+    QFont bold = ListView1->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const QHeaderView* header = ListView1->header();
+    int total = 0;
+    for (int column = 0; column < ListView1->columnCount(); ++column) {
+        int width = std::max(ListColumnWidths[column], header->sectionSizeHint(column));
+        for (int row = 0; row < ListView1->topLevelItemCount(); ++row)
+            width =
+                std::max(width, metrics.horizontalAdvance(ListView1->topLevelItem(row)->text(column)) + 16);
+        ListView1->setColumnWidth(column, width);
+        total += width;
+    }
+    ListView1->setMinimumWidth(
+        total + 2 * ListView1->frameWidth() +
+        ListView1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView1));
 }
 
 void TFormProgressReport::setRunTimeCaptions() {
@@ -306,17 +329,7 @@ void TFormProgressReport::FillProgressList() {
         items.append(item);
     }
     ListView1->addTopLevelItems(items);
-    // The date with its seconds and the longest mode names are wider than the columns' first
-    // widths in some fonts: those columns grow to their texts, never below their first widths.
-    QFont bold = ListView1->font(); // the baseline's rows are bold
-    bold.setBold(true);
-    const QFontMetrics metrics(bold);
-    for (const int column : {1, 4}) {
-        int width = ListColumnWidths[column];
-        for (const QTreeWidgetItem* item : std::as_const(items))
-            width = std::max(width, metrics.horizontalAdvance(item->text(column)) + 16);
-        ListView1->setColumnWidth(column, width);
-    }
+    fitListColumns();
     ListView1->setUpdatesEnabled(true);
     m_filling = false;
     m_report.entries = std::move(*entries);

@@ -115,6 +115,7 @@ public:
 private:
     void buildControls();
     void setRunTimeCaptions();
+    void fitListColumns();
     void prepareForClient(qint64 clientId, const QString& clientName, qint64 fromTestId);
     void updateProtocolCaption();
     void chooseProtocol(qint64 fromTestId);

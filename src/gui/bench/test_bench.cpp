@@ -12,6 +12,7 @@
 #include "clients/form_user_bench.h"
 #include "clients/form_user_edit.h"
 #include "common/message_presenter.h"
+#include "common/screen_fit.h"
 #include "data/database.h"
 #include "data/database_server.h"
 #include "dialogs/about_box.h"
@@ -64,6 +65,8 @@ TFormTestBench::TFormTestBench(TestBenchDependencies deps, QWidget* parent)
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_deps(std::move(deps)), m_connectionName(m_deps.station.connectionName()) {
     setObjectName(QStringLiteral("FormTestBench"));
+    // Every window of the program, this one included, opens within its screen.
+    new WindowsWithinScreens(this);
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
@@ -358,11 +361,11 @@ void TFormTestBench::FormClose() {
         const SettingsFile file(m_deps.root.settingsFile());
         QString why;
         if (!file.write(m_deps.settings, &why)) {
-            m_deps.messages.inform(
-                this, tr("Settings File"),
-                tr("The settings could not be saved to %1.\n%2\nThe settings changed in this session will not be "
-                   "there at the next start.")
-                    .arg(QDir::toNativeSeparators(file.path()), why));
+            m_deps.messages.inform(this, tr("Settings File"),
+                                   tr("The settings could not be saved to %1.\n%2\nThe settings changed in "
+                                      "this session will not be "
+                                      "there at the next start.")
+                                       .arg(QDir::toNativeSeparators(file.path()), why));
         }
     }
     // The program ends with its bench, whatever other windows are still open.

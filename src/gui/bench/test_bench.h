@@ -4,7 +4,9 @@
 // protocol windows) and the tests reach them by name. The window itself only builds them,
 // brings the program up (FormShow) and takes it down (FormClose).
 
+#include "common/status_note.h"
 #include "engine/bench_model.h"
+#include "panel/window_placement.h"
 #include "settings/interface_language.h"
 #include "settings/root_folder.h"
 #include "settings/settings_record.h"
@@ -272,16 +274,20 @@ public:
     std::array<std::array<LightShape*, 20>, 4> LightShapes{};
 
     QLabel* PanelUSBStatus = nullptr;
+    // The status bar's notes keep whole words: what does not fit is in the note's hint.
     // In the status bar, shown only while a timer thread runs without real-time priority.
-    QLabel* TimingNote = nullptr;
+    StatusNote* TimingNote = nullptr;
+    // The status bar's passing message, at its left in place of the timing note: a menu item's
+    // hint while the pointer is on it, a note on the other test bench for half a minute.
+    StatusNote* StatusMessage = nullptr;
     // In the status bar for good while finished tests wait to be stored (a server away, a
     // locked database file); hidden when none waits.
-    QLabel* WaitingTestsNote = nullptr;
-    QLabel* SavedTestNote = nullptr;
+    StatusNote* WaitingTestsNote = nullptr;
+    StatusNote* SavedTestNote = nullptr;
     // In the status bar while the cues are silent for want of a sound device (and not muted).
-    QLabel* SoundOffNote = nullptr;
+    StatusNote* SoundOffNote = nullptr;
     // Second bench: a finished test waits for the first bench to store its own.
-    QLabel* HeldTestNote = nullptr;
+    StatusNote* HeldTestNote = nullptr;
     // The seconds of the count-in, large over the panel picture while it runs.
     QLabel* LabelCountIn = nullptr;
     // The simulated panels' window (null on USB hardware).
@@ -365,6 +371,9 @@ public slots:
     void showWithVirtualPanels();
     // A second bench at the place the first bench chose, its Virtual Panel window beside it.
     void showAsSecondBench(const QPoint& place);
+    // First bench: moves to its place of the two benches' tiling, with its Virtual Panel
+    // window, and gives where the second bench's frame goes.
+    QPoint placeForSecondBench();
 
     // Controls of the modifier panel.
     void ComboBoxExModeChange(int index);
@@ -385,7 +394,14 @@ private slots:
     void renderModel(kez::BenchAspects aspects);
     void showBenchMessage(const kez::BenchMessage& message);
 
+public:
+    // The status bar's passing message as a whole (empty when none shows).
+    QString statusMessage() const;
+    // Confirms in the status bar, for half a minute, what was just written (a file, a client).
+    void showConfirmation(const QString& text);
+
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -420,13 +436,17 @@ private:
     void buildPairing();
     void followPeerLink(bool linked);
     void showPeerNote(const QString& text);
+    // Shows a passing message in the status bar (none for an empty text), for `timeoutMs` or,
+    // at 0, until the next one.
+    void showStatusMessage(const QString& text, int timeoutMs);
     // First bench: the second virtual panel belongs to the second bench process while it runs.
     void lendSecondVirtualPanel(bool lent);
     // Why "Open Slave Test Bench" is disabled (empty while it is enabled).
     QString secondBenchUnavailableReason() const;
     void updateSecondBenchHint();
-    // First bench: room on the screen for the second bench at its right.
-    void placeForSecondBench();
+    // The two benches and their Virtual Panel windows tiled on this bench's screen (nothing
+    // before the window and its panel window exist).
+    std::optional<TwoBenchPlaces> twoBenchPlaces() const;
     // The Virtual Panel window where it covers neither this bench nor (on a second bench) the
     // first one beside it, or the least of their results; the benches stay where they are.
     void placeVirtualPanelsClearOfBenches();
@@ -468,6 +488,8 @@ private:
     TFormProgressReport* m_progressReport = nullptr;
     std::shared_ptr<ReportPrinter> m_reportPrinter;
     bool m_panelsPlacedAgain = false;     // once the window frames are known
+    QTimer* m_statusMessageEnd = nullptr; // when a passing status message goes
+    bool m_tiledForSecondBench = false;   // first bench: placed with a second bench beside it
     QTimer* m_secondBenchStart = nullptr; // first bench: how long a started second bench may take
     qint64 m_secondBenchPid = 0;
     QRect m_fullBenchGridPlace; // second bench: where the results stand on a first bench

@@ -155,7 +155,11 @@ void TFormTestBench::showWithVirtualPanels() {
     // the frames stay on the screen too.
     if (!m_panelsPlacedAgain) {
         m_panelsPlacedAgain = true;
-        QTimer::singleShot(300, this, &TFormTestBench::showWithVirtualPanels);
+        // Not once a second bench is on its way: the two benches' tiling has placed them then.
+        QTimer::singleShot(300, this, [this] {
+            if (!PeerLinked && !secondBenchStarting() && !m_tiledForSecondBench)
+                showWithVirtualPanels();
+        });
     }
 }
 

@@ -19,6 +19,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
@@ -336,6 +338,18 @@ private slots:
         QCOMPARE(report.LabelLast->text(), QStringLiteral("最后的平均响应时间 320mS"));
         QCOMPARE(report.LabelProgress->text(), QStringLiteral("速度 +25 %（自首次勾选的测试起：400 → 320 ms）"));
         QCOMPARE(report.Label2->text(), QStringLiteral("400mS"));
+        // Every heading and text whole at the window's own size, with no sideways scrolling.
+        QVERIFY(QTest::qWaitForWindowExposed(&report));
+        const QHeaderView* header = report.ListView1->header();
+        for (int column = 0; column < report.ListView1->columnCount(); ++column) {
+            QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
+                     qPrintable(report.ListView1->headerItem()->text(column)));
+            for (int row = 0; row < report.ListView1->topLevelItemCount(); ++row)
+                QVERIFY(header->sectionSize(column) >=
+                        report.ListView1->fontMetrics().horizontalAdvance(
+                            report.ListView1->topLevelItem(row)->text(column)));
+        }
+        QVERIFY(!report.ListView1->horizontalScrollBar()->isVisible());
 
         // Unticking the last ticked test leaves one: no improvement.
         report.ListView1->topLevelItem(2)->setCheckState(0, Qt::Unchecked);

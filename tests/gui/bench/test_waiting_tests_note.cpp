@@ -3,21 +3,22 @@
 // earlier run that still cannot be stored at start, and it goes once the waiting tests are in.
 // And the history strip beside the grid, which a stored test joins.
 
-#include "bench_rig.h"
 #include "bench/client_history_strip.h"
+#include "bench_rig.h"
 #include "client_and_protocol_rows.h"
-#include "engine/run_engine.h"
-#include "test_main.h"
 #include "data/unix_time.h"
+#include "engine/run_engine.h"
 #include "installed_database.h"
 #include "keeping/unsaved_test_keeper.h"
 #include "keeping/unsaved_tests.h"
 #include "scripted_scheduling.h"
+#include "test_main.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QSqlQuery>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QtTest>
 
 using namespace kez;
@@ -125,7 +126,7 @@ private slots:
         rig.bench->show();
         QTRY_VERIFY(m_chain.weakestOutcome().has_value());
         QCoreApplication::processEvents();
-        QLabel* saved = rig.bench->SavedTestNote;
+        StatusNote* saved = rig.bench->SavedTestNote;
         QVERIFY(!saved->isVisible());
 
         const qint64 fivePastTwo = ToUnixSeconds(QDateTime(QDate(2026, 12, 13), QTime(14, 5, 30)));
@@ -135,6 +136,29 @@ private slots:
         QVERIFY(rig.bench->statusBar()->isVisible());
         // No client on the bench: the stored test's client is named by its id.
         QCOMPARE(saved->text(), QStringLiteral("测试 1 已保存：1 14:05"));
+
+        // A long menu hint beside the confirmation: the bar keeps the words that fit, cut
+        // nowhere inside a word, and its hint holds the whole text; the confirmation stays whole.
+        const QString hint =
+            QStringLiteral("The slave test bench needs a second panel with ID 2: add one with "
+                           "Options > \"Add Second Virtual Panel\", or plug in a second light "
+                           "panel and wait a second. The second bench opens beside this one.");
+        QStatusTipEvent tip(hint);
+        QCoreApplication::sendEvent(rig.bench.get(), &tip);
+        QCOMPARE(rig.bench->statusMessage(), hint);
+        StatusNote* message = rig.bench->StatusMessage;
+        QTRY_VERIFY(message->isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY(saved->isWhole());
+        QVERIFY(!message->isWhole()); // the bench is not wide enough for both
+        QVERIFY2(message->text().endsWith(QChar(0x2026)) && hint.startsWith(message->text().chopped(1)) &&
+                     hint.at(message->text().size() - 1) == QLatin1Char(' '),
+                 qPrintable(message->text()));
+        QVERIFY(message->toolTip().contains(hint));
+        QVERIFY(message->geometry().right() < saved->geometry().left());
+        QStatusTipEvent none{QString()};
+        QCoreApplication::sendEvent(rig.bench.get(), &none);
+        QCOMPARE(rig.bench->statusMessage(), QString());
 
         QVERIFY(database.away());
         rig.station->saves().requestSave(finishedTest(fivePastTwo + 60));

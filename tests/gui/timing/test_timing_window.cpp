@@ -77,7 +77,7 @@ void TestTimingWindow::statusNoteShownExactlyWithoutRealtime() {
     QTRY_COMPARE(rig.bench->statusBar()->isVisible(), noteShown);
     QCOMPARE(rig.bench->TimingNote->isVisible(), noteShown);
     if (noteShown) {
-        QVERIFY(rig.bench->TimingNote->text().contains(QLatin1String(RealtimeReadmeSection)));
+        QVERIFY(rig.bench->TimingNote->note().contains(QLatin1String(RealtimeReadmeSection)));
         QVERIFY2(rig.bench->TimingNote->toolTip().contains(QLatin1String("SCHED_FIFO not permitted")),
                  qPrintable(rig.bench->TimingNote->toolTip()));
     }
