@@ -279,7 +279,7 @@ bool TFormTestBench::FormShow() {
     m_viewLive = true;
     BenchStation& station = m_deps.station;
     RunEngine& engine = station.engine();
-    station.start(databaseUsable);
+    m_keptFilesLeftAlone = station.start(databaseUsable);
 
     selectInitialLayout();
     engine.setAdjacency(1, 0);
@@ -308,7 +308,18 @@ bool TFormTestBench::FormShow() {
     m_soundMessage = station.startSounds();
     if (!m_soundMessage.isEmpty() && settings.MuteSounds == 0)
         QMetaObject::invokeMethod(this, &TFormTestBench::tellNoSound, Qt::QueuedConnection);
+    if (!m_keptFilesLeftAlone.isEmpty())
+        QMetaObject::invokeMethod(this, &TFormTestBench::tellKeptFilesLeftAlone, Qt::QueuedConnection);
     return true;
+}
+
+void TFormTestBench::tellKeptFilesLeftAlone() {
+    // Named at every start for as long as they are there: the operator mends or removes them.
+    m_deps.messages.error(this, tr("Kept Tests Not Stored"),
+                          tr("These kept tests cannot be stored and are left where they are, for you to look "
+                             "at (a file damaged or edited by hand, or one that names a client or protocol "
+                             "that does not exist). Remove each file once you have seen to it.\n\n%1")
+                              .arg(m_keptFilesLeftAlone));
 }
 
 void TFormTestBench::tellNoSound() {
@@ -358,11 +369,11 @@ void TFormTestBench::FormClose() {
         const SettingsFile file(m_deps.root.settingsFile());
         QString why;
         if (!file.write(m_deps.settings, &why)) {
-            m_deps.messages.inform(
-                this, tr("Settings File"),
-                tr("The settings could not be saved to %1.\n%2\nThe settings changed in this session will not be "
-                   "there at the next start.")
-                    .arg(QDir::toNativeSeparators(file.path()), why));
+            m_deps.messages.inform(this, tr("Settings File"),
+                                   tr("The settings could not be saved to %1.\n%2\nThe settings changed in "
+                                      "this session will not be "
+                                      "there at the next start.")
+                                       .arg(QDir::toNativeSeparators(file.path()), why));
         }
     }
     // The program ends with its bench, whatever other windows are still open.

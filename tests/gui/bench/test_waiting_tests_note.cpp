@@ -3,16 +3,17 @@
 // earlier run that still cannot be stored at start, and it goes once the waiting tests are in.
 // And the history strip beside the grid, which a stored test joins.
 
-#include "bench_rig.h"
 #include "bench/client_history_strip.h"
+#include "bench_rig.h"
 #include "client_and_protocol_rows.h"
-#include "engine/run_engine.h"
-#include "test_main.h"
 #include "data/unix_time.h"
+#include "engine/run_engine.h"
 #include "installed_database.h"
 #include "keeping/unsaved_test_keeper.h"
 #include "keeping/unsaved_tests.h"
 #include "scripted_scheduling.h"
+#include "storable_test.h"
+#include "test_main.h"
 
 #include <QDir>
 #include <QLabel>
@@ -205,8 +206,11 @@ private slots:
     }
 
     void testsKeptByAnEarlierRunAreCountedAtStart() {
-        UnsavedTestKeeper(unsavedTestsFolder(m_installed->root()), {}).keep(finishedTest(1700000001));
         DatabaseSwitch database(m_installed->databaseFile());
+        SqlBenchData data(Check);
+        const std::optional<CompletedTest> kept = storableTest(data, 1700000001);
+        QVERIFY(kept);
+        QVERIFY(UnsavedTestKeeper(unsavedTestsFolder(m_installed->root()), {}).keep(*kept));
         QVERIFY(database.away());
         BenchRig rig(m_installed->root(), QString(), m_options);
         rig.bench->show();
