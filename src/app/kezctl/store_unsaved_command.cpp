@@ -63,9 +63,9 @@ int storeUnsaved(const QStringList& args) {
     // well would store them twice.
     TrainerLock lock(root);
     if (!lock.tryHold() && lock.heldElsewhere()) {
-        standardError()
-            << "kezctl store-unsaved: a trainer runs on this station and stores the kept tests itself "
-               "with its next test or when it closes; nothing was stored.\n";
+        standardError() << "kezctl store-unsaved: " << lock.failureText()
+                        << "; it stores the kept tests itself with its next test or when it closes. "
+                           "Nothing was stored.\n";
         return ExitRefused;
     }
     QString error;
