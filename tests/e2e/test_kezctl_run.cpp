@@ -486,7 +486,8 @@ void TestKezctlRun::testsOfEveryModeAreKeptAndStoredLater() {
     QCOMPARE(stored.out.count("Stored test-"), runs.size());
     QCOMPARE(folder.entryList(QDir::Files).size(), 0);
     QCOMPARE(sql(QStringLiteral("select count(distinct test_TYPE) from tests")).toInt(), 8);
-    QCOMPARE(sql(QStringLiteral("select count(*) from tests where test_PANEL_TYPE = 2")).toInt(), 1); // landscape
+    const QString landscape = QStringLiteral("select count(*) from tests where test_PANEL_TYPE = 2");
+    QCOMPARE(sql(landscape).toInt(), 1);
     QVERIFY(sql(QStringLiteral("select count(*) from results where result_AUX = 1")).toInt() > 0);
 }
 

@@ -122,7 +122,7 @@ QString readField(const Field& field, const QJsonValue& value, CompletedTest& te
     case Kind::Number:
         if (const auto number = integerIn(value, field.minimum, field.maximum)) {
             if (const auto* member = std::get_if<int CompletedTest::*>(&field.member))
-                test.** member = int(*number);
+                test.*(*member) = int(*number);
             else
                 test.*std::get<qint64 CompletedTest::*>(field.member) = *number;
             return {};
