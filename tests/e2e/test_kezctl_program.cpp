@@ -3,6 +3,7 @@
 // the program printed.
 
 #include "kezctl_process.h"
+#include "sqlite_file.h"
 #include "test_main.h"
 
 #include <QDir>
@@ -139,18 +140,7 @@ void TestKezctlProgram::aRunWhoseSaveFailsIsKeptAndStoredLater() {
     QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("kez database"))));
     const QString file = root.filePath(QStringLiteral("kez database/kez.db"));
     QVERIFY(QFile::copy(qEnvironmentVariable("KEZ_ROOT") + QStringLiteral("/kez database/kez.db"), file));
-    auto sql = [&file](const QString& statement) {
-        QVariant value;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("failing"));
-            db.setDatabaseName(file);
-            QSqlQuery query(db);
-            if (db.open() && query.exec(statement) && query.next())
-                value = query.value(0);
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("failing"));
-        return value;
-    };
+    auto sql = [&file](const QString& statement) { return sqlOnFile(file, statement); };
     sql(QStringLiteral("delete from tests"));
     const int batchesBefore = sql(QStringLiteral("select count(*) from batch")).toInt();
     sql(QStringLiteral("create trigger refuse before insert on tests when (select count(*) from tests) >= %1 "

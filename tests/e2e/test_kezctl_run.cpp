@@ -4,6 +4,7 @@
 #include "file_size_limit.h"
 #include "kezctl_process.h"
 #include "settings/root_folder.h"
+#include "sqlite_file.h"
 #include "test_main.h"
 
 #include <QDateTime>
@@ -325,18 +326,7 @@ void TestKezctlRun::anUnstoredTestIsKeptAndStoredLater() {
     QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("kez database"))));
     const QString file = root.filePath(QStringLiteral("kez database/kez.db"));
     QVERIFY(QFile::copy(qEnvironmentVariable("KEZ_ROOT") + QStringLiteral("/kez database/kez.db"), file));
-    auto sql = [&file](const QString& statement) {
-        QVariant value;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kept"));
-            db.setDatabaseName(file);
-            QSqlQuery query(db);
-            if (db.open() && query.exec(statement) && query.next())
-                value = query.value(0);
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("kept"));
-        return value;
-    };
+    auto sql = [&file](const QString& statement) { return sqlOnFile(file, statement); };
     sql(QStringLiteral("create trigger refuse before insert on tests begin select raise(abort, 'read-only "
                        "for now'); end"));
     const qint64 before = QDateTime::currentSecsSinceEpoch();
@@ -451,18 +441,7 @@ void TestKezctlRun::testsOfEveryModeAreKeptAndStoredLater() {
     QTemporaryDir root;
     QVERIFY(copyInstalledDatabase(root));
     const QString file = root.filePath(QStringLiteral("kez database/kez.db"));
-    auto sql = [&file](const QString& statement) {
-        QVariant value;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("modes"));
-            db.setDatabaseName(file);
-            QSqlQuery query(db);
-            if (db.open() && query.exec(statement) && query.next())
-                value = query.value(0);
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("modes"));
-        return value;
-    };
+    auto sql = [&file](const QString& statement) { return sqlOnFile(file, statement); };
     sql(QStringLiteral(
         "create trigger refuse before insert on tests begin select raise(abort, 'not now'); end"));
     // A built-in protocol of each mode 0..7 on the 80-light panel, and one of the 32-light panel
