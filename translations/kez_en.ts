@@ -2266,6 +2266,10 @@ The settings changed in this session will not be there at the next start.</trans
 
 %1</translation>
     </message>
+    <message>
+        <source>... and %1 more in the same folder.</source>
+        <translation>... and %1 more in the same folder.</translation>
+    </message>
 </context>
 <context>
     <name>kez::TFormTestingBatch</name>

@@ -2266,6 +2266,10 @@ The settings changed in this session will not be there at the next start.</sourc
 
 %1</translation>
     </message>
+    <message>
+        <source>... and %1 more in the same folder.</source>
+        <translation>……以及同一文件夹中的另外 %1 个。</translation>
+    </message>
 </context>
 <context>
     <name>kez::TFormTestingBatch</name>
