@@ -2369,6 +2369,22 @@ The settings changed in this session will not be there at the next start.</trans
         <source>Client saved: %1</source>
         <translation>Client saved: %1</translation>
     </message>
+    <message>
+        <source>Kept Tests Not Stored</source>
+        <translation>Kept Tests Not Stored</translation>
+    </message>
+    <message>
+        <source>These kept tests cannot be stored and are left where they are, for you to look at (a file damaged or edited by hand, or one that names a client or protocol that does not exist). Remove each file once you have seen to it.
+
+%1</source>
+        <translation>These kept tests cannot be stored and are left where they are, for you to look at (a file damaged or edited by hand, or one that names a client or protocol that does not exist). Remove each file once you have seen to it.
+
+%1</translation>
+    </message>
+    <message>
+        <source>... and %1 more in the same folder.</source>
+        <translation>... and %1 more in the same folder.</translation>
+    </message>
 </context>
 <context>
     <name>kez::TFormTestingBatch</name>
@@ -3146,6 +3162,10 @@ What to do: close other programs (video, updates, backups), then run the check a
     <message>
         <source>The test was saved to the file %1 and goes into the database by itself once the database is back.</source>
         <translation>The test was saved to the file %1 and goes into the database by itself once the database is back.</translation>
+    </message>
+    <message>
+        <source>The database refuses this test, so it is not tried again now: it is left in the file %1 for you to look at, and the tests after it are stored.</source>
+        <translation>The database refuses this test, so it is not tried again now: it is left in the file %1 for you to look at, and the tests after it are stored.</translation>
     </message>
 </context>
 <context>

@@ -2369,6 +2369,22 @@ The settings changed in this session will not be there at the next start.</sourc
         <source>Client saved: %1</source>
         <translation>用户已保存：%1</translation>
     </message>
+    <message>
+        <source>Kept Tests Not Stored</source>
+        <translation>保留的测试未保存</translation>
+    </message>
+    <message>
+        <source>These kept tests cannot be stored and are left where they are, for you to look at (a file damaged or edited by hand, or one that names a client or protocol that does not exist). Remove each file once you have seen to it.
+
+%1</source>
+        <translation>以下保留的测试无法保存，已原样留在原处供您查看（文件已损坏或被手工修改，或其中的用户或训练计划不存在）。处理完毕后请删除相应文件。
+
+%1</translation>
+    </message>
+    <message>
+        <source>... and %1 more in the same folder.</source>
+        <translation>……以及同一文件夹中的另外 %1 个。</translation>
+    </message>
 </context>
 <context>
     <name>kez::TFormTestingBatch</name>
@@ -3146,6 +3162,10 @@ What to do: close other programs (video, updates, backups), then run the check a
     <message>
         <source>The test was saved to the file %1 and goes into the database by itself once the database is back.</source>
         <translation>测试已保存到文件 %1，数据库恢复后会自动存入。</translation>
+    </message>
+    <message>
+        <source>The database refuses this test, so it is not tried again now: it is left in the file %1 for you to look at, and the tests after it are stored.</source>
+        <translation>数据库拒绝接受此测试，因此现在不再重试：它保留在文件 %1 中供您查看，其后的测试照常保存。</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 
 #include "kezctl_process.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -157,14 +158,26 @@ private slots:
     void commandsWorkOnTheRootGiven_data() { commands_data(); }
     void commandsRefuseUnknownWords_data() { commands_data(); }
 
-    // The refusals (3): the command understood and would not, with nothing changed.
+    // The refusals (3): the command understood and would not, with nothing changed. A trainer
+    // that is still starting has made its lock but not yet written its process into it.
     void refusalsWhileATrainerRuns_data() {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("settings --set") << QStringList{"settings", "--set", "MuteSounds=1"};
-        QTest::newRow("store-unsaved") << QStringList{"store-unsaved"};
+        QTest::addColumn<bool>("starting");
+        QTest::addColumn<QString>("says");
+        for (const bool starting : {false, true}) {
+            const QString says = starting
+                                     ? QStringLiteral("a trainer is starting on this root folder (its lock ")
+                                     : QStringLiteral("is running on this root folder");
+            const char* trainer = starting ? " while a trainer starts" : " while a trainer runs";
+            QTest::addRow("settings --set%s", trainer)
+                << QStringList{"settings", "--set", "MuteSounds=1"} << starting << says;
+            QTest::addRow("store-unsaved%s", trainer) << QStringList{"store-unsaved"} << starting << says;
+        }
     }
     void refusalsWhileATrainerRuns() {
         QFETCH(QStringList, args);
+        QFETCH(bool, starting);
+        QFETCH(QString, says);
         // store-unsaved looks for the trainer only when there is something to store.
         const QString kept = QDir(m_station.path()).filePath(QStringLiteral("kez database/unsaved tests"));
         QVERIFY(QDir().mkpath(kept));
@@ -173,9 +186,22 @@ private slots:
         file.write("{}");
         file.close();
         TrainerLock trainer{RootFolder(m_station.path())};
-        QVERIFY(trainer.tryHold());
+        QFile startingLock(TrainerLock::pathFor(RootFolder(m_station.path())));
+        if (starting) {
+            // Empty, and young for the command: dated a little ahead, so that a slow start of the
+            // command on a busy machine still finds it younger than TrainerLock::YoungLockMs.
+            QVERIFY(startingLock.open(QIODevice::WriteOnly));
+            QVERIFY(startingLock.setFileTime(
+                QDateTime::currentDateTimeUtc().addMSecs(TrainerLock::YoungLockMs - 100),
+                QFileDevice::FileModificationTime));
+        } else {
+            QVERIFY(trainer.tryHold());
+        }
         const Outcome outcome = onStation(args);
+        if (starting)
+            QVERIFY(startingLock.remove());
         QCOMPARE(outcome.exitCode, 3);
+        QVERIFY2(outcome.err.contains(says.toUtf8()), outcome.err.constData());
         QVERIFY(file.exists());
         QVERIFY(file.remove());
     }

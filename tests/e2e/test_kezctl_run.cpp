@@ -2,9 +2,10 @@
 // the printed rows checked against the rows stored in the database.
 
 #include "file_size_limit.h"
-#include "test_main.h"
 #include "kezctl_process.h"
 #include "settings/root_folder.h"
+#include "sqlite_file.h"
+#include "test_main.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -60,6 +61,7 @@ private slots:
     void databaseFaultsNameTheirCause_data();
     void databaseFaultsNameTheirCause();
     void anUnstoredTestIsKeptAndStoredLater();
+    void testsOfEveryModeAreKeptAndStoredLater();
     void aFullDiskFailsTheCommandAndKeepsTheEarlierFile_data();
     void aFullDiskFailsTheCommandAndKeepsTheEarlierFile();
     void aTestThatCannotBeKeptIsSaidToBeLost();
@@ -337,18 +339,7 @@ void TestKezctlRun::anUnstoredTestIsKeptAndStoredLater() {
     QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("kez database"))));
     const QString file = root.filePath(QStringLiteral("kez database/kez.db"));
     QVERIFY(QFile::copy(qEnvironmentVariable("KEZ_ROOT") + QStringLiteral("/kez database/kez.db"), file));
-    auto sql = [&file](const QString& statement) {
-        QVariant value;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kept"));
-            db.setDatabaseName(file);
-            QSqlQuery query(db);
-            if (db.open() && query.exec(statement) && query.next())
-                value = query.value(0);
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("kept"));
-        return value;
-    };
+    auto sql = [&file](const QString& statement) { return sqlOnFile(file, statement); };
     sql(QStringLiteral("create trigger refuse before insert on tests begin select raise(abort, 'read-only "
                        "for now'); end"));
     const qint64 before = QDateTime::currentSecsSinceEpoch();
@@ -375,30 +366,22 @@ void TestKezctlRun::anUnstoredTestIsKeptAndStoredLater() {
 
     // Later, with the database taking tests again. Files that cannot be stored sort ahead of the
     // kept test: each is named with its reason and left where it is, and the test behind them is
-    // stored all the same.
+    // stored all the same (test_kezctl_store_unsaved holds the table of refused files).
     sql(QStringLiteral("drop trigger refuse"));
     QVERIFY(keptFile.open(QIODevice::ReadOnly));
     const QByteArray keptBytes = keptFile.readAll();
     keptFile.close();
     const QJsonObject good = QJsonDocument::fromJson(keptBytes).object();
     QVERIFY(!good.value("kept_id").toString().isEmpty());
-    const qint64 now = QDateTime::currentDateTime().toSecsSinceEpoch() + offset;
     struct Bad {
         const char* name;
         const char* key;
         QJsonValue value;
         const char* reason;
     };
-    QJsonArray fewerResults = good.value("results").toArray();
-    fewerResults.removeLast();
     const Bad bad[] = {
         {"test-0-unreadable.json", nullptr, {}, ""}, // Qt's reason for the broken JSON
-        {"test-0-mode.json", "mode", 9, "mode 9 is none of the modes 0..7"},
         {"test-0-client.json", "client", "999", "there is no client with id 999"},
-        {"test-0-protocol.json", "protocol", "999", "there is no protocol with id 999"},
-        {"test-0-results.json", "results", fewerResults, "it holds 9 results for 10 lights"},
-        {"test-0-early.json", "ended", 946000000.0, "before 2000-01-01"},
-        {"test-0-late.json", "ended", double(now + 3 * 86400), "more than a day from now"},
     };
     for (const Bad& b : bad) {
         QFile file(kept.filePath(QLatin1String(b.name)));
@@ -419,7 +402,7 @@ void TestKezctlRun::anUnstoredTestIsKeptAndStoredLater() {
                  qPrintable(QString::fromUtf8(b.name) + QLatin1Char('\n') + QString::fromUtf8(run.err)));
         QVERIFY2(kept.exists(QLatin1String(b.name)), b.name);
     }
-    QVERIFY2(run.err.contains("7 kept file(s) were left alone"), run.err.constData());
+    QVERIFY2(run.err.contains("2 kept file(s) were left alone"), run.err.constData());
     const QRegularExpressionMatch stored =
         QRegularExpression(QStringLiteral("Stored test-\\d+-\\w+\\.json as test (\\d+)")).match(run.out);
     QVERIFY2(stored.hasMatch(), run.out.constData());
@@ -462,6 +445,42 @@ void TestKezctlRun::anUnstoredTestIsKeptAndStoredLater() {
              2);
     QVERIFY2(run.err.contains("\rStoring kept tests: 2 of 2\x1b[K"), run.err.constData());
     QCOMPARE(kept.entryList(QDir::Files).size(), 0);
+}
+
+// What kezctl run keeps is what store-unsaved takes: a test of every mode, with misses and
+// struck no-go lights, on both panels, kept while the database refuses tests, and stored whole
+// once it takes them again (every file passes the kept-test check).
+void TestKezctlRun::testsOfEveryModeAreKeptAndStoredLater() {
+    QTemporaryDir root;
+    QVERIFY(copyInstalledDatabase(root));
+    const QString file = root.filePath(QStringLiteral("kez database/kez.db"));
+    auto sql = [&file](const QString& statement) { return sqlOnFile(file, statement); };
+    sql(QStringLiteral(
+        "create trigger refuse before insert on tests begin select raise(abort, 'not now'); end"));
+    // A built-in protocol of each mode 0..7 on the 80-light panel, and one of the 32-light panel
+    // (on its side, as the settings have it by default).
+    const QList<QStringList> runs = {
+        {"1"}, {"6"}, {"7"}, {"29"}, {"33"}, {"36"}, {"39"}, {"43"}, {"75", "--panel", "32"}};
+    for (const QStringList& run : runs) {
+        const Outcome kept =
+            kezctl(QStringList{"run", "--protocol", run.first(), "--client", "1", "--virtual-time",
+                               "--athlete", "rt=300,sd=80,miss=0.2,nogo=0.4,seed=3"} +
+                       run.mid(1),
+                   60000, root.path());
+        QVERIFY2(kept.exitCode == 1 && kept.err.contains("it is kept in"), kept.err.constData());
+    }
+    const QDir folder(root.filePath(QStringLiteral("kez database/unsaved tests")));
+    QCOMPARE(folder.entryList(QDir::Files).size(), runs.size());
+
+    sql(QStringLiteral("drop trigger refuse"));
+    const Outcome stored = kezctl({"store-unsaved"}, 60000, root.path());
+    QVERIFY2(stored.exitCode == 0, stored.err.constData());
+    QCOMPARE(stored.out.count("Stored test-"), runs.size());
+    QCOMPARE(folder.entryList(QDir::Files).size(), 0);
+    QCOMPARE(sql(QStringLiteral("select count(distinct test_TYPE) from tests")).toInt(), 8);
+    const QString landscape = QStringLiteral("select count(*) from tests where test_PANEL_TYPE = 2");
+    QCOMPARE(sql(landscape).toInt(), 1);
+    QVERIFY(sql(QStringLiteral("select count(*) from results where result_AUX = 1")).toInt() > 0);
 }
 
 // A disk that fills up while a command writes its file (a file-size limit stands in for it):

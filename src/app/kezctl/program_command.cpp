@@ -10,6 +10,7 @@
 #include "data/unix_time.h"
 #include "engine/headless_bench.h"
 #include "engine/save_coordinator.h"
+#include "keeping/unsaved_tests.h"
 #include "panel/panel_layout.h"
 #include "programs/batch_store.h"
 #include "programs/one_shot_timer.h"
@@ -21,10 +22,12 @@
 #include "timing/virtual_timer.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTimer>
 
 namespace program_command {
@@ -286,20 +289,43 @@ int programCommand(const QStringList& args) {
         engine, dialogs, *oneShots, [](QString* e) { return createBatch(Connection, e); },
         [&bench] { return bench.layout().programProtocolIds(); }});
 
-    SaveCoordinator saver(
-        [&data](const CompletedTest& test) {
-            return data.saveTest(test, ToUnixSeconds(QDateTime::currentDateTime()));
-        },
-        1);
     int saved = 0;
     QString saveError;
+    // A run whose save fails is kept in a file before anything says so, as kezctl run keeps its
+    // test; the program stops there (see saveFailed below), so it keeps at most that one.
+    const QString keptFolder = unsavedTestsFolder(root);
+    QStringList keptFiles;
+    QSet<QByteArray> keptRuns;
+    QString notKept; // why a run could not be kept either
+    SaveCoordinator saver(
+        [&](const CompletedTest& test) {
+            SaveOutcome outcome = data.saveTest(test, ToUnixSeconds(QDateTime::currentDateTime()));
+            if (outcome.saved)
+                return outcome;
+            saveError = outcome.error; // the database's reason
+            if (keptRuns.contains(unsavedTestToJson(test)))
+                return outcome;
+            keptRuns.insert(unsavedTestToJson(test));
+            // A program none of whose runs is stored leaves no batch behind (below): its run is
+            // kept as a run on its own, so that no kept file names a batch that is not there.
+            CompletedTest kept = test;
+            if (saved == 0)
+                kept.batchId = 0;
+            QString keepError;
+            const QString file = keepUnsavedTest(keptFolder, kept, &keepError);
+            if (file.isEmpty())
+                notKept = keepError;
+            else
+                keptFiles << file;
+            return outcome;
+        },
+        1);
     std::int64_t lastProgressMs = bench.clock().nowMs();
     QObject::connect(&saver, &SaveCoordinator::testSaved, [&](int, const CompletedTest&) {
         ++saved;
         lastProgressMs = bench.clock().nowMs();
     });
-    QObject::connect(&saver, &SaveCoordinator::saveFailed, [&](const BenchMessage& message) {
-        saveError = message.text;
+    QObject::connect(&saver, &SaveCoordinator::saveFailed, [&](const BenchMessage&) {
         engine.stop(); // a program whose runs cannot be stored is not worth going on with
     });
     QObject::connect(&engine, &RunEngine::testCompleted, &saver, &SaveCoordinator::requestSave);
@@ -334,9 +360,9 @@ int programCommand(const QStringList& args) {
         loop.exec();
         athlete.stop();
     }
-    // A program that fails before any of its runs is stored (or waits to be) leaves no empty
-    // batch behind for the reports to list.
-    const bool nothingStored = saved == 0 && saver.unsavedCount() == 0;
+    // A program that fails before any of its runs is stored leaves no empty batch behind for
+    // the reports to list (a run kept in a file names no batch then).
+    const bool nothingStored = saved == 0;
     auto failProgram = [&](const QString& message) {
         QString removeError;
         if (nothingStored && !removeBatchIfEmpty(Connection, program.record().batchId, &removeError))
@@ -356,8 +382,25 @@ int programCommand(const QStringList& args) {
                                              .arg(saved)));
     }
     const ProgramRecord& record = program.record();
-    if (!saveError.isEmpty())
-        return failProgram(saveError.simplified());
+    if (!saveError.isEmpty()) {
+        QString what = QStringLiteral("a run could not be stored: %1. The program stops here; ")
+                           .arg(saveError.simplified());
+        what +=
+            nothingStored
+                ? QStringLiteral("no run was stored")
+                : QStringLiteral("batch %1 keeps the %2 runs stored so far").arg(record.batchId).arg(saved);
+        if (!keptFiles.isEmpty())
+            what +=
+                QStringLiteral(", and %1 run(s) wait in %2: store them with kezctl store-unsaved once the "
+                               "database takes tests again.")
+                    .arg(keptFiles.size())
+                    .arg(QDir::toNativeSeparators(keptFiles.join(QStringLiteral(", "))));
+        else
+            what += QStringLiteral(
+                        ", and the run that failed is LOST: it could not be kept in a file either (%1).")
+                        .arg(notKept);
+        return failProgram(what);
+    }
     if (record.end != ProgramRecord::End::Finished)
         return failProgram(dialogs.messages.join(' ').simplified());
     if (!dialogs.messages.isEmpty())

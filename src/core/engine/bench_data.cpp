@@ -110,6 +110,14 @@ std::optional<QString> SqlBenchData::readClientName(const QString& clientId, QSt
            query.value(QStringLiteral("client_LASTNAME")).toString();
 }
 
+std::optional<bool> SqlBenchData::batchExists(int batchId, QString* error) {
+    QSqlQuery query(connection(m_connectionName));
+    if (!selectById(query, QStringLiteral("select batch_UNID from batch where batch_UNID = ?;"), batchId,
+                    error))
+        return std::nullopt;
+    return query.next();
+}
+
 SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSeconds) {
     SaveOutcome outcome;
     QSqlDatabase db = connection(m_connectionName);
@@ -118,6 +126,11 @@ SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSec
         outcome.error = QCoreApplication::translate("kez::SqlBenchData", "The database is not open.");
         return outcome;
     }
+    // The statements outlive the transaction: a refused statement's transaction is rolled back
+    // before its prepared statement is freed (the server frees nothing inside an aborted one).
+    QSqlQuery insertTest(db);
+    QSqlQuery insertResult(db);
+    QSqlQuery recordStation(db);
     Transaction transaction(db);
     if (!transaction.started()) {
         outcome.error = transaction.errorText();
@@ -164,7 +177,6 @@ SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSec
         0,
     };
     const SqlDialect dialect = SqlDialect::of(db);
-    QSqlQuery insertTest(db);
     if (!insertTest.prepare(
             dialect.insertWithNewId(QStringLiteral("tests"), QStringLiteral("test_UNID"), 30))) {
         outcome.error = insertTest.lastError().text();
@@ -174,11 +186,11 @@ SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSec
         insertTest.addBindValue(value);
     if (!insertTest.exec()) {
         outcome.error = insertTest.lastError().text();
+        outcome.refused = dialect.refusesValues(insertTest.lastError());
         return outcome;
     }
     const qint64 testId = dialect.insertedId(insertTest);
 
-    QSqlQuery insertResult(db);
     if (!insertResult.prepare(
             dialect.insertWithNewId(QStringLiteral("results"), QStringLiteral("result_UNID"), 6))) {
         outcome.error = insertResult.lastError().text();
@@ -193,13 +205,13 @@ SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSec
         insertResult.addBindValue(result.time2);
         if (!insertResult.exec()) {
             outcome.error = insertResult.lastError().text();
+            outcome.refused = dialect.refusesValues(insertResult.lastError());
             return outcome;
         }
     }
     // On a server shared by several stations, which station stored the test, in the same
     // transaction (SQLite: the file is the station's own, and there is nothing to record).
     if (const QString station = dialect.recordStation(); !station.isEmpty()) {
-        QSqlQuery recordStation(db);
         if (!recordStation.prepare(station)) {
             outcome.error = recordStation.lastError().text();
             return outcome;

@@ -74,8 +74,11 @@ public:
 
     // Once the database file was found and the settings were read: the settings reach the
     // engine, the client windows open their connection and read the objectives (not when
-    // the database could not be opened: the operator has been told once already).
-    void start(bool withDatabase = true);
+    // the database could not be opened: the operator has been told once already). The first
+    // bench takes the tests kept by an earlier run; the kept files it leaves alone (unreadable,
+    // or holding a test no bench can have finished) are returned, one per line with the reason,
+    // for the operator (empty when none).
+    QString start(bool withDatabase = true);
     // Opens the sound device and loads the cues. Returns the message the operator must see
     // when there is no usable sound device (empty otherwise); the bench works on silently.
     QString startSounds();

@@ -282,7 +282,7 @@ bool TFormTestBench::FormShow() {
     m_viewLive = true;
     BenchStation& station = m_deps.station;
     RunEngine& engine = station.engine();
-    station.start(databaseUsable);
+    m_keptFilesLeftAlone = station.start(databaseUsable);
 
     selectInitialLayout();
     engine.setAdjacency(1, 0);
@@ -311,7 +311,26 @@ bool TFormTestBench::FormShow() {
     m_soundMessage = station.startSounds();
     if (!m_soundMessage.isEmpty() && settings.MuteSounds == 0)
         QMetaObject::invokeMethod(this, &TFormTestBench::tellNoSound, Qt::QueuedConnection);
+    if (!m_keptFilesLeftAlone.isEmpty())
+        QMetaObject::invokeMethod(this, &TFormTestBench::tellKeptFilesLeftAlone, Qt::QueuedConnection);
     return true;
+}
+
+void TFormTestBench::tellKeptFilesLeftAlone() {
+    // Named at every start for as long as they are there: the operator mends or removes them.
+    // A box of a few lines: the rest are in the same folder.
+    constexpr int MostNamed = 10;
+    QStringList named = m_keptFilesLeftAlone.split(QLatin1Char('\n'));
+    if (named.size() > MostNamed) {
+        const qsizetype more = named.size() - MostNamed;
+        named.resize(MostNamed);
+        named << tr("... and %1 more in the same folder.").arg(more);
+    }
+    m_deps.messages.error(this, tr("Kept Tests Not Stored"),
+                          tr("These kept tests cannot be stored and are left where they are, for you to look "
+                             "at (a file damaged or edited by hand, or one that names a client or protocol "
+                             "that does not exist). Remove each file once you have seen to it.\n\n%1")
+                              .arg(named.join(QLatin1Char('\n'))));
 }
 
 void TFormTestBench::tellNoSound() {

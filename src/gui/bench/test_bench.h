@@ -359,6 +359,8 @@ public slots:
     // The operator is told that the cues stay silent (no sound device): in a box the first time
     // on this root folder, in the status bar from then on.
     void tellNoSound();
+    // The kept files the start left alone, with their reasons.
+    void tellKeptFilesLeftAlone();
     void MenuAboutClick();
     void CheckForUpdates1Click();
     void ContactClick();
@@ -481,7 +483,8 @@ private:
     // different ones that came while it was open, shown one after the other.
     std::optional<BenchMessage> m_openBenchMessage;
     std::deque<BenchMessage> m_laterBenchMessages;
-    QString m_soundMessage; // why there is no sound (empty when the sounds play)
+    QString m_soundMessage;       // why there is no sound (empty when the sounds play)
+    QString m_keptFilesLeftAlone; // kept files the start did not store, one per line with the reason
     int m_appliedPollMs = -1;
     QMetaObject::Connection m_settingsAfterTest; // Apply during a test: applied at its end
     // The progress report of the bench's client, made at first use (test_bench_progress.cpp).

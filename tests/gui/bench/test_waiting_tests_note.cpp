@@ -12,6 +12,7 @@
 #include "keeping/unsaved_test_keeper.h"
 #include "keeping/unsaved_tests.h"
 #include "scripted_scheduling.h"
+#include "storable_test.h"
 #include "test_main.h"
 
 #include <QDir>
@@ -229,8 +230,11 @@ private slots:
     }
 
     void testsKeptByAnEarlierRunAreCountedAtStart() {
-        UnsavedTestKeeper(unsavedTestsFolder(m_installed->root()), {}).keep(finishedTest(1700000001));
         DatabaseSwitch database(m_installed->databaseFile());
+        SqlBenchData data(Check);
+        const std::optional<CompletedTest> kept = storableTest(data, 1700000001);
+        QVERIFY(kept);
+        QVERIFY(UnsavedTestKeeper(unsavedTestsFolder(m_installed->root()), {}).keep(*kept));
         QVERIFY(database.away());
         BenchRig rig(m_installed->root(), QString(), m_options);
         rig.bench->show();
