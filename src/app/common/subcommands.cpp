@@ -28,7 +28,8 @@ bool asksForHelp(const QString& argument) {
 
 } // namespace
 
-int dispatchSubcommand(const QString& program, const QStringList& arguments, const SubcommandProgramTexts& texts) {
+int dispatchSubcommand(const QString& program, const QStringList& arguments,
+                       const SubcommandProgramTexts& texts) {
     const QString name = arguments.value(1);
     if (name == QLatin1String("--version") && !texts.version.isEmpty()) {
         standardOutput() << program << ' ' << texts.version << '\n';
@@ -41,14 +42,15 @@ int dispatchSubcommand(const QString& program, const QStringList& arguments, con
         QTextStream& out = asked ? standardOutput() : standardError();
         if (!asked)
             out << program << ": unknown command '" << name << "'\n";
-        out << "usage: " << program << " COMMAND [OPTIONS]   (" << program << " COMMAND --help for its options)\n";
+        out << "usage: " << program << " COMMAND [OPTIONS]   (" << program
+            << " COMMAND --help for its options)\n";
         if (!texts.version.isEmpty())
             out << "       " << program << " --version\n";
         out << "commands:\n";
         for (const auto& [commandName, command] : subcommands())
             out << "  " << commandName.leftJustified(14) << command.summary << '\n';
         if (!texts.helpFooter.isEmpty())
-            out << '\n' << texts.helpFooter;
+            out << '\n' << texts.helpFooter << texts.refusalFooter;
         out.flush();
         return asked ? 0 : 2;
     }
@@ -58,7 +60,7 @@ int dispatchSubcommand(const QString& program, const QStringList& arguments, con
     const bool printedHelp = code == 0 && (commandArguments.contains(QLatin1String("--help")) ||
                                            commandArguments.contains(QLatin1String("-h")));
     if (printedHelp && !texts.helpFooter.isEmpty())
-        standardOutput() << texts.helpFooter;
+        standardOutput() << texts.helpFooter << (it->second.refuses ? texts.refusalFooter : QString());
     standardOutput().flush();
     standardError().flush();
     return code;

@@ -51,9 +51,9 @@ std::optional<qint64> storedKeptTest(QSqlDatabase db, const QString& keptId, QSt
     query.prepare(QStringLiteral("select test_UNID from kept_tests where kept_ID = ?"));
     query.addBindValue(keptId);
     if (!query.exec()) {
-        *error = QCoreApplication::translate("kez::SqlBenchData",
-                                             "The table of kept tests cannot be read (a server installed before "
-                                             "it existed gets it with kezctl install-db --server): %1")
+        *error = QCoreApplication::translate(
+                     "kez::SqlBenchData", "The table of kept tests cannot be read (a server installed before "
+                                          "it existed gets it with kezctl install-db --server): %1")
                      .arg(query.lastError().text());
         return std::nullopt;
     }
@@ -108,6 +108,20 @@ std::optional<QString> SqlBenchData::readClientName(const QString& clientId, QSt
         return std::nullopt;
     return query.value(QStringLiteral("client_FIRSTNAME")).toString() + QLatin1Char(' ') +
            query.value(QStringLiteral("client_LASTNAME")).toString();
+}
+
+std::optional<qint64> SqlBenchData::storedTestCount(const QString& clientId, const QString& protocolId,
+                                                    QString* error) {
+    QSqlQuery query(connection(m_connectionName));
+    query.prepare(QStringLiteral("select count(*) from tests where client_UNID = ? and protocol_UNID = ?"));
+    query.addBindValue(clientId.toLongLong());
+    query.addBindValue(protocolId.toLongLong());
+    if (!query.exec() || !query.next()) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    return query.value(0).toLongLong();
 }
 
 SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSeconds) {

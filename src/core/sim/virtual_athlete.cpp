@@ -102,6 +102,11 @@ void VirtualAthlete::update() {
     updateLocked(clock_.nowMs());
 }
 
+void VirtualAthlete::adjust(const std::function<void(AthleteProfile&)>& change) {
+    std::lock_guard lock(mutex_);
+    change(profile_);
+}
+
 int VirtualAthlete::drawReactionMs() {
     std::normal_distribution<double> reaction(profile_.reactionMeanMs, std::max(profile_.reactionSdMs, 0.0));
     const double drawn = profile_.reactionSdMs > 0 ? reaction(random_) : profile_.reactionMeanMs;
@@ -223,8 +228,8 @@ void VirtualAthlete::updateLocked(std::int64_t now) {
         for (int channel : held_)
             panel_.press(channel);
         releaseAt_ = now + profile_.holdMs;
-        strikes_.push_back(
-            StrikeTruth{pending_->step, pending_->litMs, now, releaseAt_, held_, pending_->wrongLight, pending_->late});
+        strikes_.push_back(StrikeTruth{pending_->step, pending_->litMs, now, releaseAt_, held_,
+                                       pending_->wrongLight, pending_->late});
         pending_.reset();
     }
 }
