@@ -2,7 +2,6 @@
 // window, the client, administrator and protocol windows, panel detection and the sound device.
 
 #include "audio/audio_output.h"
-#include "test_main.h"
 #include "audio/cue_sounds.h"
 #include "bench/light_shape.h"
 #include "bench_rig.h"
@@ -17,6 +16,7 @@
 #include "settings/settings_file.h"
 #include "settings/trainer_ini.h"
 #include "sim/virtual_panel.h"
+#include "test_main.h"
 
 #include "bench/up_down.h"
 #include <QAbstractItemModel>
@@ -625,6 +625,66 @@ private slots:
         QVERIFY(bench.TimerUSBDetect->isActive());
     }
 
+    // Started on the USB link with no panel: the status bar says so and what to do, and
+    // Options > Use a Virtual Panel plugs in a panel of the settings' type while the trainer runs;
+    // the bench finds it at once and drives it.
+    void aVirtualPanelIsPluggedInWithoutARestart_data() {
+        QTest::addColumn<int>("defaultPanel32");
+        QTest::addColumn<QString>("connected");
+        QTest::newRow("80 lights") << 0 << Connected80;
+        QTest::newRow("32 lights") << 1 << QStringLiteral("KEZ 32 连接的 ID:1");
+    }
+    void aVirtualPanelIsPluggedInWithoutARestart() {
+        QFETCH(int, defaultPanel32);
+        QFETCH(QString, connected);
+        InstalledDatabase installed;
+        QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+        SettingsRecord settings;
+        settings.setDefaults();
+        settings.DefaultPanel32 = defaultPanel32;
+        QVERIFY(SettingsFile(installed.root().settingsFile()).write(settings));
+        BenchStationOptions usbLink = silentVirtualPanel();
+        usbLink.virtualPanel.reset(); // the USB panel link, where no panel is plugged in
+        BenchRig rig{installed.root(), QString(), usbLink};
+        TFormTestBench& bench = *rig.bench;
+        QVERIFY(bench.FormShow());
+        bench.show();
+        QVERIFY(rig.station->virtualPanels().empty());
+        QVERIFY(bench.mnUseVirtualPanel->isVisible() && bench.mnUseVirtualPanel->isEnabled());
+        QVERIFY(!bench.mnVirtualPanel->isVisible() && !bench.mnAddVirtualPanel->isVisible());
+
+        bench.TimerUSBDetectTimer();
+        QCOMPARE(bench.PanelUSBStatus->text(), NotConnected);
+        QVERIFY(bench.statusBar()->isVisible() && bench.NoPanelNote->isVisible());
+        QVERIFY2(bench.NoPanelNote->text().contains(QStringLiteral("选项 > “使用虚拟面板”")),
+                 qPrintable(bench.NoPanelNote->text()));
+
+        bench.mnUseVirtualPanel->trigger();
+        QCOMPARE(rig.station->virtualPanels().size(), std::size_t(1));
+        VirtualPanel& panel = *rig.station->virtualPanels().at(0);
+        QCOMPARE(panel.lightCount(), defaultPanel32 ? 32 : 80);
+        QCOMPARE(bench.PanelUSBStatus->text(), connected);
+        QCOMPARE(rig.station->layout().benchIs32(), defaultPanel32 != 0);
+        QVERIFY(!bench.NoPanelNote->isVisible());
+        QVERIFY(!bench.mnUseVirtualPanel->isVisible());
+        QVERIFY(bench.mnVirtualPanel->isVisible() && bench.mnAddVirtualPanel->isVisible());
+        QVERIFY(bench.FormVirtualPanel && bench.FormVirtualPanel->isVisible());
+        bench.TimerUSBDetectTimer(); // found again at every pass
+        QCOMPARE(bench.PanelUSBStatus->text(), connected);
+        if (defaultPanel32)
+            return;
+
+        // A test runs on it: its first light comes on on the virtual panel.
+        RunEngine& engine = rig.station->engine();
+        engine.loadProtocol(QStringLiteral("1"));
+        engine.setClient(QStringLiteral("1"), QStringLiteral("System Administrator"));
+        QTRY_COMPARE_WITH_TIMEOUT(bench.GridTestData->rowCount(), 10, 2000);
+        bench.ButtonRun->click();
+        QTRY_VERIFY_WITH_TIMEOUT(litChannel(panel) >= 0, 7000);
+        bench.ButtonStop->click();
+        QVERIFY(rig.messages.messages.isEmpty());
+    }
+
     void aThirtyTwoLightPanelSwitchesTheLayout() {
         InstalledDatabase installed;
         QVERIFY2(installed.isValid(), qPrintable(installed.error()));
@@ -698,7 +758,8 @@ private slots:
         QCOMPARE(rig.messages.messages.size(), 1);
         QCOMPARE(rig.messages.messages[0].caption, SoundDeviceErrorCaption());
         QCOMPARE(rig.messages.messages[0].text, SoundDeviceErrorText());
-        QVERIFY(rig.messages.messages[0].error);
+        // A notice, not an error: the bench works on.
+        QVERIFY(!rig.messages.messages[0].error);
         // The bench is up: the administrator is on it and detection runs.
         QCOMPARE(rig.bench->EditAdminID->text(), QStringLiteral("1"));
         QVERIFY(rig.bench->TimerUSBDetect->isActive());
@@ -756,7 +817,7 @@ private slots:
         rig.bench->mnMuteSounds->trigger(); // unmute
         QCOMPARE(rig.messages.messages.size(), 1);
         QCOMPARE(rig.messages.messages[0].text, SoundDeviceErrorText());
-        QVERIFY(rig.messages.messages[0].error);
+        QVERIFY(!rig.messages.messages[0].error);
         rig.bench->mnMuteSounds->trigger(); // mute again: nothing to tell
         QCOMPARE(rig.messages.messages.size(), 1);
     }
