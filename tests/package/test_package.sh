@@ -75,14 +75,26 @@ grep -qx /etc/security/limits.d/95-kez-realtime.conf "$work/control/conffiles" |
 for program in kez kezctl; do
     elf=$root/usr/bin/$program
     readelf -S "$elf" | grep -q '\.debug_info' && fail "/usr/bin/$program is not stripped"
-    # Debian's hardening flags: read-only relocations bound at start, a stack protector and
-    # fortified library calls (what hardening-check and lintian look for).
-    readelf -lW "$elf" | grep -q 'GNU_RELRO' || fail "/usr/bin/$program is linked without relro"
-    readelf -dW "$elf" | grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' || fail "/usr/bin/$program is linked without bind-now"
+    # Debian's hardening flags, as hardening-check and lintian read them from the program:
+    # read-only relocations bound at start, and a stack protector.
+    # (Read whole first: grep -q ending early would fail the pipe.)
+    headers=$(readelf -lW "$elf")
+    dynamic=$(readelf -dW "$elf")
     symbols=$(readelf --dyn-syms -W "$elf")
+    grep -q 'GNU_RELRO' <<<"$headers" || fail "/usr/bin/$program is linked without relro"
+    grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' <<<"$dynamic" || fail "/usr/bin/$program is linked without bind-now"
     grep -q '__stack_chk_fail' <<<"$symbols" || fail "/usr/bin/$program is built without the stack protector"
-    grep -Eq ' __[a-z0-9_]+_chk(@|$)' <<<"$symbols" || fail "/usr/bin/$program calls no fortified function"
 done
+# Fortified calls show in a program only where the compiler can check a buffer's size, so the
+# flags are read where they were given: every file of the programs is compiled with them.
+unhardened=$(python3 -c '
+import json, sys
+for entry in json.load(open(sys.argv[1])):
+    if "/src/" in entry["file"] and not all(flag in entry["command"] for flag in
+            ("-D_FORTIFY_SOURCE=2", "-fstack-protector-strong", "-Werror=format-security")):
+        print(entry["file"])
+' "$build/compile_commands.json")
+[ -z "$unhardened" ] || fail "compiled without Debian's hardening flags: $unhardened"
 
 # The desktop entry offers the start on a virtual panel, and kez takes that command line.
 desktop=$root/usr/share/applications/$app.desktop
@@ -129,7 +141,9 @@ expect_completions() {
         grep -qx -- "$word" <<<"$offered" || fail "completing 'kezctl $words' does not offer $word: $offered"
     done
     for word in $unwanted; do
-        grep -qx -- "$word" <<<"$offered" && fail "completing 'kezctl $words' offers $word"
+        if grep -qx -- "$word" <<<"$offered"; then
+            fail "completing 'kezctl $words' offers $word"
+        fi
     done
 }
 expect_completions "t" "tests timing-check" "run"
