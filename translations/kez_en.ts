@@ -2307,8 +2307,8 @@ Check that the folder may be written and that its disk has room, then start the 
         <translation>Plugs in a virtual panel of the type the settings name (a window of lights to strike with the mouse), for working without a light panel.</translation>
     </message>
     <message>
-        <source>No light panel found: check its USB cable, or choose Options &gt; &quot;%1&quot; to work without one.</source>
-        <translation>No light panel found: check its USB cable, or choose Options &gt; &quot;%1&quot; to work without one.</translation>
+        <source>No light panel found: check its USB cable, or choose Options &gt; &quot;%1&quot;.</source>
+        <translation>No light panel found: check its USB cable, or choose Options &gt; &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>No light panel found: check its USB cable.</source>

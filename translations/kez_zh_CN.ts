@@ -2307,8 +2307,8 @@ Check that the folder may be written and that its disk has room, then start the 
         <translation>接上一块设置中所指类型的虚拟面板（一个可以用鼠标击打光点的窗口），用于在没有点光板的情况下工作。</translation>
     </message>
     <message>
-        <source>No light panel found: check its USB cable, or choose Options &gt; &quot;%1&quot; to work without one.</source>
-        <translation>未找到点光板：请检查 USB 线，或选择 选项 &gt; “%1” 在没有点光板的情况下工作。</translation>
+        <source>No light panel found: check its USB cable, or choose Options &gt; &quot;%1&quot;.</source>
+        <translation>未找到点光板：请检查 USB 线，或选择 选项 &gt; “%1”。</translation>
     </message>
     <message>
         <source>No light panel found: check its USB cable.</source>

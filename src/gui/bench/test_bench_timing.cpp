@@ -37,6 +37,8 @@ void TFormTestBench::buildTimingCheck() {
 void TFormTestBench::updateTimingNote() {
     const std::optional<PriorityOutcome> weakest = station().priorityChain().weakestOutcome();
     const bool normalPriority = weakest && !weakest->realtime();
+    // Only with something to say, so the other notes have the bar's room.
+    TimingNote->setVisible(normalPriority);
     if (normalPriority) {
         // The manual is what an installed trainer has at hand (Help > User Manual).
         TimingNote->setText(tr("Timers without real-time priority: lights and strike times may be late. "

@@ -90,7 +90,9 @@ void TFormTestBench::buildVirtualPanelWindow() {
 
     NoPanelNote = new QLabel(this);
     NoPanelNote->setObjectName(QStringLiteral("NoPanelNote"));
-    statusBar()->addWidget(NoPanelNote);
+    // The bench keeps its width whatever else the bar shows; the hint holds the whole note.
+    NoPanelNote->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->addWidget(NoPanelNote, 1);
     NoPanelNote->hide();
     attachVirtualPanelWindow();
 }
@@ -114,9 +116,10 @@ void TFormTestBench::showPanelPresence(bool connected) {
     const bool missing = !connected && m_deps.station.virtualPanels().empty();
     NoPanelNote->setText(
         mnUseVirtualPanel->isVisible()
-            ? tr("No light panel found: check its USB cable, or choose Options > \"%1\" to work without one.")
+            ? tr("No light panel found: check its USB cable, or choose Options > \"%1\".")
                   .arg(mnUseVirtualPanel->text())
             : tr("No light panel found: check its USB cable."));
+    NoPanelNote->setToolTip(NoPanelNote->text());
     NoPanelNote->setVisible(missing);
     mnUseVirtualPanel->setEnabled(!connected && !m_deps.station.model().snapshot().running);
     updateTimingNote();
