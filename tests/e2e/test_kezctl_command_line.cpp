@@ -60,8 +60,7 @@ class TestKezctlCommandLine : public QObject {
     QTemporaryDir m_files;
 
     Outcome onStation(const QStringList& args) const {
-        return kezctl(args + QStringList{QStringLiteral("--root"), m_station.path()}, 120000,
-                      m_elsewhere.path());
+        return kezctl(args + QStringList{QStringLiteral("--root"), m_station.path()}, 120000, m_elsewhere.path());
     }
     // The same station given as --root=DIR.
     Outcome onStationWithEquals(const QStringList& args) const {
@@ -75,8 +74,7 @@ private slots:
         const QStringList preparation[] = {
             {"install-db"},
             {"run", "--protocol", "8", "--client", "1", "--athlete", "rt=320,sd=30,seed=3", "--virtual-time"},
-            {"program", "--client", "1", "--lights", "10", "--athlete", "rt=300,sd=30,seed=1",
-             "--virtual-time"},
+            {"program", "--client", "1", "--lights", "10", "--athlete", "rt=300,sd=30,seed=1", "--virtual-time"},
             {"settings", "--set", "ScanResolution=7"},
         };
         for (const QStringList& args : preparation) {
@@ -105,27 +103,14 @@ private slots:
                                  << QFileInfo(RootFolder(m_station.path()).settingsFile()).absolutePath();
         QTest::newRow("norms") << QStringList{"norms", "--protocol", "8"} << 0
                                << QStringLiteral("too few clients for norms (1)");
-        QTest::newRow("program") << QStringList{"program",
-                                                "--client",
-                                                "1",
-                                                "--lights",
-                                                "10",
-                                                "--athlete",
-                                                "rt=400,sd=30,seed=2",
-                                                "--virtual-time"}
+        QTest::newRow("program") << QStringList{"program", "--client", "1", "--lights", "10", "--athlete",
+                                                "rt=400,sd=30,seed=2", "--virtual-time"}
                                  << 0 << QStringLiteral("Reaction threshold");
         QTest::newRow("progress") << QStringList{"progress", "--client", "1", "--out", png} << 0 << png;
         QTest::newRow("protocol") << QStringList{"protocol", "list"} << 0 << QStringLiteral("104\t");
         QTest::newRow("report") << QStringList{"report", "--batch", "1"} << 0 << QStringLiteral("Lights:");
-        QTest::newRow("run") << QStringList{"run",
-                                            "--protocol",
-                                            "8",
-                                            "--client",
-                                            "1",
-                                            "--athlete",
-                                            "rt=330,sd=30,seed=4",
-                                            "--virtual-time",
-                                            "--json"}
+        QTest::newRow("run") << QStringList{"run", "--protocol", "8", "--client", "1", "--athlete",
+                                            "rt=330,sd=30,seed=4", "--virtual-time", "--json"}
                              << 0 << QStringLiteral("\"test_id\"");
         QTest::newRow("settings") << QStringList{"settings"} << 0 << QStringLiteral("ScanResolution=7");
         QTest::newRow("store-unsaved") << QStringList{"store-unsaved"} << 0 << m_station.path();
@@ -187,8 +172,7 @@ private slots:
         if (exitCode == -3) // a measurement: done (0) or refused as unreliable here (3)
             QVERIFY2(outcome.exitCode == 0 || outcome.exitCode == 3, outcome.err.constData());
         else
-            QVERIFY2(outcome.exitCode == exitCode,
-                     qPrintable(QString::number(outcome.exitCode) + outcome.err));
+            QVERIFY2(outcome.exitCode == exitCode, qPrintable(QString::number(outcome.exitCode) + outcome.err));
         const QString printed = QString::fromUtf8(outcome.out + outcome.err);
         QVERIFY2(printed.contains(fromStation), qPrintable(printed));
         QVERIFY2(!printed.contains(m_elsewhere.path()), qPrintable(printed));

@@ -2,9 +2,9 @@
 // the printed rows checked against the rows stored in the database.
 
 #include "file_size_limit.h"
+#include "test_main.h"
 #include "kezctl_process.h"
 #include "settings/root_folder.h"
-#include "test_main.h"
 
 #include <QDateTime>
 #include <QDir>

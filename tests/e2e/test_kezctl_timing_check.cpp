@@ -2,8 +2,8 @@
 // follow its own figures, and bad arguments are refused. The figures themselves are measured by
 // kez-bench, not judged here.
 
-#include "test_main.h"
 #include "timingcheck/timing_check.h"
+#include "test_main.h"
 
 #include "kezctl_process.h"
 

@@ -28,8 +28,7 @@ bool asksForHelp(const QString& argument) {
 
 } // namespace
 
-int dispatchSubcommand(const QString& program, const QStringList& arguments,
-                       const SubcommandProgramTexts& texts) {
+int dispatchSubcommand(const QString& program, const QStringList& arguments, const SubcommandProgramTexts& texts) {
     const QString name = arguments.value(1);
     if (name == QLatin1String("--version") && !texts.version.isEmpty()) {
         standardOutput() << program << ' ' << texts.version << '\n';
@@ -42,8 +41,7 @@ int dispatchSubcommand(const QString& program, const QStringList& arguments,
         QTextStream& out = asked ? standardOutput() : standardError();
         if (!asked)
             out << program << ": unknown command '" << name << "'\n";
-        out << "usage: " << program << " COMMAND [OPTIONS]   (" << program
-            << " COMMAND --help for its options)\n";
+        out << "usage: " << program << " COMMAND [OPTIONS]   (" << program << " COMMAND --help for its options)\n";
         if (!texts.version.isEmpty())
             out << "       " << program << " --version\n";
         out << "commands:\n";

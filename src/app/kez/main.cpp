@@ -132,8 +132,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
-    kez::TFormTestBench bench({settings, root, messages, desktop, QDir::currentPath(), *station,
-                               secondBenchCommand(options), language});
+    kez::TFormTestBench bench(
+        {settings, root, messages, desktop, QDir::currentPath(), *station, secondBenchCommand(options), language});
     // Installed before the bench shows, so a signal during a start-up box also ends the trainer.
     kez::TrainerShutdown shutdown(bench, messages, toStderr, std::chrono::seconds(10), [] {
         static const char text[] = "kez: the trainer did not close within 10 s of the signal; it ends now.\n";

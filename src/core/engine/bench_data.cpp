@@ -51,9 +51,9 @@ std::optional<qint64> storedKeptTest(QSqlDatabase db, const QString& keptId, QSt
     query.prepare(QStringLiteral("select test_UNID from kept_tests where kept_ID = ?"));
     query.addBindValue(keptId);
     if (!query.exec()) {
-        *error = QCoreApplication::translate(
-                     "kez::SqlBenchData", "The table of kept tests cannot be read (a server installed before "
-                                          "it existed gets it with kezctl install-db --server): %1")
+        *error = QCoreApplication::translate("kez::SqlBenchData",
+                                             "The table of kept tests cannot be read (a server installed before "
+                                             "it existed gets it with kezctl install-db --server): %1")
                      .arg(query.lastError().text());
         return std::nullopt;
     }

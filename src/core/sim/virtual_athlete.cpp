@@ -228,8 +228,8 @@ void VirtualAthlete::updateLocked(std::int64_t now) {
         for (int channel : held_)
             panel_.press(channel);
         releaseAt_ = now + profile_.holdMs;
-        strikes_.push_back(StrikeTruth{pending_->step, pending_->litMs, now, releaseAt_, held_,
-                                       pending_->wrongLight, pending_->late});
+        strikes_.push_back(
+            StrikeTruth{pending_->step, pending_->litMs, now, releaseAt_, held_, pending_->wrongLight, pending_->late});
         pending_.reset();
     }
 }

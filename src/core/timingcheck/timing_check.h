@@ -35,7 +35,7 @@ QString verdictName(TimingVerdict verdict);
 
 struct TimingCheckRound {
     bool busy = false;
-    bool awakeWait = true;     // false: the step timer slept to every deadline (for comparison)
+    bool awakeWait = true; // false: the step timer slept to every deadline (for comparison)
     double timerCpuMsPerS = 0; // processor time of the timer threads per second of test
     bool finished = false;
     int paced = 0;  // steps whose pacing was measured

@@ -266,13 +266,12 @@ bool TFormTestBench::FormShow() {
     const bool databaseUsable = openDatabase(m_connectionName, databaseFile, &error).isOpen();
     if (!databaseUsable)
         m_deps.messages.databaseError(
-            this, onServer
-                      ? error + QStringLiteral("\n\n") +
-                            tr("The database server cannot be reached. Check the network and the server "
-                               "(kezctl check-server). No test can start until the server is back; tests "
-                               "finished but not stored are kept on this computer and stored in order once "
-                               "the server is back.")
-                      : error);
+            this, onServer ? error + QStringLiteral("\n\n") +
+                                 tr("The database server cannot be reached. Check the network and the server "
+                                    "(kezctl check-server). No test can start until the server is back; tests "
+                                    "finished but not stored are kept on this computer and stored in order once "
+                                    "the server is back.")
+                           : error);
 
     SettingsRecord& settings = m_deps.settings;
     settings = SettingsFile(m_deps.root.settingsFile()).loadOrDefault();
@@ -360,11 +359,11 @@ void TFormTestBench::FormClose() {
         const SettingsFile file(m_deps.root.settingsFile());
         QString why;
         if (!file.write(m_deps.settings, &why)) {
-            m_deps.messages.inform(this, tr("Settings File"),
-                                   tr("The settings could not be saved to %1.\n%2\nThe settings changed in "
-                                      "this session will not be "
-                                      "there at the next start.")
-                                       .arg(QDir::toNativeSeparators(file.path()), why));
+            m_deps.messages.inform(
+                this, tr("Settings File"),
+                tr("The settings could not be saved to %1.\n%2\nThe settings changed in this session will not be "
+                   "there at the next start.")
+                    .arg(QDir::toNativeSeparators(file.path()), why));
         }
     }
     // The program ends with its bench, whatever other windows are still open.
@@ -408,8 +407,7 @@ void TFormTestBench::UserManual1Click() {
     const QString shown = QDir::toNativeSeparators(path);
     const QString caption = tr("User Manual");
     if (!QFileInfo(path).isFile()) {
-        m_deps.messages.inform(this, caption,
-                               tr("The user manual is not installed. File not found:\n%1").arg(shown));
+        m_deps.messages.inform(this, caption, tr("The user manual is not installed. File not found:\n%1").arg(shown));
         return;
     }
     if (m_deps.desktop.open(QUrl::fromLocalFile(path)))
@@ -419,8 +417,8 @@ void TFormTestBench::UserManual1Click() {
     const int copy = m_deps.messages.ask(
         this, caption,
         tr("No program to show the user manual could be started (a PDF viewer, opened through xdg-open from "
-           "the "
-           "xdg-utils package). The manual is this file:\n%1\n\nOpen it in any program that reads PDF files.")
+           "the xdg-utils package). The manual is this file:\n%1\n\nOpen it in any program that reads PDF "
+           "files.")
             .arg(shown),
         {tr("Copy Path"), tr("OK")});
     if (copy == 0)

@@ -48,10 +48,11 @@ void TFormTestBench::updateTimingNote() {
     }
     // A note on the other test bench, the count of tests waiting to be stored, or a second
     // bench's test held for the first bench's save may be showing there too.
-    const bool testsWait =
-        (WaitingTestsNote && !WaitingTestsNote->isHidden()) || (HeldTestNote && !HeldTestNote->isHidden()) ||
-        (SavedTestNote && !SavedTestNote->isHidden()) || (SoundOffNote && !SoundOffNote->isHidden()) ||
-        (NoPanelNote && !NoPanelNote->isHidden());
+    const bool testsWait = (WaitingTestsNote && !WaitingTestsNote->isHidden()) ||
+                           (HeldTestNote && !HeldTestNote->isHidden()) ||
+                           (SavedTestNote && !SavedTestNote->isHidden()) ||
+                           (SoundOffNote && !SoundOffNote->isHidden()) ||
+                           (NoPanelNote && !NoPanelNote->isHidden());
     statusBar()->setVisible(normalPriority || testsWait || !statusBar()->currentMessage().isEmpty());
 }
 

@@ -114,11 +114,10 @@ void TFormTestBench::attachVirtualPanelWindow() {
 void TFormTestBench::showPanelPresence(bool connected) {
     // On virtual panels there is always a panel; on the USB link the note says what to do.
     const bool missing = !connected && m_deps.station.virtualPanels().empty();
-    NoPanelNote->setText(
-        mnUseVirtualPanel->isVisible()
-            ? tr("No light panel found: check its USB cable, or choose Options > \"%1\".")
-                  .arg(mnUseVirtualPanel->text())
-            : tr("No light panel found: check its USB cable."));
+    NoPanelNote->setText(mnUseVirtualPanel->isVisible()
+                             ? tr("No light panel found: check its USB cable, or choose Options > \"%1\".")
+                                   .arg(mnUseVirtualPanel->text())
+                             : tr("No light panel found: check its USB cable."));
     NoPanelNote->setToolTip(NoPanelNote->text());
     NoPanelNote->setVisible(missing);
     mnUseVirtualPanel->setEnabled(!connected && !m_deps.station.model().snapshot().running);

@@ -2,8 +2,8 @@
 // and a round that proves nothing is never called exact.
 
 #include "settings/interface_language.h"
-#include "test_main.h"
 #include "timingcheck/timing_check.h"
+#include "test_main.h"
 
 #include <QtTest>
 

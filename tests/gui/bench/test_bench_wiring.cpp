@@ -2,6 +2,7 @@
 // window, the client, administrator and protocol windows, panel detection and the sound device.
 
 #include "audio/audio_output.h"
+#include "test_main.h"
 #include "audio/cue_sounds.h"
 #include "bench/light_shape.h"
 #include "bench_rig.h"
@@ -16,7 +17,6 @@
 #include "settings/settings_file.h"
 #include "settings/trainer_ini.h"
 #include "sim/virtual_panel.h"
-#include "test_main.h"
 
 #include "bench/up_down.h"
 #include <QAbstractItemModel>

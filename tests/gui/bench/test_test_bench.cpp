@@ -1,11 +1,11 @@
 #include "bench/light_shape.h"
+#include "test_main.h"
 #include "bench/trainer_shutdown.h"
 #include "bench/up_down.h"
 #include "bench_rig.h"
 #include "dialogs/about_box.h"
 #include "installed_database.h"
 #include "settings/settings_file.h"
-#include "test_main.h"
 
 #include "throwaway_server.h"
 #include <QAction>
@@ -601,10 +601,8 @@ private slots:
         QTest::addColumn<InterfaceLanguage>("language");
         QTest::addColumn<QString>("ownFile");
         QTest::addColumn<QString>("otherFile");
-        QTest::newRow("Chinese") << InterfaceLanguage::Chinese << "kez-manual_zh_CN.pdf"
-                                 << "kez-manual_en.pdf";
-        QTest::newRow("English") << InterfaceLanguage::English << "kez-manual_en.pdf"
-                                 << "kez-manual_zh_CN.pdf";
+        QTest::newRow("Chinese") << InterfaceLanguage::Chinese << "kez-manual_zh_CN.pdf" << "kez-manual_en.pdf";
+        QTest::newRow("English") << InterfaceLanguage::English << "kez-manual_en.pdf" << "kez-manual_zh_CN.pdf";
     }
     void helpOpensTheManualOfTheInterfaceLanguage() {
         QFETCH(InterfaceLanguage, language);
@@ -707,8 +705,7 @@ private slots:
         ShutdownPresenter messages(boxes, [&log](const QString& text) { log << text; });
         RecordingOpener desktop;
         const auto station = BenchStation::create(settings, root, messages, silentVirtualPanel(), nullptr);
-        TFormTestBench bench(
-            {settings, root, messages, desktop, QString(), *station, {}, InterfaceLanguage::Chinese});
+        TFormTestBench bench({settings, root, messages, desktop, QString(), *station, {}, InterfaceLanguage::Chinese});
         TrainerShutdown shutdown(
             bench, messages, [&log](const QString& text) { log << text; }, std::chrono::hours(1), nullptr);
         QSignalSpy quit(&bench, &TFormTestBench::quitRequested);
