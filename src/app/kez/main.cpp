@@ -3,6 +3,7 @@
 #include "bench/bench_station.h"
 #include "bench/desktop_opener.h"
 #include "bench/test_bench.h"
+#include "bench/trainer_athletes.h"
 #include "bench/trainer_shutdown.h"
 #include "common/message_presenter.h"
 #include "engine/run_engine.h"
@@ -13,7 +14,6 @@
 #include "settings/trainer_lock.h"
 #include "startup_options.h"
 #include "termination_signal.h"
-#include "trainer_athletes.h"
 
 #include <QApplication>
 #include <QDir>

@@ -102,6 +102,11 @@ void VirtualAthlete::update() {
     updateLocked(clock_.nowMs());
 }
 
+AthleteProfile VirtualAthlete::profile() const {
+    std::lock_guard lock(mutex_);
+    return profile_;
+}
+
 void VirtualAthlete::adjust(const std::function<void(AthleteProfile&)>& change) {
     std::lock_guard lock(mutex_);
     change(profile_);

@@ -2,13 +2,14 @@
 // window, the client, administrator and protocol windows, panel detection and the sound device.
 
 #include "audio/audio_output.h"
-#include "test_main.h"
 #include "audio/cue_sounds.h"
 #include "bench/light_shape.h"
+#include "bench/trainer_athletes.h"
 #include "bench_rig.h"
 #include "clients/form_user_bench.h"
 #include "clients/form_user_edit.h"
 #include "engine/run_engine.h"
+#include "data/database.h"
 #include "installed_database.h"
 #include "panel/panel_layout.h"
 #include "panel/virtual_panel_view.h"
@@ -16,7 +17,10 @@
 #include "protocols/form_select_protocol.h"
 #include "settings/settings_file.h"
 #include "settings/trainer_ini.h"
+#include "sim/athlete_options.h"
 #include "sim/virtual_panel.h"
+#include "stored_tests.h"
+#include "test_main.h"
 
 #include "bench/up_down.h"
 #include <QAbstractItemModel>
@@ -683,6 +687,56 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(litChannel(panel) >= 0, 7000);
         bench.ButtonStop->click();
         QVERIFY(rig.messages.messages.isEmpty());
+    }
+
+    // The trainer's simulated athlete takes kezctl run's options: before each test run from the
+    // bench, one that learns takes its mean from the client's tests of the protocol stored so
+    // far, and a slowed half of the field follows the layout on the bench.
+    void theTrainersAthleteLearnsFromTheStoredTests() {
+        InstalledDatabase installed;
+        QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+        {
+            QString error;
+            QSqlDatabase db = openDatabase(QStringLiteral("stored"), installed.databaseFile(), &error);
+            QVERIFY2(db.isOpen(), qPrintable(error));
+            for (const qint64 protocol : {8, 8, 9}) {
+                StoredTestRow test;
+                test.protocolId = protocol;
+                QVERIFY(addStoredTest(db, test) > 0);
+            }
+        }
+        closeDatabase(QStringLiteral("stored"));
+        BenchRig rig{installed.root()};
+        TFormTestBench& bench = *rig.bench;
+        QVERIFY(bench.FormShow());
+        QString error;
+        const std::optional<AthleteOptions> options =
+            parseAthleteOptions(QStringLiteral("rt=250,sd=0,learn=100,left=80"), &error);
+        QVERIFY2(options, qPrintable(error));
+        TrainerAthletes athletes(*rig.station, *options);
+        QCOMPARE(athletes.athletes().size(), std::size_t(1));
+        const VirtualAthlete& athlete = *athletes.athletes().front();
+
+        RunEngine& engine = rig.station->engine();
+        engine.loadProtocol(QStringLiteral("8"));
+        engine.setClient(QStringLiteral("1"), QStringLiteral("System Administrator"));
+        QTRY_VERIFY_WITH_TIMEOUT(bench.GridTestData->rowCount() > 1, 2000);
+        bench.ButtonRun->click();
+        bench.ButtonStop->click();
+        const AthleteProfile profile = athlete.profile();
+        // Two tests of protocol 8 stored: 250 + 100 x 0.7^2.
+        QCOMPARE(profile.reactionMeanMs, 299.0);
+        QVERIFY(profile.extraReactionMs);
+        const PanelLayout& layout = rig.station->layout();
+        int slowed = 0;
+        for (int q = 1; q <= 4; ++q) {
+            for (int l = 1; l <= 20; ++l) {
+                const bool left = 2 * layout.cellOf(q, l).x < layout.gridWidth();
+                QCOMPARE(profile.extraReactionMs(layout.channel(q, l)), left ? 80 : 0);
+                slowed += left;
+            }
+        }
+        QCOMPARE(slowed, 40);
     }
 
     void aThirtyTwoLightPanelSwitchesTheLayout() {

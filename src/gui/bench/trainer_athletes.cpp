@@ -1,4 +1,4 @@
-#include "trainer_athletes.h"
+#include "bench/trainer_athletes.h"
 
 #include "bench/bench_station.h"
 #include "engine/bench_data.h"

@@ -26,6 +26,9 @@ public:
     // Fits the athletes to the test about to run (client, protocol, layout on the bench).
     void prepareForTest();
 
+    // One athlete per virtual panel of the station, in its order.
+    const std::vector<std::unique_ptr<VirtualAthlete>>& athletes() const { return m_athletes; }
+
 private:
     BenchStation& m_station;
     AthleteOptions m_options;
