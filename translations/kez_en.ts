@@ -160,6 +160,10 @@
         <source>The database file %1 is in use by another program that holds it locked; try again when that program has finished (the file is not harmed).</source>
         <translation>The database file %1 is in use by another program that holds it locked; try again when that program has finished (the file is not harmed).</translation>
     </message>
+    <message>
+        <source>%1: the file %2 is not a database the trainer can read: it is damaged, or another file was put at its place. If it holds this station&apos;s tests, restore it from a backup; otherwise move it away, and a new database can be made there. Do not install a new one over it, that would lose this station&apos;s tests.</source>
+        <translation>%1: the file %2 is not a database the trainer can read: it is damaged, or another file was put at its place. If it holds this station&apos;s tests, restore it from a backup; otherwise move it away, and a new database can be made there. Do not install a new one over it, that would lose this station&apos;s tests.</translation>
+    </message>
 </context>
 <context>
     <name>kez::DatabaseServerConfig</name>
@@ -2074,10 +2078,6 @@ The trainer starts in its earlier language next time.</translation>
         <translation>Database File Not Found!</translation>
     </message>
     <message>
-        <source>The KEZ database file does not exist. Install the database and try again. After you click OK, the program closes!</source>
-        <translation>The KEZ database file does not exist. Install the database and try again. After you click OK, the program closes!</translation>
-    </message>
-    <message>
         <source>The database server cannot be reached. Check the network and the server (kezctl check-server). No test can start until the server is back; tests finished but not stored are kept on this computer and stored in order once the server is back.</source>
         <translation>The database server cannot be reached. Check the network and the server (kezctl check-server). No test can start until the server is back; tests finished but not stored are kept on this computer and stored in order once the server is back.</translation>
     </message>
@@ -2105,12 +2105,6 @@ The settings changed in this session will not be there at the next start.</trans
         <source>The user manual is not installed. File not found:
 %1</source>
         <translation>The user manual is not installed. File not found:
-%1</translation>
-    </message>
-    <message>
-        <source>The user manual could not be opened:
-%1</source>
-        <translation>The user manual could not be opened:
 %1</translation>
     </message>
     <message>
@@ -2294,10 +2288,6 @@ The settings changed in this session will not be there at the next start.</trans
         <translation>Timing check</translation>
     </message>
     <message>
-        <source>Timers without real-time priority: lights and strike times may be late. README: &quot;%1&quot;</source>
-        <translation>Timers without real-time priority: lights and strike times may be late. README: &quot;%1&quot;</translation>
-    </message>
-    <message>
         <source>Virtual Panel</source>
         <translation>Virtual Panel</translation>
     </message>
@@ -2384,6 +2374,76 @@ The settings changed in this session will not be there at the next start.</trans
     <message>
         <source>... and %1 more in the same folder.</source>
         <translation>... and %1 more in the same folder.</translation>
+    </message>
+    <message>
+        <source>No program to show the user manual could be started (a PDF viewer, opened through xdg-open from the xdg-utils package). The manual is this file:
+%1
+
+Open it in any program that reads PDF files.</source>
+        <translation>No program to show the user manual could be started (a PDF viewer, opened through xdg-open from the xdg-utils package). The manual is this file:
+%1
+
+Open it in any program that reads PDF files.</translation>
+    </message>
+    <message>
+        <source>Copy Path</source>
+        <translation>Copy Path</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>There is no KEZ database in the root folder
+%1
+
+Create a new database there now? It holds the built-in administrator and the 104 preset protocols, as &quot;kezctl install-db&quot; makes it; add your athletes afterwards.
+
+Quit closes the trainer and creates nothing.</source>
+        <translation>There is no KEZ database in the root folder
+%1
+
+Create a new database there now? It holds the built-in administrator and the 104 preset protocols, as &quot;kezctl install-db&quot; makes it; add your athletes afterwards.
+
+Quit closes the trainer and creates nothing.</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>The database could not be created in %1:
+%2
+
+Check that the folder may be written and that its disk has room, then start the trainer again. After you click OK, the program closes.</source>
+        <translation>The database could not be created in %1:
+%2
+
+Check that the folder may be written and that its disk has room, then start the trainer again. After you click OK, the program closes.</translation>
+    </message>
+    <message>
+        <source>Timers without real-time priority: lights and strike times may be late. User manual: &quot;%1&quot;</source>
+        <translation>Timers without real-time priority: lights and strike times may be late. User manual: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Use a Virtual Panel</source>
+        <translation>Use a Virtual Panel</translation>
+    </message>
+    <message>
+        <source>Plugs in a virtual panel of the type the settings name (a window of lights to strike with the mouse), for working without a light panel.</source>
+        <translation>Plugs in a virtual panel of the type the settings name (a window of lights to strike with the mouse), for working without a light panel.</translation>
+    </message>
+    <message>
+        <source>No light panel found: check its USB cable, or choose Options &gt; &quot;%1&quot;.</source>
+        <translation>No light panel found: check its USB cable, or choose Options &gt; &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>No light panel found: check its USB cable.</source>
+        <translation>No light panel found: check its USB cable.</translation>
     </message>
 </context>
 <context>
@@ -3113,26 +3173,30 @@ The settings changed in this session will not be there at the next start.</trans
         <translation>Timing is usable but not exact: with the machine busy, lights or strike times were off by up to a few milliseconds.</translation>
     </message>
     <message>
-        <source> The timer threads ran without real-time priority: see &quot;%1&quot; in the README.</source>
-        <translation> The timer threads ran without real-time priority: see &quot;%1&quot; in the README.</translation>
+        <source>Timing is not reliable on this machine as it runs now: lights or strike times were late by more than a few milliseconds, although the timers ran at real-time priority. Do not compare reaction times measured here with other benches.
+What to do: close other programs (video, updates, backups), then run the check again.</source>
+        <translation>Timing is not reliable on this machine as it runs now: lights or strike times were late by more than a few milliseconds, although the timers ran at real-time priority. Do not compare reaction times measured here with other benches.
+What to do: close other programs (video, updates, backups), then run the check again.</translation>
+    </message>
+    <message>
+        <source>Real-time priority</source>
+        <translation>Real-time priority</translation>
+    </message>
+    <message>
+        <source> The timer threads ran without real-time priority: see &quot;%1&quot; in the user manual (or man kez, REAL-TIME PRIORITY).</source>
+        <translation> The timer threads ran without real-time priority: see &quot;%1&quot; in the user manual (or man kez, REAL-TIME PRIORITY).</translation>
     </message>
     <message>
         <source>Timing is not reliable on this machine as it runs now: lights or strike times were late by more than a few milliseconds. Do not compare reaction times measured here with other benches.
 What to do:
 1. Close other programs (video, updates, backups).
-2. Give the trainer real-time priority: install the rtkit package (sudo apt install rtkit), or give your user an rtprio limit through the kez-realtime group (the commands are in &quot;%1&quot; in the README); then log out and in.
+2. Give the trainer real-time priority: install the rtkit package (sudo apt install rtkit), or add your user to the kez-realtime group (sudo usermod -aG kez-realtime USER; &quot;%1&quot; in the user manual, or man kez, REAL-TIME PRIORITY); then log out and in.
 3. Run the check again.</source>
         <translation>Timing is not reliable on this machine as it runs now: lights or strike times were late by more than a few milliseconds. Do not compare reaction times measured here with other benches.
 What to do:
 1. Close other programs (video, updates, backups).
-2. Give the trainer real-time priority: install the rtkit package (sudo apt install rtkit), or give your user an rtprio limit through the kez-realtime group (the commands are in &quot;%1&quot; in the README); then log out and in.
+2. Give the trainer real-time priority: install the rtkit package (sudo apt install rtkit), or add your user to the kez-realtime group (sudo usermod -aG kez-realtime USER; &quot;%1&quot; in the user manual, or man kez, REAL-TIME PRIORITY); then log out and in.
 3. Run the check again.</translation>
-    </message>
-    <message>
-        <source>Timing is not reliable on this machine as it runs now: lights or strike times were late by more than a few milliseconds, although the timers ran at real-time priority. Do not compare reaction times measured here with other benches.
-What to do: close other programs (video, updates, backups), then run the check again.</source>
-        <translation>Timing is not reliable on this machine as it runs now: lights or strike times were late by more than a few milliseconds, although the timers ran at real-time priority. Do not compare reaction times measured here with other benches.
-What to do: close other programs (video, updates, backups), then run the check again.</translation>
     </message>
 </context>
 <context>

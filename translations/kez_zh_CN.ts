@@ -160,6 +160,10 @@
         <source>The database file %1 is in use by another program that holds it locked; try again when that program has finished (the file is not harmed).</source>
         <translation>数据库文件 %1 正被另一个程序锁定使用；请等该程序结束后再试（文件没有受损）。</translation>
     </message>
+    <message>
+        <source>%1: the file %2 is not a database the trainer can read: it is damaged, or another file was put at its place. If it holds this station&apos;s tests, restore it from a backup; otherwise move it away, and a new database can be made there. Do not install a new one over it, that would lose this station&apos;s tests.</source>
+        <translation>%1：文件 %2 不是训练器能读取的数据库：它已损坏，或者有别的文件放在了它的位置上。如果其中保存着本工作站的测试，请从备份中恢复；否则请把它移走，之后可以在那里建立新的数据库。不要在它上面安装新的数据库，那样会丢失本工作站的测试。</translation>
+    </message>
 </context>
 <context>
     <name>kez::DatabaseServerConfig</name>
@@ -2074,10 +2078,6 @@ The trainer starts in its earlier language next time.</source>
         <translation>数据库文件不存在！</translation>
     </message>
     <message>
-        <source>The KEZ database file does not exist. Install the database and try again. After you click OK, the program closes!</source>
-        <translation>KEZ数据库文件不存在。 请安装数据库并重试。 点击OK后，此应用程序将关闭！</translation>
-    </message>
-    <message>
         <source>The database server cannot be reached. Check the network and the server (kezctl check-server). No test can start until the server is back; tests finished but not stored are kept on this computer and stored in order once the server is back.</source>
         <translation>无法连接数据库服务器。请检查网络和服务器（kezctl check-server）。服务器恢复前无法开始测试；已完成但未存入的测试保存在本机，服务器恢复后按顺序存入。</translation>
     </message>
@@ -2105,12 +2105,6 @@ The settings changed in this session will not be there at the next start.</sourc
         <source>The user manual is not installed. File not found:
 %1</source>
         <translation>用户手册未安装。找不到文件：
-%1</translation>
-    </message>
-    <message>
-        <source>The user manual could not be opened:
-%1</source>
-        <translation>无法打开用户手册：
 %1</translation>
     </message>
     <message>
@@ -2294,10 +2288,6 @@ The settings changed in this session will not be there at the next start.</sourc
         <translation>计时检查</translation>
     </message>
     <message>
-        <source>Timers without real-time priority: lights and strike times may be late. README: &quot;%1&quot;</source>
-        <translation>计时器没有实时优先级：亮灯和击打时间可能会延迟。参见 README：“%1”</translation>
-    </message>
-    <message>
         <source>Virtual Panel</source>
         <translation>虚拟面板</translation>
     </message>
@@ -2384,6 +2374,76 @@ The settings changed in this session will not be there at the next start.</sourc
     <message>
         <source>... and %1 more in the same folder.</source>
         <translation>……以及同一文件夹中的另外 %1 个。</translation>
+    </message>
+    <message>
+        <source>No program to show the user manual could be started (a PDF viewer, opened through xdg-open from the xdg-utils package). The manual is this file:
+%1
+
+Open it in any program that reads PDF files.</source>
+        <translation>无法启动显示用户手册的程序（PDF 阅读器，由 xdg-utils 软件包中的 xdg-open 打开）。用户手册是这个文件：
+%1
+
+请用任何能读取 PDF 文件的程序打开它。</translation>
+    </message>
+    <message>
+        <source>Copy Path</source>
+        <translation>复制路径</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>There is no KEZ database in the root folder
+%1
+
+Create a new database there now? It holds the built-in administrator and the 104 preset protocols, as &quot;kezctl install-db&quot; makes it; add your athletes afterwards.
+
+Quit closes the trainer and creates nothing.</source>
+        <translation>根文件夹中没有 KEZ 数据库
+%1
+
+现在在那里建立新的数据库吗？新数据库包含内置的管理员和 104 个预设训练计划，与“kezctl install-db”建立的相同；之后请添加您的运动员。
+
+“退出”关闭训练器，不创建任何东西。</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>The database could not be created in %1:
+%2
+
+Check that the folder may be written and that its disk has room, then start the trainer again. After you click OK, the program closes.</source>
+        <translation>无法在 %1 中建立数据库：
+%2
+
+请检查该文件夹是否可写、所在磁盘是否有空间，然后重新启动训练器。点击“确定”后，程序将关闭。</translation>
+    </message>
+    <message>
+        <source>Timers without real-time priority: lights and strike times may be late. User manual: &quot;%1&quot;</source>
+        <translation>计时器没有实时优先级：亮灯和击打时间可能会延迟。参见用户手册：“%1”</translation>
+    </message>
+    <message>
+        <source>Use a Virtual Panel</source>
+        <translation>使用虚拟面板</translation>
+    </message>
+    <message>
+        <source>Plugs in a virtual panel of the type the settings name (a window of lights to strike with the mouse), for working without a light panel.</source>
+        <translation>接上一块设置中所指类型的虚拟面板（一个可以用鼠标击打光点的窗口），用于在没有点光板的情况下工作。</translation>
+    </message>
+    <message>
+        <source>No light panel found: check its USB cable, or choose Options &gt; &quot;%1&quot;.</source>
+        <translation>未找到点光板：请检查 USB 线，或选择 选项 &gt; “%1”。</translation>
+    </message>
+    <message>
+        <source>No light panel found: check its USB cable.</source>
+        <translation>未找到点光板：请检查 USB 线。</translation>
     </message>
 </context>
 <context>
@@ -3113,26 +3173,30 @@ The settings changed in this session will not be there at the next start.</sourc
         <translation>计时可用但不精确：机器繁忙时，灯光或触击时间最多偏差几毫秒。</translation>
     </message>
     <message>
-        <source> The timer threads ran without real-time priority: see &quot;%1&quot; in the README.</source>
-        <translation>计时线程未以实时优先级运行：请参阅 README 中的“%1”一节。</translation>
+        <source>Timing is not reliable on this machine as it runs now: lights or strike times were late by more than a few milliseconds, although the timers ran at real-time priority. Do not compare reaction times measured here with other benches.
+What to do: close other programs (video, updates, backups), then run the check again.</source>
+        <translation>按本机目前的运行状态，计时不可靠：虽然计时器以实时优先级运行，灯光或触击时间仍延迟超过几毫秒。请勿将在此测得的反应时间与其他训练台的结果比较。
+请这样做：关闭其他程序（视频、更新、备份），然后再运行一次检查。</translation>
+    </message>
+    <message>
+        <source>Real-time priority</source>
+        <translation>实时优先级</translation>
+    </message>
+    <message>
+        <source> The timer threads ran without real-time priority: see &quot;%1&quot; in the user manual (or man kez, REAL-TIME PRIORITY).</source>
+        <translation>计时线程未以实时优先级运行：请参阅用户手册中的“%1”一节（或 man kez 的 REAL-TIME PRIORITY 一节）。</translation>
     </message>
     <message>
         <source>Timing is not reliable on this machine as it runs now: lights or strike times were late by more than a few milliseconds. Do not compare reaction times measured here with other benches.
 What to do:
 1. Close other programs (video, updates, backups).
-2. Give the trainer real-time priority: install the rtkit package (sudo apt install rtkit), or give your user an rtprio limit through the kez-realtime group (the commands are in &quot;%1&quot; in the README); then log out and in.
+2. Give the trainer real-time priority: install the rtkit package (sudo apt install rtkit), or add your user to the kez-realtime group (sudo usermod -aG kez-realtime USER; &quot;%1&quot; in the user manual, or man kez, REAL-TIME PRIORITY); then log out and in.
 3. Run the check again.</source>
         <translation>按本机目前的运行状态，计时不可靠：灯光或触击时间延迟超过几毫秒。请勿将在此测得的反应时间与其他训练台的结果比较。
 请这样做：
 1. 关闭其他程序（视频、更新、备份）。
-2. 给训练程序实时优先级：安装 rtkit 软件包（sudo apt install rtkit），或通过 kez-realtime 用户组给您的用户一个 rtprio 限制（命令见 README 中的“%1”一节）；然后注销并重新登录。
+2. 给训练程序实时优先级：安装 rtkit 软件包（sudo apt install rtkit），或把您的用户加入 kez-realtime 用户组（sudo usermod -aG kez-realtime USER；见用户手册中的“%1”一节，或 man kez 的 REAL-TIME PRIORITY 一节）；然后注销并重新登录。
 3. 再运行一次检查。</translation>
-    </message>
-    <message>
-        <source>Timing is not reliable on this machine as it runs now: lights or strike times were late by more than a few milliseconds, although the timers ran at real-time priority. Do not compare reaction times measured here with other benches.
-What to do: close other programs (video, updates, backups), then run the check again.</source>
-        <translation>按本机目前的运行状态，计时不可靠：虽然计时器以实时优先级运行，灯光或触击时间仍延迟超过几毫秒。请勿将在此测得的反应时间与其他训练台的结果比较。
-请这样做：关闭其他程序（视频、更新、备份），然后再运行一次检查。</translation>
     </message>
 </context>
 <context>

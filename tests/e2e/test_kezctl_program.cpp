@@ -215,7 +215,7 @@ void TestKezctlProgram::aDatabaseThatCannotBeUsedIsNamedNeverReplaced_data() {
     QTest::newRow("held locked by another program") << "locked"
                                                     << "in use by another program";
     QTest::newRow("not a database") << "garbage"
-                                    << "damaged. Restore it from a backup";
+                                    << "restore it from a backup";
     QTest::newRow("clients cannot be read") << "drop table clients"
                                             << "no such table: clients";
     QTest::newRow("missing") << "missing"

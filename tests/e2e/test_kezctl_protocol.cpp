@@ -231,7 +231,7 @@ private slots:
             << "offset X:0, Y:0";
         QTest::newRow("bad flag") << QByteArray("1\n2\n\n1,1\n")
                                   << QStringList{"--name", "x", "--interval", "fast"}
-                                  << "--interval needs a whole number";
+                                  << "--interval takes a whole number from 100 to 9990";
     }
     void refusedInputStoresNothing() {
         QFETCH(QByteArray, bytes);

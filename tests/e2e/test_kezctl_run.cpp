@@ -103,10 +103,13 @@ int TestKezctlRun::checkStoredRows(const QJsonObject& printed) {
                               query.value(1).toString() + QLatin1Char(',') + query.value(2).toString();
         [&] {
             QCOMPARE(light, row.value(QStringLiteral("light")).toString());
-            const QString col2 = row.value(QStringLiteral("col2")).toString();
-            const QString col3 = row.value(QStringLiteral("col3")).toString();
-            QCOMPARE(query.value(3).toInt(), col2.isEmpty() ? 0 : col2.toInt());
-            QCOMPARE(query.value(4).toInt(), col3.isEmpty() ? 0 : col3.toInt());
+            // Numbers, or null for an empty cell (stored as 0).
+            const QJsonValue col2 = row.value(QStringLiteral("col2"));
+            const QJsonValue col3 = row.value(QStringLiteral("col3"));
+            QVERIFY(col2.isDouble() || col2.isNull());
+            QVERIFY(col3.isDouble() || col3.isNull());
+            QCOMPARE(query.value(3).toInt(), col2.toInt());
+            QCOMPARE(query.value(4).toInt(), col3.toInt());
         }();
     }
     [&] { QCOMPARE(index, static_cast<int>(rows.size())); }();
@@ -122,9 +125,14 @@ void TestKezctlRun::scriptedRunIsStoredAsPrinted() {
     const QJsonObject printed = QJsonDocument::fromJson(run.out).object();
     const QJsonArray rows = printed.value(QStringLiteral("rows")).toArray();
     QCOMPARE(rows.size(), 10);
-    QCOMPARE(rows.at(0).toObject().value(QStringLiteral("col2")).toString(), QStringLiteral("600"));
-    QCOMPARE(rows.at(2).toObject().value(QStringLiteral("col2")).toString(), QStringLiteral("1900"));
-    QCOMPARE(rows.at(2).toObject().value(QStringLiteral("col3")).toString(), QStringLiteral("800"));
+    // The run's own layout, named, with the grid's column headings for its times.
+    QCOMPARE(printed.value(QStringLiteral("format")).toString(), QStringLiteral("kez-run/1"));
+    const QJsonObject headings = printed.value(QStringLiteral("headings")).toObject();
+    QCOMPARE(headings.value(QStringLiteral("col2")).toString(), QStringLiteral("R-Time"));
+    QCOMPARE(headings.value(QStringLiteral("col3")).toString(), QStringLiteral("D-Time"));
+    QCOMPARE(rows.at(0).toObject().value(QStringLiteral("col2")).toInt(-1), 600);
+    QCOMPARE(rows.at(2).toObject().value(QStringLiteral("col2")).toInt(-1), 1900);
+    QCOMPARE(rows.at(2).toObject().value(QStringLiteral("col3")).toInt(-1), 800);
     QCOMPARE(rows.at(2).toObject().value(QStringLiteral("true_ms")).toInt(), 800);
     const QJsonObject summary = printed.value(QStringLiteral("summary")).toObject();
     QCOMPARE(summary.value(QStringLiteral("min")).toInt(), 400);
@@ -162,7 +170,7 @@ void TestKezctlRun::drawnGoNoGoRunIsStoredAsPrinted() {
     for (const QJsonValue& value : rows) {
         const QJsonObject row = value.toObject();
         const QJsonValue truth = row.value(QStringLiteral("true_ms"));
-        const int recorded = row.value(QStringLiteral("col2")).toString().toInt();
+        const int recorded = row.value(QStringLiteral("col2")).toInt(0);
         if (truth.isNull()) {
             QCOMPARE(recorded, 0);
             continue;
@@ -201,9 +209,9 @@ void TestKezctlRun::overridesAndNoSave() {
     QVERIFY(printed.value(QStringLiteral("test_id")).isNull());
     QCOMPARE(scalar(QStringLiteral("select count(*) from tests")).toInt(), testsBefore);
     for (const QJsonValue& value : printed.value(QStringLiteral("rows")).toArray()) {
-        const int oTime = value.toObject().value(QStringLiteral("col2")).toString().toInt();
+        const int oTime = value.toObject().value(QStringLiteral("col2")).toInt(-1);
         QVERIFY(oTime >= 400 && oTime <= 500 && oTime % 10 == 0);
-        QCOMPARE(value.toObject().value(QStringLiteral("col3")).toString(), QStringLiteral("250"));
+        QCOMPARE(value.toObject().value(QStringLiteral("col3")).toInt(-1), 250);
     }
 
     // Overrides mark the stored test as a modified protocol.
@@ -229,8 +237,8 @@ void TestKezctlRun::realTimersRunTheSameTest() {
     checkStoredRows(printed);
     const QJsonArray rows = printed.value(QStringLiteral("rows")).toArray();
     QCOMPARE(rows.size(), 10);
-    QCOMPARE(rows.at(2).toObject().value(QStringLiteral("col2")).toString(), QStringLiteral("0"));
-    QVERIFY(rows.at(0).toObject().value(QStringLiteral("col2")).toString().toInt() >= 120);
+    QCOMPARE(rows.at(2).toObject().value(QStringLiteral("col2")).toInt(-1), 0);
+    QVERIFY(rows.at(0).toObject().value(QStringLiteral("col2")).toInt(-1) >= 120);
 }
 
 void TestKezctlRun::badArgumentsGiveOneLine_data() {

@@ -108,7 +108,9 @@ void TestKezctlTimingCheck::jsonReportIsCompleteAndItsVerdictFollowsItsFigures()
     QCOMPARE(json.value(QLatin1String("verdict")).toString(), verdictName(verdict));
     QCOMPARE(outcome.exitCode, verdict == TimingVerdict::Unreliable ? 3 : 0);
     const QString text = json.value(QLatin1String("verdictText")).toString();
-    QCOMPARE(text.contains(QLatin1String(RealtimeReadmeSection)), route == QLatin1String("none"));
+    // kezctl speaks English: the manual's chapter by its English title, and the man page.
+    QCOMPARE(text.contains(QLatin1String("\"Real-time priority\"")), route == QLatin1String("none"));
+    QCOMPARE(text.contains(QLatin1String("man kez")), route == QLatin1String("none"));
 }
 
 void TestKezctlTimingCheck::badArgumentsAreRefused_data() {

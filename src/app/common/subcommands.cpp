@@ -52,7 +52,7 @@ int dispatchSubcommand(const QString& program, const QStringList& arguments,
         for (const auto& [commandName, command] : subcommands())
             out << "  " << commandName.leftJustified(14) << command.summary << '\n';
         if (!texts.helpFooter.isEmpty())
-            out << '\n' << texts.helpFooter;
+            out << '\n' << texts.helpFooter << texts.refusalFooter;
         return checkedExit(program, asked ? 0 : 2);
     }
     const QStringList commandArguments = arguments.mid(2);
@@ -61,7 +61,7 @@ int dispatchSubcommand(const QString& program, const QStringList& arguments,
     const bool printedHelp = code == 0 && (commandArguments.contains(QLatin1String("--help")) ||
                                            commandArguments.contains(QLatin1String("-h")));
     if (printedHelp && !texts.helpFooter.isEmpty())
-        standardOutput() << texts.helpFooter;
+        standardOutput() << texts.helpFooter << (it->second.refuses ? texts.refusalFooter : QString());
     return checkedExit(program + QLatin1Char(' ') + name, code);
 }
 

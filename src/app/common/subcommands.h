@@ -15,14 +15,21 @@ struct Subcommand {
     QString summary;
     // Gets the arguments after the subcommand's name; returns the exit code.
     std::function<int(const QStringList& args)> run;
+    // The command can refuse (exit code 3) for a reason its --help names.
+    bool refuses = false;
 };
+
+// Marks a command that refuses for reasons its --help names: KEZ_SUBCOMMAND(name, summary, run, Refuses).
+enum class SubcommandRefusal { Never, Refuses };
+inline constexpr SubcommandRefusal Refuses = SubcommandRefusal::Refuses;
 
 std::map<QString, Subcommand>& subcommands();
 
 struct SubcommandRegistration {
-    SubcommandRegistration(const char* name, const char* summary,
-                           std::function<int(const QStringList&)> run) {
-        subcommands()[QString::fromUtf8(name)] = Subcommand{QString::fromUtf8(summary), std::move(run)};
+    SubcommandRegistration(const char* name, const char* summary, std::function<int(const QStringList&)> run,
+                           SubcommandRefusal refusal = SubcommandRefusal::Never) {
+        subcommands()[QString::fromUtf8(name)] =
+            Subcommand{QString::fromUtf8(summary), std::move(run), refusal == SubcommandRefusal::Refuses};
     }
 };
 
@@ -32,6 +39,8 @@ struct SubcommandProgramTexts {
     QString version;
     // Printed after the command list and after every command's --help (the exit codes).
     QString helpFooter;
+    // Added to the footer after the command list and after the --help of a command that refuses.
+    QString refusalFooter;
 };
 
 // Runs argv[1] with the rest of the arguments; prints the list on no name, --help or an unknown
@@ -45,6 +54,7 @@ int dispatchSubcommand(const QString& program, const QStringList& arguments,
 
 #define KEZ_SUBCOMMAND_CAT2(a, b) a##b
 #define KEZ_SUBCOMMAND_CAT(a, b) KEZ_SUBCOMMAND_CAT2(a, b)
-#define KEZ_SUBCOMMAND(name, summary, function)                                                              \
+// KEZ_SUBCOMMAND(name, summary, function) or KEZ_SUBCOMMAND(name, summary, function, ::kez::Refuses).
+#define KEZ_SUBCOMMAND(name, summary, ...)                                                                   \
     static const ::kez::SubcommandRegistration KEZ_SUBCOMMAND_CAT(kezSubcommand_,                            \
-                                                                  __COUNTER__)(name, summary, function)
+                                                                  __COUNTER__)(name, summary, __VA_ARGS__)

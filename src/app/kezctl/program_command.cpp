@@ -2,9 +2,8 @@
 // every run is stored like the bench stores it. The dialogs are answered as "next stage";
 // countdowns are skipped in virtual time and waited out in real time.
 
-#include "command_root.h"
+#include "command_arguments.h"
 #include "run_options.h"
-#include "subcommands.h"
 
 #include "data/database.h"
 #include "data/unix_time.h"
@@ -63,81 +62,71 @@ std::optional<int> wholeNumberIn(const QString& text, int lo, int hi) {
 
 std::optional<ProgramOptions> parseOptions(const QStringList& args, QString* error) {
     ProgramOptions options;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString arg = args[i].section(QLatin1Char('='), 0, 0);
-        const bool inlineValue = args[i].contains(QLatin1Char('='));
-        auto value = [&]() -> std::optional<QString> {
-            if (inlineValue)
-                return args[i].section(QLatin1Char('='), 1);
-            if (i + 1 < args.size())
-                return args[++i];
-            *error = QStringLiteral("%1 needs a value").arg(arg);
+    const CommandLine line =
+        CommandLine::read(args, {{CommandOption::value("--client"), CommandOption::value("--admin"),
+                                  CommandOption::value("--lights"), CommandOption::value("--rest"),
+                                  CommandOption::value("--panel"), CommandOption::value("--athlete"),
+                                  CommandOption::flag("--random"), CommandOption::flag("--virtual-time"),
+                                  CommandOption::flag("--json"), rootOption()}});
+    if (line.help) {
+        options.help = true;
+        return options;
+    }
+    if (!line.error.isEmpty()) {
+        *error = line.error;
+        return std::nullopt;
+    }
+    options.choice.randomOrder = line.has(QStringLiteral("--random"));
+    options.virtualTime = line.has(QStringLiteral("--virtual-time"));
+    options.json = line.has(QStringLiteral("--json"));
+    options.root = line.value(QStringLiteral("--root"));
+    auto number = [&](const char* name, int lo, int hi) -> std::optional<int> {
+        const QString text = line.value(QLatin1String(name));
+        const auto n = wholeNumberIn(text, lo, hi);
+        if (!n)
+            *error = QStringLiteral("%1 takes a whole number from %2 to %3, not '%4'")
+                         .arg(QLatin1String(name))
+                         .arg(lo)
+                         .arg(hi)
+                         .arg(text);
+        return n;
+    };
+    for (const char* name : {"--client", "--admin"}) {
+        if (!line.has(QLatin1String(name)))
+            continue;
+        const auto id = number(name, 1, std::numeric_limits<int>::max());
+        if (!id)
             return std::nullopt;
-        };
-        auto number = [&](int lo, int hi) -> std::optional<int> {
-            const auto text = value();
-            if (!text)
-                return std::nullopt;
-            const auto n = wholeNumberIn(*text, lo, hi);
-            if (!n)
-                *error = QStringLiteral("%1 takes a whole number from %2 to %3, not '%4'")
-                             .arg(arg)
-                             .arg(lo)
-                             .arg(hi)
-                             .arg(*text);
-            return n;
-        };
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            options.help = true;
-            return options;
-        } else if (arg == QLatin1String("--random")) {
-            options.choice.randomOrder = true;
-        } else if (arg == QLatin1String("--virtual-time")) {
-            options.virtualTime = true;
-        } else if (arg == QLatin1String("--json")) {
-            options.json = true;
-        } else if (arg == QLatin1String("--client") || arg == QLatin1String("--admin")) {
-            const auto id = number(1, std::numeric_limits<int>::max());
-            if (!id)
-                return std::nullopt;
-            (arg == QLatin1String("--client") ? options.clientId : options.adminId.emplace()) =
-                QString::number(*id);
-        } else if (arg == QLatin1String("--lights")) {
-            const auto lights = number(10, 30);
-            if (!lights || *lights % 10 != 0) {
-                *error = QStringLiteral("--lights takes 10, 20 or 30");
-                return std::nullopt;
-            }
-            options.choice.lightCount = *lights;
-        } else if (arg == QLatin1String("--rest")) {
-            const auto rest = number(1, 20);
-            if (!rest)
-                return std::nullopt;
-            options.choice.restSeconds = *rest;
-        } else if (arg == QLatin1String("--panel")) {
-            const auto lights = number(32, 80);
-            if (!lights || (*lights != 32 && *lights != 80)) {
-                *error = QStringLiteral("--panel takes 80 or 32");
-                return std::nullopt;
-            }
-            options.panelLights = *lights;
-        } else if (arg == QLatin1String("--root")) {
-            const auto folder = value();
-            if (!folder)
-                return std::nullopt;
-            options.root = *folder;
-        } else if (arg == QLatin1String("--athlete")) {
-            const auto text = value();
-            if (!text)
-                return std::nullopt;
-            const auto profile = parseAthleteProfile(*text, error);
-            if (!profile)
-                return std::nullopt;
-            options.athlete = *profile;
-        } else {
-            *error = QStringLiteral("unknown argument '%1'").arg(args[i]);
+        (QLatin1String(name) == QLatin1String("--client") ? options.clientId : options.adminId.emplace()) =
+            QString::number(*id);
+    }
+    if (line.has(QStringLiteral("--lights"))) {
+        const auto lights = wholeNumberIn(line.value(QStringLiteral("--lights")), 10, 30);
+        if (!lights || *lights % 10 != 0) {
+            *error = QStringLiteral("--lights takes 10, 20 or 30");
             return std::nullopt;
         }
+        options.choice.lightCount = *lights;
+    }
+    if (line.has(QStringLiteral("--rest"))) {
+        const auto rest = number("--rest", 1, 20);
+        if (!rest)
+            return std::nullopt;
+        options.choice.restSeconds = *rest;
+    }
+    if (line.has(QStringLiteral("--panel"))) {
+        const QString lights = line.value(QStringLiteral("--panel"));
+        if (lights != QLatin1String("80") && lights != QLatin1String("32")) {
+            *error = QStringLiteral("--panel takes 80 or 32");
+            return std::nullopt;
+        }
+        options.panelLights = lights.toInt();
+    }
+    if (line.has(QStringLiteral("--athlete"))) {
+        const auto profile = parseAthleteProfile(line.value(QStringLiteral("--athlete")), error);
+        if (!profile)
+            return std::nullopt;
+        options.athlete = *profile;
     }
     if (options.clientId.isEmpty()) {
         *error = QStringLiteral("--client ID is required");

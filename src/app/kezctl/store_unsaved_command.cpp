@@ -7,8 +7,7 @@
 // files behind it wait for the next try. A file whose test is stored already (a run cut short
 // between the commit and the removal) is removed.
 
-#include "command_root.h"
-#include "exit_codes.h"
+#include "command_arguments.h"
 #include "keeping/kept_test_check.h"
 #include "keeping/unsaved_tests.h"
 #include "subcommands.h"
@@ -35,24 +34,10 @@ constexpr const char* Usage =
     "refused (exit 3): while a trainer runs on the same root (it stores them itself)";
 
 int storeUnsaved(const QStringList& args) {
-    QString rootOption;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
-            standardOutput() << Usage << '\n';
-            return ExitDone;
-        }
-        bool missingRoot = false;
-        const bool isRoot = takeRootOption(args, &i, &rootOption, &missingRoot);
-        if (!isRoot || missingRoot) {
-            standardError() << "kezctl store-unsaved: "
-                            << (isRoot ? QStringLiteral("--root needs a folder")
-                                       : QStringLiteral("unknown argument '%1'").arg(args[i]))
-                            << '\n'
-                            << Usage << '\n';
-            return ExitBadArguments;
-        }
-    }
-    const RootFolder root = commandRootFolder(rootOption);
+    const CommandLine line = CommandLine::read(args, {{rootOption()}});
+    if (const auto code = answeredEarly(line, "store-unsaved", Usage))
+        return *code;
+    const RootFolder root = commandRootFolder(line);
     const QDir folder(unsavedTestsFolder(root));
     const QStringList files = folder.entryList({QStringLiteral("test-*.json")}, QDir::Files, QDir::Name);
     if (files.isEmpty()) {
@@ -146,6 +131,6 @@ int storeUnsaved(const QStringList& args) {
 }
 
 KEZ_SUBCOMMAND("store-unsaved", "store the tests kezctl run kept because the database refused them",
-               storeUnsaved);
+               storeUnsaved, ::kez::Refuses);
 
 } // namespace store_unsaved_command

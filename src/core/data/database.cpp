@@ -48,8 +48,17 @@ QString adviceForFile(const QString& file, const QSqlError& error) {
             .arg(file);
     const QString sqliteText = databaseErrorText(error);
     const QString lower = sqliteText.toLower();
-    if (lower.contains(QLatin1String("not a database")) || lower.contains(QLatin1String("malformed")) ||
-        lower.contains(QLatin1String("corrupt")))
+    // SQLite says "not a database" of a file that is not SQLite's at all (another file put at
+    // its place) and of one whose first page is damaged: either way it may be the station's.
+    if (lower.contains(QLatin1String("not a database")))
+        return QCoreApplication::translate(
+                   "kez::Database",
+                   "%1: the file %2 is not a database the trainer can read: it is damaged, or another file "
+                   "was put at its place. If it holds this station's tests, restore it from a backup; "
+                   "otherwise move it away, and a new database can be made there. Do not install a new "
+                   "one over it, that would lose this station's tests.")
+            .arg(sqliteText.trimmed(), file);
+    if (lower.contains(QLatin1String("malformed")) || lower.contains(QLatin1String("corrupt")))
         return QCoreApplication::translate(
                    "kez::Database", "%1: the database file %2 is damaged. Restore it from a backup; do "
                                     "not install a new one over it, that would lose this station's tests.")
@@ -76,12 +85,18 @@ void addKeptTestsTable(QSqlDatabase db) {
 }
 
 QSqlDatabase openSqliteFile(const QString& connectionName, const QString& file, QString* error) {
-    if (!QFileInfo(file).isFile()) {
+    if (!QFileInfo::exists(file)) {
         if (error)
             *error = QCoreApplication::translate(
                          "kez::Database",
                          "The database file %1 does not exist; install it with kezctl install-db.")
                          .arg(file);
+        return QSqlDatabase();
+    }
+    // Something else at its place (a folder) is not missing: it is never installed over.
+    if (!QFileInfo(file).isFile()) {
+        if (error)
+            *error = adviceForFile(file, QStringLiteral("not a file"));
         return QSqlDatabase();
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);

@@ -118,6 +118,20 @@ std::optional<bool> SqlBenchData::batchExists(int batchId, QString* error) {
     return query.next();
 }
 
+std::optional<qint64> SqlBenchData::storedTestCount(const QString& clientId, const QString& protocolId,
+                                                    QString* error) {
+    QSqlQuery query(connection(m_connectionName));
+    query.prepare(QStringLiteral("select count(*) from tests where client_UNID = ? and protocol_UNID = ?"));
+    query.addBindValue(clientId.toLongLong());
+    query.addBindValue(protocolId.toLongLong());
+    if (!query.exec() || !query.next()) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    return query.value(0).toLongLong();
+}
+
 SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSeconds) {
     SaveOutcome outcome;
     QSqlDatabase db = connection(m_connectionName);

@@ -50,6 +50,10 @@ public:
     // is not stored again (see SaveOutcome::alreadyStored).
     SaveOutcome saveTest(const CompletedTest& test, qint64 creationSeconds);
 
+    // How many tests of the protocol the client has stored (the practice a simulated athlete
+    // that learns has had). Empty, with the database's text in *error, when it cannot be read.
+    std::optional<qint64> storedTestCount(const QString& clientId, const QString& protocolId, QString* error);
+
 private:
     QString m_connectionName;
 };

@@ -119,6 +119,16 @@ void VirtualAthlete::update() {
     updateLocked(clock_.nowMs());
 }
 
+AthleteProfile VirtualAthlete::profile() const {
+    std::lock_guard lock(mutex_);
+    return profile_;
+}
+
+void VirtualAthlete::adjust(const std::function<void(AthleteProfile&)>& change) {
+    std::lock_guard lock(mutex_);
+    change(profile_);
+}
+
 int VirtualAthlete::drawReactionMs() {
     std::normal_distribution<double> reaction(profile_.reactionMeanMs, std::max(profile_.reactionSdMs, 0.0));
     const double drawn = profile_.reactionSdMs > 0 ? reaction(random_) : profile_.reactionMeanMs;

@@ -121,6 +121,12 @@ public:
     // One look at the panel at the clock's present time.
     void update();
 
+    // Changes the profile for the strikes drawn from now on (between tests: a learning athlete's
+    // mean, the slowed field on the layout now on the bench); safe while the athlete runs.
+    void adjust(const std::function<void(AthleteProfile&)>& change);
+    // The profile the next strikes are drawn from.
+    AthleteProfile profile() const;
+
     std::vector<StrikeTruth> strikes() const;
     int stepsSeen() const;
 

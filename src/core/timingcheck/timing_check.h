@@ -19,8 +19,10 @@ namespace kez {
 
 class TimerFactory;
 
-// The README section that tells how to give the timers real-time priority.
-inline constexpr const char* RealtimeReadmeSection = "Real-time priority for the timers";
+// Where an installed trainer's user reads how to give the timers real-time priority: the user
+// manual's chapter of that name (in the interface's language), and the man pages' REAL-TIME
+// PRIORITY section.
+QString realtimeHelpChapter();
 
 enum class TimingVerdict {
     Exact,      // pacing p99 <= 0.5 ms and max <= 2 ms, strikes p99 within the poll period + 1 ms
@@ -59,8 +61,9 @@ struct TimingCheckReport {
 // The verdict the figures give (rounds and scan period; the priority only adds advice).
 TimingVerdict judgeTiming(const TimingCheckReport& report);
 // The text for the operator: the verdict, and what to do about it. An unreliable verdict lists
-// the steps (close other programs; without real-time priority, the README's two ways to get it;
-// check again); the other verdicts point to the README when the timers had no real-time priority.
+// the steps (close other programs; without real-time priority, the package's one step and
+// RealtimeKit; check again); the other verdicts point to the manual and the man page when the
+// timers had no real-time priority.
 QString verdictSentence(TimingVerdict verdict, const std::optional<PriorityOutcome>& priority);
 
 // {"scanResolutionMs", "priority": {"realtime", "route", "priority", "detail"},

@@ -242,6 +242,19 @@ VirtualPanel* BenchStation::addSecondVirtualPanel() {
     return AddSecondVirtualPanel(*m_parts->rig, m_parts->clock);
 }
 
+VirtualPanel* BenchStation::plugInVirtualPanel() {
+    if (m_parts->rig || m_benchNumber != 1)
+        return nullptr;
+    std::optional<VirtualRig> rig =
+        CreateVirtualRig(m_settings.DefaultPanel32 != 0 ? QStringLiteral("32") : QStringLiteral("80"),
+                         m_parts->clock, nullptr, m_benchNumber);
+    if (!rig)
+        return nullptr;
+    m_parts->rig = std::move(rig);
+    m_usb->switchBackend(*m_parts->rig->backend);
+    return m_parts->rig->panels.front().get();
+}
+
 QString BenchStation::virtualPanelDescription() const {
     return m_parts->rig ? VirtualRigDescription(*m_parts->rig) : QString();
 }

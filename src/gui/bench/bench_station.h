@@ -116,6 +116,11 @@ public:
     // The first bench on one virtual panel: adds the second panel (ID 2), for a second bench
     // without a restart. Null anywhere else (hardware, two panels already, a second bench).
     VirtualPanel* addSecondVirtualPanel();
+    // The first bench on the USB panel link: plugs in one virtual panel of the settings' panel type
+    // (DefaultPanel32: 32 lights, else 80) and looks for the bench's panel there from now on, as if
+    // started with --virtual-panel. Null anywhere else (virtual panels already, a second bench).
+    // Never while a test runs.
+    VirtualPanel* plugInVirtualPanel();
     // The virtual panels as --virtual-panel describes them ("80,80"); empty on hardware.
     QString virtualPanelDescription() const;
 

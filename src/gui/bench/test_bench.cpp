@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
@@ -36,6 +37,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -254,10 +256,9 @@ bool TFormTestBench::FormShow() {
     // A station configured for a database server needs no file of its own.
     const DatabaseServerLookup server = findDatabaseServer(m_deps.root);
     const bool onServer = server.config.has_value() || !server.error.isEmpty();
-    if (!onServer && !QFileInfo(databaseFile).isFile()) {
-        m_deps.messages.inform(this, tr("Database File Not Found!"),
-                               tr("The KEZ database file does not exist. Install the database and try again. "
-                                  "After you click OK, the program closes!"));
+    // Only a file that is not there at all is offered: anything at its place (a damaged file, a
+    // file another program holds locked, a folder) is reported below and never replaced.
+    if (!onServer && !QFileInfo::exists(databaseFile) && !offerNewDatabase(databaseFile)) {
         emit quitRequested();
         return false;
     }
@@ -342,7 +343,7 @@ void TFormTestBench::tellNoSound() {
     TrainerIni ini(m_deps.root);
     if (!ini.value(QLatin1String(NoSoundBoxShownKey), false).toBool()) {
         ini.setValue(QLatin1String(NoSoundBoxShownKey), true);
-        m_deps.messages.error(this, SoundDeviceErrorCaption(), m_soundMessage);
+        m_deps.messages.inform(this, SoundDeviceErrorCaption(), m_soundMessage);
     }
     updateSoundOffNote();
 }
@@ -431,8 +432,19 @@ void TFormTestBench::UserManual1Click() {
         m_deps.messages.inform(this, caption, tr("The user manual is not installed. File not found:\n%1").arg(shown));
         return;
     }
-    if (!m_deps.desktop.open(QUrl::fromLocalFile(path)))
-        m_deps.messages.inform(this, caption, tr("The user manual could not be opened:\n%1").arg(shown));
+    if (m_deps.desktop.open(QUrl::fromLocalFile(path)))
+        return;
+    // Without a PDF viewer (or xdg-open) the file is there all the same: the operator can open
+    // it by its path in any program that reads PDF.
+    const int copy = m_deps.messages.ask(
+        this, caption,
+        tr("No program to show the user manual could be started (a PDF viewer, opened through xdg-open from "
+           "the xdg-utils package). The manual is this file:\n%1\n\nOpen it in any program that reads PDF "
+           "files.")
+            .arg(shown),
+        {tr("Copy Path"), tr("OK")});
+    if (copy == 0)
+        QGuiApplication::clipboard()->setText(shown);
 }
 
 // The engine runs the test on its own precise timers; these window timers stay unused.

@@ -162,6 +162,10 @@ public:
     // Adds the second virtual panel (ID 2) at run time; shown only on the first bench on one
     // virtual panel, until it has been used.
     QAction* mnAddVirtualPanel = nullptr;
+    // Plugs in a virtual panel (of the settings' panel type) on a first bench started on the USB
+    // panel link; hidden once used, and on virtual panels. Enabled only while no light panel is
+    // connected and no test runs.
+    QAction* mnUseVirtualPanel = nullptr;
     QMenu* MenuHelp = nullptr;
     QAction* MenuAbout = nullptr;
     QAction* CheckForUpdates1 = nullptr;
@@ -286,6 +290,8 @@ public:
     StatusNote* SavedTestNote = nullptr;
     // In the status bar while the cues are silent for want of a sound device (and not muted).
     StatusNote* SoundOffNote = nullptr;
+    // In the status bar while no light panel is found on the USB link (what to do about it).
+    StatusNote* NoPanelNote = nullptr;
     // Second bench: a finished test waits for the first bench to store its own.
     StatusNote* HeldTestNote = nullptr;
     // The seconds of the count-in, large over the panel picture while it runs.
@@ -369,6 +375,7 @@ public slots:
     void MenuTimingCheckClick();
     void mnVirtualPanelClick();
     void mnAddVirtualPanelClick();
+    void mnUseVirtualPanelClick();
     // Shows the bench and the Virtual Panel window side by side on the bench's screen.
     void showWithVirtualPanels();
     // A second bench at the place the first bench chose, its Virtual Panel window beside it.
@@ -408,6 +415,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The Virtual Panel window for the station's virtual panels, once there are any.
+    void attachVirtualPanelWindow();
+    // A second bench started from here gets the station's virtual panels.
+    void useVirtualPanelsForSecondBench();
+    // The status bar's note while no light panel is found (after each detection pass).
+    void showPanelPresence(bool connected);
+    // No database file in the root folder: asks whether to create one (Create/Quit) and does.
+    // False when the program must end (Quit, or the database could not be created; the
+    // operator has been told why).
+    bool offerNewDatabase(const QString& databaseFile);
     // Building the window, one area at a time (each in its own file).
     void buildMenus();
     void buildTopRow(QWidget* client);

@@ -55,17 +55,19 @@ void TFormTestBench::updateTimingNote() {
     const std::optional<PriorityOutcome> weakest = station().priorityChain().weakestOutcome();
     const bool normalPriority = weakest && !weakest->realtime();
     if (normalPriority)
-        TimingNote->setNote(
-            tr("Timers without real-time priority: lights and strike times may be late. README: \"%1\"")
-                .arg(QLatin1String(RealtimeReadmeSection)),
-            weakest->detail);
+        // The manual is what an installed trainer has at hand (Help > User Manual).
+        TimingNote->setNote(tr("Timers without real-time priority: lights and strike times may be late. "
+                               "User manual: \"%1\"")
+                                .arg(realtimeHelpChapter()),
+                            weakest->detail);
     // A passing message takes the timing note's place while it shows.
     TimingNote->setVisible(StatusMessage->isHidden());
     // A note on the other test bench, the count of tests waiting to be stored, or a second
     // bench's test held for the first bench's save may be showing there too.
     const bool testsWait =
         (WaitingTestsNote && !WaitingTestsNote->isHidden()) || (HeldTestNote && !HeldTestNote->isHidden()) ||
-        (SavedTestNote && !SavedTestNote->isHidden()) || (SoundOffNote && !SoundOffNote->isHidden());
+        (SavedTestNote && !SavedTestNote->isHidden()) || (SoundOffNote && !SoundOffNote->isHidden()) ||
+        (NoPanelNote && !NoPanelNote->isHidden());
     statusBar()->setVisible(normalPriority || testsWait || !StatusMessage->isHidden());
 }
 

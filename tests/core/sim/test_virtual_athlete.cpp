@@ -1,6 +1,7 @@
 #include "panel/cusb.h"
 #include "panel/panel_layout.h"
 #include "panel/panel_ops.h"
+#include "sim/athlete_options.h"
 #include "sim/virtual_athlete.h"
 #include "sim/virtual_hid_backend.h"
 #include "sim/virtual_panel.h"
@@ -87,6 +88,60 @@ private slots:
         QCOMPARE(error.isEmpty(), valid);
         if (script)
             QCOMPARE(int(script->size()), length);
+    }
+
+    // The athlete's text as kezctl run --athlete and the trainer's --virtual-athlete read it: a
+    // bare number is the mean reaction time; every key lands where it belongs; a wrong pair is
+    // named.
+    void athleteOptions_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("readAs"); // "rt sd miss seed left lower learn script", or "error: ..."
+        QTest::newRow("bare number") << "350"
+                                     << "350 40 0 1 0 0 - -";
+        QTest::newRow("keys") << "rt=300,sd=25,miss=0.1,seed=9,left=80,lower=20,learn=150"
+                              << "300 25 0.1 9 80 20 150 -";
+        QTest::newRow("script") << "script=600,-,700"
+                                << "350 40 0 1 0 0 - 3";
+        QTest::newRow("unknown key") << "rt=300,speed=2"
+                                     << "error: unknown key 'speed'";
+        QTest::newRow("probability above 1") << "miss=1.5"
+                                             << "error: 'miss=1.5'";
+        QTest::newRow("not a number") << "fast"
+                                      << "error: 'fast'";
+        QTest::newRow("negative seed") << "seed=-1"
+                                       << "error: 'seed=-1'";
+        QTest::newRow("bad script") << "script=600,x"
+                                    << "error: script:";
+    }
+    void athleteOptions() {
+        QFETCH(QString, text);
+        QFETCH(QString, readAs);
+        QString error;
+        const std::optional<AthleteOptions> options = parseAthleteOptions(text, &error);
+        if (readAs.startsWith(QLatin1String("error: "))) {
+            QVERIFY(!options);
+            QVERIFY2(error.contains(readAs.mid(7)), qPrintable(error));
+            return;
+        }
+        QVERIFY2(options, qPrintable(error));
+        const AthleteProfile& p = options->profile;
+        const QString got =
+            QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+                .arg(p.reactionMeanMs)
+                .arg(p.reactionSdMs)
+                .arg(p.missProbability)
+                .arg(p.seed)
+                .arg(p.slowdown.leftMs)
+                .arg(p.slowdown.lowerMs)
+                .arg(options->learnMs ? QString::number(*options->learnMs) : QStringLiteral("-"))
+                .arg(options->script ? QString::number(options->script->size()) : QStringLiteral("-"));
+        QCOMPARE(got, readAs);
+    }
+
+    // A learning athlete's mean: rt + learn x 0.7^k, k the client's tests stored already.
+    void learningAthleteGetsFasterByLessEachTest() {
+        QCOMPARE(learnedReactionMeanMs(300, 150, 0), 450.0);
+        QCOMPARE(learnedReactionMeanMs(300, 100, 2), 349.0);
     }
 
     // A drawn athlete strikes only the lights still lit when its reaction time is up: steps

@@ -77,7 +77,9 @@ void TestTimingWindow::statusNoteShownExactlyWithoutRealtime() {
     QTRY_COMPARE(rig.bench->statusBar()->isVisible(), noteShown);
     QCOMPARE(rig.bench->TimingNote->isVisible(), noteShown);
     if (noteShown) {
-        QVERIFY(rig.bench->TimingNote->note().contains(QLatin1String(RealtimeReadmeSection)));
+        // The manual's chapter, in the interface's language (an installed trainer has no README).
+        QVERIFY2(rig.bench->TimingNote->note().contains(QStringLiteral("实时优先级")),
+                 qPrintable(rig.bench->TimingNote->note()));
         QVERIFY2(rig.bench->TimingNote->toolTip().contains(QLatin1String("SCHED_FIFO not permitted")),
                  qPrintable(rig.bench->TimingNote->toolTip()));
     }
@@ -135,7 +137,7 @@ void TestTimingWindow::helpTimingCheckRunsAndShowsTheReport() {
                  form->LabelPriority->text().contains(QStringLiteral("空闲状态请求")),
              qPrintable(form->LabelPriority->text()));
     QCOMPARE(form->LabelVerdict->text(), report.verdictText);
-    QVERIFY(report.verdictText.contains(QLatin1String(RealtimeReadmeSection)));
+    QVERIFY(report.verdictText.contains(realtimeHelpChapter()));
     QVERIFY(form->ButtonClose->isEnabled());
     form->ButtonClose->click();
     QVERIFY(!form->isVisible());
