@@ -36,16 +36,19 @@ bool isHeldByAnother(const QSqlError& error) {
            databaseErrorText(error).contains(QLatin1String("locked"), Qt::CaseInsensitive);
 }
 
+QString lockedFileText(const QString& file) {
+    return QCoreApplication::translate(
+               "kez::Database", "The database file %1 is in use by another program that holds it locked; "
+                                "try again when that program has finished (the file is not harmed).")
+        .arg(file);
+}
+
 // What to do about a database file that exists and cannot be used. Installing again is never
 // the advice: install-db --force replaces the station's tests with an empty database.
 QString adviceForFile(const QString& file, const QSqlError& error) {
     // SQLite's "database is locked" says no more than this sentence does.
     if (isHeldByAnother(error))
-        return QCoreApplication::translate(
-                   "kez::Database",
-                   "The database file %1 is in use by another program that holds it locked; try "
-                   "again when that program has finished (the file is not harmed).")
-            .arg(file);
+        return lockedFileText(file);
     const QString sqliteText = databaseErrorText(error);
     const QString lower = sqliteText.toLower();
     // SQLite says "not a database" of a file that is not SQLite's at all (another file put at
@@ -147,6 +150,12 @@ bool serverConnectionAlive(QSqlDatabase db) {
 
 } // namespace
 
+QString databaseFailureText(const QSqlDatabase& db, const QSqlError& error) {
+    if (db.driverName() != ServerDriver && isHeldByAnother(error))
+        return lockedFileText(db.databaseName());
+    return databaseErrorText(error);
+}
+
 QSqlDatabase openServerDatabase(const QString& connectionName, const DatabaseServerConfig& config,
                                 bool requireSchema, QString* error) {
     if (QSqlDatabase::contains(connectionName)) {
@@ -237,9 +246,9 @@ Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db)) {
         QSqlQuery again(m_db);
         m_started = again.exec(beginWrite);
         if (!m_started)
-            m_error = databaseErrorText(again.lastError());
+            m_error = databaseFailureText(m_db, again.lastError());
     } else if (!m_started) {
-        m_error = databaseErrorText(begin.lastError());
+        m_error = databaseFailureText(m_db, begin.lastError());
     }
 }
 
@@ -255,7 +264,7 @@ bool Transaction::commit() {
         return false;
     QSqlQuery commit(m_db);
     if (!commit.exec(QStringLiteral("COMMIT"))) {
-        m_error = databaseErrorText(commit.lastError());
+        m_error = databaseFailureText(m_db, commit.lastError());
         return false;
     }
     m_done = true;

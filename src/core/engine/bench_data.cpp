@@ -36,7 +36,7 @@ bool selectById(QSqlQuery& query, const QString& sql, qint64 id, QString* error)
             return true;
     }
     if (error)
-        *error = query.lastError().text();
+        *error = databaseErrorText(query.lastError());
     return false;
 }
 
@@ -51,10 +51,10 @@ std::optional<qint64> storedKeptTest(QSqlDatabase db, const QString& keptId, QSt
     query.prepare(QStringLiteral("select test_UNID from kept_tests where kept_ID = ?"));
     query.addBindValue(keptId);
     if (!query.exec()) {
-        *error = QCoreApplication::translate("kez::SqlBenchData",
-                                             "The table of kept tests cannot be read (a server installed before "
-                                             "it existed gets it with kezctl install-db --server): %1")
-                     .arg(query.lastError().text());
+        *error = QCoreApplication::translate(
+                     "kez::SqlBenchData", "The table of kept tests cannot be read (a server installed before "
+                                          "it existed gets it with kezctl install-db --server): %1")
+                     .arg(databaseFailureText(db, query.lastError()));
         return std::nullopt;
     }
     return query.next() ? std::optional<qint64>(query.value(0).toLongLong()) : std::optional<qint64>(0);
@@ -67,7 +67,7 @@ bool recordKeptTest(QSqlDatabase db, const QString& keptId, qint64 testId, QStri
     query.addBindValue(testId);
     if (query.exec())
         return true;
-    *error = query.lastError().text();
+    *error = databaseFailureText(db, query.lastError());
     return false;
 }
 
@@ -126,7 +126,7 @@ std::optional<qint64> SqlBenchData::storedTestCount(const QString& clientId, con
     query.addBindValue(protocolId.toLongLong());
     if (!query.exec() || !query.next()) {
         if (error)
-            *error = query.lastError().text();
+            *error = databaseErrorText(query.lastError());
         return std::nullopt;
     }
     return query.value(0).toLongLong();
@@ -193,13 +193,13 @@ SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSec
     const SqlDialect dialect = SqlDialect::of(db);
     if (!insertTest.prepare(
             dialect.insertWithNewId(QStringLiteral("tests"), QStringLiteral("test_UNID"), 30))) {
-        outcome.error = insertTest.lastError().text();
+        outcome.error = databaseFailureText(db, insertTest.lastError());
         return outcome;
     }
     for (const QVariant& value : values)
         insertTest.addBindValue(value);
     if (!insertTest.exec()) {
-        outcome.error = insertTest.lastError().text();
+        outcome.error = databaseFailureText(db, insertTest.lastError());
         outcome.refused = dialect.refusesValues(insertTest.lastError());
         return outcome;
     }
@@ -207,7 +207,7 @@ SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSec
 
     if (!insertResult.prepare(
             dialect.insertWithNewId(QStringLiteral("results"), QStringLiteral("result_UNID"), 6))) {
-        outcome.error = insertResult.lastError().text();
+        outcome.error = databaseFailureText(db, insertResult.lastError());
         return outcome;
     }
     for (const StepResult& result : test.results) {
@@ -218,7 +218,7 @@ SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSec
         insertResult.addBindValue(result.time1);
         insertResult.addBindValue(result.time2);
         if (!insertResult.exec()) {
-            outcome.error = insertResult.lastError().text();
+            outcome.error = databaseFailureText(db, insertResult.lastError());
             outcome.refused = dialect.refusesValues(insertResult.lastError());
             return outcome;
         }
@@ -227,12 +227,12 @@ SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSec
     // transaction (SQLite: the file is the station's own, and there is nothing to record).
     if (const QString station = dialect.recordStation(); !station.isEmpty()) {
         if (!recordStation.prepare(station)) {
-            outcome.error = recordStation.lastError().text();
+            outcome.error = databaseFailureText(db, recordStation.lastError());
             return outcome;
         }
         recordStation.addBindValue(testId);
         if (!recordStation.exec()) {
-            outcome.error = recordStation.lastError().text();
+            outcome.error = databaseFailureText(db, recordStation.lastError());
             return outcome;
         }
     }

@@ -47,6 +47,7 @@ private slots:
     void storedTimesFollowTheMode_data();
     void storedTimesFollowTheMode();
     void failedSaveStoresNothing();
+    void aLockedFileIsNamedWithWhatToDo();
     void unsavedTestIsTriedAgainAtClose();
     void testStoredLaterKeepsTheTimeItEnded();
     void secondBenchSavesAfterTheFirst();
@@ -224,6 +225,45 @@ void TestTestSaving::failedSaveStoresNothing() {
     QCOMPARE(countRows(QStringLiteral("select count(*) from tests")), testsBefore + 2);
     QCOMPARE(peerCommands, 2);
     QCOMPARE(failures.size(), std::size_t(1));
+}
+
+// Another program holding the station's file locked: the operator reads one sentence naming the
+// file and what to do, not the driver's words glued to Qt's.
+void TestTestSaving::aLockedFileIsNamedWithWhatToDo() {
+    if (m_backend != Backend::SQLite)
+        QSKIP("a lock on the station's file is SQLite's");
+    const QString holder = QStringLiteral("lock holder");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holder);
+        other.setDatabaseName(m_database->databaseFile());
+        QVERIFY(other.open());
+        QSqlQuery hold(other);
+        QVERIFY2(hold.exec(QStringLiteral("begin exclusive")), qPrintable(hold.lastError().text()));
+
+        EngineFixture f;
+        SqlBenchData sql(Connection);
+        SaveCoordinator saver([&sql](const CompletedTest& test) { return sql.saveTest(test, 1700000000); },
+                              1);
+        QObject::connect(&f.engine(), &RunEngine::testCompleted, &saver, &SaveCoordinator::requestSave);
+        std::vector<BenchMessage> failures;
+        QObject::connect(&saver, &SaveCoordinator::saveFailed,
+                         [&](const BenchMessage& message) { failures.push_back(message); });
+        f.load(protocolOf(0, {"1,1", "1,2"}));
+        f.athlete("300,300");
+        f.runAndCountIn();
+        f.advance(2000);
+        QVERIFY(hold.exec(QStringLiteral("rollback")));
+
+        QCOMPARE(failures.size(), std::size_t(1));
+        const QString text = failures.front().text;
+        QVERIFY2(text.contains(m_database->databaseFile()), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("正被另一个程序锁定使用")), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String("Unable to")), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String("database is locked")), qPrintable(text));
+        QVERIFY(saver.retryUnsaved()); // stored once the other program has finished
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(holder);
 }
 
 void TestTestSaving::unsavedTestIsTriedAgainAtClose() {
