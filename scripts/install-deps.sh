@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   libsqlite3-dev libhidapi-dev libopenal-dev libopenal1
+  libboost-math-dev
   fonts-wqy-microhei fonts-dejavu-core
   python3
   appstream

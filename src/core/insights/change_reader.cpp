@@ -54,10 +54,62 @@ std::optional<std::vector<SeriesPoint>> ChangeReader::seriesPoints(qint64 client
     return points;
 }
 
+namespace {
+
+QString pooledSeriesStatement() {
+    // Each series' differences as its tests come (`n` its tests so far, `span` the last minus
+    // the first, `q` the running sum of squared differences), the series' spread of differences
+    // about its own mean difference after each of its tests (0 before its third), and how much
+    // each test adds to it. Summed over the protocol in the order of saving, the additions give
+    // the pooled spread at every time of saving (tests saved in the same second count together).
+    // The differences come to doubles before any arithmetic: integer division on the server.
+    return QStringLiteral(
+               "with steps as (select client_UNID as c, test_UNID as id, test_CREATION as t, "
+               "cast(test_RT_AVE as double precision) as x, "
+               "row_number() over (partition by client_UNID order by test_CREATION, test_UNID) as n, "
+               "cast(test_RT_AVE as double precision) - first_value(cast(test_RT_AVE as double precision)) "
+               "over (partition by client_UNID order by test_CREATION, test_UNID) as span, "
+               "cast(test_RT_AVE as double precision) - lag(cast(test_RT_AVE as double precision)) "
+               "over (partition by client_UNID order by test_CREATION, test_UNID) as d "
+               "from tests where protocol_UNID = ? and %1), "
+               "running as (select c, id, t, x, n, span, sum(coalesce(d * d, 0)) over (partition by c "
+               "order by t, id rows between unbounded preceding and current row) as q from steps), "
+               "spread as (select c, id, t, x, n, case when n >= 3 then q - span * span / (n - 1) else 0 end "
+               "as v from running), "
+               "added as (select c, id, t, x, n, v - coalesce(lag(v) over (partition by c order by t, id), "
+               "0) "
+               "as dv from spread), "
+               "pooled as (select c, id, t, x, sum(dv) over (order by t) as ss, "
+               "sum(case when n >= 3 then 1 else 0 end) over (order by t) as df, "
+               "sum(case when n = 3 then 2 when n > 3 then 1 else 0 end) over (order by t) as pairs "
+               "from added) "
+               "select id, t, x, ss, df, pairs from pooled where c = ? order by t, id")
+        .arg(seriesCondition());
+}
+
+} // namespace
+
+std::optional<std::vector<SeriesPoint>> ChangeReader::pooledSeriesPoints(qint64 clientId, qint64 protocolId,
+                                                                         QString* error) const {
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    const QString failure = execBound(query, {pooledSeriesStatement(), {protocolId, clientId}});
+    if (!failure.isEmpty())
+        return failed<std::vector<SeriesPoint>>(error, failure);
+    std::vector<SeriesPoint> points;
+    while (query.next()) {
+        SeriesPoint point{query.value(0).toLongLong(), query.value(1).toLongLong(), query.value(2).toDouble(),
+                          PooledVariation{query.value(3).toDouble(), query.value(4).toLongLong(),
+                                          query.value(5).toLongLong()}};
+        points.push_back(point);
+    }
+    return points;
+}
+
 std::optional<SeriesChange> ChangeReader::series(qint64 clientId, qint64 protocolId,
                                                  const std::vector<qint64>& baselineTests,
                                                  QString* error) const {
-    auto points = seriesPoints(clientId, protocolId, error);
+    auto points = pooledSeriesPoints(clientId, protocolId, error);
     if (!points)
         return std::nullopt;
     SeriesChange series;
@@ -136,14 +188,19 @@ std::optional<TestStanding> ChangeReader::standing(qint64 testId, const Standing
     }
     standing.exclusionText = seriesExclusionText(standing.exclusion);
     const bool inSeries = standing.exclusion == SeriesExclusion::None;
+    std::vector<double> seriesValues; // the client's series up to the test
     if (inSeries) {
         const auto series =
             this->series(standing.clientId, standing.protocolId, options.baselineTests, error);
         if (!series)
             return std::nullopt;
-        if (const ChangeFigures* figures = series->find(testId)) {
-            standing.change = *figures;
-            standing.changeTexts = changeTexts(*figures);
+        for (const ChangeFigures& figures : series->tests) {
+            seriesValues.push_back(figures.rtAve);
+            if (figures.testId == testId) {
+                standing.change = figures;
+                standing.changeTexts = changeTexts(figures);
+                break;
+            }
         }
     }
     const auto norms = this->norms(standing.protocolId, options.norms, error);
@@ -152,8 +209,9 @@ std::optional<TestStanding> ChangeReader::standing(qint64 testId, const Standing
     standing.norms = *norms;
     // A test outside the series is not compared: its time was not made under the same conditions.
     if (inSeries) {
+        standing.client = clientStanding(*norms, standing.clientId, std::move(seriesValues));
         standing.fasterThanPercent = norms->fasterThanPercent(standing.rtAve);
-        standing.normTexts = normTexts(*norms, standing.rtAve);
+        standing.normTexts = normTexts(*norms, standing.rtAve, *standing.client);
     } else {
         standing.normTexts = normTexts(*norms);
     }
