@@ -57,32 +57,30 @@ std::optional<std::vector<SeriesPoint>> ChangeReader::seriesPoints(qint64 client
 namespace {
 
 QString pooledSeriesStatement() {
-    // Each series' differences as its tests come (`n` its tests so far, `span` the last minus
-    // the first, `q` the running sum of squared differences), the series' spread of differences
-    // about its own mean difference after each of its tests (0 before its third), and how much
-    // each test adds to it. Summed over the protocol in the order of saving, the additions give
-    // the pooled spread at every time of saving (tests saved in the same second count together).
-    // The differences come to doubles before any arithmetic: integer division on the server.
+    // A series' spread of differences about its own mean difference after its n-th test is
+    // v(n) = Σ d² - S² / (n - 1), S = the last minus the first test (Σ d), and v(2) = 0. What the
+    // n-th test adds, v(n) - v(n - 1), follows from that test's own d, S and n alone:
+    // d² - S² / (n - 1) + (S - d)² / (n - 2). So one pass over each client's tests in series
+    // order gives every test's addition, and their running sum over the protocol in the order of
+    // saving gives the pooled spread at every time of saving (tests saved in the same second
+    // count together). Only the client's rows come back. Values become doubles before any
+    // arithmetic: the server divides integers as integers.
     return QStringLiteral(
                "with steps as (select client_UNID as c, test_UNID as id, test_CREATION as t, "
                "cast(test_RT_AVE as double precision) as x, "
-               "row_number() over (partition by client_UNID order by test_CREATION, test_UNID) as n, "
+               "row_number() over w as n, "
+               "cast(test_RT_AVE as double precision) - lag(cast(test_RT_AVE as double precision)) over w as "
+               "d, "
                "cast(test_RT_AVE as double precision) - first_value(cast(test_RT_AVE as double precision)) "
-               "over (partition by client_UNID order by test_CREATION, test_UNID) as span, "
-               "cast(test_RT_AVE as double precision) - lag(cast(test_RT_AVE as double precision)) "
-               "over (partition by client_UNID order by test_CREATION, test_UNID) as d "
-               "from tests where protocol_UNID = ? and %1), "
-               "running as (select c, id, t, x, n, span, sum(coalesce(d * d, 0)) over (partition by c "
-               "order by t, id rows between unbounded preceding and current row) as q from steps), "
-               "spread as (select c, id, t, x, n, case when n >= 3 then q - span * span / (n - 1) else 0 end "
-               "as v from running), "
-               "added as (select c, id, t, x, n, v - coalesce(lag(v) over (partition by c order by t, id), "
-               "0) "
-               "as dv from spread), "
-               "pooled as (select c, id, t, x, sum(dv) over (order by t) as ss, "
+               "over w as s "
+               "from tests where protocol_UNID = ? and %1 "
+               "window w as (partition by client_UNID order by test_CREATION, test_UNID)), "
+               "pooled as (select c, id, t, x, "
+               "sum(case when n >= 3 then d * d - s * s / (n - 1) + (s - d) * (s - d) / (n - 2) else 0 end) "
+               "over (order by t) as ss, "
                "sum(case when n >= 3 then 1 else 0 end) over (order by t) as df, "
                "sum(case when n = 3 then 2 when n > 3 then 1 else 0 end) over (order by t) as pairs "
-               "from added) "
+               "from steps) "
                "select id, t, x, ss, df, pairs from pooled where c = ? order by t, id")
         .arg(seriesCondition());
 }
