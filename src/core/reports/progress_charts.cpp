@@ -161,12 +161,12 @@ int ProgressionAxis::row(double ms) const {
 
 namespace {
 
-// The smallest round step (1, 2, 2.5 or 5 times a power of ten ms) that puts at most five
-// ticks on the axis.
+// The smallest round step (1, 2, 2.5 or 5 times a power of ten ms) that cuts the axis into at
+// most six parts: four to six ticks on the chart's 150 rows.
 double tickStep(double span) {
     for (double power = 1;; power *= 10) {
         for (const double factor : {1.0, 2.0, 2.5, 5.0}) {
-            if (span / (factor * power) <= 5)
+            if (span / (factor * power) <= 6)
                 return factor * power;
         }
     }
