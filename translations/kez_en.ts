@@ -548,16 +548,16 @@
         <translation>Next: the Reaction result</translation>
     </message>
     <message>
-        <source>Block %1 at %2 ms: run %3 of up to %4</source>
-        <translation>Block %1 at %2 ms: run %3 of up to %4</translation>
-    </message>
-    <message>
         <source>Next: this run decides the block</source>
         <translation>Next: this run decides the block</translation>
     </message>
     <message>
         <source>Next: this run may decide the block</source>
         <translation>Next: this run may decide the block</translation>
+    </message>
+    <message>
+        <source>Block %1, run %2 of up to %3: %4 of %5 passed at %6 ms</source>
+        <translation>Block %1, run %2 of up to %3: %4 of %5 passed at %6 ms</translation>
     </message>
 </context>
 <context>
@@ -863,10 +863,6 @@
         <translation>not enough tests (%1)</translation>
     </message>
     <message>
-        <source>Change against the baseline: %1 ms (%2%)</source>
-        <translation>Change against the baseline: %1 ms (%2%)</translation>
-    </message>
-    <message>
         <source>real change</source>
         <translation>real change</translation>
     </message>
@@ -875,20 +871,12 @@
         <translation>within normal variation</translation>
     </message>
     <message>
-        <source>Change against the baseline: %1 ms (%2%): %3</source>
-        <translation>Change against the baseline: %1 ms (%2%): %3</translation>
-    </message>
-    <message>
         <source>Baseline: %1 ms (mean of tests %2)</source>
         <translation>Baseline: %1 ms (mean of tests %2)</translation>
     </message>
     <message>
         <source>Normal variation: %1 to %2 ms</source>
         <translation>Normal variation: %1 to %2 ms</translation>
-    </message>
-    <message>
-        <source>Typical error: %1 ms; smallest real change: %2 ms</source>
-        <translation>Typical error: %1 ms; smallest real change: %2 ms</translation>
     </message>
     <message>
         <source>Not in a series: the protocol was changed on the bench</source>
@@ -911,8 +899,60 @@
         <translation>Clinic norms (n = %1): P10 %2 ms, P25 %3 ms, P50 %4 ms, P75 %5 ms, P90 %6 ms</translation>
     </message>
     <message>
-        <source>Faster than %1% of the clinic&apos;s clients (n = %2)</source>
-        <translation>Faster than %1% of the clinic&apos;s clients (n = %2)</translation>
+        <source>no change (0 ms)</source>
+        <translation>no change (0 ms)</translation>
+    </message>
+    <message>
+        <source>faster by %1 ms</source>
+        <translation>faster by %1 ms</translation>
+    </message>
+    <message>
+        <source>faster by %1 ms (%2 %)</source>
+        <translation>faster by %1 ms (%2 %)</translation>
+    </message>
+    <message>
+        <source>slower by %1 ms</source>
+        <translation>slower by %1 ms</translation>
+    </message>
+    <message>
+        <source>slower by %1 ms (%2 %)</source>
+        <translation>slower by %1 ms (%2 %)</translation>
+    </message>
+    <message>
+        <source>Change against the baseline: %1</source>
+        <translation>Change against the baseline: %1</translation>
+    </message>
+    <message>
+        <source>faster, possibly still learning</source>
+        <translation>faster, possibly still learning</translation>
+    </message>
+    <message>
+        <source>Change against the baseline: %1: %2</source>
+        <translation>Change against the baseline: %1: %2</translation>
+    </message>
+    <message>
+        <source>from %1 pairs of this clinic&apos;s tests (df %2)</source>
+        <translation>from %1 pairs of this clinic&apos;s tests (df %2)</translation>
+    </message>
+    <message>
+        <source>from this client&apos;s %1 tests (df %2)</source>
+        <translation>from this client&apos;s %1 tests (df %2)</translation>
+    </message>
+    <message>
+        <source>Typical error: %1 ms %2; smallest real change: %3 ms</source>
+        <translation>Typical error: %1 ms %2; smallest real change: %3 ms</translation>
+    </message>
+    <message>
+        <source>This test alone: faster than %1 % of the clinic&apos;s clients (n = %2)</source>
+        <translation>This test alone: faster than %1 % of the clinic&apos;s clients (n = %2)</translation>
+    </message>
+    <message>
+        <source>Faster than %1 % of the clinic&apos;s %2 other clients (this client&apos;s median %3 ms over %4 tests)</source>
+        <translation>Faster than %1 % of the clinic&apos;s %2 other clients (this client&apos;s median %3 ms over %4 tests)</translation>
+    </message>
+    <message>
+        <source>too few other clients to compare with (%1)</source>
+        <translation>too few other clients to compare with (%1)</translation>
     </message>
 </context>
 <context>
@@ -1077,6 +1117,10 @@
     <message>
         <source>Change against the baseline</source>
         <translation>Change against the baseline</translation>
+    </message>
+    <message>
+        <source>Average reaction time (ms)</source>
+        <translation>Average reaction time (ms)</translation>
     </message>
 </context>
 <context>
@@ -1426,6 +1470,14 @@
     <message>
         <source>Test %1 cannot be part of the baseline: tests changed on the bench, tests of a testing program and tests without an average are not in the series. Select other tests.</source>
         <translation>Test %1 cannot be part of the baseline: tests changed on the bench, tests of a testing program and tests without an average are not in the series. Select other tests.</translation>
+    </message>
+    <message>
+        <source>Average reaction time of each ticked test (ms)</source>
+        <translation>Average reaction time of each ticked test (ms)</translation>
+    </message>
+    <message>
+        <source>This protocol only: %1 (%2)</source>
+        <translation>This protocol only: %1 (%2)</translation>
     </message>
 </context>
 <context>

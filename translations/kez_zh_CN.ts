@@ -548,16 +548,16 @@
         <translation>下一步：Reaction 结果</translation>
     </message>
     <message>
-        <source>Block %1 at %2 ms: run %3 of up to %4</source>
-        <translation>第 %1 组（%2 ms）：第 %3 次，最多 %4 次</translation>
-    </message>
-    <message>
         <source>Next: this run decides the block</source>
         <translation>下一步：本次决定这一组的结果</translation>
     </message>
     <message>
         <source>Next: this run may decide the block</source>
         <translation>下一步：本次可能决定这一组的结果</translation>
+    </message>
+    <message>
+        <source>Block %1, run %2 of up to %3: %4 of %5 passed at %6 ms</source>
+        <translation>第 %1 组，第 %2 次，最多 %3 次：在 %6 ms 已通过 %4 / %5 次</translation>
     </message>
 </context>
 <context>
@@ -863,10 +863,6 @@
         <translation>测试次数不足（%1）</translation>
     </message>
     <message>
-        <source>Change against the baseline: %1 ms (%2%)</source>
-        <translation>相对基线的变化：%1 ms（%2%）</translation>
-    </message>
-    <message>
         <source>real change</source>
         <translation>真实变化</translation>
     </message>
@@ -875,20 +871,12 @@
         <translation>在正常波动范围内</translation>
     </message>
     <message>
-        <source>Change against the baseline: %1 ms (%2%): %3</source>
-        <translation>相对基线的变化：%1 ms（%2%）：%3</translation>
-    </message>
-    <message>
         <source>Baseline: %1 ms (mean of tests %2)</source>
         <translation>基线：%1 ms（测试 %2 的平均值）</translation>
     </message>
     <message>
         <source>Normal variation: %1 to %2 ms</source>
         <translation>正常波动范围：%1 至 %2 ms</translation>
-    </message>
-    <message>
-        <source>Typical error: %1 ms; smallest real change: %2 ms</source>
-        <translation>典型误差：%1 ms；最小真实变化：%2 ms</translation>
     </message>
     <message>
         <source>Not in a series: the protocol was changed on the bench</source>
@@ -911,8 +899,60 @@
         <translation>本机构常模（n = %1）：P10 %2 ms，P25 %3 ms，P50 %4 ms，P75 %5 ms，P90 %6 ms</translation>
     </message>
     <message>
-        <source>Faster than %1% of the clinic&apos;s clients (n = %2)</source>
-        <translation>快于本机构 %1% 的客户（n = %2）</translation>
+        <source>no change (0 ms)</source>
+        <translation>无变化（0 ms）</translation>
+    </message>
+    <message>
+        <source>faster by %1 ms</source>
+        <translation>快了 %1 ms</translation>
+    </message>
+    <message>
+        <source>faster by %1 ms (%2 %)</source>
+        <translation>快了 %1 ms（%2 %）</translation>
+    </message>
+    <message>
+        <source>slower by %1 ms</source>
+        <translation>慢了 %1 ms</translation>
+    </message>
+    <message>
+        <source>slower by %1 ms (%2 %)</source>
+        <translation>慢了 %1 ms（%2 %）</translation>
+    </message>
+    <message>
+        <source>Change against the baseline: %1</source>
+        <translation>相对基线的变化：%1</translation>
+    </message>
+    <message>
+        <source>faster, possibly still learning</source>
+        <translation>变快，可能仍在学习</translation>
+    </message>
+    <message>
+        <source>Change against the baseline: %1: %2</source>
+        <translation>相对基线的变化：%1：%2</translation>
+    </message>
+    <message>
+        <source>from %1 pairs of this clinic&apos;s tests (df %2)</source>
+        <translation>来自本机构 %1 对测试（df %2）</translation>
+    </message>
+    <message>
+        <source>from this client&apos;s %1 tests (df %2)</source>
+        <translation>来自该客户的 %1 次测试（df %2）</translation>
+    </message>
+    <message>
+        <source>Typical error: %1 ms %2; smallest real change: %3 ms</source>
+        <translation>典型误差：%1 ms，%2；最小真实变化：%3 ms</translation>
+    </message>
+    <message>
+        <source>This test alone: faster than %1 % of the clinic&apos;s clients (n = %2)</source>
+        <translation>仅看本次测试：快于本机构 %1 % 的客户（n = %2）</translation>
+    </message>
+    <message>
+        <source>Faster than %1 % of the clinic&apos;s %2 other clients (this client&apos;s median %3 ms over %4 tests)</source>
+        <translation>快于本机构其他 %2 名客户中的 %1 %（该客户 %4 次测试的中位数为 %3 ms）</translation>
+    </message>
+    <message>
+        <source>too few other clients to compare with (%1)</source>
+        <translation>可比较的其他客户太少（%1）</translation>
     </message>
 </context>
 <context>
@@ -1077,6 +1117,10 @@
     <message>
         <source>Change against the baseline</source>
         <translation>相对基线的变化</translation>
+    </message>
+    <message>
+        <source>Average reaction time (ms)</source>
+        <translation>平均反应时间（ms）</translation>
     </message>
 </context>
 <context>
@@ -1426,6 +1470,14 @@
     <message>
         <source>Test %1 cannot be part of the baseline: tests changed on the bench, tests of a testing program and tests without an average are not in the series. Select other tests.</source>
         <translation>测试 %1 不能作为基线：在测试台上修改过的测试、测试程序中的测试以及没有平均值的测试不属于该系列。请选择其他测试。</translation>
+    </message>
+    <message>
+        <source>Average reaction time of each ticked test (ms)</source>
+        <translation>每个勾选测试的平均反应时间（ms）</translation>
+    </message>
+    <message>
+        <source>This protocol only: %1 (%2)</source>
+        <translation>仅此方案：%1（%2）</translation>
     </message>
 </context>
 <context>

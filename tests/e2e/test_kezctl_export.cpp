@@ -294,14 +294,22 @@ private slots:
         }
         const QJsonObject last = series[3].toObject();
         QVERIFY(last.value("faster").toBool());
-        QVERIFY(last.value("real").toBool()); // about -58 ms against a smallest real change of about 30
+        // About -58 ms against a smallest real change of about 41 (the client's own error, df 2):
+        // real, but faster before the series could settle: possibly still learning.
+        QVERIFY(last.value("real").toBool());
+        QVERIFY(last.value("learning").toBool());
         QVERIFY(!last.value("settled").toBool());
+        QCOMPARE(last.value("te_source").toString(), QStringLiteral("client"));
+        QCOMPARE(last.value("df").toInt(), 2);
+        QVERIFY(last.value("threshold_ms").toDouble() > 0);
+        QCOMPARE(last.value("mdc95_ms").toDouble(), last.value("threshold_ms").toDouble());
 
         const Outcome table = kezctl({"change", "--client", "1", "--protocol", "6", "--root", m_root});
         QVERIFY2(table.exitCode == 0, table.err.constData());
         QVERIFY2(table.out.contains("4 tests in the series"), table.out.constData());
         QVERIFY2(table.out.contains("not enough tests (2)"), table.out.constData());
-        QVERIFY2(table.out.contains(": real change\n"), table.out.constData());
+        QVERIFY2(table.out.contains(": faster, possibly still learning\n"), table.out.constData());
+        QVERIFY2(table.out.contains("from this client's 4 tests (df 2)"), table.out.constData());
         QVERIFY2(table.out.contains("The baseline is still moving"), table.out.constData());
 
         // The stored test's export carries the same figures; one client is too few for norms.
@@ -314,6 +322,7 @@ private slots:
         QCOMPARE(change.value("clinic").toObject().value("clients").toInt(), 1);
         const Outcome norms = kezctl({"norms", "--test", QString::number(ids[3]), "--root", m_root});
         QVERIFY2(norms.exitCode == 0, norms.err.constData());
+        QVERIFY2(norms.out.contains("too few other clients to compare with (0)"), norms.out.constData());
         QVERIFY2(norms.out.contains("too few clients for norms (1)"), norms.out.constData());
     }
 };

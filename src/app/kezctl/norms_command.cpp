@@ -1,7 +1,8 @@
 // kezctl norms --protocol ID [--gender M|F] [--age MIN-MAX] [--json] [--root DIR]
 // kezctl norms --test ID [--gender M|F] [--age MIN-MAX] [--json] [--root DIR]
 // The clinic's norms of a protocol (one value per client: the median RT Ave of the client's
-// series) as percentiles, or a stored test's place among its protocol's clients.
+// series) as percentiles, or a stored test's place among its protocol's clients: its client's
+// median against the other clients', and beside it the test alone.
 
 #include "report_command_support.h"
 
@@ -148,6 +149,7 @@ int norms(const QStringList& args) {
         object.insert(QStringLiteral("faster_than_percent"), standing->fasterThanPercent
                                                                  ? QJsonValue(*standing->fasterThanPercent)
                                                                  : QJsonValue(QJsonValue::Null));
+        insertClientStanding(object, standing->client);
         out << QString::fromUtf8(QJsonDocument(object).toJson());
         out.flush();
         return 0;
@@ -158,7 +160,7 @@ int norms(const QStringList& args) {
     if (standing->exclusion != SeriesExclusion::None)
         out << standing->exclusionText << '\n';
     else
-        out << standing->normTexts.fasterThan << '\n';
+        out << standing->normTexts.fasterThan << "\n  " << standing->normTexts.testAlone << '\n';
     out.flush();
     return 0;
 }

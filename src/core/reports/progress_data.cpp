@@ -67,11 +67,12 @@ std::optional<std::vector<ProgressEntry>> readProgressEntries(QSqlDatabase db, q
     query.finish();
 
     // All the client's results in one pass rather than one statement per test.
-    failure =
-        execBound(query, {QStringLiteral("select results.test_UNID, result_AUX, result_TIME1, result_TIME2, result_Q, result_L "
-                                         "from results join tests on results.test_UNID = tests.test_UNID "
-                                         "where tests.client_UNID = ?;"),
-                          {clientId}});
+    failure = execBound(
+        query, {QStringLiteral(
+                    "select results.test_UNID, result_AUX, result_TIME1, result_TIME2, result_Q, result_L "
+                    "from results join tests on results.test_UNID = tests.test_UNID "
+                    "where tests.client_UNID = ?;"),
+                {clientId}});
     if (!failure.isEmpty()) {
         if (error)
             *error = failure;
@@ -101,6 +102,19 @@ std::optional<QString> clientName(QSqlDatabase db, qint64 clientId, QString* err
         query, {QStringLiteral(
                     "select client_FIRSTNAME ||' '|| client_LASTNAME from clients where client_UNID = ?;"),
                 {clientId}});
+    if (!failure.isEmpty()) {
+        if (error)
+            *error = failure;
+        return std::nullopt;
+    }
+    return query.next() ? query.value(0).toString() : QString();
+}
+
+std::optional<QString> protocolName(QSqlDatabase db, qint64 protocolId, QString* error) {
+    QSqlQuery query(db);
+    const QString failure =
+        execBound(query, {QStringLiteral("select protocol_NAME from protocols where protocol_UNID = ?;"),
+                          {protocolId}});
     if (!failure.isEmpty()) {
         if (error)
             *error = failure;

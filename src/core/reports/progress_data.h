@@ -44,4 +44,8 @@ std::optional<std::vector<ProgressEntry>> readProgressEntries(QSqlDatabase db, q
 // empty text when there is no such client.
 std::optional<QString> clientName(QSqlDatabase db, qint64 clientId, QString* error = nullptr);
 
+// The protocol's stored name; nothing when the statement fails, an empty text when there is no
+// such protocol.
+std::optional<QString> protocolName(QSqlDatabase db, qint64 protocolId, QString* error = nullptr);
+
 } // namespace kez

@@ -96,7 +96,8 @@ private slots:
         QCOMPARE(onScreenAtTheBox, (QStringList{"等待保存的测试：1", "等待保存的测试：2"}));
         QVERIFY(note->isVisible());
         QVERIFY(rig.bench->statusBar()->isVisible());
-        const QString folder = QDir::toNativeSeparators(unsavedTestsFolder(m_installed->root()) + QLatin1Char('/'));
+        const QString folder =
+            QDir::toNativeSeparators(unsavedTestsFolder(m_installed->root()) + QLatin1Char('/'));
         QVERIFY2(note->toolTip().contains(folder) && note->toolTip().contains(QStringLiteral("30 秒")),
                  qPrintable(note->toolTip()));
 
@@ -182,7 +183,7 @@ private slots:
         struct Stored {
             int batch, modified, rtAve, hits;
         };
-        const Stored stored[] = {{0, 0, 420, 90}, {0, 0, 410, 95}, {0, 0, 400, 100}, {0, 0, 350, 100},
+        const Stored stored[] = {{0, 0, 420, 90}, {0, 0, 410, 95},  {0, 0, 400, 100}, {0, 0, 350, 100},
                                  {7, 0, 300, 80}, {0, 1, 200, 100}, {0, 0, 340, 100}};
         for (int i = 0; i < 7; ++i)
             QCOMPARE(runSql(db,
@@ -208,16 +209,16 @@ private slots:
         QCOMPARE(column(&ClientHistoryStrip::rtAveLabel),
                  (QStringList{"340 ms", "300 ms", "350 ms", "400 ms", "410 ms"}));
         QCOMPARE(column(&ClientHistoryStrip::hitsLabel), (QStringList{"100%", "80%", "100%", "100%", "95%"}));
-        // The series: 420, 410, 400, 350, 340; baseline 410, so the last test is 70 ms faster.
+        // The series: 420, 410, 400, 350, 340; baseline 410, so the last test is 70 ms faster, in
+        // words.
         const QString change = strip.changeLabel()->text();
-        QVERIFY2(change.contains(QStringLiteral("-70")) && change.contains(QStringLiteral("-17.1")),
-                 qPrintable(change));
+        QVERIFY2(change.contains(QStringLiteral("快了 70 ms（-17.1 %）")), qPrintable(change));
         QVERIFY(strip.changeLabel()->toolTip().contains(QStringLiteral("410")));
 
         // Another client without tests of it, then back.
         engine.setClient(QStringLiteral("1"), QStringLiteral("System Administrator"));
         QTRY_COMPARE(column(&ClientHistoryStrip::dateLabel).first(), QString());
-        QVERIFY(!strip.changeLabel()->text().contains(QStringLiteral("-70")));
+        QVERIFY(!strip.changeLabel()->text().contains(QStringLiteral("70 ms")));
         engine.setClient(QString::number(client), QStringLiteral("Li Na"));
         QTRY_COMPARE(column(&ClientHistoryStrip::rtAveLabel).first(), QStringLiteral("340 ms"));
 
@@ -227,6 +228,13 @@ private slots:
         rig.station->saves().requestSave(next);
         QCOMPARE(strip.dateLabel(0)->text(), QStringLiteral("2026-12-10"));
         QCOMPARE(strip.dateLabel(4)->text(), QStringLiteral("2026-12-03"));
+        // A second test the same day: both show their time, the other days their date alone.
+        CompletedTest later = finishedTest(day + 9 * 86400 + 2 * 3600);
+        later.clientId = QString::number(client);
+        rig.station->saves().requestSave(later);
+        QCOMPARE(
+            column(&ClientHistoryStrip::dateLabel),
+            (QStringList{"2026-12-10 11:30", "2026-12-10 09:30", "2026-12-07", "2026-12-05", "2026-12-04"}));
     }
 
     void testsKeptByAnEarlierRunAreCountedAtStart() {
