@@ -196,7 +196,7 @@ void TestKezctlRun::selfPacedRunWithWrongStrikesEnds() {
     const QJsonArray rows = QJsonDocument::fromJson(run.out).object().value(QStringLiteral("rows")).toArray();
     QCOMPARE(rows.size(), 10);
     for (const QJsonValue& row : rows)
-        QVERIFY(row.toObject().value(QStringLiteral("col3")).toString().toInt() > 0);
+        QVERIFY(row.toObject().value(QStringLiteral("col3")).toInt() > 0);
 }
 
 void TestKezctlRun::overridesAndNoSave() {

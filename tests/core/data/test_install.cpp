@@ -401,8 +401,10 @@ private slots:
                "that program has finished (the file is not harmed).";
         QTest::newRow("not a database")
             << "damaged"
-            << "file is not a database: the database file %1 is damaged. Restore it from a backup; do not "
-               "install a new one over it, that would lose this station's tests.";
+            << "file is not a database: the file %1 is not a database the trainer can read: it is damaged, "
+               "or another file was put at its place. If it holds this station's tests, restore it from a "
+               "backup; otherwise move it away, and a new database can be made there. Do not install a new "
+               "one over it, that would lose this station's tests.";
     }
     void aFileThatCannotBeOpenedIsNamedWithWhatToDo() {
         InterfaceTranslation english; // the messages' English wording is checked
