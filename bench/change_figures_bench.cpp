@@ -148,7 +148,7 @@ BackendFigures measureBackend(const QString& name, const QString& databaseFile, 
             figures.rows.push_back({QStringLiteral("norms, women aged 20-40"), indexed,
                                     measure([&] { reader.norms(protocol, women, &ignored); }, runs)});
             figures.rows.push_back(
-                {QStringLiteral("one client's change (series)"), indexed,
+                {QStringLiteral("a client's change (pooled TE)"), indexed,
                  measure([&] { reader.series(client, clientProtocol, {}, &ignored); }, runs)});
             figures.rows.push_back({QStringLiteral("a test's standing (3 statements)"), indexed,
                                     measure([&] { reader.standing(lastTest, {}, &ignored); }, runs)});

@@ -9,11 +9,14 @@
 // R-Time minus the athlete's own reaction time. Prints median, p99 and max in ms; nothing here
 // asserts a figure.
 //
-// Three more columns say where a late step's time went: "wake" how much later than asked the
-// step timer came back from its sleep (p99, max), "gap" its longest stretch without running while
+// More columns say where a late step's time went: "wake" how much later than asked the step
+// timer came back from its sleep (p99, max), "gap" its longest stretch without running while
 // it waited awake (a thread of real-time priority is only kept from running there by the host
 // of a virtual machine or by interrupts), and "steal" the time the host ran something else
 // while this machine's processors wanted to run (all processors, ms per s, from /proc/stat).
+// The last two: the awake margin the step timer learnt by the round's end ("margin", ms; every
+// round starts afresh from --margin) and its steps whose wake-up came after their deadline
+// ("late"; in a round that sleeps all the way, every step).
 
 #include "subcommands.h"
 
@@ -88,9 +91,9 @@ int timingBench(const QStringList& args) {
         out << "no athlete (pacing alone)";
     out << "; real timers, virtual panel.\n";
     out << "pacing = |lit duration - interval|, strike = recorded R-Time - athlete's own time (ms)\n";
-    out << "wait: sleep = to each deadline; awake = sleep to " << marginUs
-        << " us before it, then awake; CPU = timer threads' ms per s of test\n\n";
-    out << QStringLiteral("%1 %2 %3 | %4 %5 %6 | %7 %8 %9 | %10 | %11 %12 %13 %14\n")
+    out << "wait: sleep = to each deadline; awake = sleep to a margin before it (starting at " << marginUs
+        << " us, then learnt), then awake; CPU = timer threads' ms per s of test\n\n";
+    out << QStringLiteral("%1 %2 %3 | %4 %5 %6 | %7 %8 %9 | %10 | %11 %12 %13 %14 | %15 %16\n")
                .arg(QStringLiteral("scan"), 4)
                .arg(QStringLiteral("load"), 5)
                .arg(QStringLiteral("wait"), 6)
@@ -104,7 +107,9 @@ int timingBench(const QStringList& args) {
                .arg(QStringLiteral("wake p99"), 8)
                .arg(QStringLiteral("max"), 6)
                .arg(QStringLiteral("gap max"), 7)
-               .arg(QStringLiteral("steal ms/s"), 10);
+               .arg(QStringLiteral("steal ms/s"), 10)
+               .arg(QStringLiteral("margin"), 6)
+               .arg(QStringLiteral("late"), 5);
     PosixScheduling scheduling;
     DBusRealtimeKit service(QDBusConnection::systemBus());
     RealtimePriorityChain chain(scheduling, &service);
@@ -146,7 +151,7 @@ int timingBench(const QStringList& args) {
                 };
                 const TimingFigures wake = figuresOf(m.wakeLateMs);
                 const TimingFigures gap = figuresOf(m.awakeGapMs);
-                out << QStringLiteral("%1 %2 %3 | %4 %5 %6 | %7 %8 %9 | %10 | %11 %12 %13 %14\n")
+                out << QStringLiteral("%1 %2 %3 | %4 %5 %6 | %7 %8 %9 | %10 | %11 %12 %13 %14 | %15 %16\n")
                            .arg(scan, 4)
                            .arg(busy ? QStringLiteral("busy") : QStringLiteral("idle"), 5)
                            .arg(wait, 6)
@@ -159,7 +164,9 @@ int timingBench(const QStringList& args) {
                            .arg(wake.p99, 8, 'f', 3)
                            .arg(wake.max, 6, 'f', 3)
                            .arg(gap.max, 7, 'f', 3)
-                           .arg(steal, 10, 'f', 1);
+                           .arg(steal, 10, 'f', 1)
+                           .arg(m.awakeMarginMs, 6, 'f', 3)
+                           .arg(m.lateWakes, 5);
                 out.flush();
             }
     }

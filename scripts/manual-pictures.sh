@@ -27,21 +27,33 @@ on_screen() {
   xvfb-run -a -s '-screen 0 1920x1080x24' "$@"
 }
 
-# Stored tests for the visual analysis and the progress report: a testing program of a drawn
-# athlete (six self-paced runs and the reaction blocks), then a go/no-go test with a few misses,
-# all in virtual time on a fresh database of their own.
+# Stored tests for the visual analysis and the progress report, in virtual time on a fresh
+# database of their own: a testing program of a drawn athlete (six self-paced runs and the
+# reaction blocks), then a series of eight tests of one reactive protocol by an athlete who
+# learns (a real change against the baseline), the sixth with a left side 90 ms slower (a
+# marked visual field). The analysis shows the sixth; the progress report opens from the last.
 data_root="$work/root"
 kezctl="$build/src/app/kezctl/kezctl"
+series_protocol=23
 KEZ_ROOT="$data_root" "$kezctl" install-db >/dev/null
 KEZ_ROOT="$data_root" "$kezctl" program --client 1 --lights 20 --athlete rt=420,sd=60 --virtual-time >/dev/null
-KEZ_ROOT="$data_root" "$kezctl" run --protocol 40 --client 1 --virtual-time \
-  --athlete rt=380,sd=70,miss=0.08,nogo=0.1 --json >"$work/analysed.json"
-analysed_test=$(sed -n 's/.*"test_id": *\([0-9]*\).*/\1/p' "$work/analysed.json" | head -n 1)
-if [ -z "$analysed_test" ]; then
-  echo "manual-pictures: the test for the visual analysis was not stored:" >&2
-  cat "$work/analysed.json" >&2
-  exit 1
-fi
+stored_test() {
+  local test
+  test=$(KEZ_ROOT="$data_root" "$kezctl" run --protocol $series_protocol --client 1 --virtual-time \
+    --athlete "$1" --json | sed -n 's/.*"test_id": *\([0-9]*\).*/\1/p' | head -n 1)
+  if [ -z "$test" ]; then
+    echo "manual-pictures: a test of the series was not stored (--athlete $1)" >&2
+    exit 1
+  fi
+  echo "$test"
+}
+for run in 1 2 3 4 5 6 7 8; do
+  athlete=rt=400,sd=40,learn=110
+  [ $run -eq 6 ] && athlete=$athlete,left=90
+  test=$(stored_test $athlete)
+  [ $run -eq 6 ] && analysed_test=$test
+  last_test=$test
+done
 
 tests_dir="$root/$build/tests/gui"
 for language in en zh_CN; do
@@ -61,7 +73,7 @@ for language in en zh_CN; do
   on_screen "$tests_dir/protocols/design_snapshot" "$option" "$shot/design-bench.png"
   cp "$shot/design-bench.png" "$out/design-bench.png"
   on_screen "$tests_dir/settings/settings_snapshot" "$option" "$out/settings.png"
-  KEZ_ROOT="$data_root" on_screen "$tests_dir/analysis/analysis_snapshot" "$option" "$shot" 1 "$analysed_test"
+  KEZ_ROOT="$data_root" on_screen "$tests_dir/analysis/analysis_snapshot" "$option" "$shot" 1 "$analysed_test" "$last_test"
   cp "$shot/view_data_test$analysed_test.png" "$out/analysis.png"
   cp "$shot/progress_report.png" "$out/progress-report.png"
 done

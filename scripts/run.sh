@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the trainer and kezctl (not the tests), installs the database
+# Installs what is missing (what building and running need; no database server and nothing
+# that starts a service), builds the trainer and kezctl (not the tests), installs the database
 # when there is none, and starts the trainer. Without a light panel plugged in, it runs on a
 # virtual 80-light panel.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
+./scripts/install-deps.sh build
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: the trainer needs a desktop. Start it under Xvfb with: xvfb-run -a -s '-screen 0 1280x1024x24' $0" >&2

@@ -129,10 +129,6 @@
 <context>
     <name>kez::Database</name>
     <message>
-        <source>%1 (%2) is in use by another program that holds it locked; try again when it has finished (the file is not harmed).</source>
-        <translation>%1 (%2) is in use by another program that holds it locked; try again when it has finished (the file is not harmed).</translation>
-    </message>
-    <message>
         <source>%1: the database file %2 is damaged. Restore it from a backup; do not install a new one over it, that would lose this station&apos;s tests.</source>
         <translation>%1: the database file %2 is damaged. Restore it from a backup; do not install a new one over it, that would lose this station&apos;s tests.</translation>
     </message>
@@ -159,6 +155,14 @@
     <message>
         <source>The server database (%1) has no trainer tables yet; install them with kezctl install-db --server.</source>
         <translation>The server database (%1) has no trainer tables yet; install them with kezctl install-db --server.</translation>
+    </message>
+    <message>
+        <source>The database file %1 is in use by another program that holds it locked; try again when that program has finished (the file is not harmed).</source>
+        <translation>The database file %1 is in use by another program that holds it locked; try again when that program has finished (the file is not harmed).</translation>
+    </message>
+    <message>
+        <source>%1: the file %2 is not a database the trainer can read: it is damaged, or another file was put at its place. If it holds this station&apos;s tests, restore it from a backup; otherwise move it away, and a new database can be made there. Do not install a new one over it, that would lose this station&apos;s tests.</source>
+        <translation>%1: the file %2 is not a database the trainer can read: it is damaged, or another file was put at its place. If it holds this station&apos;s tests, restore it from a backup; otherwise move it away, and a new database can be made there. Do not install a new one over it, that would lose this station&apos;s tests.</translation>
     </message>
 </context>
 <context>
@@ -288,22 +292,6 @@
         <translation>%1 miss</translation>
     </message>
     <message>
-        <source>left slower by %1 ms (95% %2 to %3)</source>
-        <translation>left slower by %1 ms (95% %2 to %3)</translation>
-    </message>
-    <message>
-        <source>right slower by %1 ms (95% %2 to %3)</source>
-        <translation>right slower by %1 ms (95% %2 to %3)</translation>
-    </message>
-    <message>
-        <source>upper slower by %1 ms (95% %2 to %3)</source>
-        <translation>upper slower by %1 ms (95% %2 to %3)</translation>
-    </message>
-    <message>
-        <source>lower slower by %1 ms (95% %2 to %3)</source>
-        <translation>lower slower by %1 ms (95% %2 to %3)</translation>
-    </message>
-    <message>
         <source>Left - Right</source>
         <translation>Left - Right</translation>
     </message>
@@ -324,20 +312,100 @@
         <translation>%1: %2, %3 miss</translation>
     </message>
     <message>
-        <source>no side marked slower</source>
-        <translation>no side marked slower</translation>
+        <source>left slower by %1 ms (97.5% %2 to %3): clear</source>
+        <translation>left slower by %1 ms (97.5% %2 to %3): clear</translation>
     </message>
     <message>
-        <source>ring trend %1 ms per ring (95% %2 to %3)</source>
-        <translation>ring trend %1 ms per ring (95% %2 to %3)</translation>
+        <source>right slower by %1 ms (97.5% %2 to %3): clear</source>
+        <translation>right slower by %1 ms (97.5% %2 to %3): clear</translation>
     </message>
     <message>
-        <source>ring trend %1 ms per ring</source>
-        <translation>ring trend %1 ms per ring</translation>
+        <source>possibly left slower by %1 ms (97.5% %2 to %3)</source>
+        <translation>possibly left slower by %1 ms (97.5% %2 to %3)</translation>
     </message>
     <message>
-        <source>self-paced: each time includes the reach from the previous light</source>
-        <translation>self-paced: each time includes the reach from the previous light</translation>
+        <source>possibly right slower by %1 ms (97.5% %2 to %3)</source>
+        <translation>possibly right slower by %1 ms (97.5% %2 to %3)</translation>
+    </message>
+    <message>
+        <source>left - right %1 ms (97.5% %2 to %3)</source>
+        <translation>left - right %1 ms (97.5% %2 to %3)</translation>
+    </message>
+    <message>
+        <source>left - right: too few hits (%1 left, %2 right; %3 each needed)</source>
+        <translation>left - right: too few hits (%1 left, %2 right; %3 each needed)</translation>
+    </message>
+    <message>
+        <source>more misses on the left (%1 of %2 against %3 of %4, p %5)</source>
+        <translation>more misses on the left (%1 of %2 against %3 of %4, p %5)</translation>
+    </message>
+    <message>
+        <source>more misses on the right (%1 of %2 against %3 of %4, p %5)</source>
+        <translation>more misses on the right (%1 of %2 against %3 of %4, p %5)</translation>
+    </message>
+    <message>
+        <source>upper slower by %1 ms (97.5% %2 to %3): clear</source>
+        <translation>upper slower by %1 ms (97.5% %2 to %3): clear</translation>
+    </message>
+    <message>
+        <source>lower slower by %1 ms (97.5% %2 to %3): clear</source>
+        <translation>lower slower by %1 ms (97.5% %2 to %3): clear</translation>
+    </message>
+    <message>
+        <source>possibly upper slower by %1 ms (97.5% %2 to %3)</source>
+        <translation>possibly upper slower by %1 ms (97.5% %2 to %3)</translation>
+    </message>
+    <message>
+        <source>possibly lower slower by %1 ms (97.5% %2 to %3)</source>
+        <translation>possibly lower slower by %1 ms (97.5% %2 to %3)</translation>
+    </message>
+    <message>
+        <source>upper - lower %1 ms (97.5% %2 to %3)</source>
+        <translation>upper - lower %1 ms (97.5% %2 to %3)</translation>
+    </message>
+    <message>
+        <source>upper - lower: too few hits (%1 upper, %2 lower; %3 each needed)</source>
+        <translation>upper - lower: too few hits (%1 upper, %2 lower; %3 each needed)</translation>
+    </message>
+    <message>
+        <source>more misses in the upper half (%1 of %2 against %3 of %4, p %5)</source>
+        <translation>more misses in the upper half (%1 of %2 against %3 of %4, p %5)</translation>
+    </message>
+    <message>
+        <source>more misses in the lower half (%1 of %2 against %3 of %4, p %5)</source>
+        <translation>more misses in the lower half (%1 of %2 against %3 of %4, p %5)</translation>
+    </message>
+    <message>
+        <source>edge slower than centre by %1 ms (95% %2 to %3): clear</source>
+        <translation>edge slower than centre by %1 ms (95% %2 to %3): clear</translation>
+    </message>
+    <message>
+        <source>centre slower than edge by %1 ms (95% %2 to %3): clear</source>
+        <translation>centre slower than edge by %1 ms (95% %2 to %3): clear</translation>
+    </message>
+    <message>
+        <source>possibly edge slower than centre by %1 ms (95% %2 to %3)</source>
+        <translation>possibly edge slower than centre by %1 ms (95% %2 to %3)</translation>
+    </message>
+    <message>
+        <source>possibly centre slower than edge by %1 ms (95% %2 to %3)</source>
+        <translation>possibly centre slower than edge by %1 ms (95% %2 to %3)</translation>
+    </message>
+    <message>
+        <source>edge - centre %1 ms (95% %2 to %3)</source>
+        <translation>edge - centre %1 ms (95% %2 to %3)</translation>
+    </message>
+    <message>
+        <source>ring trend: needs %1 rings with 2 hits each (%2 here)</source>
+        <translation>ring trend: needs %1 rings with 2 hits each (%2 here)</translation>
+    </message>
+    <message>
+        <source>the lights of this protocol do not separate left from upper: no side figures</source>
+        <translation>the lights of this protocol do not separate left from upper: no side figures</translation>
+    </message>
+    <message>
+        <source>times include the reach from the previous light</source>
+        <translation>times include the reach from the previous light</translation>
     </message>
 </context>
 <context>
@@ -480,16 +548,16 @@
         <translation>Next: the Reaction result</translation>
     </message>
     <message>
-        <source>Block %1 at %2 ms: run %3 of up to %4</source>
-        <translation>Block %1 at %2 ms: run %3 of up to %4</translation>
-    </message>
-    <message>
         <source>Next: this run decides the block</source>
         <translation>Next: this run decides the block</translation>
     </message>
     <message>
         <source>Next: this run may decide the block</source>
         <translation>Next: this run may decide the block</translation>
+    </message>
+    <message>
+        <source>Block %1, run %2 of up to %3: %4 of %5 passed at %6 ms</source>
+        <translation>Block %1, run %2 of up to %3: %4 of %5 passed at %6 ms</translation>
     </message>
 </context>
 <context>
@@ -614,6 +682,34 @@
         <source>the file is UTF-16 text; save it as UTF-8 (or in the Chinese 8-bit code page) and import it again.</source>
         <translation>the file is UTF-16 text; save it as UTF-8 (or in the Chinese 8-bit code page) and import it again.</translation>
     </message>
+    <message>
+        <source>the file is larger than %1 MB; a protocol file of 9,999 steps and a 64 KB description is far smaller.</source>
+        <translation>the file is larger than %1 MB; a protocol file of 9,999 steps and a 64 KB description is far smaller.</translation>
+    </message>
+    <message>
+        <source>the description lines from line 2 on hold more than %1 characters; a protocol&apos;s description is at most 64 KB.</source>
+        <translation>the description lines from line 2 on hold more than %1 characters; a protocol&apos;s description is at most 64 KB.</translation>
+    </message>
+    <message>
+        <source>the name is %1 characters long; a protocol&apos;s name is at most %2 characters.</source>
+        <translation>the name is %1 characters long; a protocol&apos;s name is at most %2 characters.</translation>
+    </message>
+    <message>
+        <source>the description takes %1 bytes; a protocol&apos;s description is at most %2 bytes (64 KB).</source>
+        <translation>the description takes %1 bytes; a protocol&apos;s description is at most %2 bytes (64 KB).</translation>
+    </message>
+    <message>
+        <source>the file announces %1 steps but holds %2 step lines; correct the step count on line %3 (the number of steps plus one) or remove the lines after the last step.</source>
+        <translation>the file announces %1 steps but holds %2 step lines; correct the step count on line %3 (the number of steps plus one) or remove the lines after the last step.</translation>
+    </message>
+    <message>
+        <source>Cannot read the protocol file %1: %2.</source>
+        <translation>Cannot read the protocol file %1: %2.</translation>
+    </message>
+    <message>
+        <source>the file is UTF-32 text; save it as UTF-8 (or in the Chinese 8-bit code page) and import it again.</source>
+        <translation>the file is UTF-32 text; save it as UTF-8 (or in the Chinese 8-bit code page) and import it again.</translation>
+    </message>
 </context>
 <context>
     <name>kez::ProtocolFileHeader</name>
@@ -724,6 +820,14 @@
         <source>There is no protocol %1.</source>
         <translation>There is no protocol %1.</translation>
     </message>
+    <message>
+        <source>The name is %1 characters long; a protocol&apos;s name is at most %2 characters. Shorten it and save again.</source>
+        <translation>The name is %1 characters long; a protocol&apos;s name is at most %2 characters. Shorten it and save again.</translation>
+    </message>
+    <message>
+        <source>The description takes %1 bytes; a protocol&apos;s description is at most %2 bytes (64 KB). Shorten it and save again.</source>
+        <translation>The description takes %1 bytes; a protocol&apos;s description is at most %2 bytes (64 KB). Shorten it and save again.</translation>
+    </message>
 </context>
 <context>
     <name>kez::QtExportDialogs</name>
@@ -759,10 +863,6 @@
         <translation>not enough tests (%1)</translation>
     </message>
     <message>
-        <source>Change against the baseline: %1 ms (%2%)</source>
-        <translation>Change against the baseline: %1 ms (%2%)</translation>
-    </message>
-    <message>
         <source>real change</source>
         <translation>real change</translation>
     </message>
@@ -771,20 +871,12 @@
         <translation>within normal variation</translation>
     </message>
     <message>
-        <source>Change against the baseline: %1 ms (%2%): %3</source>
-        <translation>Change against the baseline: %1 ms (%2%): %3</translation>
-    </message>
-    <message>
         <source>Baseline: %1 ms (mean of tests %2)</source>
         <translation>Baseline: %1 ms (mean of tests %2)</translation>
     </message>
     <message>
         <source>Normal variation: %1 to %2 ms</source>
         <translation>Normal variation: %1 to %2 ms</translation>
-    </message>
-    <message>
-        <source>Typical error: %1 ms; smallest real change: %2 ms</source>
-        <translation>Typical error: %1 ms; smallest real change: %2 ms</translation>
     </message>
     <message>
         <source>Not in a series: the protocol was changed on the bench</source>
@@ -807,8 +899,60 @@
         <translation>Clinic norms (n = %1): P10 %2 ms, P25 %3 ms, P50 %4 ms, P75 %5 ms, P90 %6 ms</translation>
     </message>
     <message>
-        <source>Faster than %1% of the clinic&apos;s clients (n = %2)</source>
-        <translation>Faster than %1% of the clinic&apos;s clients (n = %2)</translation>
+        <source>no change (0 ms)</source>
+        <translation>no change (0 ms)</translation>
+    </message>
+    <message>
+        <source>faster by %1 ms</source>
+        <translation>faster by %1 ms</translation>
+    </message>
+    <message>
+        <source>faster by %1 ms (%2 %)</source>
+        <translation>faster by %1 ms (%2 %)</translation>
+    </message>
+    <message>
+        <source>slower by %1 ms</source>
+        <translation>slower by %1 ms</translation>
+    </message>
+    <message>
+        <source>slower by %1 ms (%2 %)</source>
+        <translation>slower by %1 ms (%2 %)</translation>
+    </message>
+    <message>
+        <source>Change against the baseline: %1</source>
+        <translation>Change against the baseline: %1</translation>
+    </message>
+    <message>
+        <source>faster, possibly still learning</source>
+        <translation>faster, possibly still learning</translation>
+    </message>
+    <message>
+        <source>Change against the baseline: %1: %2</source>
+        <translation>Change against the baseline: %1: %2</translation>
+    </message>
+    <message>
+        <source>from %1 pairs of this clinic&apos;s tests (df %2)</source>
+        <translation>from %1 pairs of this clinic&apos;s tests (df %2)</translation>
+    </message>
+    <message>
+        <source>from this client&apos;s %1 tests (df %2)</source>
+        <translation>from this client&apos;s %1 tests (df %2)</translation>
+    </message>
+    <message>
+        <source>Typical error: %1 ms %2; smallest real change: %3 ms</source>
+        <translation>Typical error: %1 ms %2; smallest real change: %3 ms</translation>
+    </message>
+    <message>
+        <source>This test alone: faster than %1 % of the clinic&apos;s clients (n = %2)</source>
+        <translation>This test alone: faster than %1 % of the clinic&apos;s clients (n = %2)</translation>
+    </message>
+    <message>
+        <source>Faster than %1 % of the clinic&apos;s %2 other clients (this client&apos;s median %3 ms over %4 tests)</source>
+        <translation>Faster than %1 % of the clinic&apos;s %2 other clients (this client&apos;s median %3 ms over %4 tests)</translation>
+    </message>
+    <message>
+        <source>too few other clients to compare with (%1)</source>
+        <translation>too few other clients to compare with (%1)</translation>
     </message>
 </context>
 <context>
@@ -973,6 +1117,10 @@
     <message>
         <source>Change against the baseline</source>
         <translation>Change against the baseline</translation>
+    </message>
+    <message>
+        <source>Average reaction time (ms)</source>
+        <translation>Average reaction time (ms)</translation>
     </message>
 </context>
 <context>
@@ -1161,6 +1309,17 @@
     </message>
 </context>
 <context>
+    <name>kez::StatusNote</name>
+    <message>
+        <source>File written: %1</source>
+        <translation>File written: %1</translation>
+    </message>
+    <message>
+        <source>%1 files written in %2</source>
+        <translation>%1 files written in %2</translation>
+    </message>
+</context>
+<context>
     <name>kez::TFormAbout</name>
     <message>
         <source>About KEZ</source>
@@ -1315,6 +1474,14 @@
     <message>
         <source>Test %1 cannot be part of the baseline: tests changed on the bench, tests of a testing program and tests without an average are not in the series. Select other tests.</source>
         <translation>Test %1 cannot be part of the baseline: tests changed on the bench, tests of a testing program and tests without an average are not in the series. Select other tests.</translation>
+    </message>
+    <message>
+        <source>Average reaction time of each ticked test (ms)</source>
+        <translation>Average reaction time of each ticked test (ms)</translation>
+    </message>
+    <message>
+        <source>This protocol only: %1 (%2)</source>
+        <translation>This protocol only: %1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -2053,10 +2220,6 @@ The board keeps its earlier settings.</translation>
         <translation>Database File Not Found!</translation>
     </message>
     <message>
-        <source>The KEZ database file does not exist. Install the database and try again. After you click OK, the program closes!</source>
-        <translation>The KEZ database file does not exist. Install the database and try again. After you click OK, the program closes!</translation>
-    </message>
-    <message>
         <source>The database server cannot be reached. Check the network and the server (kezctl check-server). No test can start until the server is back; tests finished but not stored are kept on this computer and stored in order once the server is back.</source>
         <translation>The database server cannot be reached. Check the network and the server (kezctl check-server). No test can start until the server is back; tests finished but not stored are kept on this computer and stored in order once the server is back.</translation>
     </message>
@@ -2084,12 +2247,6 @@ The settings changed in this session will not be there at the next start.</trans
         <source>The user manual is not installed. File not found:
 %1</source>
         <translation>The user manual is not installed. File not found:
-%1</translation>
-    </message>
-    <message>
-        <source>The user manual could not be opened:
-%1</source>
-        <translation>The user manual could not be opened:
 %1</translation>
     </message>
     <message>
@@ -2273,10 +2430,6 @@ The settings changed in this session will not be there at the next start.</trans
         <translation>Timing check</translation>
     </message>
     <message>
-        <source>Timers without real-time priority: lights and strike times may be late. README: &quot;%1&quot;</source>
-        <translation>Timers without real-time priority: lights and strike times may be late. README: &quot;%1&quot;</translation>
-    </message>
-    <message>
         <source>Virtual Panel</source>
         <translation>Virtual Panel</translation>
     </message>
@@ -2359,6 +2512,100 @@ The settings changed in this session will not be there at the next start.</trans
     <message>
         <source>Touch board: stray touches in this test: %1; step start to light on %2 ms (median), %3 ms (p99).</source>
         <translation>Touch board: stray touches in this test: %1; step start to light on %2 ms (median), %3 ms (p99).</translation>
+    </message>
+    <message>
+        <source>Client saved: %1</source>
+        <translation>Client saved: %1</translation>
+    </message>
+    <message>
+        <source>Kept Tests Not Stored</source>
+        <translation>Kept Tests Not Stored</translation>
+    </message>
+    <message>
+        <source>These kept tests cannot be stored and are left where they are, for you to look at (a file damaged or edited by hand, or one that names a client or protocol that does not exist). Remove each file once you have seen to it.
+
+%1</source>
+        <translation>These kept tests cannot be stored and are left where they are, for you to look at (a file damaged or edited by hand, or one that names a client or protocol that does not exist). Remove each file once you have seen to it.
+
+%1</translation>
+    </message>
+    <message>
+        <source>... and %1 more in the same folder.</source>
+        <translation>... and %1 more in the same folder.</translation>
+    </message>
+    <message>
+        <source>No program to show the user manual could be started (a PDF viewer, opened through xdg-open from the xdg-utils package). The manual is this file:
+%1
+
+Open it in any program that reads PDF files.</source>
+        <translation>No program to show the user manual could be started (a PDF viewer, opened through xdg-open from the xdg-utils package). The manual is this file:
+%1
+
+Open it in any program that reads PDF files.</translation>
+    </message>
+    <message>
+        <source>Copy Path</source>
+        <translation>Copy Path</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>There is no KEZ database in the root folder
+%1
+
+Create a new database there now? It holds the built-in administrator and the 104 preset protocols, as &quot;kezctl install-db&quot; makes it; add your athletes afterwards.
+
+Quit closes the trainer and creates nothing.</source>
+        <translation>There is no KEZ database in the root folder
+%1
+
+Create a new database there now? It holds the built-in administrator and the 104 preset protocols, as &quot;kezctl install-db&quot; makes it; add your athletes afterwards.
+
+Quit closes the trainer and creates nothing.</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>The database could not be created in %1:
+%2
+
+Check that the folder may be written and that its disk has room, then start the trainer again. After you click OK, the program closes.</source>
+        <translation>The database could not be created in %1:
+%2
+
+Check that the folder may be written and that its disk has room, then start the trainer again. After you click OK, the program closes.</translation>
+    </message>
+    <message>
+        <source>Timers without real-time priority: lights and strike times may be late. User manual: &quot;%1&quot;</source>
+        <translation>Timers without real-time priority: lights and strike times may be late. User manual: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Use a Virtual Panel</source>
+        <translation>Use a Virtual Panel</translation>
+    </message>
+    <message>
+        <source>Plugs in a virtual panel of the type the settings name (a window of lights to strike with the mouse), for working without a light panel.</source>
+        <translation>Plugs in a virtual panel of the type the settings name (a window of lights to strike with the mouse), for working without a light panel.</translation>
+    </message>
+    <message>
+        <source>No light panel found: check its USB cable, or choose Options &gt; &quot;%1&quot;.</source>
+        <translation>No light panel found: check its USB cable, or choose Options &gt; &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>No light panel found: check its USB cable.</source>
+        <translation>No light panel found: check its USB cable.</translation>
+    </message>
+    <message>
+        <source>The touch board stands in for the light panel: choose Options &gt; &quot;%1&quot; first, or start the trainer with kez --touch-board.</source>
+        <translation>The touch board stands in for the light panel: choose Options &gt; &quot;%1&quot; first, or start the trainer with kez --touch-board.</translation>
     </message>
 </context>
 <context>
@@ -2466,10 +2713,6 @@ The settings changed in this session will not be there at the next start.</trans
         <translation>Timing check</translation>
     </message>
     <message>
-        <source>Runs the pacing timer and the strike poll against a virtual panel for about ten seconds: half on a quiet machine, half with every core kept busy by the check itself; each half once with the step timer sleeping to every deadline and once waiting the last stretch awake, as it does in a test (the verdict judges the awake rounds). Errors in milliseconds; the timers&apos; processor time in ms per second of test.</source>
-        <translation>Runs the pacing timer and the strike poll against a virtual panel for about ten seconds: half on a quiet machine, half with every core kept busy by the check itself; each half once with the step timer sleeping to every deadline and once waiting the last stretch awake, as it does in a test (the verdict judges the awake rounds). Errors in milliseconds; the timers&apos; processor time in ms per second of test.</translation>
-    </message>
-    <message>
         <source>Quiet, sleep</source>
         <translation>Quiet, sleep</translation>
     </message>
@@ -2564,6 +2807,18 @@ The settings changed in this session will not be there at the next start.</trans
     <message>
         <source>Stray touches</source>
         <translation>Stray touches</translation>
+    </message>
+    <message>
+        <source>Late wake-ups</source>
+        <translation>Late wake-ups</translation>
+    </message>
+    <message>
+        <source>Margin ms</source>
+        <translation>Margin ms</translation>
+    </message>
+    <message>
+        <source>Runs the pacing timer and the strike poll against a virtual panel for about ten seconds: half on a quiet machine, half with every core kept busy by the check itself; each half once with the step timer sleeping to every deadline and once waiting the last stretch awake, as it does in a test (the verdict judges the awake rounds). Errors in milliseconds; the timers&apos; processor time in ms per second of test; late wake-ups: steps whose timer came back from its sleep after the step&apos;s time; the awake margin the step timer learnt from its wake-ups, in ms.</source>
+        <translation>Runs the pacing timer and the strike poll against a virtual panel for about ten seconds: half on a quiet machine, half with every core kept busy by the check itself; each half once with the step timer sleeping to every deadline and once waiting the last stretch awake, as it does in a test (the verdict judges the awake rounds). Errors in milliseconds; the timers&apos; processor time in ms per second of test; late wake-ups: steps whose timer came back from its sleep after the step&apos;s time; the awake margin the step timer learnt from its wake-ups, in ms.</translation>
     </message>
 </context>
 <context>
@@ -3112,26 +3367,30 @@ The settings changed in this session will not be there at the next start.</trans
         <translation>Timing is usable but not exact: with the machine busy, lights or strike times were off by up to a few milliseconds.</translation>
     </message>
     <message>
-        <source> The timer threads ran without real-time priority: see &quot;%1&quot; in the README.</source>
-        <translation> The timer threads ran without real-time priority: see &quot;%1&quot; in the README.</translation>
+        <source>Timing is not reliable on this machine as it runs now: lights or strike times were late by more than a few milliseconds, although the timers ran at real-time priority. Do not compare reaction times measured here with other benches.
+What to do: close other programs (video, updates, backups), then run the check again.</source>
+        <translation>Timing is not reliable on this machine as it runs now: lights or strike times were late by more than a few milliseconds, although the timers ran at real-time priority. Do not compare reaction times measured here with other benches.
+What to do: close other programs (video, updates, backups), then run the check again.</translation>
+    </message>
+    <message>
+        <source>Real-time priority</source>
+        <translation>Real-time priority</translation>
+    </message>
+    <message>
+        <source> The timer threads ran without real-time priority: see &quot;%1&quot; in the user manual (or man kez, REAL-TIME PRIORITY).</source>
+        <translation> The timer threads ran without real-time priority: see &quot;%1&quot; in the user manual (or man kez, REAL-TIME PRIORITY).</translation>
     </message>
     <message>
         <source>Timing is not reliable on this machine as it runs now: lights or strike times were late by more than a few milliseconds. Do not compare reaction times measured here with other benches.
 What to do:
 1. Close other programs (video, updates, backups).
-2. Give the trainer real-time priority: install the rtkit package (sudo apt install rtkit), or give your user an rtprio limit through the kez-realtime group (the commands are in &quot;%1&quot; in the README); then log out and in.
+2. Give the trainer real-time priority: install the rtkit package (sudo apt install rtkit), or add your user to the kez-realtime group (sudo usermod -aG kez-realtime USER; &quot;%1&quot; in the user manual, or man kez, REAL-TIME PRIORITY); then log out and in.
 3. Run the check again.</source>
         <translation>Timing is not reliable on this machine as it runs now: lights or strike times were late by more than a few milliseconds. Do not compare reaction times measured here with other benches.
 What to do:
 1. Close other programs (video, updates, backups).
-2. Give the trainer real-time priority: install the rtkit package (sudo apt install rtkit), or give your user an rtprio limit through the kez-realtime group (the commands are in &quot;%1&quot; in the README); then log out and in.
+2. Give the trainer real-time priority: install the rtkit package (sudo apt install rtkit), or add your user to the kez-realtime group (sudo usermod -aG kez-realtime USER; &quot;%1&quot; in the user manual, or man kez, REAL-TIME PRIORITY); then log out and in.
 3. Run the check again.</translation>
-    </message>
-    <message>
-        <source>Timing is not reliable on this machine as it runs now: lights or strike times were late by more than a few milliseconds, although the timers ran at real-time priority. Do not compare reaction times measured here with other benches.
-What to do: close other programs (video, updates, backups), then run the check again.</source>
-        <translation>Timing is not reliable on this machine as it runs now: lights or strike times were late by more than a few milliseconds, although the timers ran at real-time priority. Do not compare reaction times measured here with other benches.
-What to do: close other programs (video, updates, backups), then run the check again.</translation>
     </message>
 </context>
 <context>
@@ -3211,6 +3470,10 @@ What to do: close other programs (video, updates, backups), then run the check a
     <message>
         <source>The test was saved to the file %1 and goes into the database by itself once the database is back.</source>
         <translation>The test was saved to the file %1 and goes into the database by itself once the database is back.</translation>
+    </message>
+    <message>
+        <source>The database refuses this test, so it is not tried again now: it is left in the file %1 for you to look at, and the tests after it are stored.</source>
+        <translation>The database refuses this test, so it is not tried again now: it is left in the file %1 for you to look at, and the tests after it are stored.</translation>
     </message>
 </context>
 <context>

@@ -129,10 +129,6 @@
 <context>
     <name>kez::Database</name>
     <message>
-        <source>%1 (%2) is in use by another program that holds it locked; try again when it has finished (the file is not harmed).</source>
-        <translation>%1（%2）正被另一个程序锁定使用；请等它结束后再试（文件没有受损）。</translation>
-    </message>
-    <message>
         <source>%1: the database file %2 is damaged. Restore it from a backup; do not install a new one over it, that would lose this station&apos;s tests.</source>
         <translation>%1：数据库文件 %2 已损坏。请从备份恢复；不要在它上面安装新的数据库，那样会丢失本工作站的测试。</translation>
     </message>
@@ -159,6 +155,14 @@
     <message>
         <source>The server database (%1) has no trainer tables yet; install them with kezctl install-db --server.</source>
         <translation>服务器数据库（%1）还没有训练系统的数据表；请用 kezctl install-db --server 安装。</translation>
+    </message>
+    <message>
+        <source>The database file %1 is in use by another program that holds it locked; try again when that program has finished (the file is not harmed).</source>
+        <translation>数据库文件 %1 正被另一个程序锁定使用；请等该程序结束后再试（文件没有受损）。</translation>
+    </message>
+    <message>
+        <source>%1: the file %2 is not a database the trainer can read: it is damaged, or another file was put at its place. If it holds this station&apos;s tests, restore it from a backup; otherwise move it away, and a new database can be made there. Do not install a new one over it, that would lose this station&apos;s tests.</source>
+        <translation>%1：文件 %2 不是训练器能读取的数据库：它已损坏，或者有别的文件放在了它的位置上。如果其中保存着本工作站的测试，请从备份中恢复；否则请把它移走，之后可以在那里建立新的数据库。不要在它上面安装新的数据库，那样会丢失本工作站的测试。</translation>
     </message>
 </context>
 <context>
@@ -288,22 +292,6 @@
         <translation>未中 %1</translation>
     </message>
     <message>
-        <source>left slower by %1 ms (95% %2 to %3)</source>
-        <translation>左侧较慢 %1 ms（95% 区间 %2 至 %3）</translation>
-    </message>
-    <message>
-        <source>right slower by %1 ms (95% %2 to %3)</source>
-        <translation>右侧较慢 %1 ms（95% 区间 %2 至 %3）</translation>
-    </message>
-    <message>
-        <source>upper slower by %1 ms (95% %2 to %3)</source>
-        <translation>上方较慢 %1 ms（95% 区间 %2 至 %3）</translation>
-    </message>
-    <message>
-        <source>lower slower by %1 ms (95% %2 to %3)</source>
-        <translation>下方较慢 %1 ms（95% 区间 %2 至 %3）</translation>
-    </message>
-    <message>
         <source>Left - Right</source>
         <translation>左 - 右</translation>
     </message>
@@ -324,20 +312,100 @@
         <translation>%1：%2，未中 %3</translation>
     </message>
     <message>
-        <source>no side marked slower</source>
-        <translation>没有明显较慢的一侧</translation>
+        <source>left slower by %1 ms (97.5% %2 to %3): clear</source>
+        <translation>左侧较慢 %1 ms（97.5% 区间 %2 至 %3）：明确</translation>
     </message>
     <message>
-        <source>ring trend %1 ms per ring (95% %2 to %3)</source>
-        <translation>环趋势 每环 %1 ms（95% 区间 %2 至 %3）</translation>
+        <source>right slower by %1 ms (97.5% %2 to %3): clear</source>
+        <translation>右侧较慢 %1 ms（97.5% 区间 %2 至 %3）：明确</translation>
     </message>
     <message>
-        <source>ring trend %1 ms per ring</source>
-        <translation>环趋势 每环 %1 ms</translation>
+        <source>possibly left slower by %1 ms (97.5% %2 to %3)</source>
+        <translation>可能左侧较慢 %1 ms（97.5% 区间 %2 至 %3）</translation>
     </message>
     <message>
-        <source>self-paced: each time includes the reach from the previous light</source>
-        <translation>自定节奏：每个时间都包含从上一个灯伸手过来的时间</translation>
+        <source>possibly right slower by %1 ms (97.5% %2 to %3)</source>
+        <translation>可能右侧较慢 %1 ms（97.5% 区间 %2 至 %3）</translation>
+    </message>
+    <message>
+        <source>left - right %1 ms (97.5% %2 to %3)</source>
+        <translation>左 - 右 %1 ms（97.5% 区间 %2 至 %3）</translation>
+    </message>
+    <message>
+        <source>left - right: too few hits (%1 left, %2 right; %3 each needed)</source>
+        <translation>左 - 右：击中太少（左 %1，右 %2；每侧需 %3）</translation>
+    </message>
+    <message>
+        <source>more misses on the left (%1 of %2 against %3 of %4, p %5)</source>
+        <translation>左侧未中更多（%2 次中 %1 次，对比 %4 次中 %3 次，p %5）</translation>
+    </message>
+    <message>
+        <source>more misses on the right (%1 of %2 against %3 of %4, p %5)</source>
+        <translation>右侧未中更多（%2 次中 %1 次，对比 %4 次中 %3 次，p %5）</translation>
+    </message>
+    <message>
+        <source>upper slower by %1 ms (97.5% %2 to %3): clear</source>
+        <translation>上方较慢 %1 ms（97.5% 区间 %2 至 %3）：明确</translation>
+    </message>
+    <message>
+        <source>lower slower by %1 ms (97.5% %2 to %3): clear</source>
+        <translation>下方较慢 %1 ms（97.5% 区间 %2 至 %3）：明确</translation>
+    </message>
+    <message>
+        <source>possibly upper slower by %1 ms (97.5% %2 to %3)</source>
+        <translation>可能上方较慢 %1 ms（97.5% 区间 %2 至 %3）</translation>
+    </message>
+    <message>
+        <source>possibly lower slower by %1 ms (97.5% %2 to %3)</source>
+        <translation>可能下方较慢 %1 ms（97.5% 区间 %2 至 %3）</translation>
+    </message>
+    <message>
+        <source>upper - lower %1 ms (97.5% %2 to %3)</source>
+        <translation>上 - 下 %1 ms（97.5% 区间 %2 至 %3）</translation>
+    </message>
+    <message>
+        <source>upper - lower: too few hits (%1 upper, %2 lower; %3 each needed)</source>
+        <translation>上 - 下：击中太少（上 %1，下 %2；每侧需 %3）</translation>
+    </message>
+    <message>
+        <source>more misses in the upper half (%1 of %2 against %3 of %4, p %5)</source>
+        <translation>上半部分未中更多（%2 次中 %1 次，对比 %4 次中 %3 次，p %5）</translation>
+    </message>
+    <message>
+        <source>more misses in the lower half (%1 of %2 against %3 of %4, p %5)</source>
+        <translation>下半部分未中更多（%2 次中 %1 次，对比 %4 次中 %3 次，p %5）</translation>
+    </message>
+    <message>
+        <source>edge slower than centre by %1 ms (95% %2 to %3): clear</source>
+        <translation>边缘比中心慢 %1 ms（95% 区间 %2 至 %3）：明确</translation>
+    </message>
+    <message>
+        <source>centre slower than edge by %1 ms (95% %2 to %3): clear</source>
+        <translation>中心比边缘慢 %1 ms（95% 区间 %2 至 %3）：明确</translation>
+    </message>
+    <message>
+        <source>possibly edge slower than centre by %1 ms (95% %2 to %3)</source>
+        <translation>可能边缘比中心慢 %1 ms（95% 区间 %2 至 %3）</translation>
+    </message>
+    <message>
+        <source>possibly centre slower than edge by %1 ms (95% %2 to %3)</source>
+        <translation>可能中心比边缘慢 %1 ms（95% 区间 %2 至 %3）</translation>
+    </message>
+    <message>
+        <source>edge - centre %1 ms (95% %2 to %3)</source>
+        <translation>边缘 - 中心 %1 ms（95% 区间 %2 至 %3）</translation>
+    </message>
+    <message>
+        <source>ring trend: needs %1 rings with 2 hits each (%2 here)</source>
+        <translation>环趋势：需要 %1 个环各有 2 次击中（此处 %2 个）</translation>
+    </message>
+    <message>
+        <source>the lights of this protocol do not separate left from upper: no side figures</source>
+        <translation>此训练计划的灯无法区分左和上：没有两侧的数值</translation>
+    </message>
+    <message>
+        <source>times include the reach from the previous light</source>
+        <translation>时间包含从上一个灯伸手过来的过程</translation>
     </message>
 </context>
 <context>
@@ -480,16 +548,16 @@
         <translation>下一步：Reaction 结果</translation>
     </message>
     <message>
-        <source>Block %1 at %2 ms: run %3 of up to %4</source>
-        <translation>第 %1 组（%2 ms）：第 %3 次，最多 %4 次</translation>
-    </message>
-    <message>
         <source>Next: this run decides the block</source>
         <translation>下一步：本次决定这一组的结果</translation>
     </message>
     <message>
         <source>Next: this run may decide the block</source>
         <translation>下一步：本次可能决定这一组的结果</translation>
+    </message>
+    <message>
+        <source>Block %1, run %2 of up to %3: %4 of %5 passed at %6 ms</source>
+        <translation>第 %1 组，第 %2 次，最多 %3 次：在 %6 ms 已通过 %4 / %5 次</translation>
     </message>
 </context>
 <context>
@@ -614,6 +682,34 @@
         <source>the file is UTF-16 text; save it as UTF-8 (or in the Chinese 8-bit code page) and import it again.</source>
         <translation>文件是 UTF-16 文本；请将其另存为 UTF-8（或中文 8 位代码页）后重新导入。</translation>
     </message>
+    <message>
+        <source>the file is larger than %1 MB; a protocol file of 9,999 steps and a 64 KB description is far smaller.</source>
+        <translation>文件大于 %1 MB；即使有 9,999 个步骤和 64 KB 的描述，计划文件也远比这小。</translation>
+    </message>
+    <message>
+        <source>the description lines from line 2 on hold more than %1 characters; a protocol&apos;s description is at most 64 KB.</source>
+        <translation>从第 2 行起的描述行超过 %1 个字符；训练计划的描述最多 64 KB。</translation>
+    </message>
+    <message>
+        <source>the name is %1 characters long; a protocol&apos;s name is at most %2 characters.</source>
+        <translation>名称长 %1 个字符；训练计划的名称最多 %2 个字符。</translation>
+    </message>
+    <message>
+        <source>the description takes %1 bytes; a protocol&apos;s description is at most %2 bytes (64 KB).</source>
+        <translation>描述占 %1 字节；训练计划的描述最多 %2 字节（64 KB）。</translation>
+    </message>
+    <message>
+        <source>the file announces %1 steps but holds %2 step lines; correct the step count on line %3 (the number of steps plus one) or remove the lines after the last step.</source>
+        <translation>文件声明了 %1 个步骤，却有 %2 个步骤行；请改正第 %3 行的步骤数（步骤数加一），或删除最后一个步骤之后的行。</translation>
+    </message>
+    <message>
+        <source>Cannot read the protocol file %1: %2.</source>
+        <translation>无法读取计划文件 %1：%2。</translation>
+    </message>
+    <message>
+        <source>the file is UTF-32 text; save it as UTF-8 (or in the Chinese 8-bit code page) and import it again.</source>
+        <translation>文件是 UTF-32 文本；请将其另存为 UTF-8（或中文 8 位代码页）后重新导入。</translation>
+    </message>
 </context>
 <context>
     <name>kez::ProtocolFileHeader</name>
@@ -724,6 +820,14 @@
         <source>There is no protocol %1.</source>
         <translation>不存在计划 %1。</translation>
     </message>
+    <message>
+        <source>The name is %1 characters long; a protocol&apos;s name is at most %2 characters. Shorten it and save again.</source>
+        <translation>名称长 %1 个字符；训练计划的名称最多 %2 个字符。请缩短后再保存。</translation>
+    </message>
+    <message>
+        <source>The description takes %1 bytes; a protocol&apos;s description is at most %2 bytes (64 KB). Shorten it and save again.</source>
+        <translation>描述占 %1 字节；训练计划的描述最多 %2 字节（64 KB）。请缩短后再保存。</translation>
+    </message>
 </context>
 <context>
     <name>kez::QtExportDialogs</name>
@@ -759,10 +863,6 @@
         <translation>测试次数不足（%1）</translation>
     </message>
     <message>
-        <source>Change against the baseline: %1 ms (%2%)</source>
-        <translation>相对基线的变化：%1 ms（%2%）</translation>
-    </message>
-    <message>
         <source>real change</source>
         <translation>真实变化</translation>
     </message>
@@ -771,20 +871,12 @@
         <translation>在正常波动范围内</translation>
     </message>
     <message>
-        <source>Change against the baseline: %1 ms (%2%): %3</source>
-        <translation>相对基线的变化：%1 ms（%2%）：%3</translation>
-    </message>
-    <message>
         <source>Baseline: %1 ms (mean of tests %2)</source>
         <translation>基线：%1 ms（测试 %2 的平均值）</translation>
     </message>
     <message>
         <source>Normal variation: %1 to %2 ms</source>
         <translation>正常波动范围：%1 至 %2 ms</translation>
-    </message>
-    <message>
-        <source>Typical error: %1 ms; smallest real change: %2 ms</source>
-        <translation>典型误差：%1 ms；最小真实变化：%2 ms</translation>
     </message>
     <message>
         <source>Not in a series: the protocol was changed on the bench</source>
@@ -807,8 +899,60 @@
         <translation>本机构常模（n = %1）：P10 %2 ms，P25 %3 ms，P50 %4 ms，P75 %5 ms，P90 %6 ms</translation>
     </message>
     <message>
-        <source>Faster than %1% of the clinic&apos;s clients (n = %2)</source>
-        <translation>快于本机构 %1% 的客户（n = %2）</translation>
+        <source>no change (0 ms)</source>
+        <translation>无变化（0 ms）</translation>
+    </message>
+    <message>
+        <source>faster by %1 ms</source>
+        <translation>快了 %1 ms</translation>
+    </message>
+    <message>
+        <source>faster by %1 ms (%2 %)</source>
+        <translation>快了 %1 ms（%2 %）</translation>
+    </message>
+    <message>
+        <source>slower by %1 ms</source>
+        <translation>慢了 %1 ms</translation>
+    </message>
+    <message>
+        <source>slower by %1 ms (%2 %)</source>
+        <translation>慢了 %1 ms（%2 %）</translation>
+    </message>
+    <message>
+        <source>Change against the baseline: %1</source>
+        <translation>相对基线的变化：%1</translation>
+    </message>
+    <message>
+        <source>faster, possibly still learning</source>
+        <translation>变快，可能仍在学习</translation>
+    </message>
+    <message>
+        <source>Change against the baseline: %1: %2</source>
+        <translation>相对基线的变化：%1：%2</translation>
+    </message>
+    <message>
+        <source>from %1 pairs of this clinic&apos;s tests (df %2)</source>
+        <translation>来自本机构 %1 对测试（df %2）</translation>
+    </message>
+    <message>
+        <source>from this client&apos;s %1 tests (df %2)</source>
+        <translation>来自该客户的 %1 次测试（df %2）</translation>
+    </message>
+    <message>
+        <source>Typical error: %1 ms %2; smallest real change: %3 ms</source>
+        <translation>典型误差：%1 ms，%2；最小真实变化：%3 ms</translation>
+    </message>
+    <message>
+        <source>This test alone: faster than %1 % of the clinic&apos;s clients (n = %2)</source>
+        <translation>仅看本次测试：快于本机构 %1 % 的客户（n = %2）</translation>
+    </message>
+    <message>
+        <source>Faster than %1 % of the clinic&apos;s %2 other clients (this client&apos;s median %3 ms over %4 tests)</source>
+        <translation>快于本机构其他 %2 名客户中的 %1 %（该客户 %4 次测试的中位数为 %3 ms）</translation>
+    </message>
+    <message>
+        <source>too few other clients to compare with (%1)</source>
+        <translation>可比较的其他客户太少（%1）</translation>
     </message>
 </context>
 <context>
@@ -973,6 +1117,10 @@
     <message>
         <source>Change against the baseline</source>
         <translation>相对基线的变化</translation>
+    </message>
+    <message>
+        <source>Average reaction time (ms)</source>
+        <translation>平均反应时间（ms）</translation>
     </message>
 </context>
 <context>
@@ -1161,6 +1309,17 @@
     </message>
 </context>
 <context>
+    <name>kez::StatusNote</name>
+    <message>
+        <source>File written: %1</source>
+        <translation>已写入文件：%1</translation>
+    </message>
+    <message>
+        <source>%1 files written in %2</source>
+        <translation>已在 %2 中写入 %1 个文件</translation>
+    </message>
+</context>
+<context>
     <name>kez::TFormAbout</name>
     <message>
         <source>About KEZ</source>
@@ -1315,6 +1474,14 @@
     <message>
         <source>Test %1 cannot be part of the baseline: tests changed on the bench, tests of a testing program and tests without an average are not in the series. Select other tests.</source>
         <translation>测试 %1 不能作为基线：在测试台上修改过的测试、测试程序中的测试以及没有平均值的测试不属于该系列。请选择其他测试。</translation>
+    </message>
+    <message>
+        <source>Average reaction time of each ticked test (ms)</source>
+        <translation>每个勾选测试的平均反应时间（ms）</translation>
+    </message>
+    <message>
+        <source>This protocol only: %1 (%2)</source>
+        <translation>仅此方案：%1（%2）</translation>
     </message>
 </context>
 <context>
@@ -2053,10 +2220,6 @@ The board keeps its earlier settings.</source>
         <translation>数据库文件不存在！</translation>
     </message>
     <message>
-        <source>The KEZ database file does not exist. Install the database and try again. After you click OK, the program closes!</source>
-        <translation>KEZ数据库文件不存在。 请安装数据库并重试。 点击OK后，此应用程序将关闭！</translation>
-    </message>
-    <message>
         <source>The database server cannot be reached. Check the network and the server (kezctl check-server). No test can start until the server is back; tests finished but not stored are kept on this computer and stored in order once the server is back.</source>
         <translation>无法连接数据库服务器。请检查网络和服务器（kezctl check-server）。服务器恢复前无法开始测试；已完成但未存入的测试保存在本机，服务器恢复后按顺序存入。</translation>
     </message>
@@ -2084,12 +2247,6 @@ The settings changed in this session will not be there at the next start.</sourc
         <source>The user manual is not installed. File not found:
 %1</source>
         <translation>用户手册未安装。找不到文件：
-%1</translation>
-    </message>
-    <message>
-        <source>The user manual could not be opened:
-%1</source>
-        <translation>无法打开用户手册：
 %1</translation>
     </message>
     <message>
@@ -2273,10 +2430,6 @@ The settings changed in this session will not be there at the next start.</sourc
         <translation>计时检查</translation>
     </message>
     <message>
-        <source>Timers without real-time priority: lights and strike times may be late. README: &quot;%1&quot;</source>
-        <translation>计时器没有实时优先级：亮灯和击打时间可能会延迟。参见 README：“%1”</translation>
-    </message>
-    <message>
         <source>Virtual Panel</source>
         <translation>虚拟面板</translation>
     </message>
@@ -2359,6 +2512,100 @@ The settings changed in this session will not be there at the next start.</sourc
     <message>
         <source>Touch board: stray touches in this test: %1; step start to light on %2 ms (median), %3 ms (p99).</source>
         <translation>触摸屏面板：本次测试的误触次数：%1；步骤开始到指示灯亮起 %2 毫秒（中位数），%3 毫秒（p99）。</translation>
+    </message>
+    <message>
+        <source>Client saved: %1</source>
+        <translation>用户已保存：%1</translation>
+    </message>
+    <message>
+        <source>Kept Tests Not Stored</source>
+        <translation>保留的测试未保存</translation>
+    </message>
+    <message>
+        <source>These kept tests cannot be stored and are left where they are, for you to look at (a file damaged or edited by hand, or one that names a client or protocol that does not exist). Remove each file once you have seen to it.
+
+%1</source>
+        <translation>以下保留的测试无法保存，已原样留在原处供您查看（文件已损坏或被手工修改，或其中的用户或训练计划不存在）。处理完毕后请删除相应文件。
+
+%1</translation>
+    </message>
+    <message>
+        <source>... and %1 more in the same folder.</source>
+        <translation>……以及同一文件夹中的另外 %1 个。</translation>
+    </message>
+    <message>
+        <source>No program to show the user manual could be started (a PDF viewer, opened through xdg-open from the xdg-utils package). The manual is this file:
+%1
+
+Open it in any program that reads PDF files.</source>
+        <translation>无法启动显示用户手册的程序（PDF 阅读器，由 xdg-utils 软件包中的 xdg-open 打开）。用户手册是这个文件：
+%1
+
+请用任何能读取 PDF 文件的程序打开它。</translation>
+    </message>
+    <message>
+        <source>Copy Path</source>
+        <translation>复制路径</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>There is no KEZ database in the root folder
+%1
+
+Create a new database there now? It holds the built-in administrator and the 104 preset protocols, as &quot;kezctl install-db&quot; makes it; add your athletes afterwards.
+
+Quit closes the trainer and creates nothing.</source>
+        <translation>根文件夹中没有 KEZ 数据库
+%1
+
+现在在那里建立新的数据库吗？新数据库包含内置的管理员和 104 个预设训练计划，与“kezctl install-db”建立的相同；之后请添加您的运动员。
+
+“退出”关闭训练器，不创建任何东西。</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>The database could not be created in %1:
+%2
+
+Check that the folder may be written and that its disk has room, then start the trainer again. After you click OK, the program closes.</source>
+        <translation>无法在 %1 中建立数据库：
+%2
+
+请检查该文件夹是否可写、所在磁盘是否有空间，然后重新启动训练器。点击“确定”后，程序将关闭。</translation>
+    </message>
+    <message>
+        <source>Timers without real-time priority: lights and strike times may be late. User manual: &quot;%1&quot;</source>
+        <translation>计时器没有实时优先级：亮灯和击打时间可能会延迟。参见用户手册：“%1”</translation>
+    </message>
+    <message>
+        <source>Use a Virtual Panel</source>
+        <translation>使用虚拟面板</translation>
+    </message>
+    <message>
+        <source>Plugs in a virtual panel of the type the settings name (a window of lights to strike with the mouse), for working without a light panel.</source>
+        <translation>接上一块设置中所指类型的虚拟面板（一个可以用鼠标击打光点的窗口），用于在没有点光板的情况下工作。</translation>
+    </message>
+    <message>
+        <source>No light panel found: check its USB cable, or choose Options &gt; &quot;%1&quot;.</source>
+        <translation>未找到点光板：请检查 USB 线，或选择 选项 &gt; “%1”。</translation>
+    </message>
+    <message>
+        <source>No light panel found: check its USB cable.</source>
+        <translation>未找到点光板：请检查 USB 线。</translation>
+    </message>
+    <message>
+        <source>The touch board stands in for the light panel: choose Options &gt; &quot;%1&quot; first, or start the trainer with kez --touch-board.</source>
+        <translation>触摸屏面板代替点光板：请先选择 选项 &gt; “%1”，或用 kez --touch-board 启动训练器。</translation>
     </message>
 </context>
 <context>
@@ -2466,10 +2713,6 @@ The settings changed in this session will not be there at the next start.</sourc
         <translation>计时检查</translation>
     </message>
     <message>
-        <source>Runs the pacing timer and the strike poll against a virtual panel for about ten seconds: half on a quiet machine, half with every core kept busy by the check itself; each half once with the step timer sleeping to every deadline and once waiting the last stretch awake, as it does in a test (the verdict judges the awake rounds). Errors in milliseconds; the timers&apos; processor time in ms per second of test.</source>
-        <translation>让节拍计时器和触击轮询对着一块虚拟点光板运行约十秒：一半时间机器空闲，一半时间由检查本身让所有处理器核心保持繁忙；每一半各运行两次，一次让步进计时器睡眠等待每个时间点，一次像测试中那样清醒地等待最后一小段（结论依据清醒等待的几轮）。误差以毫秒计；计时器的处理器时间以每秒测试所占毫秒计。</translation>
-    </message>
-    <message>
         <source>Quiet, sleep</source>
         <translation>空闲，睡眠等待</translation>
     </message>
@@ -2564,6 +2807,18 @@ The settings changed in this session will not be there at the next start.</sourc
     <message>
         <source>Stray touches</source>
         <translation>误触次数</translation>
+    </message>
+    <message>
+        <source>Late wake-ups</source>
+        <translation>唤醒过晚</translation>
+    </message>
+    <message>
+        <source>Margin ms</source>
+        <translation>提前量 ms</translation>
+    </message>
+    <message>
+        <source>Runs the pacing timer and the strike poll against a virtual panel for about ten seconds: half on a quiet machine, half with every core kept busy by the check itself; each half once with the step timer sleeping to every deadline and once waiting the last stretch awake, as it does in a test (the verdict judges the awake rounds). Errors in milliseconds; the timers&apos; processor time in ms per second of test; late wake-ups: steps whose timer came back from its sleep after the step&apos;s time; the awake margin the step timer learnt from its wake-ups, in ms.</source>
+        <translation>让节拍计时器和触击轮询对着一块虚拟点光板运行约十秒：一半时间机器空闲，一半时间由检查本身让所有处理器核心保持繁忙；每一半各运行两次，一次让步进计时器睡眠等待每个时间点，一次像测试中那样清醒地等待最后一小段（结论依据清醒等待的几轮）。误差以毫秒计；计时器的处理器时间以每秒测试所占毫秒计；唤醒过晚：计时器从睡眠中醒来时已过了该步骤时间的步骤数；提前量：步进计时器根据其唤醒情况学到的清醒等待提前量，以毫秒计。</translation>
     </message>
 </context>
 <context>
@@ -3112,26 +3367,30 @@ The settings changed in this session will not be there at the next start.</sourc
         <translation>计时可用但不精确：机器繁忙时，灯光或触击时间最多偏差几毫秒。</translation>
     </message>
     <message>
-        <source> The timer threads ran without real-time priority: see &quot;%1&quot; in the README.</source>
-        <translation>计时线程未以实时优先级运行：请参阅 README 中的“%1”一节。</translation>
+        <source>Timing is not reliable on this machine as it runs now: lights or strike times were late by more than a few milliseconds, although the timers ran at real-time priority. Do not compare reaction times measured here with other benches.
+What to do: close other programs (video, updates, backups), then run the check again.</source>
+        <translation>按本机目前的运行状态，计时不可靠：虽然计时器以实时优先级运行，灯光或触击时间仍延迟超过几毫秒。请勿将在此测得的反应时间与其他训练台的结果比较。
+请这样做：关闭其他程序（视频、更新、备份），然后再运行一次检查。</translation>
+    </message>
+    <message>
+        <source>Real-time priority</source>
+        <translation>实时优先级</translation>
+    </message>
+    <message>
+        <source> The timer threads ran without real-time priority: see &quot;%1&quot; in the user manual (or man kez, REAL-TIME PRIORITY).</source>
+        <translation>计时线程未以实时优先级运行：请参阅用户手册中的“%1”一节（或 man kez 的 REAL-TIME PRIORITY 一节）。</translation>
     </message>
     <message>
         <source>Timing is not reliable on this machine as it runs now: lights or strike times were late by more than a few milliseconds. Do not compare reaction times measured here with other benches.
 What to do:
 1. Close other programs (video, updates, backups).
-2. Give the trainer real-time priority: install the rtkit package (sudo apt install rtkit), or give your user an rtprio limit through the kez-realtime group (the commands are in &quot;%1&quot; in the README); then log out and in.
+2. Give the trainer real-time priority: install the rtkit package (sudo apt install rtkit), or add your user to the kez-realtime group (sudo usermod -aG kez-realtime USER; &quot;%1&quot; in the user manual, or man kez, REAL-TIME PRIORITY); then log out and in.
 3. Run the check again.</source>
         <translation>按本机目前的运行状态，计时不可靠：灯光或触击时间延迟超过几毫秒。请勿将在此测得的反应时间与其他训练台的结果比较。
 请这样做：
 1. 关闭其他程序（视频、更新、备份）。
-2. 给训练程序实时优先级：安装 rtkit 软件包（sudo apt install rtkit），或通过 kez-realtime 用户组给您的用户一个 rtprio 限制（命令见 README 中的“%1”一节）；然后注销并重新登录。
+2. 给训练程序实时优先级：安装 rtkit 软件包（sudo apt install rtkit），或把您的用户加入 kez-realtime 用户组（sudo usermod -aG kez-realtime USER；见用户手册中的“%1”一节，或 man kez 的 REAL-TIME PRIORITY 一节）；然后注销并重新登录。
 3. 再运行一次检查。</translation>
-    </message>
-    <message>
-        <source>Timing is not reliable on this machine as it runs now: lights or strike times were late by more than a few milliseconds, although the timers ran at real-time priority. Do not compare reaction times measured here with other benches.
-What to do: close other programs (video, updates, backups), then run the check again.</source>
-        <translation>按本机目前的运行状态，计时不可靠：虽然计时器以实时优先级运行，灯光或触击时间仍延迟超过几毫秒。请勿将在此测得的反应时间与其他训练台的结果比较。
-请这样做：关闭其他程序（视频、更新、备份），然后再运行一次检查。</translation>
     </message>
 </context>
 <context>
@@ -3211,6 +3470,10 @@ What to do: close other programs (video, updates, backups), then run the check a
     <message>
         <source>The test was saved to the file %1 and goes into the database by itself once the database is back.</source>
         <translation>测试已保存到文件 %1，数据库恢复后会自动存入。</translation>
+    </message>
+    <message>
+        <source>The database refuses this test, so it is not tried again now: it is left in the file %1 for you to look at, and the tests after it are stored.</source>
+        <translation>数据库拒绝接受此测试，因此现在不再重试：它保留在文件 %1 中供您查看，其后的测试照常保存。</translation>
     </message>
 </context>
 <context>

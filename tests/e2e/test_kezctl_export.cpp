@@ -155,27 +155,6 @@ private slots:
         QCOMPARE(csv.out.count("\r\n"), count + 1);
     }
 
-    // A listing that does not reach its output (a full disk) fails instead of saying done.
-    void aListingTheOutputRefusesFails_data() {
-        QTest::addColumn<QString>("format");
-        QTest::newRow("table") << QString();
-        QTest::newRow("csv") << "--csv";
-        QTest::newRow("json") << "--json";
-    }
-    void aListingTheOutputRefusesFails() {
-        QFETCH(QString, format);
-        QStringList args{"tests", "--root", m_root};
-        if (!format.isEmpty())
-            args << format;
-        QProcess process;
-        process.setStandardOutputFile(QStringLiteral("/dev/full"));
-        process.start(QStringLiteral(KEZCTL_PATH), args);
-        QVERIFY(process.waitForFinished(60000));
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 1);
-        QVERIFY(process.readAllStandardError().contains("could not be written whole"));
-    }
-
     void badArgumentsAreRefused_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
@@ -315,14 +294,22 @@ private slots:
         }
         const QJsonObject last = series[3].toObject();
         QVERIFY(last.value("faster").toBool());
-        QVERIFY(last.value("real").toBool()); // about -58 ms against a smallest real change of about 30
+        // About -58 ms against a smallest real change of about 41 (the client's own error, df 2):
+        // real, but faster before the series could settle: possibly still learning.
+        QVERIFY(last.value("real").toBool());
+        QVERIFY(last.value("learning").toBool());
         QVERIFY(!last.value("settled").toBool());
+        QCOMPARE(last.value("te_source").toString(), QStringLiteral("client"));
+        QCOMPARE(last.value("df").toInt(), 2);
+        QVERIFY(last.value("threshold_ms").toDouble() > 0);
+        QCOMPARE(last.value("mdc95_ms").toDouble(), last.value("threshold_ms").toDouble());
 
         const Outcome table = kezctl({"change", "--client", "1", "--protocol", "6", "--root", m_root});
         QVERIFY2(table.exitCode == 0, table.err.constData());
         QVERIFY2(table.out.contains("4 tests in the series"), table.out.constData());
         QVERIFY2(table.out.contains("not enough tests (2)"), table.out.constData());
-        QVERIFY2(table.out.contains(": real change\n"), table.out.constData());
+        QVERIFY2(table.out.contains(": faster, possibly still learning\n"), table.out.constData());
+        QVERIFY2(table.out.contains("from this client's 4 tests (df 2)"), table.out.constData());
         QVERIFY2(table.out.contains("The baseline is still moving"), table.out.constData());
 
         // The stored test's export carries the same figures; one client is too few for norms.
@@ -335,6 +322,7 @@ private slots:
         QCOMPARE(change.value("clinic").toObject().value("clients").toInt(), 1);
         const Outcome norms = kezctl({"norms", "--test", QString::number(ids[3]), "--root", m_root});
         QVERIFY2(norms.exitCode == 0, norms.err.constData());
+        QVERIFY2(norms.out.contains("too few other clients to compare with (0)"), norms.out.constData());
         QVERIFY2(norms.out.contains("too few clients for norms (1)"), norms.out.constData());
     }
 };

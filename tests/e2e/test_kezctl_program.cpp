@@ -3,9 +3,11 @@
 // the program printed.
 
 #include "kezctl_process.h"
+#include "sqlite_file.h"
 #include "test_main.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -31,6 +33,8 @@ private slots:
     void cleanupTestCase();
     void programIsStoredAndReportedAsPrinted();
     void aProgramThatFailsLeavesNoEmptyBatch();
+    void aRunWhoseSaveFailsIsKeptAndStoredLater_data();
+    void aRunWhoseSaveFailsIsKeptAndStoredLater();
     void badArgumentsAreRefused_data();
     void badArgumentsAreRefused();
     void aDatabaseThatCannotBeUsedIsNamedNeverReplaced_data();
@@ -121,6 +125,66 @@ void TestKezctlProgram::aProgramThatFailsLeavesNoEmptyBatch() {
     QCOMPARE(batches(), before);
 }
 
+// The database refuses every test from the program's first run, or from its third: the run
+// that failed is kept in a file before the program says so, and goes in with store-unsaved.
+// A program that stored no run leaves no batch, and its kept run names none.
+void TestKezctlProgram::aRunWhoseSaveFailsIsKeptAndStoredLater_data() {
+    QTest::addColumn<int>("storedBefore"); // the runs stored before the database refuses
+    QTest::newRow("from the first run") << 0;
+    QTest::newRow("from the third run") << 2;
+}
+
+void TestKezctlProgram::aRunWhoseSaveFailsIsKeptAndStoredLater() {
+    QFETCH(int, storedBefore);
+    QTemporaryDir root;
+    QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("kez database"))));
+    const QString file = root.filePath(QStringLiteral("kez database/kez.db"));
+    QVERIFY(QFile::copy(qEnvironmentVariable("KEZ_ROOT") + QStringLiteral("/kez database/kez.db"), file));
+    auto sql = [&file](const QString& statement) { return sqlOnFile(file, statement); };
+    sql(QStringLiteral("delete from tests"));
+    const int batchesBefore = sql(QStringLiteral("select count(*) from batch")).toInt();
+    sql(QStringLiteral("create trigger refuse before insert on tests when (select count(*) from tests) >= %1 "
+                       "begin select raise(abort, 'disk quota reached'); end")
+            .arg(storedBefore));
+
+    Outcome run = kezctl({"program", "--client", "1", "--lights", "10", "--rest", "1", "--athlete",
+                          "rt=300,sd=30,seed=5", "--virtual-time"},
+                         60000, root.path());
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("a run could not be stored: disk quota reached") &&
+                 run.err.contains("1 run(s) wait in ") && run.err.contains("kezctl store-unsaved"),
+             run.err.constData());
+    const QDir kept(root.filePath(QStringLiteral("kez database/unsaved tests")));
+    const QStringList files = kept.entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QVERIFY2(run.err.contains(files.first().toUtf8()), run.err.constData());
+    QFile keptFile(kept.filePath(files.first()));
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    const int keptBatch = QJsonDocument::fromJson(keptFile.readAll()).object().value("batch").toInt();
+    keptFile.close();
+    const int batches = sql(QStringLiteral("select count(*) from batch")).toInt();
+    if (storedBefore == 0) {
+        QVERIFY2(run.err.contains("no run was stored"), run.err.constData());
+        QCOMPARE(batches, batchesBefore);
+        QCOMPARE(keptBatch, 0);
+    } else {
+        const int batch = sql(QStringLiteral("select max(batch_UNID) from batch")).toInt();
+        QVERIFY2(
+            run.err.contains(QStringLiteral("batch %1 keeps the 2 runs stored so far").arg(batch).toUtf8()),
+            run.err.constData());
+        QCOMPARE(batches, batchesBefore + 1);
+        QCOMPARE(keptBatch, batch);
+    }
+
+    sql(QStringLiteral("drop trigger refuse"));
+    run = kezctl({"store-unsaved"}, 60000, root.path());
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(kept.entryList(QDir::Files).size(), 0);
+    QCOMPARE(sql(QStringLiteral("select count(*) from tests")).toInt(), storedBefore + 1);
+    QCOMPARE(sql(QStringLiteral("select count(*) from tests where batch_UNID = %1").arg(keptBatch)).toInt(),
+             storedBefore + 1);
+}
+
 void TestKezctlProgram::badArgumentsAreRefused_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
@@ -151,7 +215,7 @@ void TestKezctlProgram::aDatabaseThatCannotBeUsedIsNamedNeverReplaced_data() {
     QTest::newRow("held locked by another program") << "locked"
                                                     << "in use by another program";
     QTest::newRow("not a database") << "garbage"
-                                    << "damaged. Restore it from a backup";
+                                    << "restore it from a backup";
     QTest::newRow("clients cannot be read") << "drop table clients"
                                             << "no such table: clients";
     QTest::newRow("missing") << "missing"

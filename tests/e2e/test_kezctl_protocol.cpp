@@ -206,6 +206,22 @@ private slots:
                                               "1\0\n\0",
                                               20)
                                 << QStringList{"--name", "x"} << "line 1: the file is UTF-16 text";
+        QTest::newRow("UTF-32") << QByteArray("\xFF\xFE\0\0"
+                                              "1\0\0\0\n\0\0\0",
+                                              12)
+                                << QStringList{"--name", "x"} << "line 1: the file is UTF-32 text";
+        QTest::newRow("more step lines than announced")
+            << QByteArray("1\n4\n\n") + QByteArray("1,1\n").repeated(20005) << QStringList{"--name", "x"}
+            << "line 7: the file announces 3 steps but holds 20005 step lines";
+        QTest::newRow("a name over 100 characters in the file")
+            << "2\nname: " + QByteArray(101, 'x') + "\n2\n\n1,1\n"
+            << QStringList{} << "line 2: the name is 101 characters long";
+        QTest::newRow("a name over 100 characters on the command line")
+            << QByteArray("1\n2\n\n1,1\n") << QStringList{"--name", QString(101, QChar(0x8BAD))}
+            << "The name is 101 characters long; a protocol's name is at most 100 characters";
+        QTest::newRow("a description over 64 KB in the file")
+            << "2\ndescription: " + QByteArray(70000, 'x') + "\n2\n\n1,1\n"
+            << QStringList{"--name", "x"} << "line 2: the description takes 70000 bytes";
         QTest::newRow("random range downwards")
             << QByteArray("1\n2\n\n1,1\n")
             << QStringList{"--name", "x", "--mode", "5", "--random-min", "700", "--random-max", "600"}
@@ -215,7 +231,7 @@ private slots:
             << "offset X:0, Y:0";
         QTest::newRow("bad flag") << QByteArray("1\n2\n\n1,1\n")
                                   << QStringList{"--name", "x", "--interval", "fast"}
-                                  << "--interval needs a whole number";
+                                  << "--interval takes a whole number from 100 to 9990";
     }
     void refusedInputStoresNothing() {
         QFETCH(QByteArray, bytes);

@@ -2,7 +2,6 @@
 // test's own root folder, written as PNG and PDF without a window.
 
 #include "data/database.h"
-#include "test_main.h"
 #include "data/database_installer.h"
 #include "insights/change_reader.h"
 #include "reports/change_statement.h"
@@ -12,6 +11,7 @@
 #include "settings/interface_language.h"
 #include "settings/root_folder.h"
 #include "stored_test_rows.h"
+#include "test_main.h"
 
 #include "kezctl_process.h"
 
@@ -125,8 +125,8 @@ private slots:
 
     // The pages state the test's standing as the windows' printouts do: the same lines, drawn the
     // same way (kezctl writes English, so the page here is drawn in English too). The client's
-    // first test is the first of its series, "not enough tests (1)", its second "(2)"; two
-    // clients are too few for norms.
+    // first test is the first of its series, "not enough tests (1)", its second "(2)"; one other
+    // client is too few to compare with.
     void pagesStateTheStanding() {
         InterfaceTranslation english;
         QVERIFY(english.install(InterfaceLanguage::English));
@@ -135,7 +135,8 @@ private slots:
         QVERIFY2(db.isOpen(), qPrintable(error));
 
         const QString analysisFile = m_out + "/standing_analysis.png";
-        const Outcome analysisRun = kezctl({"analysis", "--test", QString::number(m_test), "--out", analysisFile});
+        const Outcome analysisRun =
+            kezctl({"analysis", "--test", QString::number(m_test), "--out", analysisFile});
         QVERIFY2(analysisRun.exitCode == 0, qPrintable(analysisRun.err));
         const auto test = StoredTestReader(db).read(m_test, &error);
         QVERIFY2(test, qPrintable(error));
@@ -144,7 +145,7 @@ private slots:
         QVERIFY2(standing, qPrintable(error));
         analysis.standingLines = standingLines(*standing);
         QCOMPARE(analysis.standingLines,
-                 (QStringList{"not enough tests (1)", "too few clients for norms (2)"}));
+                 (QStringList{"not enough tests (1)", "too few other clients to compare with (1)"}));
         const QImage analysisPage = QImage(analysisFile).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(analysisPage, renderAnalysisPage(analysis, HeatStatistic::Average));
         analysis.standingLines.clear();
@@ -161,18 +162,21 @@ private slots:
         QVERIFY2(change, qPrintable(error));
         QCOMPARE(change->lines, QStringList{"not enough tests (2)"});
         const QImage progressPage = QImage(progressFile).convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(progressPage, renderProgressPage(buildProgressReport("Mia Lund", *entries, Qt::black, Qt::black, *change)));
-        QVERIFY(progressPage != renderProgressPage(buildProgressReport("Mia Lund", *entries, Qt::black, Qt::black)));
+        QCOMPARE(progressPage, renderProgressPage(
+                                   buildProgressReport("Mia Lund", *entries, Qt::black, Qt::black, *change)));
+        QVERIFY(progressPage !=
+                renderProgressPage(buildProgressReport("Mia Lund", *entries, Qt::black, Qt::black)));
 
         // A baseline the user names: both tests, so the statement names them.
-        const Outcome marked = kezctl({"progress", "--client", QString::number(m_client), "--protocol", "1",
-                                       "--baseline", QStringLiteral("%1,%2").arg(m_test).arg(m_test + 1), "--out",
-                                       progressFile});
+        const Outcome marked =
+            kezctl({"progress", "--client", QString::number(m_client), "--protocol", "1", "--baseline",
+                    QStringLiteral("%1,%2").arg(m_test).arg(m_test + 1), "--out", progressFile});
         QVERIFY2(marked.exitCode == 0, qPrintable(marked.err));
         const auto chosen = readProgressChange(db, entries->back().testId, {m_test, m_test + 1}, &error);
         QVERIFY2(chosen, qPrintable(error));
-        QCOMPARE(QImage(progressFile).convertToFormat(QImage::Format_RGB32),
-                 renderProgressPage(buildProgressReport("Mia Lund", *entries, Qt::black, Qt::black, *chosen)));
+        QCOMPARE(
+            QImage(progressFile).convertToFormat(QImage::Format_RGB32),
+            renderProgressPage(buildProgressReport("Mia Lund", *entries, Qt::black, Qt::black, *chosen)));
     }
 
     // The figures of the visual analysis without a window. Each test is analysed by the
@@ -193,8 +197,8 @@ private slots:
         QCOMPARE(random["rt_max"].toInt(), 450);
         QCOMPARE(random["rt_ave"].toInt(), 360);
         const QJsonArray lights = random["lights"].toArray();
-        const QJsonObject first = lights[0].toObject();  // (1, 1)
-        const QJsonObject last = lights[79].toObject();  // (4, 20), missed
+        const QJsonObject first = lights[0].toObject(); // (1, 1)
+        const QJsonObject last = lights[79].toObject(); // (4, 20), missed
         QCOMPARE(first["q"].toInt(), 1);
         QCOMPARE(first["value"].toInt(), 360);
         QCOMPARE(first["count"].toInt(), 2);
@@ -210,8 +214,8 @@ private slots:
         QCOMPARE(bins[450 / 4].toInt(), 2);
         QCOMPARE(bins[360 / 4].toInt(), 1);
 
-        const QJsonObject lowest = figures(
-            {"--test", QString::number(m_randomTest), "--statistic", "lowest", "--miss", "ave"});
+        const QJsonObject lowest =
+            figures({"--test", QString::number(m_randomTest), "--statistic", "lowest", "--miss", "ave"});
         QCOMPARE(lowest["lights"].toArray()[0].toObject()["value"].toInt(), 270);
         QCOMPARE(lowest["series"].toArray(), (QJsonArray{270, 450, 360, 360}));
 
@@ -235,10 +239,15 @@ private slots:
         QCOMPARE(right["steps"].toInt(), 1);
         QCOMPARE(right["misses"].toInt(), 1);
         QVERIFY(right["mean_ms"].isNull());
+        QCOMPARE(field["method"].toString(), QStringLiteral("ols-t/1"));
         const QJsonObject leftRight = field["left_minus_right"].toObject();
-        QVERIFY(leftRight["difference_ms"].isNull());
-        QCOMPARE(leftRight["marked"].toBool(), false);
-        QCOMPARE(leftRight["miss_rate_difference"].toDouble(), -1.0);
+        QVERIFY(leftRight["estimate_ms"].isNull());
+        QVERIFY(leftRight["verdict"].isNull());
+        QCOMPARE(leftRight["no_figure"].toString(), QStringLiteral("too_few_hits"));
+        // No miss of 2 on the left against 1 of 1 on the right: Fisher's p is 1/3.
+        const QJsonObject misses = field["left_right_misses"].toObject();
+        QVERIFY(std::abs(misses["fisher_p"].toDouble() - 1.0 / 3) < 1e-12);
+        QVERIFY(misses["more_misses"].isNull());
         QCOMPARE(field["rings"].toArray().size(), 5);
 
         const Outcome exported = kezctl({"export", "--test", QString::number(m_randomTest), "--json"});
@@ -246,11 +255,13 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(exported.out).object()["field"].toObject(), field);
     }
 
-    // A drawn athlete 80 ms slower on the left of the panel: the field of its test marks the
-    // left slower; the same athlete without it marks nothing. Over several seeds.
+    // A drawn athlete 80 ms slower on the left of the panel: the field of its test judges the
+    // left clearly slower, by about 80 ms; the same athlete without it gets no clear verdict; and
+    // neither gets one up or down. Over several seeds (how often the intervals hold the truth is
+    // the calibration benchmark's to say).
     void fieldOfADrawnAthlete_data() {
         QTest::addColumn<QString>("athlete");
-        QTest::addColumn<bool>("leftMarked");
+        QTest::addColumn<bool>("leftSlower");
         for (const int seed : {1, 7, 42, 1234}) {
             QTest::addRow("left=80, seed %d", seed)
                 << QStringLiteral("rt=350,sd=30,left=80,seed=%1").arg(seed) << true;
@@ -259,7 +270,7 @@ private slots:
     }
     void fieldOfADrawnAthlete() {
         QFETCH(QString, athlete);
-        QFETCH(bool, leftMarked);
+        QFETCH(bool, leftSlower);
         // "Reactive Long Sequence 80": every light of the 80, one a second.
         const Outcome run = kezctl({"run", "--protocol", "25", "--client", "1", "--interval", "1000",
                                     "--athlete", athlete, "--virtual-time", "--json"});
@@ -268,16 +279,10 @@ private slots:
         QVERIFY(testId > 0);
         const QJsonObject field = figures({"--test", QString::number(testId)})["field"].toObject();
         const QJsonObject leftRight = field["left_minus_right"].toObject();
-        QCOMPARE(leftRight["marked"].toBool(), leftMarked);
-        QCOMPARE(field["upper_minus_lower"].toObject()["marked"].toBool(), false);
-        if (leftMarked) {
-            QVERIFY(std::abs(leftRight["difference_ms"].toDouble() - 80) < 20);
-            QCOMPARE(field["marked"].toArray().size(), 1);
-            QVERIFY(field["marked"].toArray()[0].toString().startsWith("left slower by "));
-        } else {
-            QVERIFY(std::abs(leftRight["difference_ms"].toDouble()) < 30);
-            QCOMPARE(field["marked"].toArray().size(), 0);
-        }
+        QVERIFY(std::abs(leftRight["estimate_ms"].toDouble() - (leftSlower ? 80 : 0)) < 20);
+        QCOMPARE(leftRight["verdict"].toString() == QLatin1String("clear"), leftSlower);
+        QVERIFY(field["upper_minus_lower"].toObject()["verdict"].toString() != QLatin1String("clear"));
+        QCOMPARE(field["lines"].toArray()[0].toString().startsWith("left slower by "), leftSlower);
     }
 
     void refusesWhatItCannotDo_data() {
@@ -291,8 +296,8 @@ private slots:
         QTest::newRow("bad statistic")
             << QStringList{"analysis", "--test", "1", "--statistic", "median", "--out", "x.png"} << 2
             << "average, lowest or highest";
-        QTest::newRow("bad miss")
-            << QStringList{"analysis", "--test", "1", "--json", "--miss", "min"} << 2 << "max or ave";
+        QTest::newRow("bad miss") << QStringList{"analysis", "--test", "1", "--json", "--miss", "min"} << 2
+                                  << "max or ave";
         QTest::newRow("athlete half below 0")
             << QStringList{"run", "--protocol", "25", "--client", "1", "--athlete", "rt=350,left=-5"} << 2
             << "left, right, upper, lower 0..60000 ms";
@@ -304,8 +309,9 @@ private slots:
         QTest::newRow("no id") << QStringList{"progress", "--out", "x.png"} << 2
                                << "--client needs a client id";
         QTest::newRow("baseline outside the series")
-            << QStringList{"progress", "--client", "2", "--protocol", "1", "--baseline", "3", "--out", "x.png"} << 1
-            << "Test 3 is not in the series of client 2 on protocol 1";
+            << QStringList{"progress",   "--client", "2",     "--protocol", "1",
+                           "--baseline", "3",        "--out", "x.png"}
+            << 1 << "Test 3 is not in the series of client 2 on protocol 1";
         QTest::newRow("baseline without protocol")
             << QStringList{"progress", "--client", "1", "--baseline", "1", "--out", "x.png"} << 2
             << "--baseline needs --protocol";

@@ -2,9 +2,10 @@
 // the printed rows checked against the rows stored in the database.
 
 #include "file_size_limit.h"
-#include "test_main.h"
 #include "kezctl_process.h"
 #include "settings/root_folder.h"
+#include "sqlite_file.h"
+#include "test_main.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -52,6 +53,7 @@ private slots:
     void cleanupTestCase();
     void scriptedRunIsStoredAsPrinted();
     void drawnGoNoGoRunIsStoredAsPrinted();
+    void selfPacedRunWithWrongStrikesEnds();
     void overridesAndNoSave();
     void realTimersRunTheSameTest();
     void badArgumentsGiveOneLine_data();
@@ -59,6 +61,7 @@ private slots:
     void databaseFaultsNameTheirCause_data();
     void databaseFaultsNameTheirCause();
     void anUnstoredTestIsKeptAndStoredLater();
+    void testsOfEveryModeAreKeptAndStoredLater();
     void aFullDiskFailsTheCommandAndKeepsTheEarlierFile_data();
     void aFullDiskFailsTheCommandAndKeepsTheEarlierFile();
     void aTestThatCannotBeKeptIsSaidToBeLost();
@@ -100,10 +103,13 @@ int TestKezctlRun::checkStoredRows(const QJsonObject& printed) {
                               query.value(1).toString() + QLatin1Char(',') + query.value(2).toString();
         [&] {
             QCOMPARE(light, row.value(QStringLiteral("light")).toString());
-            const QString col2 = row.value(QStringLiteral("col2")).toString();
-            const QString col3 = row.value(QStringLiteral("col3")).toString();
-            QCOMPARE(query.value(3).toInt(), col2.isEmpty() ? 0 : col2.toInt());
-            QCOMPARE(query.value(4).toInt(), col3.isEmpty() ? 0 : col3.toInt());
+            // Numbers, or null for an empty cell (stored as 0).
+            const QJsonValue col2 = row.value(QStringLiteral("col2"));
+            const QJsonValue col3 = row.value(QStringLiteral("col3"));
+            QVERIFY(col2.isDouble() || col2.isNull());
+            QVERIFY(col3.isDouble() || col3.isNull());
+            QCOMPARE(query.value(3).toInt(), col2.toInt());
+            QCOMPARE(query.value(4).toInt(), col3.toInt());
         }();
     }
     [&] { QCOMPARE(index, static_cast<int>(rows.size())); }();
@@ -119,9 +125,14 @@ void TestKezctlRun::scriptedRunIsStoredAsPrinted() {
     const QJsonObject printed = QJsonDocument::fromJson(run.out).object();
     const QJsonArray rows = printed.value(QStringLiteral("rows")).toArray();
     QCOMPARE(rows.size(), 10);
-    QCOMPARE(rows.at(0).toObject().value(QStringLiteral("col2")).toString(), QStringLiteral("600"));
-    QCOMPARE(rows.at(2).toObject().value(QStringLiteral("col2")).toString(), QStringLiteral("1900"));
-    QCOMPARE(rows.at(2).toObject().value(QStringLiteral("col3")).toString(), QStringLiteral("800"));
+    // The run's own layout, named, with the grid's column headings for its times.
+    QCOMPARE(printed.value(QStringLiteral("format")).toString(), QStringLiteral("kez-run/1"));
+    const QJsonObject headings = printed.value(QStringLiteral("headings")).toObject();
+    QCOMPARE(headings.value(QStringLiteral("col2")).toString(), QStringLiteral("R-Time"));
+    QCOMPARE(headings.value(QStringLiteral("col3")).toString(), QStringLiteral("D-Time"));
+    QCOMPARE(rows.at(0).toObject().value(QStringLiteral("col2")).toInt(-1), 600);
+    QCOMPARE(rows.at(2).toObject().value(QStringLiteral("col2")).toInt(-1), 1900);
+    QCOMPARE(rows.at(2).toObject().value(QStringLiteral("col3")).toInt(-1), 800);
     QCOMPARE(rows.at(2).toObject().value(QStringLiteral("true_ms")).toInt(), 800);
     const QJsonObject summary = printed.value(QStringLiteral("summary")).toObject();
     QCOMPARE(summary.value(QStringLiteral("min")).toInt(), 400);
@@ -159,7 +170,7 @@ void TestKezctlRun::drawnGoNoGoRunIsStoredAsPrinted() {
     for (const QJsonValue& value : rows) {
         const QJsonObject row = value.toObject();
         const QJsonValue truth = row.value(QStringLiteral("true_ms"));
-        const int recorded = row.value(QStringLiteral("col2")).toString().toInt();
+        const int recorded = row.value(QStringLiteral("col2")).toInt(0);
         if (truth.isNull()) {
             QCOMPARE(recorded, 0);
             continue;
@@ -176,6 +187,18 @@ void TestKezctlRun::drawnGoNoGoRunIsStoredAsPrinted() {
              summary.value(QStringLiteral("nogohits")).toDouble());
 }
 
+// An athlete who sometimes strikes another light first still finishes a self-paced test: it
+// strikes the lit light once it sees it still waiting, and every step gets its time.
+void TestKezctlRun::selfPacedRunWithWrongStrikesEnds() {
+    const Outcome run = kezctl({"run", "--protocol", "1", "--client", "1", "--virtual-time", "--json",
+                                "--no-save", "--athlete", "rt=350,sd=60,wrong=0.1,seed=101"});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QJsonArray rows = QJsonDocument::fromJson(run.out).object().value(QStringLiteral("rows")).toArray();
+    QCOMPARE(rows.size(), 10);
+    for (const QJsonValue& row : rows)
+        QVERIFY(row.toObject().value(QStringLiteral("col3")).toInt() > 0);
+}
+
 void TestKezctlRun::overridesAndNoSave() {
     const int testsBefore = scalar(QStringLiteral("select count(*) from tests")).toInt();
     Outcome run =
@@ -186,9 +209,9 @@ void TestKezctlRun::overridesAndNoSave() {
     QVERIFY(printed.value(QStringLiteral("test_id")).isNull());
     QCOMPARE(scalar(QStringLiteral("select count(*) from tests")).toInt(), testsBefore);
     for (const QJsonValue& value : printed.value(QStringLiteral("rows")).toArray()) {
-        const int oTime = value.toObject().value(QStringLiteral("col2")).toString().toInt();
+        const int oTime = value.toObject().value(QStringLiteral("col2")).toInt(-1);
         QVERIFY(oTime >= 400 && oTime <= 500 && oTime % 10 == 0);
-        QCOMPARE(value.toObject().value(QStringLiteral("col3")).toString(), QStringLiteral("250"));
+        QCOMPARE(value.toObject().value(QStringLiteral("col3")).toInt(-1), 250);
     }
 
     // Overrides mark the stored test as a modified protocol.
@@ -214,8 +237,8 @@ void TestKezctlRun::realTimersRunTheSameTest() {
     checkStoredRows(printed);
     const QJsonArray rows = printed.value(QStringLiteral("rows")).toArray();
     QCOMPARE(rows.size(), 10);
-    QCOMPARE(rows.at(2).toObject().value(QStringLiteral("col2")).toString(), QStringLiteral("0"));
-    QVERIFY(rows.at(0).toObject().value(QStringLiteral("col2")).toString().toInt() >= 120);
+    QCOMPARE(rows.at(2).toObject().value(QStringLiteral("col2")).toInt(-1), 0);
+    QVERIFY(rows.at(0).toObject().value(QStringLiteral("col2")).toInt(-1) >= 120);
 }
 
 void TestKezctlRun::badArgumentsGiveOneLine_data() {
@@ -324,18 +347,7 @@ void TestKezctlRun::anUnstoredTestIsKeptAndStoredLater() {
     QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("kez database"))));
     const QString file = root.filePath(QStringLiteral("kez database/kez.db"));
     QVERIFY(QFile::copy(qEnvironmentVariable("KEZ_ROOT") + QStringLiteral("/kez database/kez.db"), file));
-    auto sql = [&file](const QString& statement) {
-        QVariant value;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kept"));
-            db.setDatabaseName(file);
-            QSqlQuery query(db);
-            if (db.open() && query.exec(statement) && query.next())
-                value = query.value(0);
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("kept"));
-        return value;
-    };
+    auto sql = [&file](const QString& statement) { return sqlOnFile(file, statement); };
     sql(QStringLiteral("create trigger refuse before insert on tests begin select raise(abort, 'read-only "
                        "for now'); end"));
     const qint64 before = QDateTime::currentSecsSinceEpoch();
@@ -362,30 +374,22 @@ void TestKezctlRun::anUnstoredTestIsKeptAndStoredLater() {
 
     // Later, with the database taking tests again. Files that cannot be stored sort ahead of the
     // kept test: each is named with its reason and left where it is, and the test behind them is
-    // stored all the same.
+    // stored all the same (test_kezctl_store_unsaved holds the table of refused files).
     sql(QStringLiteral("drop trigger refuse"));
     QVERIFY(keptFile.open(QIODevice::ReadOnly));
     const QByteArray keptBytes = keptFile.readAll();
     keptFile.close();
     const QJsonObject good = QJsonDocument::fromJson(keptBytes).object();
     QVERIFY(!good.value("kept_id").toString().isEmpty());
-    const qint64 now = QDateTime::currentDateTime().toSecsSinceEpoch() + offset;
     struct Bad {
         const char* name;
         const char* key;
         QJsonValue value;
         const char* reason;
     };
-    QJsonArray fewerResults = good.value("results").toArray();
-    fewerResults.removeLast();
     const Bad bad[] = {
         {"test-0-unreadable.json", nullptr, {}, ""}, // Qt's reason for the broken JSON
-        {"test-0-mode.json", "mode", 9, "mode 9 is none of the modes 0..7"},
         {"test-0-client.json", "client", "999", "there is no client with id 999"},
-        {"test-0-protocol.json", "protocol", "999", "there is no protocol with id 999"},
-        {"test-0-results.json", "results", fewerResults, "it holds 9 results for 10 lights"},
-        {"test-0-early.json", "ended", 946000000.0, "before 2000-01-01"},
-        {"test-0-late.json", "ended", double(now + 3 * 86400), "more than a day from now"},
     };
     for (const Bad& b : bad) {
         QFile file(kept.filePath(QLatin1String(b.name)));
@@ -406,7 +410,7 @@ void TestKezctlRun::anUnstoredTestIsKeptAndStoredLater() {
                  qPrintable(QString::fromUtf8(b.name) + QLatin1Char('\n') + QString::fromUtf8(run.err)));
         QVERIFY2(kept.exists(QLatin1String(b.name)), b.name);
     }
-    QVERIFY2(run.err.contains("7 kept file(s) were left alone"), run.err.constData());
+    QVERIFY2(run.err.contains("2 kept file(s) were left alone"), run.err.constData());
     const QRegularExpressionMatch stored =
         QRegularExpression(QStringLiteral("Stored test-\\d+-\\w+\\.json as test (\\d+)")).match(run.out);
     QVERIFY2(stored.hasMatch(), run.out.constData());
@@ -449,6 +453,42 @@ void TestKezctlRun::anUnstoredTestIsKeptAndStoredLater() {
              2);
     QVERIFY2(run.err.contains("\rStoring kept tests: 2 of 2\x1b[K"), run.err.constData());
     QCOMPARE(kept.entryList(QDir::Files).size(), 0);
+}
+
+// What kezctl run keeps is what store-unsaved takes: a test of every mode, with misses and
+// struck no-go lights, on both panels, kept while the database refuses tests, and stored whole
+// once it takes them again (every file passes the kept-test check).
+void TestKezctlRun::testsOfEveryModeAreKeptAndStoredLater() {
+    QTemporaryDir root;
+    QVERIFY(copyInstalledDatabase(root));
+    const QString file = root.filePath(QStringLiteral("kez database/kez.db"));
+    auto sql = [&file](const QString& statement) { return sqlOnFile(file, statement); };
+    sql(QStringLiteral(
+        "create trigger refuse before insert on tests begin select raise(abort, 'not now'); end"));
+    // A built-in protocol of each mode 0..7 on the 80-light panel, and one of the 32-light panel
+    // (on its side, as the settings have it by default).
+    const QList<QStringList> runs = {
+        {"1"}, {"6"}, {"7"}, {"29"}, {"33"}, {"36"}, {"39"}, {"43"}, {"75", "--panel", "32"}};
+    for (const QStringList& run : runs) {
+        const Outcome kept =
+            kezctl(QStringList{"run", "--protocol", run.first(), "--client", "1", "--virtual-time",
+                               "--athlete", "rt=300,sd=80,miss=0.2,nogo=0.4,seed=3"} +
+                       run.mid(1),
+                   60000, root.path());
+        QVERIFY2(kept.exitCode == 1 && kept.err.contains("it is kept in"), kept.err.constData());
+    }
+    const QDir folder(root.filePath(QStringLiteral("kez database/unsaved tests")));
+    QCOMPARE(folder.entryList(QDir::Files).size(), runs.size());
+
+    sql(QStringLiteral("drop trigger refuse"));
+    const Outcome stored = kezctl({"store-unsaved"}, 60000, root.path());
+    QVERIFY2(stored.exitCode == 0, stored.err.constData());
+    QCOMPARE(stored.out.count("Stored test-"), runs.size());
+    QCOMPARE(folder.entryList(QDir::Files).size(), 0);
+    QCOMPARE(sql(QStringLiteral("select count(distinct test_TYPE) from tests")).toInt(), 8);
+    const QString landscape = QStringLiteral("select count(*) from tests where test_PANEL_TYPE = 2");
+    QCOMPARE(sql(landscape).toInt(), 1);
+    QVERIFY(sql(QStringLiteral("select count(*) from results where result_AUX = 1")).toInt() > 0);
 }
 
 // A disk that fills up while a command writes its file (a file-size limit stands in for it):

@@ -2,8 +2,8 @@
 // follow its own figures, and bad arguments are refused. The figures themselves are measured by
 // kez-bench, not judged here.
 
-#include "timingcheck/timing_check.h"
 #include "test_main.h"
+#include "timingcheck/timing_check.h"
 
 #include "kezctl_process.h"
 
@@ -75,6 +75,15 @@ void TestKezctlTimingCheck::jsonReportIsCompleteAndItsVerdictFollowsItsFigures()
         // Half a second a round: five steps of 100 ms, each paced.
         QCOMPARE(round.value(QLatin1String("paced")).toInt(), 5);
         QVERIFY(round.value(QLatin1String("timerCpuMsPerS")).toDouble() > 0);
+        // The margin the step timer settled on stays within its bounds; sleeping, it has none.
+        const double margin = round.value(QLatin1String("awakeMarginMs")).toDouble(-1);
+        if (waits.back() == QLatin1String("awake"))
+            QVERIFY2(margin >= 0.5 && margin <= 3.0, qPrintable(QString::number(margin)));
+        else
+            QCOMPARE(margin, 0.0);
+        const int lateWakes = round.value(QLatin1String("lateWakes")).toInt(-1);
+        QVERIFY2(lateWakes >= 0 && round.value(QLatin1String("lateWakes")).isDouble(),
+                 qPrintable(QString::number(lateWakes)));
         QVERIFY(round.value(QLatin1String("struck")).toInt() > 0);
         QVERIFY(hasFigures(round.value(QLatin1String("pacingMs")).toObject()));
         QVERIFY(hasFigures(round.value(QLatin1String("strikeMs")).toObject()));
@@ -99,7 +108,9 @@ void TestKezctlTimingCheck::jsonReportIsCompleteAndItsVerdictFollowsItsFigures()
     QCOMPARE(json.value(QLatin1String("verdict")).toString(), verdictName(verdict));
     QCOMPARE(outcome.exitCode, verdict == TimingVerdict::Unreliable ? 3 : 0);
     const QString text = json.value(QLatin1String("verdictText")).toString();
-    QCOMPARE(text.contains(QLatin1String(RealtimeReadmeSection)), route == QLatin1String("none"));
+    // kezctl speaks English: the manual's chapter by its English title, and the man page.
+    QCOMPARE(text.contains(QLatin1String("\"Real-time priority\"")), route == QLatin1String("none"));
+    QCOMPARE(text.contains(QLatin1String("man kez")), route == QLatin1String("none"));
 }
 
 void TestKezctlTimingCheck::badArgumentsAreRefused_data() {

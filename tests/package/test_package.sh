@@ -38,6 +38,7 @@ required=(
     usr/lib/udev/rules.d/70-kez-panel.rules usr/lib/udev/rules.d/70-kez-cpu-latency.rules
     etc/security/limits.d/95-kez-realtime.conf
     usr/share/doc/kez-trainer/copyright usr/share/doc/kez-trainer/changelog.gz
+    usr/share/doc/kez-trainer/README.md.gz
 )
 for size in 16 22 24 32 48 64 128 256; do
     required+=("usr/share/icons/hicolor/${size}x${size}/apps/$app.png")
@@ -61,13 +62,49 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6sql6-sqlite fonts-wqy-microhei libqt6widgets6; do
     [[ $depends == *"$package"* ]] || fail "Depends lacks $package: $depends"
 done
-[[ $(dpkg-deb -f "$deb" Recommends) == *rtkit* ]] || fail "Recommends lacks rtkit"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for package in rtkit xdg-utils; do
+    [[ $recommends == *"$package"* ]] || fail "Recommends lacks $package: $recommends"
+done
+# The README an installed user is sent to is the project's, whole.
+gzip -dc "$root/usr/share/doc/kez-trainer/README.md.gz" | cmp -s - "$(dirname "$0")/../../README.md" ||
+    fail "/usr/share/doc/kez-trainer/README.md.gz is not the project's README"
 dpkg-deb -e "$deb" "$work/control"
 grep -qx /etc/security/limits.d/95-kez-realtime.conf "$work/control/conffiles" ||
     fail "the limits file is not a conffile"
 for program in kez kezctl; do
-    readelf -S "$root/usr/bin/$program" | grep -q '\.debug_info' && fail "/usr/bin/$program is not stripped"
+    elf=$root/usr/bin/$program
+    readelf -S "$elf" | grep -q '\.debug_info' && fail "/usr/bin/$program is not stripped"
+    # Debian's hardening flags, as hardening-check and lintian read them from the program:
+    # read-only relocations bound at start, and a stack protector.
+    # (Read whole first: grep -q ending early would fail the pipe.)
+    headers=$(readelf -lW "$elf")
+    dynamic=$(readelf -dW "$elf")
+    symbols=$(readelf --dyn-syms -W "$elf")
+    grep -q 'GNU_RELRO' <<<"$headers" || fail "/usr/bin/$program is linked without relro"
+    grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' <<<"$dynamic" || fail "/usr/bin/$program is linked without bind-now"
+    grep -q '__stack_chk_fail' <<<"$symbols" || fail "/usr/bin/$program is built without the stack protector"
 done
+# Fortified calls show in a program only where the compiler can check a buffer's size, so the
+# flags are read where they were given: every file of the programs is compiled with them.
+unhardened=$(python3 -c '
+import json, sys
+for entry in json.load(open(sys.argv[1])):
+    if "/src/" in entry["file"] and not all(flag in entry["command"] for flag in
+            ("-D_FORTIFY_SOURCE=2", "-fstack-protector-strong", "-Werror=format-security")):
+        print(entry["file"])
+' "$build/compile_commands.json")
+[ -z "$unhardened" ] || fail "compiled without Debian's hardening flags: $unhardened"
+
+# The desktop entry offers the start on a virtual panel, and kez takes that command line.
+desktop=$root/usr/share/applications/$app.desktop
+grep -qx 'Actions=virtual-panel;' "$desktop" || fail "the desktop entry has no virtual-panel action"
+action_exec=$(awk '/^\[Desktop Action virtual-panel\]/ { inside = 1; next } /^\[/ { inside = 0 }
+                   inside && /^Exec=/ { sub(/^Exec=/, ""); print }' "$desktop")
+[ "$action_exec" = "kez --virtual-panel=80" ] || fail "the virtual-panel action runs '$action_exec'"
+read -r -a action_words <<<"$action_exec"
+"$root/usr/bin/${action_words[0]}" "${action_words[@]:1}" --version >/dev/null 2>&1 ||
+    fail "kez does not take the action's command line ($action_exec)"
 appstreamcli validate --no-net "$root/"usr/share/metainfo/$app.metainfo.xml"" >"$work/appstream.log" 2>&1 ||
     { cat "$work/appstream.log" >&2; fail "the AppStream metadata does not validate"; }
 
@@ -83,6 +120,37 @@ version=$("$kezctl" --version) || fail "kezctl --version failed"
 "$kezctl" tests --json >"$work/tests.json" 2>&1 || fail "kezctl tests failed"
 grep -q '"test_UNID": 1' "$work/tests.json" || { cat "$work/tests.json" >&2; fail "the headless test was not stored"; }
 [ "$("$root/usr/bin/kez" --version)" = "kez $(dpkg-deb -f "$deb" Version)" ] || fail "kez --version"
+
+# bash completion offers the commands, and each command's (each protocol action's) own options
+# with --help.
+completions() {
+    (
+        # shellcheck disable=SC1091
+        source "$root/usr/share/bash-completion/completions/kezctl"
+        COMP_WORDS=("$kezctl" "$@")
+        COMP_CWORD=$#
+        _kezctl
+        printf '%s\n' "${COMPREPLY[@]}"
+    ) 2>/dev/null | sort
+}
+expect_completions() {
+    local words=$1 wanted=$2 unwanted=$3 offered
+    read -r -a args <<<"$words"
+    offered=$(completions "${args[@]}")
+    for word in $wanted; do
+        grep -qx -- "$word" <<<"$offered" || fail "completing 'kezctl $words' does not offer $word: $offered"
+    done
+    for word in $unwanted; do
+        if grep -qx -- "$word" <<<"$offered"; then
+            fail "completing 'kezctl $words' offers $word"
+        fi
+    done
+}
+expect_completions "t" "tests timing-check" "run"
+expect_completions "tests --" "--client --mode --since --csv --json --root --help" "--to-server --test"
+expect_completions "migrate --" "--to-server --only-new --merge-client --root --help" "--json"
+expect_completions "protocol export --" "--root --help" "--name --mode"
+expect_completions "protocol import file.kzp --" "--name --description --mode --panel --root --help" "--test"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed; the package's files:" >&2

@@ -16,6 +16,7 @@
 #include <QTextTable>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <vector>
@@ -24,8 +25,6 @@ namespace kez::manual {
 
 namespace {
 
-// A4 with 20 mm on every side; the page number stands in the lowest 8 mm of the text area.
-const QMarginsF PageMarginsMm(20, 18, 20, 16);
 constexpr qreal FooterMm = 8;
 constexpr qreal BodyPointSize = 10.5;
 // A picture never takes more than this share of a page's height, so its chapter text stays
@@ -115,6 +114,10 @@ std::optional<ManualDocument> ManualDocument::load(const QString& markdownFile, 
         document->addResource(QTextDocument::ImageResource, QUrl(name), image);
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         const int level = block.blockFormat().headingLevel();
+        if (level > 0)
+            manual.m_headings << block.text();
+        if (!block.text().trimmed().isEmpty())
+            manual.m_lastParagraph = block.text();
         if (level == 1 && manual.m_title.isEmpty())
             manual.m_title = block.text();
         if (level == 2) {
@@ -151,6 +154,14 @@ int pageOf(const QTextDocument& document, const QTextBlock& block, qreal pageHei
     return int(top / pageHeight);
 }
 
+// Lays the whole document out again. QTextDocument lays out only the part a change touches and
+// takes the rest as it was; after a page break is added above a large picture that leaves later
+// blocks without any lines, so whole chapters went missing from the PDF while the page count
+// still made room for them. Every change made to the typeset copy is therefore followed by this.
+void layOutAgain(QTextDocument& document) {
+    document.markContentsDirty(0, document.characterCount());
+}
+
 // QTextDocument knows no "keep with next": a heading that ends a page while its text starts the
 // next one is moved to the next page itself. Each move can shift later pages, so this repeats
 // until nothing moves (a handful of rounds in practice; bounded in case it never settles).
@@ -167,6 +178,7 @@ void keepHeadingsWithText(QTextDocument& document, qreal pageHeight) {
                 QTextBlockFormat format = block.blockFormat();
                 format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
                 QTextCursor(block).setBlockFormat(format);
+                layOutAgain(document);
                 moved = true;
                 break;
             }
@@ -208,6 +220,7 @@ void fillContents(QTextDocument& document, qreal pageHeight) {
         number.setBlockFormat(right);
         number.insertText(QString::number(chapters[row].second));
     }
+    layOutAgain(document);
 }
 
 // The Markdown tables drawn with single thin lines and room around the text.
@@ -239,7 +252,9 @@ std::unique_ptr<QTextDocument> typeset(const QTextDocument& manual, QPaintDevice
     document->documentLayout()->setPaintDevice(device);
     document->setDefaultFont(manual.defaultFont());
     const qreal toDevice = dotsPerInch / PictureDpi;
-    const qreal maxWidth = body.width() / toDevice;
+    // The text width is the page's less the document's margin at either side (a picture wider
+    // than that overhangs the text into the page's margin).
+    const qreal maxWidth = body.width() / toDevice - 2 * document->documentMargin();
     const qreal maxHeight = body.height() * PictureMaxPageShare / toDevice;
     // Collected first: changing a fragment's format while walking the blocks would move them.
     std::vector<std::pair<QTextFragment, QTextImageFormat>> pictures;
@@ -284,11 +299,91 @@ void drawPage(QPainter& painter, QTextDocument& document, const PageGeometry& pa
     footerFont.setPointSizeF(BodyPointSize * 0.85);
     painter.setFont(footerFont);
     painter.setPen(Qt::darkGray);
-    painter.drawText(page.footer, Qt::AlignHCenter | Qt::AlignBottom,
-                     QStringLiteral("%1").arg(number));
+    painter.drawText(page.footer, Qt::AlignHCenter | Qt::AlignBottom, QStringLiteral("%1").arg(number));
 }
 
 } // namespace
+
+namespace {
+
+// How much of a block stands whole on the pages 1..pageCount: its lines that do, as text, and
+// whether that is all of it. A block without lines (never laid out) shows nothing.
+struct ShownBlock {
+    QString text;
+    bool whole = false;
+};
+
+ShownBlock shownPartOf(const QTextDocument& document, const QTextBlock& block, qreal pageHeight,
+                       int pageCount) {
+    ShownBlock shown;
+    const QTextLayout* layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return shown;
+    // The block's place in the document (a block in a table cell has its layout placed in the
+    // cell); its lines stand below that, the first one pushed down when it starts a page.
+    const qreal top = document.documentLayout()->blockBoundingRect(block).top();
+    // Lines are placed in fractions of a pixel; a line may end a hair past its page's foot.
+    constexpr qreal Slack = 0.5;
+    int length = 0;
+    bool everyLine = true;
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const qreal lineTop = top + line.y();
+        const int page = int(std::floor(lineTop / pageHeight));
+        const bool onItsPage =
+            page >= 0 && page < pageCount && lineTop + line.height() <= (page + 1) * pageHeight + Slack;
+        if (onItsPage)
+            shown.text += block.text().mid(line.textStart(), line.textLength());
+        everyLine = everyLine && onItsPage;
+        length += line.textLength();
+    }
+    shown.whole = everyLine && length >= block.text().size();
+    return shown;
+}
+
+QString quoted(const QString& text) {
+    const QString simple = text.simplified();
+    return QLatin1Char('"') + (simple.size() > 60 ? simple.left(57) + QStringLiteral("...") : simple) +
+           QLatin1Char('"');
+}
+
+} // namespace
+
+QString textNotShown(const QTextDocument& typeset, qreal pageHeight, int pageCount,
+                     const QStringList& headings, const QString& lastParagraph) {
+    QStringList shownHeadings;
+    QString chapter;
+    QString lastShown;
+    for (QTextBlock block = typeset.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        if (block.blockFormat().headingLevel() == 2)
+            chapter = text;
+        if (text.trimmed().isEmpty())
+            continue;
+        const ShownBlock shown = shownPartOf(typeset, block, pageHeight, pageCount);
+        if (!shown.whole) {
+            const QString where =
+                chapter.isEmpty() ? QString() : QStringLiteral(" in the chapter %1").arg(quoted(chapter));
+            return QStringLiteral("the text %1%2 does not stand whole on any of the %3 pages")
+                .arg(quoted(text), where)
+                .arg(pageCount);
+        }
+        if (block.blockFormat().headingLevel() > 0)
+            shownHeadings << text;
+        lastShown = text;
+    }
+    qsizetype from = 0;
+    for (const QString& heading : headings) {
+        const qsizetype at = shownHeadings.indexOf(heading, from);
+        if (at < 0)
+            return QStringLiteral("the heading %1 is missing from the pages").arg(quoted(heading));
+        from = at + 1;
+    }
+    if (lastShown != lastParagraph)
+        return QStringLiteral("the pages end with %1 instead of the last paragraph %2")
+            .arg(quoted(lastShown), quoted(lastParagraph));
+    return {};
+}
 
 std::optional<int> ManualDocument::writePdf(const QString& pdfFile, QString* error) const {
     constexpr int Resolution = 300;
@@ -303,12 +398,19 @@ std::optional<int> ManualDocument::writePdf(const QString& pdfFile, QString* err
     }
     const PageGeometry page = geometryFor(Resolution);
     const std::unique_ptr<QTextDocument> document = typeset(*m_document, &writer, Resolution, page.body);
+    const int pages = document->pageCount();
+    // Checked before a byte is written: a manual with holes stops the build instead of shipping.
+    if (const QString missing =
+            textNotShown(*document, page.body.height(), pages, m_headings, m_lastParagraph);
+        !missing.isEmpty()) {
+        *error = QStringLiteral("%1 would be incomplete: %2").arg(pdfFile, missing);
+        return std::nullopt;
+    }
     QPainter painter;
     if (!painter.begin(&writer)) {
         *error = QStringLiteral("cannot write %1").arg(pdfFile);
         return std::nullopt;
     }
-    const int pages = document->pageCount();
     for (int number = 1; number <= pages; ++number) {
         if (number > 1)
             writer.newPage();

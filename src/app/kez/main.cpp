@@ -3,6 +3,7 @@
 #include "bench/bench_station.h"
 #include "bench/desktop_opener.h"
 #include "bench/test_bench.h"
+#include "bench/trainer_athletes.h"
 #include "bench/trainer_shutdown.h"
 #include "common/message_presenter.h"
 #include "engine/run_engine.h"
@@ -11,12 +12,12 @@
 #include "settings/root_folder.h"
 #include "settings/settings_record.h"
 #include "settings/trainer_lock.h"
-#include "sim/virtual_athlete.h"
 #include "startup_options.h"
 #include "termination_signal.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QPoint>
 #include <QTextStream>
 #include <chrono>
@@ -43,8 +44,8 @@ kez::SecondBenchCommand secondBenchCommand(const kez::StartupOptions& options) {
     kez::SecondBenchCommand command{QApplication::applicationFilePath(), {}};
     if (options.virtualPanel)
         command.arguments << QStringLiteral("--virtual-panel=") + *options.virtualPanel;
-    if (options.athleteMeanMs)
-        command.arguments << QStringLiteral("--virtual-athlete=%1").arg(*options.athleteMeanMs);
+    if (options.athlete)
+        command.arguments << QStringLiteral("--virtual-athlete=") + options.athleteText;
     // A language forced on the command line holds for both benches; a stored choice each reads itself.
     if (!options.language.isEmpty())
         command.arguments << QStringLiteral("--lang=") + options.language;
@@ -67,25 +68,25 @@ std::optional<int> answerInformationRequest(const kez::StartupOptions& options) 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    {
-        // Read once before Qt takes its own options, so that --help needs no display.
-        QStringList rawArguments;
-        for (int i = 0; i < argc; ++i)
-            rawArguments << QString::fromLocal8Bit(argv[i]);
-        if (const auto code = answerInformationRequest(kez::parseStartupOptions(rawArguments)))
-            return *code;
-    }
-    quietenSoundSystem();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kez"));
-
-    const kez::StartupOptions options = kez::parseStartupOptions(QApplication::arguments());
+    // Read before Qt opens the display, so that --help and a line that cannot be read need none.
+    QStringList rawArguments;
+    for (int i = 0; i < argc; ++i)
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    const kez::StartupOptions options = kez::parseStartupOptions(rawArguments);
     if (!options.error.isEmpty()) {
-        QTextStream(stderr) << "kez: " << options.error << '\n';
+        QTextStream(stderr) << "kez: " << options.error << '\n' << kez::startupUsage();
         return 2;
     }
     if (const auto code = answerInformationRequest(options))
         return *code;
+    quietenSoundSystem();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kez"));
+    // Task bars and window lists show the trainer's icon: every window carries it, and a
+    // Wayland desktop finds it through the desktop entry of that name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KEZ_APP_ID));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral(KEZ_APP_ID), QIcon(QStringLiteral(":/icons/" KEZ_APP_ID ".svg"))));
 
     const kez::RootFolder root = kez::RootFolder::fromEnvironment();
     kez::InterfaceTranslation translation;
@@ -134,18 +135,6 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
-    std::vector<std::unique_ptr<kez::VirtualAthlete>> athletes;
-    if (options.athleteMeanMs) {
-        kez::AthleteProfile profile;
-        profile.reactionMeanMs = *options.athleteMeanMs;
-        for (kez::VirtualPanel* panel : station->virtualPanels()) {
-            // Each bench's athlete a person of its own: the two benches are separate processes.
-            profile.seed = kez::virtualAthleteSeed(stationOptions.benchNumber, panel->config().unitByte);
-            athletes.push_back(std::make_unique<kez::VirtualAthlete>(*panel, station->clock(), profile));
-            athletes.back()->start();
-        }
-    }
-
     kez::TFormTestBench bench(
         {settings, root, messages, desktop, QDir::currentPath(), *station, secondBenchCommand(options), language});
     // Installed before the bench shows, so a signal during a start-up box also ends the trainer.
@@ -160,6 +149,10 @@ int main(int argc, char* argv[]) {
     // Without a database the operator has been told so; nothing else is started.
     if (!bench.FormShow())
         return 0;
+    // Once the bench has its layout, which a slowed part of the field follows.
+    std::unique_ptr<kez::TrainerAthletes> athletes;
+    if (options.athlete)
+        athletes = std::make_unique<kez::TrainerAthletes>(*station, *options.athlete);
     if (secondBench) {
         QString why;
         if (!bench.linkToFirstBench(secondBench->channelId, &why)) {

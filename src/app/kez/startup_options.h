@@ -1,5 +1,8 @@
 #pragma once
-// The trainer's command line, read in one place.
+// The trainer's command line, read in one place, before any window or display is opened (so a
+// line that cannot be read ends with its usage also where there is no display).
+
+#include "sim/athlete_options.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,9 +16,12 @@ struct StartupOptions {
     std::optional<QString> virtualPanel;
     // --client=<id>: the bench starts with this client chosen.
     QString clientId;
-    // --virtual-athlete=<ms>: on virtual panels, a virtual athlete with this mean reaction time
-    // strikes the bench's lights (demonstrations, and the two-bench end-to-end test).
-    std::optional<int> athleteMeanMs;
+    // --virtual-athlete=<athlete>: on virtual panels, a simulated athlete strikes the bench's
+    // lights (demonstrations, the manual's pictures, the two-bench end-to-end test). The text as
+    // given (a second bench gets the same) and as read: the options of kezctl run --athlete
+    // (rt=, sd=, miss=, left=, learn=, ...), a bare number being the mean reaction time.
+    QString athleteText;
+    std::optional<AthleteOptions> athlete;
     // --touch-board[=SCREEN]: the bench's virtual panel full-screen on a touch screen as the
     // board, on SCREEN (a number from 1 or a name; empty: as the settings say). Starts on a
     // virtual 80-light panel when --virtual-panel is not given.
@@ -34,7 +40,8 @@ struct StartupOptions {
 // What `kez --help` prints: the options above, one line each.
 QString startupUsage();
 
-// `arguments` as QCoreApplication::arguments() gives them (the program first).
+// `arguments` as main() gets them (the program first). Qt's own options (-platform NAME,
+// -style NAME, -reverse, ...) are left to Qt.
 StartupOptions parseStartupOptions(const QStringList& arguments);
 
 } // namespace kez

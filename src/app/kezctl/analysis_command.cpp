@@ -15,7 +15,6 @@
 #include "reports/stored_test.h"
 #include "reports/test_analysis.h"
 
-#include <QFile>
 #include <QJsonDocument>
 
 namespace analysis_command {
@@ -26,15 +25,12 @@ constexpr const char* Usage =
     "       kezctl analysis --test ID --json [--out FILE] [--statistic average|lowest|highest] "
     "[--miss max|ave] [--root DIR]";
 
-// The figures to the standard output, or whole to the file.
+// The figures to the standard output (checked once the command ends), or whole to the file.
 int writeFigures(const QJsonObject& figures, const QString& out) {
     const QByteArray bytes = QJsonDocument(figures).toJson(QJsonDocument::Indented);
     if (out.isEmpty()) {
-        QFile stdOut;
-        if (stdOut.open(stdout, QIODevice::WriteOnly) && stdOut.write(bytes) == bytes.size())
-            return 0;
-        kez::standardError() << "kezctl analysis: cannot write to the standard output\n";
-        return 1;
+        kez::writeStandardOutput(bytes);
+        return 0;
     }
     QString error;
     if (!kez::writeFileWhole(out, bytes, &error)) {
@@ -52,31 +48,30 @@ int usageError(const QString& message) {
 
 int analysis(const QStringList& args) {
     using namespace kez;
-    QString testText, out, statisticText = QStringLiteral("average"), missText = QStringLiteral("max"), root;
-    bool json = false;
+    CommandLine line =
+        CommandLine::read(args, {{CommandOption::value("--test"), CommandOption::value("--out"),
+                                  CommandOption::value("--statistic"), CommandOption::value("--miss"),
+                                  CommandOption::flag("--json"), CommandOption::flag("--blur"),
+                                  CommandOption::flag("--no-overlay"), rootOption()}});
+    const QString out = line.value(QStringLiteral("--out"));
+    const bool json = line.has(QStringLiteral("--json"));
+    // --json writes text: a picture's name for it is a mistake, never a PNG full of JSON.
+    if (json && (out.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ||
+                 out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)))
+        line.refuseTogether(QStringLiteral("--json"), QStringLiteral("--out"),
+                            QStringLiteral("--json writes the figures as text, not into %1").arg(out));
+    if (const auto code = answeredEarly(line, "analysis", Usage))
+        return *code;
+    const QString testText = line.value(QStringLiteral("--test"));
+    const QString statisticText = line.has(QStringLiteral("--statistic"))
+                                      ? line.value(QStringLiteral("--statistic"))
+                                      : QStringLiteral("average");
+    const QString missText =
+        line.has(QStringLiteral("--miss")) ? line.value(QStringLiteral("--miss")) : QStringLiteral("max");
+    const QString root = line.value(QStringLiteral("--root"));
     AnalysisOptions options;
-    for (int i = 0; i < args.size(); ++i) {
-        bool missing = false;
-        if (takeOption(args, i, QStringLiteral("--test"), &testText, &missing) ||
-            takeOption(args, i, QStringLiteral("--out"), &out, &missing) ||
-            takeOption(args, i, QStringLiteral("--statistic"), &statisticText, &missing) ||
-            takeOption(args, i, QStringLiteral("--miss"), &missText, &missing) ||
-            takeOption(args, i, QStringLiteral("--root"), &root, &missing)) {
-            if (missing)
-                return usageError(QStringLiteral("%1 needs a value").arg(args[i]));
-        } else if (args[i] == QLatin1String("--json")) {
-            json = true;
-        } else if (args[i] == QLatin1String("--blur")) {
-            options.heat.blur = true;
-        } else if (args[i] == QLatin1String("--no-overlay")) {
-            options.heat.overlay = false;
-        } else if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
-            standardOutput() << Usage << '\n';
-            return 0;
-        } else {
-            return usageError(QStringLiteral("unknown argument '%1'").arg(args[i]));
-        }
-    }
+    options.heat.blur = line.has(QStringLiteral("--blur"));
+    options.heat.overlay = !line.has(QStringLiteral("--no-overlay"));
     bool ok = false;
     const qint64 testId = testText.toLongLong(&ok);
     if (!ok || testId < 1)

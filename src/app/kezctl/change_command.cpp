@@ -3,7 +3,6 @@
 // against the baseline, and the figures at the series' last test (README.md, "Is the change
 // real?").
 
-#include "command_root.h"
 #include "display_width.h"
 #include "report_command_support.h"
 
@@ -84,25 +83,16 @@ QJsonObject seriesJson(const SeriesChange& series, bool chosenBaseline) {
 }
 
 int change(const QStringList& args) {
-    QString clientText, protocolText, baselineText, root;
-    bool json = false;
-    for (int i = 0; i < args.size(); ++i) {
-        bool missing = false;
-        if (takeOption(args, i, QStringLiteral("--client"), &clientText, &missing) ||
-            takeOption(args, i, QStringLiteral("--protocol"), &protocolText, &missing) ||
-            takeOption(args, i, QStringLiteral("--baseline"), &baselineText, &missing) ||
-            takeOption(args, i, QStringLiteral("--root"), &root, &missing)) {
-            if (missing)
-                return usageError(QStringLiteral("%1 needs a value").arg(args[i]));
-        } else if (args[i] == QLatin1String("--json")) {
-            json = true;
-        } else if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
-            standardOutput() << Usage << '\n';
-            return 0;
-        } else {
-            return usageError(QStringLiteral("unknown argument '%1'").arg(args[i]));
-        }
-    }
+    const CommandLine line = CommandLine::read(
+        args, {{CommandOption::value("--client"), CommandOption::value("--protocol"),
+                CommandOption::value("--baseline"), CommandOption::flag("--json"), rootOption()}});
+    if (const auto code = answeredEarly(line, "change", Usage))
+        return *code;
+    const QString clientText = line.value(QStringLiteral("--client"));
+    const QString protocolText = line.value(QStringLiteral("--protocol"));
+    const QString baselineText = line.value(QStringLiteral("--baseline"));
+    const QString root = line.value(QStringLiteral("--root"));
+    const bool json = line.has(QStringLiteral("--json"));
     const auto clientId = positiveId(clientText);
     if (!clientId)
         return usageError(QStringLiteral("--client needs a client id (a whole number from 1)"));

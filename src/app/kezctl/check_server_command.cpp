@@ -3,8 +3,7 @@
 // the trainer's tables as this program writes them. Exit code: 0 ready, 1 not configured or
 // not reachable, 3 reachable but not at the expected schema (run install-db --server).
 
-#include "command_root.h"
-#include "subcommands.h"
+#include "command_arguments.h"
 
 #include "data/database.h"
 #include "data/database_server.h"
@@ -23,22 +22,10 @@ constexpr int NotAtSchema = 3;
 
 int checkServer(const QStringList& args) {
     using namespace kez;
-    QString root;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (arg == QLatin1String("--root") && i + 1 < args.size()) {
-            root = args[++i];
-        } else if (arg.startsWith(QLatin1String("--root="))) {
-            root = arg.mid(7);
-        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            standardOutput() << Usage << '\n';
-            return 0;
-        } else {
-            standardError() << "kezctl check-server: unknown argument '" << arg << "'\n" << Usage << '\n';
-            return 2;
-        }
-    }
-    const RootFolder folder = commandRootFolder(root);
+    const CommandLine line = CommandLine::read(args, {{rootOption()}});
+    if (const auto code = answeredEarly(line, "check-server", Usage))
+        return *code;
+    const RootFolder folder = commandRootFolder(line);
     const DatabaseServerLookup server = findDatabaseServer(folder);
     if (!server.error.isEmpty()) {
         standardError() << "kezctl check-server: " << server.error << '\n';
@@ -86,6 +73,7 @@ int checkServer(const QStringList& args) {
     return 0;
 }
 
-KEZ_SUBCOMMAND("check-server", "whether the configured database server is reachable and ready", checkServer);
+KEZ_SUBCOMMAND("check-server", "whether the configured database server is reachable and ready", checkServer,
+               ::kez::Refuses);
 
 } // namespace check_server_command

@@ -36,24 +36,4 @@ inline RootFolder commandRootFolder(const QString& rootOption) {
     return rootOption.isEmpty() ? RootFolder::fromEnvironment() : RootFolder(QDir(rootOption).absolutePath());
 }
 
-// Reads `--root DIR` or `--root=DIR` at args[*i] into *root (moving *i past a separate value).
-// False when args[*i] is not --root; true with *missingValue set when the folder is missing.
-inline bool takeRootOption(const QStringList& args, int* i, QString* root, bool* missingValue) {
-    const QString& arg = args[*i];
-    *missingValue = false;
-    if (arg.startsWith(QLatin1String("--root="))) {
-        *root = arg.mid(7);
-        *missingValue = root->isEmpty();
-        return true;
-    }
-    if (arg != QLatin1String("--root"))
-        return false;
-    if (*i + 1 >= args.size()) {
-        *missingValue = true;
-        return true;
-    }
-    *root = args[++*i];
-    return true;
-}
-
 } // namespace kez

@@ -16,7 +16,8 @@ inline constexpr int ExitRefused = 3;
 inline constexpr const char* ExitCodesHelp = "exit codes (every kezctl command):\n"
                                              "  0  done\n"
                                              "  1  failed (the message says what went wrong)\n"
-                                             "  2  bad arguments; nothing was done\n"
-                                             "  3  refused for a reason named above; nothing was done\n";
+                                             "  2  bad arguments; nothing was done\n";
+// Only after the help of a command that can refuse (and after the command list).
+inline constexpr const char* ExitRefusedHelp = "  3  refused for a reason named above; nothing was done\n";
 
 } // namespace kez

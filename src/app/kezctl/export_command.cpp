@@ -2,8 +2,7 @@
 // Writes one stored test: the CSV file the results window exports (separator and contents as
 // the trainer writes them), or the open JSON layout documented in README.md.
 
-#include "command_root.h"
-#include "subcommands.h"
+#include "command_arguments.h"
 
 #include "data/database.h"
 #include "reports/csv_writer.h"
@@ -14,7 +13,6 @@
 #include "settings/settings_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QJsonDocument>
 
 namespace export_command {
@@ -27,12 +25,11 @@ int fail(const QString& message, int code = 1) {
     return code;
 }
 
-// The bytes to stdout, or whole to the file (nothing half-written stays on failure).
+// The bytes to the standard output (checked once the command ends), or whole to the file
+// (nothing half-written stays on failure).
 int writeOut(const QByteArray& bytes, const QString& out) {
     if (out.isEmpty()) {
-        QFile stdOut;
-        if (!stdOut.open(stdout, QIODevice::WriteOnly) || stdOut.write(bytes) != bytes.size())
-            return fail(QStringLiteral("cannot write to the standard output"));
+        kez::writeStandardOutput(bytes);
         return 0;
     }
     QString error;
@@ -65,42 +62,21 @@ QByteArray csvOfTest(qint64 testId, const QString& separator, QString* error) {
 
 int exportTest(const QStringList& args) {
     using namespace kez;
-    std::optional<qint64> testId;
-    QString out;
-    QString root;
-    bool json = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        auto value = [&](QString* target) {
-            if (i + 1 == args.size())
-                return false;
-            *target = args[++i];
-            return true;
-        };
-        QString text;
-        if (arg == QLatin1String("--test")) {
-            bool ok = false;
-            if (!value(&text) || (testId = text.toLongLong(&ok), !ok) || *testId <= 0)
-                return fail(QStringLiteral("--test needs a test id (a positive whole number)\n") + Usage, 2);
-        } else if (arg == QLatin1String("--out")) {
-            if (!value(&out) || out.isEmpty())
-                return fail(QStringLiteral("--out needs a file name\n") + Usage, 2);
-        } else if (arg == QLatin1String("--root")) {
-            if (!value(&root))
-                return fail(QStringLiteral("--root needs a folder\n") + Usage, 2);
-        } else if (arg == QLatin1String("--json")) {
-            json = true;
-        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            standardOutput() << Usage << '\n';
-            return 0;
-        } else {
-            return fail(QStringLiteral("unknown argument '%1'\n").arg(arg) + Usage, 2);
-        }
-    }
+    const CommandLine line =
+        CommandLine::read(args, {{CommandOption::value("--test"), CommandOption::value("--out"),
+                                  CommandOption::flag("--json"), rootOption()}});
+    if (const auto code = answeredEarly(line, "export", Usage))
+        return *code;
+    if (!line.has(QStringLiteral("--test")))
+        return badArguments("export", QStringLiteral("give the test with --test ID"), Usage);
+    const std::optional<qint64> testId = positiveId(line.value(QStringLiteral("--test")));
     if (!testId)
-        return fail(QStringLiteral("give the test with --test ID\n") + Usage, 2);
+        return badArguments("export", QStringLiteral("--test needs a test id (a positive whole number)"),
+                            Usage);
+    const QString out = line.value(QStringLiteral("--out"));
+    const bool json = line.has(QStringLiteral("--json"));
 
-    const RootFolder folder = commandRootFolder(root);
+    const RootFolder folder = commandRootFolder(line);
     QString error;
     if (!openDatabase(Connection, folder.databaseFile(), &error).isOpen())
         return fail(error);

@@ -5,9 +5,7 @@
 // Does the same on the database server the station is configured for, adding only what is
 // missing there (see database_server_installer.h).
 
-#include "command_root.h"
-#include "exit_codes.h"
-#include "subcommands.h"
+#include "command_arguments.h"
 
 #include "data/database_installer.h"
 #include "data/database_server_installer.h"
@@ -46,46 +44,19 @@ int installOnServer(const kez::RootFolder& folder) {
 
 int installDb(const QStringList& args) {
     using namespace kez;
-    bool force = false;
-    bool ifMissing = false;
-    bool server = false;
-    QString root;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (arg == QLatin1String("--force")) {
-            force = true;
-        } else if (arg == QLatin1String("--if-missing")) {
-            ifMissing = true;
-        } else if (arg == QLatin1String("--server")) {
-            server = true;
-        } else if (arg == QLatin1String("--root")) {
-            if (i + 1 == args.size()) {
-                standardError() << "kezctl install-db: --root needs a folder\n" << Usage << '\n';
-                return 2;
-            }
-            root = args[++i];
-        } else if (arg.startsWith(QLatin1String("--root="))) {
-            root = arg.mid(7);
-        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            standardOutput() << Usage << '\n';
-            return 0;
-        } else {
-            standardError() << "kezctl install-db: unknown argument '" << arg << "'\n" << Usage << '\n';
-            return 2;
-        }
-    }
-    if (force && ifMissing) {
-        standardError() << "kezctl install-db: --force and --if-missing contradict each other; give one.\n";
-        return 2;
-    }
-    if (server && (force || ifMissing)) {
-        standardError()
-            << "kezctl install-db: --server never replaces a server database and always adds only "
-               "what is missing; give it without --force or --if-missing.\n";
-        return 2;
-    }
-    const RootFolder folder = commandRootFolder(root);
-    if (server)
+    // --server never replaces a server database and always adds only what is missing.
+    const CommandLine line =
+        CommandLine::read(args, {{CommandOption::flag("--force"), CommandOption::flag("--if-missing"),
+                                  CommandOption::flag("--server"), rootOption()},
+                                 {{QStringLiteral("--force"), QStringLiteral("--if-missing")},
+                                  {QStringLiteral("--server"), QStringLiteral("--force")},
+                                  {QStringLiteral("--server"), QStringLiteral("--if-missing")}}});
+    if (const auto code = answeredEarly(line, "install-db", Usage))
+        return *code;
+    const bool force = line.has(QStringLiteral("--force"));
+    const bool ifMissing = line.has(QStringLiteral("--if-missing"));
+    const RootFolder folder = commandRootFolder(line);
+    if (line.has(QStringLiteral("--server")))
         return installOnServer(folder);
     const QString file = folder.databaseFile();
 
@@ -112,6 +83,7 @@ int installDb(const QStringList& args) {
     return 1;
 }
 
-KEZ_SUBCOMMAND("install-db", "create the database under the root folder (--force replaces it)", installDb);
+KEZ_SUBCOMMAND("install-db", "create the database under the root folder (--force replaces it)", installDb,
+               ::kez::Refuses);
 
 } // namespace install_db_command

@@ -22,5 +22,6 @@ int main(int argc, char** argv) {
     }
     QCoreApplication::setApplicationName(QStringLiteral("kezctl"));
     return kez::dispatchSubcommand(QStringLiteral("kezctl"), app->arguments(),
-                                   {QStringLiteral(KEZ_VERSION), QString::fromLatin1(kez::ExitCodesHelp)});
+                                   {QStringLiteral(KEZ_VERSION), QString::fromLatin1(kez::ExitCodesHelp),
+                                    QString::fromLatin1(kez::ExitRefusedHelp)});
 }

@@ -6,8 +6,7 @@
 // file taken before its first migration), was migrated to this server already; --only-new then
 // copies only the tests that are not there.
 
-#include "command_root.h"
-#include "subcommands.h"
+#include "command_arguments.h"
 #include "terminal_progress.h"
 
 #include "data/database_server.h"
@@ -57,41 +56,13 @@ qint64 testsCopied(const kez::MigrationCounts& counts) {
 
 int migrate(const QStringList& args) {
     using namespace kez;
-    bool toServer = false;
-    bool onlyNew = false;
-    QString root;
+    const CommandLine line =
+        CommandLine::read(args, {{CommandOption::flag("--to-server"), CommandOption::flag("--only-new"),
+                                  CommandOption::values("--merge-client"), rootOption()}});
+    if (const auto code = answeredEarly(line, "migrate", Usage))
+        return *code;
     QList<ClientMerge> merges;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        QString value;
-        if (arg == QLatin1String("--to-server")) {
-            toServer = true;
-            continue;
-        }
-        if (arg == QLatin1String("--only-new")) {
-            onlyNew = true;
-            continue;
-        }
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            standardOutput() << Usage << '\n';
-            return 0;
-        }
-        const bool takesValue = arg == QLatin1String("--root") || arg == QLatin1String("--merge-client");
-        if (takesValue && i + 1 < args.size()) {
-            value = args[++i];
-        } else if (arg.startsWith(QLatin1String("--root=")) ||
-                   arg.startsWith(QLatin1String("--merge-client="))) {
-            value = arg.section(QLatin1Char('='), 1);
-        } else {
-            standardError() << "kezctl migrate: " << (takesValue ? "missing value for " : "unknown argument ")
-                            << "'" << arg << "'\n"
-                            << Usage << '\n';
-            return 2;
-        }
-        if (arg.startsWith(QLatin1String("--root"))) {
-            root = value;
-            continue;
-        }
+    for (const QString& value : line.values(QStringLiteral("--merge-client"))) {
         QString error;
         const auto merge = parseClientMerge(value, &error);
         if (!merge) {
@@ -100,10 +71,11 @@ int migrate(const QStringList& args) {
         }
         merges << *merge;
     }
-    if (!toServer) {
+    if (!line.has(QStringLiteral("--to-server"))) {
         standardError() << "kezctl migrate: say where to: --to-server\n" << Usage << '\n';
         return 2;
     }
+    const bool onlyNew = line.has(QStringLiteral("--only-new"));
     QString error;
     const auto byLocal = collectClientMerges(merges, &error);
     if (!byLocal) {
@@ -111,7 +83,7 @@ int migrate(const QStringList& args) {
         return 2;
     }
 
-    const RootFolder folder = commandRootFolder(root);
+    const RootFolder folder = commandRootFolder(line);
     const DatabaseServerLookup server = findDatabaseServer(folder);
     if (!server.error.isEmpty()) {
         standardError() << "kezctl migrate: " << server.error << '\n';
@@ -189,6 +161,6 @@ int migrate(const QStringList& args) {
 }
 
 KEZ_SUBCOMMAND("migrate", "copy this station's database file into the configured server (--to-server)",
-               migrate);
+               migrate, ::kez::Refuses);
 
 } // namespace migrate_command

@@ -1,9 +1,9 @@
 // kezctl norms --protocol ID [--gender M|F] [--age MIN-MAX] [--json] [--root DIR]
 // kezctl norms --test ID [--gender M|F] [--age MIN-MAX] [--json] [--root DIR]
 // The clinic's norms of a protocol (one value per client: the median RT Ave of the client's
-// series) as percentiles, or a stored test's place among its protocol's clients.
+// series) as percentiles, or a stored test's place among its protocol's clients: its client's
+// median against the other clients', and beside it the test alone.
 
-#include "command_root.h"
 #include "report_command_support.h"
 
 #include "data/database.h"
@@ -57,26 +57,19 @@ void printNorms(qint64 protocolId, const ClinicNorms& norms, const NormFilter& f
 }
 
 int norms(const QStringList& args) {
-    QString protocolText, testText, genderText, ageText, root;
-    bool json = false;
-    for (int i = 0; i < args.size(); ++i) {
-        bool missing = false;
-        if (takeOption(args, i, QStringLiteral("--protocol"), &protocolText, &missing) ||
-            takeOption(args, i, QStringLiteral("--test"), &testText, &missing) ||
-            takeOption(args, i, QStringLiteral("--gender"), &genderText, &missing) ||
-            takeOption(args, i, QStringLiteral("--age"), &ageText, &missing) ||
-            takeOption(args, i, QStringLiteral("--root"), &root, &missing)) {
-            if (missing)
-                return usageError(QStringLiteral("%1 needs a value").arg(args[i]));
-        } else if (args[i] == QLatin1String("--json")) {
-            json = true;
-        } else if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
-            standardOutput() << Usage << '\n';
-            return 0;
-        } else {
-            return usageError(QStringLiteral("unknown argument '%1'").arg(args[i]));
-        }
-    }
+    const CommandLine line =
+        CommandLine::read(args, {{CommandOption::value("--protocol"), CommandOption::value("--test"),
+                                  CommandOption::value("--gender"), CommandOption::value("--age"),
+                                  CommandOption::flag("--json"), rootOption()},
+                                 {{QStringLiteral("--protocol"), QStringLiteral("--test")}}});
+    if (const auto code = answeredEarly(line, "norms", Usage))
+        return *code;
+    const QString protocolText = line.value(QStringLiteral("--protocol"));
+    const QString testText = line.value(QStringLiteral("--test"));
+    const QString genderText = line.value(QStringLiteral("--gender"));
+    const QString ageText = line.value(QStringLiteral("--age"));
+    const QString root = line.value(QStringLiteral("--root"));
+    const bool json = line.has(QStringLiteral("--json"));
     if (protocolText.isNull() == testText.isNull())
         return usageError(QStringLiteral("give either --protocol ID or --test ID"));
     const auto protocolId = positiveId(protocolText);
@@ -156,6 +149,7 @@ int norms(const QStringList& args) {
         object.insert(QStringLiteral("faster_than_percent"), standing->fasterThanPercent
                                                                  ? QJsonValue(*standing->fasterThanPercent)
                                                                  : QJsonValue(QJsonValue::Null));
+        insertClientStanding(object, standing->client);
         out << QString::fromUtf8(QJsonDocument(object).toJson());
         out.flush();
         return 0;
@@ -166,7 +160,7 @@ int norms(const QStringList& args) {
     if (standing->exclusion != SeriesExclusion::None)
         out << standing->exclusionText << '\n';
     else
-        out << standing->normTexts.fasterThan << '\n';
+        out << standing->normTexts.fasterThan << "\n  " << standing->normTexts.testAlone << '\n';
     out.flush();
     return 0;
 }

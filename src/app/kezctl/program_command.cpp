@@ -2,14 +2,14 @@
 // every run is stored like the bench stores it. The dialogs are answered as "next stage";
 // countdowns are skipped in virtual time and waited out in real time.
 
-#include "command_root.h"
+#include "command_arguments.h"
 #include "run_options.h"
-#include "subcommands.h"
 
 #include "data/database.h"
 #include "data/unix_time.h"
 #include "engine/headless_bench.h"
 #include "engine/save_coordinator.h"
+#include "keeping/unsaved_tests.h"
 #include "panel/panel_layout.h"
 #include "programs/batch_store.h"
 #include "programs/one_shot_timer.h"
@@ -21,10 +21,12 @@
 #include "timing/virtual_timer.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTimer>
 
 namespace program_command {
@@ -60,81 +62,71 @@ std::optional<int> wholeNumberIn(const QString& text, int lo, int hi) {
 
 std::optional<ProgramOptions> parseOptions(const QStringList& args, QString* error) {
     ProgramOptions options;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString arg = args[i].section(QLatin1Char('='), 0, 0);
-        const bool inlineValue = args[i].contains(QLatin1Char('='));
-        auto value = [&]() -> std::optional<QString> {
-            if (inlineValue)
-                return args[i].section(QLatin1Char('='), 1);
-            if (i + 1 < args.size())
-                return args[++i];
-            *error = QStringLiteral("%1 needs a value").arg(arg);
+    const CommandLine line =
+        CommandLine::read(args, {{CommandOption::value("--client"), CommandOption::value("--admin"),
+                                  CommandOption::value("--lights"), CommandOption::value("--rest"),
+                                  CommandOption::value("--panel"), CommandOption::value("--athlete"),
+                                  CommandOption::flag("--random"), CommandOption::flag("--virtual-time"),
+                                  CommandOption::flag("--json"), rootOption()}});
+    if (line.help) {
+        options.help = true;
+        return options;
+    }
+    if (!line.error.isEmpty()) {
+        *error = line.error;
+        return std::nullopt;
+    }
+    options.choice.randomOrder = line.has(QStringLiteral("--random"));
+    options.virtualTime = line.has(QStringLiteral("--virtual-time"));
+    options.json = line.has(QStringLiteral("--json"));
+    options.root = line.value(QStringLiteral("--root"));
+    auto number = [&](const char* name, int lo, int hi) -> std::optional<int> {
+        const QString text = line.value(QLatin1String(name));
+        const auto n = wholeNumberIn(text, lo, hi);
+        if (!n)
+            *error = QStringLiteral("%1 takes a whole number from %2 to %3, not '%4'")
+                         .arg(QLatin1String(name))
+                         .arg(lo)
+                         .arg(hi)
+                         .arg(text);
+        return n;
+    };
+    for (const char* name : {"--client", "--admin"}) {
+        if (!line.has(QLatin1String(name)))
+            continue;
+        const auto id = number(name, 1, std::numeric_limits<int>::max());
+        if (!id)
             return std::nullopt;
-        };
-        auto number = [&](int lo, int hi) -> std::optional<int> {
-            const auto text = value();
-            if (!text)
-                return std::nullopt;
-            const auto n = wholeNumberIn(*text, lo, hi);
-            if (!n)
-                *error = QStringLiteral("%1 takes a whole number from %2 to %3, not '%4'")
-                             .arg(arg)
-                             .arg(lo)
-                             .arg(hi)
-                             .arg(*text);
-            return n;
-        };
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            options.help = true;
-            return options;
-        } else if (arg == QLatin1String("--random")) {
-            options.choice.randomOrder = true;
-        } else if (arg == QLatin1String("--virtual-time")) {
-            options.virtualTime = true;
-        } else if (arg == QLatin1String("--json")) {
-            options.json = true;
-        } else if (arg == QLatin1String("--client") || arg == QLatin1String("--admin")) {
-            const auto id = number(1, std::numeric_limits<int>::max());
-            if (!id)
-                return std::nullopt;
-            (arg == QLatin1String("--client") ? options.clientId : options.adminId.emplace()) =
-                QString::number(*id);
-        } else if (arg == QLatin1String("--lights")) {
-            const auto lights = number(10, 30);
-            if (!lights || *lights % 10 != 0) {
-                *error = QStringLiteral("--lights takes 10, 20 or 30");
-                return std::nullopt;
-            }
-            options.choice.lightCount = *lights;
-        } else if (arg == QLatin1String("--rest")) {
-            const auto rest = number(1, 20);
-            if (!rest)
-                return std::nullopt;
-            options.choice.restSeconds = *rest;
-        } else if (arg == QLatin1String("--panel")) {
-            const auto lights = number(32, 80);
-            if (!lights || (*lights != 32 && *lights != 80)) {
-                *error = QStringLiteral("--panel takes 80 or 32");
-                return std::nullopt;
-            }
-            options.panelLights = *lights;
-        } else if (arg == QLatin1String("--root")) {
-            const auto folder = value();
-            if (!folder)
-                return std::nullopt;
-            options.root = *folder;
-        } else if (arg == QLatin1String("--athlete")) {
-            const auto text = value();
-            if (!text)
-                return std::nullopt;
-            const auto profile = parseAthleteProfile(*text, error);
-            if (!profile)
-                return std::nullopt;
-            options.athlete = *profile;
-        } else {
-            *error = QStringLiteral("unknown argument '%1'").arg(args[i]);
+        (QLatin1String(name) == QLatin1String("--client") ? options.clientId : options.adminId.emplace()) =
+            QString::number(*id);
+    }
+    if (line.has(QStringLiteral("--lights"))) {
+        const auto lights = wholeNumberIn(line.value(QStringLiteral("--lights")), 10, 30);
+        if (!lights || *lights % 10 != 0) {
+            *error = QStringLiteral("--lights takes 10, 20 or 30");
             return std::nullopt;
         }
+        options.choice.lightCount = *lights;
+    }
+    if (line.has(QStringLiteral("--rest"))) {
+        const auto rest = number("--rest", 1, 20);
+        if (!rest)
+            return std::nullopt;
+        options.choice.restSeconds = *rest;
+    }
+    if (line.has(QStringLiteral("--panel"))) {
+        const QString lights = line.value(QStringLiteral("--panel"));
+        if (lights != QLatin1String("80") && lights != QLatin1String("32")) {
+            *error = QStringLiteral("--panel takes 80 or 32");
+            return std::nullopt;
+        }
+        options.panelLights = lights.toInt();
+    }
+    if (line.has(QStringLiteral("--athlete"))) {
+        const auto profile = parseAthleteProfile(line.value(QStringLiteral("--athlete")), error);
+        if (!profile)
+            return std::nullopt;
+        options.athlete = *profile;
     }
     if (options.clientId.isEmpty()) {
         *error = QStringLiteral("--client ID is required");
@@ -286,20 +278,43 @@ int programCommand(const QStringList& args) {
         engine, dialogs, *oneShots, [](QString* e) { return createBatch(Connection, e); },
         [&bench] { return bench.layout().programProtocolIds(); }});
 
-    SaveCoordinator saver(
-        [&data](const CompletedTest& test) {
-            return data.saveTest(test, ToUnixSeconds(QDateTime::currentDateTime()));
-        },
-        1);
     int saved = 0;
     QString saveError;
+    // A run whose save fails is kept in a file before anything says so, as kezctl run keeps its
+    // test; the program stops there (see saveFailed below), so it keeps at most that one.
+    const QString keptFolder = unsavedTestsFolder(root);
+    QStringList keptFiles;
+    QSet<QByteArray> keptRuns;
+    QString notKept; // why a run could not be kept either
+    SaveCoordinator saver(
+        [&](const CompletedTest& test) {
+            SaveOutcome outcome = data.saveTest(test, ToUnixSeconds(QDateTime::currentDateTime()));
+            if (outcome.saved)
+                return outcome;
+            saveError = outcome.error; // the database's reason
+            if (keptRuns.contains(unsavedTestToJson(test)))
+                return outcome;
+            keptRuns.insert(unsavedTestToJson(test));
+            // A program none of whose runs is stored leaves no batch behind (below): its run is
+            // kept as a run on its own, so that no kept file names a batch that is not there.
+            CompletedTest kept = test;
+            if (saved == 0)
+                kept.batchId = 0;
+            QString keepError;
+            const QString file = keepUnsavedTest(keptFolder, kept, &keepError);
+            if (file.isEmpty())
+                notKept = keepError;
+            else
+                keptFiles << file;
+            return outcome;
+        },
+        1);
     std::int64_t lastProgressMs = bench.clock().nowMs();
     QObject::connect(&saver, &SaveCoordinator::testSaved, [&](int, const CompletedTest&) {
         ++saved;
         lastProgressMs = bench.clock().nowMs();
     });
-    QObject::connect(&saver, &SaveCoordinator::saveFailed, [&](const BenchMessage& message) {
-        saveError = message.text;
+    QObject::connect(&saver, &SaveCoordinator::saveFailed, [&](const BenchMessage&) {
         engine.stop(); // a program whose runs cannot be stored is not worth going on with
     });
     QObject::connect(&engine, &RunEngine::testCompleted, &saver, &SaveCoordinator::requestSave);
@@ -334,9 +349,9 @@ int programCommand(const QStringList& args) {
         loop.exec();
         athlete.stop();
     }
-    // A program that fails before any of its runs is stored (or waits to be) leaves no empty
-    // batch behind for the reports to list.
-    const bool nothingStored = saved == 0 && saver.unsavedCount() == 0;
+    // A program that fails before any of its runs is stored leaves no empty batch behind for
+    // the reports to list (a run kept in a file names no batch then).
+    const bool nothingStored = saved == 0;
     auto failProgram = [&](const QString& message) {
         QString removeError;
         if (nothingStored && !removeBatchIfEmpty(Connection, program.record().batchId, &removeError))
@@ -356,8 +371,25 @@ int programCommand(const QStringList& args) {
                                              .arg(saved)));
     }
     const ProgramRecord& record = program.record();
-    if (!saveError.isEmpty())
-        return failProgram(saveError.simplified());
+    if (!saveError.isEmpty()) {
+        QString what = QStringLiteral("a run could not be stored: %1. The program stops here; ")
+                           .arg(saveError.simplified());
+        what +=
+            nothingStored
+                ? QStringLiteral("no run was stored")
+                : QStringLiteral("batch %1 keeps the %2 runs stored so far").arg(record.batchId).arg(saved);
+        if (!keptFiles.isEmpty())
+            what +=
+                QStringLiteral(", and %1 run(s) wait in %2: store them with kezctl store-unsaved once the "
+                               "database takes tests again.")
+                    .arg(keptFiles.size())
+                    .arg(QDir::toNativeSeparators(keptFiles.join(QStringLiteral(", "))));
+        else
+            what += QStringLiteral(
+                        ", and the run that failed is LOST: it could not be kept in a file either (%1).")
+                        .arg(notKept);
+        return failProgram(what);
+    }
     if (record.end != ProgramRecord::End::Finished)
         return failProgram(dialogs.messages.join(' ').simplified());
     if (!dialogs.messages.isEmpty())

@@ -6,7 +6,6 @@
 // the page states the last ticked test's change against the baseline (the first three tests of
 // the series, or the tests --baseline names) and draws its band.
 
-#include "command_root.h"
 #include "report_command_support.h"
 
 #include "data/test_mode_filter.h"
@@ -46,27 +45,26 @@ int modeFilterIndex(const QString& text) {
 
 int progress(const QStringList& args) {
     using namespace kez;
-    QString clientText, out, modeText = QStringLiteral("0"), comment, root, protocolText, baselineText;
-    for (int i = 0; i < args.size(); ++i) {
-        bool missing = false;
-        if (takeOption(args, i, QStringLiteral("--client"), &clientText, &missing) ||
-            takeOption(args, i, QStringLiteral("--out"), &out, &missing) ||
-            takeOption(args, i, QStringLiteral("--mode"), &modeText, &missing) ||
-            takeOption(args, i, QStringLiteral("--comment"), &comment, &missing) ||
-            takeOption(args, i, QStringLiteral("--protocol"), &protocolText, &missing) ||
-            takeOption(args, i, QStringLiteral("--baseline"), &baselineText, &missing) ||
-            takeOption(args, i, QStringLiteral("--root"), &root, &missing)) {
-            if (missing)
-                return usageError(QStringLiteral("%1 needs a value").arg(args[i]));
-        } else if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
-            standardOutput() << Usage << '\n';
-            for (int m = 0; m < testModeFilterEntries().size(); ++m)
-                standardOutput() << "    " << m << "  " << testModeFilterEntries()[m] << '\n';
-            return 0;
-        } else {
-            return usageError(QStringLiteral("unknown argument '%1'").arg(args[i]));
-        }
+    const CommandLine line = CommandLine::read(
+        args, {{CommandOption::value("--client"), CommandOption::value("--out"),
+                CommandOption::value("--mode"), CommandOption::text("--comment"),
+                CommandOption::value("--protocol"), CommandOption::value("--baseline"), rootOption()}});
+    if (line.help) {
+        standardOutput() << Usage << '\n';
+        for (int m = 0; m < testModeFilterEntries().size(); ++m)
+            standardOutput() << "    " << m << "  " << testModeFilterEntries()[m] << '\n';
+        return 0;
     }
+    if (const auto code = answeredEarly(line, "progress", Usage))
+        return *code;
+    const QString clientText = line.value(QStringLiteral("--client"));
+    const QString out = line.value(QStringLiteral("--out"));
+    const QString modeText =
+        line.has(QStringLiteral("--mode")) ? line.value(QStringLiteral("--mode")) : QStringLiteral("0");
+    const QString comment = line.value(QStringLiteral("--comment"));
+    const QString protocolText = line.value(QStringLiteral("--protocol"));
+    const QString baselineText = line.value(QStringLiteral("--baseline"));
+    const QString root = line.value(QStringLiteral("--root"));
     bool ok = false;
     const qint64 clientId = clientText.toLongLong(&ok);
     if (!ok || clientId < 1)

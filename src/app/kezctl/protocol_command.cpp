@@ -7,7 +7,7 @@
 // description and settings as "key: value" description lines; the import reads them back,
 // and settings given on the command line win over the file's.
 
-#include "subcommands.h"
+#include "command_arguments.h"
 #include "terminal_progress.h"
 
 #include "data/database.h"
@@ -90,40 +90,28 @@ int fail(const QString& message, int code = 1) {
     return code;
 }
 
-// The options after the positional arguments, as "--key value" pairs.
+// The plain words and the options of one action, as the shared reader took them.
 struct Options {
     std::vector<QString> positional;
     std::map<QString, QString> values;
-    QString error;
 };
 
-Options readOptions(const QStringList& args) {
-    Options options;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (!arg.startsWith(QLatin1String("--"))) {
-            options.positional.push_back(arg);
-            continue;
-        }
-        const qsizetype equals = arg.indexOf(QLatin1Char('='));
-        if (equals > 0) {
-            options.values[arg.left(equals)] = arg.mid(equals + 1);
-        } else if (i + 1 < args.size()) {
-            options.values[arg] = args[++i];
-        } else {
-            options.error = arg + QStringLiteral(" needs a value");
-            break;
-        }
-    }
-    return options;
-}
-
-// The first option an action does not take (export and list take only these; import checks its own).
-std::optional<QString> optionNotTaken(const Options& options, const QStringList& taken) {
-    for (const auto& [key, value] : options.values)
-        if (!taken.contains(key))
-            return key;
-    return std::nullopt;
+// What each action takes: its options and how many plain words (the file, the id).
+CommandLineRules rulesFor(const QString& action) {
+    if (action == QLatin1String("export"))
+        return {{rootOption()}, {}, 2};
+    if (action == QLatin1String("list"))
+        return {{CommandOption::value("--panel"), rootOption()}, {}, 0};
+    return {{CommandOption::value("--name"), CommandOption::text("--description"),
+             CommandOption::value("--panel"), CommandOption::value("--mode"),
+             CommandOption::value("--interval"), CommandOption::value("--random-min"),
+             CommandOption::value("--random-max"), CommandOption::value("--intensity"),
+             CommandOption::value("--go"), CommandOption::value("--nogo"),
+             CommandOption::value("--go-custom1"), CommandOption::value("--go-custom2"),
+             CommandOption::value("--nogo-custom1"), CommandOption::value("--nogo-custom2"),
+             CommandOption::value("--adjacency-x"), CommandOption::value("--adjacency-y"), rootOption()},
+            {},
+            1};
 }
 
 bool openStore(const Options& options, QSqlDatabase& db) {
@@ -140,33 +128,49 @@ bool openStore(const Options& options, QSqlDatabase& db) {
     return true;
 }
 
-// Applies the settings given on the command line. False, with the reason, on a bad value.
+// Applies the settings given on the command line. False, with the reason, on a value that is
+// not a whole number in the setting's range (the ranges of the design bench and of kezctl run).
 bool applyFlags(const Options& options, DesignedProtocol& p, QString* error) {
-    const std::map<QString, int*> whole = {{QStringLiteral("--mode"), &p.mode},
-                                           {QStringLiteral("--interval"), &p.interval},
-                                           {QStringLiteral("--random-min"), &p.randomMin},
-                                           {QStringLiteral("--random-max"), &p.randomMax},
-                                           {QStringLiteral("--intensity"), &p.intensity},
-                                           {QStringLiteral("--go"), &p.goColour},
-                                           {QStringLiteral("--nogo"), &p.noGoColour},
-                                           {QStringLiteral("--adjacency-x"), &p.adjacencyX},
-                                           {QStringLiteral("--adjacency-y"), &p.adjacencyY}};
+    struct Range {
+        qint64 lowest;
+        qint64 highest;
+    };
+    const std::map<QString, std::pair<int*, Range>> whole = {
+        {QStringLiteral("--mode"), {&p.mode, {0, 7}}},
+        {QStringLiteral("--interval"), {&p.interval, {100, 9990}}},
+        {QStringLiteral("--random-min"), {&p.randomMin, {100, 9990}}},
+        {QStringLiteral("--random-max"), {&p.randomMax, {100, 9990}}},
+        {QStringLiteral("--intensity"), {&p.intensity, {1, 10}}},
+        {QStringLiteral("--go"), {&p.goColour, {0, 4}}},
+        {QStringLiteral("--nogo"), {&p.noGoColour, {0, 4}}},
+        {QStringLiteral("--adjacency-x"), {&p.adjacencyX, {-2, 2}}},
+        {QStringLiteral("--adjacency-y"), {&p.adjacencyY, {-2, 2}}}};
+    // Colour values as stored: signed 32-bit, blue x 65536 + green x 256 + red.
     const std::map<QString, qint64*> colours = {{QStringLiteral("--go-custom1"), &p.goCustom1},
                                                 {QStringLiteral("--go-custom2"), &p.goCustom2},
                                                 {QStringLiteral("--nogo-custom1"), &p.noGoCustom1},
                                                 {QStringLiteral("--nogo-custom2"), &p.noGoCustom2}};
-    static const QStringList text = {QStringLiteral("--name"), QStringLiteral("--description"),
-                                     QStringLiteral("--panel"), QStringLiteral("--root")};
     for (const auto& [key, value] : options.values) {
-        bool ok = true;
-        if (const auto w = whole.find(key); w != whole.end())
-            *w->second = value.toInt(&ok);
-        else if (const auto c = colours.find(key); c != colours.end())
-            *c->second = value.toInt(&ok); // signed 32-bit, as stored
-        else if (!text.contains(key))
-            return (*error = QStringLiteral("unknown option %1").arg(key)), false;
-        if (!ok)
-            return (*error = QStringLiteral("%1 needs a whole number, not '%2'").arg(key, value)), false;
+        bool ok = false;
+        const qint64 number = value.trimmed().toLongLong(&ok);
+        if (const auto w = whole.find(key); w != whole.end()) {
+            const Range range = w->second.second;
+            if (!ok || number < range.lowest || number > range.highest)
+                return (*error = QStringLiteral("%1 takes a whole number from %2 to %3, not '%4'")
+                                     .arg(key)
+                                     .arg(range.lowest)
+                                     .arg(range.highest)
+                                     .arg(value)),
+                       false;
+            *w->second.first = int(number);
+        } else if (const auto c = colours.find(key); c != colours.end()) {
+            if (!ok || number < -2147483648LL || number > 0xFFFFFF)
+                return (*error =
+                            QStringLiteral("%1 takes a colour value (blue*65536 + green*256 + red), not '%2'")
+                                .arg(key, value)),
+                       false;
+            *c->second = number;
+        }
     }
     if (const auto name = options.values.find(QStringLiteral("--name")); name != options.values.end())
         p.name = name->second;
@@ -179,6 +183,13 @@ int importProtocol(const Options& options) {
     if (options.positional.size() != 1)
         return fail(QStringLiteral("import needs one protocol file\n") + QLatin1String(Usage), 2);
     const QString file = options.positional[0];
+    // The command line is checked whole before the file is read: a bad value is a bad argument.
+    {
+        DesignedProtocol checked;
+        QString error;
+        if (!applyFlags(options, checked, &error))
+            return fail(error, 2);
+    }
     // The panel decides which lights are valid, so it is known before the steps are read.
     std::optional<int> panelType;
     if (const auto flag = options.values.find(QStringLiteral("--panel")); flag != options.values.end()) {
@@ -235,8 +246,6 @@ int exportProtocol(const Options& options) {
     const int id = options.positional.size() == 2 ? options.positional[0].toInt(&ok) : 0;
     if (!ok)
         return fail(QStringLiteral("export needs a protocol id and a file\n") + QLatin1String(Usage), 2);
-    if (const auto option = optionNotTaken(options, {QStringLiteral("--root")}))
-        return fail(QStringLiteral("export does not take %1\n").arg(*option) + QLatin1String(Usage), 2);
     QSqlDatabase db;
     if (!openStore(options, db))
         return 1;
@@ -251,12 +260,6 @@ int exportProtocol(const Options& options) {
 }
 
 int listProtocols(const Options& options) {
-    if (const auto option = optionNotTaken(options, {QStringLiteral("--panel"), QStringLiteral("--root")}))
-        return fail(QStringLiteral("list does not take %1\n").arg(*option) + QLatin1String(Usage), 2);
-    if (!options.positional.empty())
-        return fail(QStringLiteral("list takes no file or id ('%1')\n").arg(options.positional.front()) +
-                        QLatin1String(Usage),
-                    2);
     std::optional<int> panelType;
     if (const auto flag = options.values.find(QStringLiteral("--panel")); flag != options.values.end()) {
         panelType = panelTypeOf(flag->second);
@@ -277,24 +280,32 @@ int listProtocols(const Options& options) {
 }
 
 int protocolCommand(const QStringList& args) {
+    const QString action = args.value(0);
+    const bool known = action == QLatin1String("import") || action == QLatin1String("export") ||
+                       action == QLatin1String("list");
     if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
         standardOutput() << Usage << '\n';
         return 0;
     }
     if (args.isEmpty())
         return fail(QStringLiteral("say what to do: import, export or list\n") + QLatin1String(Usage), 2);
-    const Options options = readOptions(args.mid(1));
-    if (!options.error.isEmpty())
-        return fail(options.error + QLatin1Char('\n') + QLatin1String(Usage), 2);
+    if (!known)
+        return fail(QStringLiteral("unknown action '%1'\n").arg(action) + QLatin1String(Usage), 2);
+    const CommandLine line = CommandLine::read(args.mid(1), rulesFor(action));
+    if (!line.error.isEmpty())
+        return fail(QStringLiteral("%1: %2\n").arg(action, line.error) + QLatin1String(Usage), 2);
+    Options options;
+    for (const QString& word : line.positional)
+        options.positional.push_back(word);
+    for (const QString& name : line.given())
+        options.values[name] = line.value(name);
     int result = 2;
-    if (args[0] == QLatin1String("import"))
+    if (action == QLatin1String("import"))
         result = importProtocol(options);
-    else if (args[0] == QLatin1String("export"))
+    else if (action == QLatin1String("export"))
         result = exportProtocol(options);
-    else if (args[0] == QLatin1String("list"))
-        result = listProtocols(options);
     else
-        fail(QStringLiteral("unknown action '%1'\n").arg(args[0]) + QLatin1String(Usage), 2);
+        result = listProtocols(options);
     closeDatabase(QLatin1String(ConnectionName));
     return result;
 }

@@ -1,8 +1,7 @@
 // kezctl report: the testing program report of a stored batch, as aligned text or as CSV
 // (with the settings' separator).
 
-#include "command_root.h"
-#include "subcommands.h"
+#include "command_arguments.h"
 
 #include "data/database.h"
 #include "programs/batch_report_query.h"
@@ -18,46 +17,21 @@ const QString Connection = QStringLiteral("kezctl-report");
 constexpr const char* Usage = "usage: kezctl report --batch ID [--csv] [--root DIR]";
 
 int reportCommand(const QStringList& args) {
-    std::optional<int> batchId;
-    bool csv = false;
-    QString rootOption;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            standardOutput() << Usage << '\n';
-            return 0;
-        }
-        bool missingRoot = false;
-        if (takeRootOption(args, &i, &rootOption, &missingRoot)) {
-            if (!missingRoot)
-                continue;
-            standardError() << "kezctl report: --root needs a folder\n" << Usage << '\n';
-            return 2;
-        }
-        if (arg == QLatin1String("--csv")) {
-            csv = true;
-            continue;
-        }
-        if (arg == QLatin1String("--batch") && i + 1 < args.size()) {
-            bool ok = false;
-            const int id = args[++i].toInt(&ok);
-            if (ok && id > 0) {
-                batchId = id;
-                continue;
-            }
-            standardError() << "kezctl report: --batch takes a batch id (a whole number above 0), not '"
-                            << args[i] << "'\n";
-            return 2;
-        }
-        standardError() << "kezctl report: unexpected argument '" << arg << "'\n" << Usage << '\n';
-        return 2;
-    }
-    if (!batchId) {
-        standardError() << "kezctl report: --batch ID is required\n" << Usage << '\n';
-        return 2;
-    }
-
-    const RootFolder root = commandRootFolder(rootOption);
+    const CommandLine line = CommandLine::read(
+        args, {{CommandOption::value("--batch"), CommandOption::flag("--csv"), rootOption()}});
+    if (const auto code = answeredEarly(line, "report", Usage))
+        return *code;
+    if (!line.has(QStringLiteral("--batch")))
+        return badArguments("report", QStringLiteral("--batch ID is required"), Usage);
+    bool ok = false;
+    const int batchId = line.value(QStringLiteral("--batch")).toInt(&ok);
+    if (!ok || batchId <= 0)
+        return badArguments("report",
+                            QStringLiteral("--batch takes a batch id (a whole number above 0), not '%1'")
+                                .arg(line.value(QStringLiteral("--batch"))),
+                            Usage);
+    const bool csv = line.has(QStringLiteral("--csv"));
+    const RootFolder root = commandRootFolder(line);
     SettingsRecord settings;
     SettingsFile(root.settingsFile()).read(settings);
     QString error;
@@ -68,13 +42,13 @@ int reportCommand(const QStringList& args) {
     struct CloseOnExit {
         ~CloseOnExit() { closeDatabase(Connection); }
     } closeOnExit;
-    const auto tests = readBatchTests(Connection, *batchId, &error);
+    const auto tests = readBatchTests(Connection, batchId, &error);
     if (!tests) {
         standardError() << "kezctl report: " << error << '\n';
         return 1;
     }
     if (tests->empty()) {
-        standardError() << "kezctl report: batch " << *batchId << " has no stored tests.\n";
+        standardError() << "kezctl report: batch " << batchId << " has no stored tests.\n";
         return 1;
     }
     const QString clientName = readClientName(Connection, tests->front().clientId);

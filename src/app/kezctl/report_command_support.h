@@ -2,7 +2,7 @@
 // What the report commands (analysis, progress) share: the root folder and the database it
 // holds, the settings for the page, and writing the page.
 
-#include "subcommands.h"
+#include "command_arguments.h"
 
 #include "data/database.h"
 #include "reports/print_placement.h"
@@ -47,24 +47,6 @@ inline int writeReport(const QString& command, const QImage& page, const char* t
     }
     standardOutput() << "Wrote " << out << '\n';
     return 0;
-}
-
-// Takes the value of `--name VALUE` or `--name=VALUE` at args[i]; false when it is not that option.
-inline bool takeOption(const QStringList& args, int& i, const QString& name, QString* value, bool* missing) {
-    const QString& arg = args[i];
-    if (arg == name) {
-        if (i + 1 == args.size()) {
-            *missing = true;
-            return true;
-        }
-        *value = args[++i];
-        return true;
-    }
-    if (arg.startsWith(name + QLatin1Char('='))) {
-        *value = arg.mid(name.size() + 1);
-        return true;
-    }
-    return false;
 }
 
 } // namespace kez

@@ -6,7 +6,6 @@
 #include "subcommands.h"
 
 #include "command_root.h"
-#include "data/bound_statement.h"
 #include "data/database.h"
 #include "engine/headless_bench.h"
 #include "engine/save_coordinator.h"
@@ -14,6 +13,7 @@
 #include "settings/panel_type.h"
 #include "settings/root_folder.h"
 #include "settings/settings_file.h"
+#include "sim/athlete_options.h"
 #include "sim/virtual_athlete.h"
 #include "timing/realtime_kit.h"
 #include "timing/realtime_priority.h"
@@ -43,19 +43,6 @@ constexpr int SaveRetryPauseMs = 1000;
 int fail(const QString& message) {
     standardError() << "kezctl run: " << message << '\n';
     return 1;
-}
-
-// How many tests of the protocol the client has stored: the practice a learning athlete has had.
-std::optional<qint64> storedTestsOf(const QString& clientId, const QString& protocolId, QString* error) {
-    QSqlQuery query(QSqlDatabase::database(Connection, false));
-    const QString failure = execBound(
-        query, {QStringLiteral("select count(*) from tests where client_UNID = ? and protocol_UNID = ?"),
-                {clientId.toLongLong(), protocolId.toLongLong()}});
-    if (!failure.isEmpty() || !query.next()) {
-        *error = failure.isEmpty() ? query.lastError().text() : failure;
-        return std::nullopt;
-    }
-    return query.value(0).toLongLong();
 }
 
 SettingsRecord readSettings(const RootFolder& root) {
@@ -137,7 +124,16 @@ std::vector<std::optional<int>> trueTimes(const VirtualAthlete& athlete, int ste
     return times;
 }
 
-void printJson(const CompletedTest& test, std::optional<int> testId,
+// A grid cell's milliseconds as a number; an empty cell (nothing measured) as null.
+QJsonValue cellMs(const QString& cell) {
+    bool ok = false;
+    const int ms = cell.toInt(&ok);
+    return ok ? QJsonValue(ms) : QJsonValue(QJsonValue::Null);
+}
+
+// The run's own layout ("kez-run/1", README.md and kezctl(1)): what the bench's grid showed, with
+// the athlete's true reaction times beside it; the stored test is `kezctl export --test ID --json`.
+void printJson(const CompletedTest& test, const BenchState& state, std::optional<int> testId,
                const std::vector<std::optional<int>>& truth, double saveMs) {
     QJsonArray rows;
     for (std::size_t i = 0; i < test.grid.size(); ++i) {
@@ -145,8 +141,8 @@ void printJson(const CompletedTest& test, std::optional<int> testId,
         rows.append(QJsonObject{
             {QStringLiteral("step"), static_cast<int>(i + 1)},
             {QStringLiteral("light"), row[1]},
-            {QStringLiteral("col2"), row[2]},
-            {QStringLiteral("col3"), row[3]},
+            {QStringLiteral("col2"), cellMs(row[2])},
+            {QStringLiteral("col3"), cellMs(row[3])},
             {QStringLiteral("true_ms"), truth[i] ? QJsonValue(*truth[i]) : QJsonValue(QJsonValue::Null)},
         });
     }
@@ -159,6 +155,11 @@ void printJson(const CompletedTest& test, std::optional<int> testId,
         {QStringLiteral("nogohits"), static_cast<double>(test.summary.noGoHits)},
     };
     const QJsonObject out{
+        {QStringLiteral("format"), QStringLiteral("kez-run/1")},
+        {QStringLiteral("mode"), test.mode},
+        // What the two time columns hold in this mode (R-Time, D-Time or O-Time).
+        {QStringLiteral("headings"),
+         QJsonObject{{QStringLiteral("col2"), state.header2}, {QStringLiteral("col3"), state.header3}}},
         {QStringLiteral("test_id"), testId ? QJsonValue(*testId) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("rows"), rows},
         {QStringLiteral("summary"), summary},
@@ -272,10 +273,11 @@ int runCommand(const QStringList& args) {
         AthleteProfile profile = options.profile;
         if (options.learnMs) {
             const std::optional<qint64> practised =
-                storedTestsOf(options.clientId, options.protocolId, &error);
+                data.storedTestCount(options.clientId, options.protocolId, &error);
             if (!practised)
                 return fail(QStringLiteral("the client's stored tests could not be counted: %1").arg(error));
-            profile.reactionMeanMs += *options.learnMs * std::pow(0.7, double(*practised));
+            profile.reactionMeanMs =
+                learnedReactionMeanMs(profile.reactionMeanMs, *options.learnMs, *practised);
         }
         if (testMode(before.modeIndex).lightKind == LightKind::GoNoGo) {
             const RgbColour noGo = before.colours.noGoColour();
@@ -367,7 +369,7 @@ int runCommand(const QStringList& args) {
 
     const auto truth = trueTimes(*athlete, static_cast<int>(completed->grid.size()));
     if (options.json)
-        printJson(*completed, testId, truth, saveMs);
+        printJson(*completed, bench.model().snapshot(), testId, truth, saveMs);
     else
         printTable(*completed, bench.model().snapshot(), testId, truth);
     return 0;

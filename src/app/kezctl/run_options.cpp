@@ -1,43 +1,17 @@
 #include "run_options.h"
 
-#include <QHash>
-#include <cmath>
+#include "command_line.h"
+#include "sim/athlete_options.h"
 
 namespace kez {
 
 namespace {
-
-// Reaction times beyond a minute are no athlete's; larger numbers only overflow the timing.
-constexpr double MaxAthleteMs = 60000.0;
 
 std::optional<qint64> wholeNumber(const QString& text) {
     bool ok = false;
     const qint64 value = text.trimmed().toLongLong(&ok);
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
-
-// "--name VALUE" or "--name=VALUE".
-struct ArgumentReader {
-    const QStringList& args;
-    int index = 0;
-    QString* error;
-
-    bool atEnd() const { return index >= args.size(); }
-    QString next() { return args[index++]; }
-    std::optional<QString> valueFor(const QString& name, QString& arg) {
-        const int eq = arg.indexOf(QLatin1Char('='));
-        if (eq > 0) {
-            const QString value = arg.mid(eq + 1);
-            arg = arg.left(eq);
-            return value;
-        }
-        if (atEnd()) {
-            *error = QStringLiteral("%1 needs a value").arg(name);
-            return std::nullopt;
-        }
-        return next();
-    }
-};
 
 bool setInt(std::optional<int>& target, const QString& name, const QString& value, int lo, int hi,
             QString* error) {
@@ -66,77 +40,21 @@ bool setColourValue(std::optional<qint64>& target, const QString& name, const QS
     return true;
 }
 
-bool parseAthlete(const QString& value, RunOptions& options, QString* error) {
-    if (value.startsWith(QLatin1String("script="))) {
-        QString scriptError;
-        const auto script = VirtualAthlete::parseScript(value.mid(7), &scriptError);
-        if (!script) {
-            *error = QStringLiteral("--athlete script: %1").arg(scriptError);
-            return false;
-        }
-        options.script = *script;
-        return true;
-    }
-    AthleteProfile& profile = options.profile;
-    for (const QString& pair : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const int eq = pair.indexOf(QLatin1Char('='));
-        const QString key = pair.left(eq).trimmed();
-        const QString text = pair.mid(eq + 1).trimmed();
-        bool ok = eq > 0;
-        // The seed is a whole number as it stands: a negative or too large one has no value.
-        const std::uint64_t seed = ok && key == QLatin1String("seed") ? text.toULongLong(&ok) : 0;
-        const double number = ok && key != QLatin1String("seed") ? text.toDouble(&ok) : 0.0;
-        const bool probability =
-            key == QLatin1String("miss") || key == QLatin1String("nogo") || key == QLatin1String("wrong");
-        // NaN fails every comparison, so each range is written as what is accepted.
-        if (ok && probability && !(number >= 0.0 && number <= 1.0))
-            ok = false;
-        const bool half = key == QLatin1String("left") || key == QLatin1String("right") ||
-                          key == QLatin1String("upper") || key == QLatin1String("lower");
-        if (ok &&
-            (key == QLatin1String("rt") || key == QLatin1String("sd") || key == QLatin1String("learn") ||
-             half) &&
-            !(number >= 0.0 && number <= MaxAthleteMs))
-            ok = false;
-        if (!ok) {
-            *error = QStringLiteral(
-                         "--athlete: '%1' is not key=value with a valid number "
-                         "(rt, sd, learn, left, right, upper, lower 0..60000 ms; miss, nogo, wrong 0..1; "
-                         "seed 0..18446744073709551615)")
-                         .arg(pair);
-            return false;
-        }
-        if (key == QLatin1String("rt"))
-            profile.reactionMeanMs = number;
-        else if (key == QLatin1String("sd"))
-            profile.reactionSdMs = number;
-        else if (key == QLatin1String("miss"))
-            profile.missProbability = number;
-        else if (key == QLatin1String("nogo"))
-            profile.noGoStrikeProbability = number;
-        else if (key == QLatin1String("wrong"))
-            profile.wrongLightProbability = number;
-        else if (key == QLatin1String("seed"))
-            profile.seed = seed;
-        else if (key == QLatin1String("left"))
-            profile.slowdown.leftMs = int(std::lround(number));
-        else if (key == QLatin1String("right"))
-            profile.slowdown.rightMs = int(std::lround(number));
-        else if (key == QLatin1String("upper"))
-            profile.slowdown.upperMs = int(std::lround(number));
-        else if (key == QLatin1String("lower"))
-            profile.slowdown.lowerMs = int(std::lround(number));
-        else if (key == QLatin1String("learn"))
-            options.learnMs = number;
-        else {
-            *error =
-                QStringLiteral("--athlete: unknown key '%1' (rt, sd, miss, nogo, wrong, seed, left, right, "
-                               "upper, lower, learn, or script=...)")
-                    .arg(key);
-            return false;
-        }
-    }
-    return true;
+const CommandLineRules& runRules() {
+    static const CommandLineRules rules{
+        {CommandOption::value("--protocol"),     CommandOption::value("--client"),
+         CommandOption::value("--admin"),        CommandOption::text("--comment"),
+         CommandOption::value("--mode"),         CommandOption::value("--interval"),
+         CommandOption::value("--random-min"),   CommandOption::value("--random-max"),
+         CommandOption::value("--go-colour"),    CommandOption::value("--nogo-colour"),
+         CommandOption::value("--go-custom1"),   CommandOption::value("--go-custom2"),
+         CommandOption::value("--nogo-custom1"), CommandOption::value("--nogo-custom2"),
+         CommandOption::value("--intensity"),    CommandOption::value("--adjacency"),
+         CommandOption::value("--athlete"),      CommandOption::value("--scan"),
+         CommandOption::value("--panel"),        CommandOption::value("--root"),
+         CommandOption::flag("--no-save"),       CommandOption::flag("--virtual-time"),
+         CommandOption::flag("--json")}};
+    return rules;
 }
 
 } // namespace
@@ -144,49 +62,26 @@ bool parseAthlete(const QString& value, RunOptions& options, QString* error) {
 std::optional<RunOptions> parseRunOptions(const QStringList& args, QString* error) {
     RunOptions options;
     RunOverrides& o = options.overrides;
-    ArgumentReader reader{args, 0, error};
-    while (!reader.atEnd()) {
-        QString arg = reader.next();
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            options.help = true;
-            return options;
-        }
-        if (arg == QLatin1String("--no-save")) {
-            options.save = false;
-            continue;
-        }
-        if (arg == QLatin1String("--virtual-time")) {
-            options.virtualTime = true;
-            continue;
-        }
-        if (arg == QLatin1String("--json")) {
-            options.json = true;
-            continue;
-        }
-        if (!arg.startsWith(QLatin1String("--"))) {
-            *error = QStringLiteral("unexpected argument '%1'").arg(arg);
-            return std::nullopt;
-        }
-        const QString name = arg.section(QLatin1Char('='), 0, 0);
-        static const QStringList valued = {"--protocol",     "--client",       "--admin",      "--comment",
-                                           "--mode",         "--interval",     "--random-min", "--random-max",
-                                           "--go-colour",    "--nogo-colour",  "--go-custom1", "--go-custom2",
-                                           "--nogo-custom1", "--nogo-custom2", "--intensity",  "--adjacency",
-                                           "--athlete",      "--scan",         "--panel",      "--root"};
-        if (!valued.contains(name)) {
-            *error = QStringLiteral("unknown argument '%1'").arg(arg);
-            return std::nullopt;
-        }
-        const auto value = reader.valueFor(name, arg);
-        if (!value)
-            return std::nullopt;
+    const CommandLine line = CommandLine::read(args, runRules());
+    if (line.help) {
+        options.help = true;
+        return options;
+    }
+    if (!line.error.isEmpty()) {
+        *error = line.error;
+        return std::nullopt;
+    }
+    options.save = !line.has(QStringLiteral("--no-save"));
+    options.virtualTime = line.has(QStringLiteral("--virtual-time"));
+    options.json = line.has(QStringLiteral("--json"));
+    for (const QString& name : line.given()) {
+        const QString value = line.value(name);
         bool ok = true;
         if (name == QLatin1String("--protocol") || name == QLatin1String("--client") ||
             name == QLatin1String("--admin")) {
-            const auto id = wholeNumber(*value);
+            const auto id = wholeNumber(value);
             if (!id || *id < 1) {
-                *error =
-                    QStringLiteral("%1 takes an id (a whole number above 0), not '%2'").arg(name, *value);
+                *error = QStringLiteral("%1 takes an id (a whole number above 0), not '%2'").arg(name, value);
                 return std::nullopt;
             }
             const QString text = QString::number(*id);
@@ -197,55 +92,62 @@ std::optional<RunOptions> parseRunOptions(const QStringList& args, QString* erro
             else
                 options.adminId = text;
         } else if (name == QLatin1String("--comment")) {
-            options.comment = *value;
+            options.comment = value;
         } else if (name == QLatin1String("--root")) {
-            options.root = *value;
+            options.root = value;
         } else if (name == QLatin1String("--mode")) {
-            ok = setInt(o.mode, name, *value, 0, 7, error);
+            ok = setInt(o.mode, name, value, 0, 7, error);
         } else if (name == QLatin1String("--interval")) {
-            ok = setInt(o.interval, name, *value, 100, 9990, error);
+            ok = setInt(o.interval, name, value, 100, 9990, error);
         } else if (name == QLatin1String("--random-min")) {
-            ok = setInt(o.randomMin, name, *value, 100, 9990, error);
+            ok = setInt(o.randomMin, name, value, 100, 9990, error);
         } else if (name == QLatin1String("--random-max")) {
-            ok = setInt(o.randomMax, name, *value, 100, 9990, error);
+            ok = setInt(o.randomMax, name, value, 100, 9990, error);
         } else if (name == QLatin1String("--go-colour")) {
-            ok = setInt(o.goColour, name, *value, 0, 4, error);
+            ok = setInt(o.goColour, name, value, 0, 4, error);
         } else if (name == QLatin1String("--nogo-colour")) {
-            ok = setInt(o.noGoColour, name, *value, 0, 4, error);
+            ok = setInt(o.noGoColour, name, value, 0, 4, error);
         } else if (name == QLatin1String("--go-custom1")) {
-            ok = setColourValue(o.goCustom1, name, *value, error);
+            ok = setColourValue(o.goCustom1, name, value, error);
         } else if (name == QLatin1String("--go-custom2")) {
-            ok = setColourValue(o.goCustom2, name, *value, error);
+            ok = setColourValue(o.goCustom2, name, value, error);
         } else if (name == QLatin1String("--nogo-custom1")) {
-            ok = setColourValue(o.noGoCustom1, name, *value, error);
+            ok = setColourValue(o.noGoCustom1, name, value, error);
         } else if (name == QLatin1String("--nogo-custom2")) {
-            ok = setColourValue(o.noGoCustom2, name, *value, error);
+            ok = setColourValue(o.noGoCustom2, name, value, error);
         } else if (name == QLatin1String("--intensity")) {
-            ok = setInt(o.intensity, name, *value, 1, 10, error);
+            ok = setInt(o.intensity, name, value, 1, 10, error);
         } else if (name == QLatin1String("--adjacency")) {
-            const QStringList parts = value->split(QLatin1Char(','));
+            const QStringList parts = value.split(QLatin1Char(','));
             const auto dx = parts.size() == 2 ? wholeNumber(parts[0]) : std::nullopt;
             const auto dy = parts.size() == 2 ? wholeNumber(parts[1]) : std::nullopt;
             const auto inRange = [](const std::optional<qint64>& v) { return v && *v >= -2 && *v <= 2; };
             if (!inRange(dx) || !inRange(dy)) {
                 *error =
-                    QStringLiteral("--adjacency takes DX,DY with each from -2 to 2, not '%1'").arg(*value);
+                    QStringLiteral("--adjacency takes DX,DY with each from -2 to 2, not '%1'").arg(value);
                 return std::nullopt;
             }
             o.adjacency = std::make_pair(static_cast<int>(*dx), static_cast<int>(*dy));
         } else if (name == QLatin1String("--athlete")) {
-            ok = parseAthlete(*value, options, error);
+            QString why;
+            const std::optional<AthleteOptions> athlete = parseAthleteOptions(value, &why);
+            if (!athlete) {
+                *error = QStringLiteral("--athlete: ") + why;
+                return std::nullopt;
+            }
+            options.profile = athlete->profile;
+            options.script = athlete->script;
+            options.learnMs = athlete->learnMs;
         } else if (name == QLatin1String("--scan")) {
             std::optional<int> scan;
-            ok = setInt(scan, name, *value, 1, 1000, error);
+            ok = setInt(scan, name, value, 1, 1000, error);
             options.scanResolution = scan;
         } else if (name == QLatin1String("--panel")) {
-            std::optional<int> lights;
-            ok = setInt(lights, name, *value, 32, 80, error) && (*lights == 32 || *lights == 80);
-            if (!ok)
-                *error = QStringLiteral("--panel takes 80 or 32, not '%1'").arg(*value);
-            else
-                options.panelLights = *lights;
+            if (value != QLatin1String("80") && value != QLatin1String("32")) {
+                *error = QStringLiteral("--panel takes 80 or 32, not '%1'").arg(value);
+                return std::nullopt;
+            }
+            options.panelLights = value.toInt();
         }
         if (!ok)
             return std::nullopt;
@@ -262,20 +164,23 @@ std::optional<RunOptions> parseRunOptions(const QStringList& args, QString* erro
 namespace kez {
 
 std::optional<AthleteProfile> parseAthleteProfile(const QString& value, QString* error) {
-    RunOptions options;
-    if (!parseAthlete(value, options, error))
+    QString why;
+    const std::optional<AthleteOptions> athlete = parseAthleteOptions(value, &why);
+    if (!athlete) {
+        *error = QStringLiteral("--athlete: ") + why;
         return std::nullopt;
-    if (options.script) {
+    }
+    if (athlete->script) {
         *error = QStringLiteral("--athlete takes a drawn athlete here (rt=MEAN,sd=...), not a script");
         return std::nullopt;
     }
-    if (options.learnMs) {
+    if (athlete->learnMs) {
         // Learning counts the client's stored tests of the protocol, which a program's runs
         // (several protocols in one sitting) do not have one of.
         *error = QStringLiteral("--athlete: learn= is taken by kezctl run only");
         return std::nullopt;
     }
-    return options.profile;
+    return athlete->profile;
 }
 
 QString clientLoadFailure(const QString& clientId, const QString& databaseError) {

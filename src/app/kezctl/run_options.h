@@ -59,7 +59,9 @@ inline constexpr const char* RunUsage =
     "                  [--athlete rt=MEAN,sd=SPREAD,miss=P,nogo=P,wrong=P,seed=N,left=MS,right=MS,upper=MS,"
     "lower=MS,\n"
     "                   learn=MS | --athlete script=600,500,-,800]\n"
-    "                  [--scan MS] [--panel 80|32] [--no-save] [--virtual-time] [--json] [--root DIR]";
+    "                  [--scan MS] [--panel 80|32] [--no-save] [--virtual-time] [--json] [--root DIR]\n"
+    "  --json prints the run's own layout \"kez-run/1\" (the grid's times as numbers, the athlete's true\n"
+    "  times; man kezctl, JSON OUTPUT); the stored test is kezctl export --test ID --json";
 
 // Empty with a one-line reason in *error on bad arguments.
 std::optional<RunOptions> parseRunOptions(const QStringList& args, QString* error);

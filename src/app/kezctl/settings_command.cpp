@@ -2,7 +2,7 @@
 // Shows every field of the settings record, or changes fields of the settings file without
 // starting the trainer (an installer or a clinic's administrator preparing a station).
 
-#include "subcommands.h"
+#include "command_arguments.h"
 
 #include "data/database.h"
 #include "exit_codes.h"
@@ -23,48 +23,6 @@ using namespace kez;
 
 constexpr const char* Usage = "usage: kezctl settings [--root DIR] [--set NAME=VALUE ...]\n"
                               "refused (exit 3): --set while a trainer runs on the same root";
-
-struct Request {
-    QString root;
-    QStringList assignments;
-};
-
-// Parses the arguments; an exit code when the command must stop here.
-std::optional<int> parseArguments(const QStringList& args, Request& request) {
-    bool setting = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            standardOutput() << Usage << '\n';
-            return 0;
-        }
-        if (arg == QLatin1String("--root") || arg.startsWith(QLatin1String("--root="))) {
-            if (arg.startsWith(QLatin1String("--root="))) {
-                request.root = arg.mid(7);
-            } else if (i + 1 < args.size()) {
-                request.root = args[++i];
-            } else {
-                standardError() << "kezctl settings: --root needs a folder\n" << Usage << '\n';
-                return 2;
-            }
-        } else if (arg == QLatin1String("--set")) {
-            setting = true;
-        } else if (arg.startsWith(QLatin1String("--set="))) {
-            setting = true;
-            request.assignments << arg.mid(6);
-        } else if (setting && !arg.startsWith(QLatin1String("--"))) {
-            request.assignments << arg;
-        } else {
-            standardError() << "kezctl settings: unknown argument '" << arg << "'\n" << Usage << '\n';
-            return 2;
-        }
-    }
-    if (setting && request.assignments.isEmpty()) {
-        standardError() << "kezctl settings: --set needs at least one NAME=VALUE\n" << Usage << '\n';
-        return 2;
-    }
-    return std::nullopt;
-}
 
 // Where the record comes from: what the trainer would start with.
 enum class Source { File, MissingFile, WrongSize, Unreadable };
@@ -222,17 +180,17 @@ int changeSettings(const RootFolder& root, const SettingsFile& file, const QStri
 }
 
 int settingsCommand(const QStringList& args) {
-    Request request;
-    if (const std::optional<int> exitCode = parseArguments(args, request))
-        return *exitCode;
-    const RootFolder root = request.root.isEmpty() ? RootFolder::fromEnvironment()
-                                                   : RootFolder(QDir(request.root).absolutePath());
+    const CommandLine line = CommandLine::read(args, {{rootOption(), CommandOption::values("--set")}});
+    if (const auto code = answeredEarly(line, "settings", Usage))
+        return *code;
+    const RootFolder root = commandRootFolder(line);
     const SettingsFile file(root.settingsFile());
-    if (request.assignments.isEmpty())
+    if (!line.has(QStringLiteral("--set")))
         return showSettings(file);
-    return changeSettings(root, file, request.assignments);
+    return changeSettings(root, file, line.values(QStringLiteral("--set")));
 }
 
-KEZ_SUBCOMMAND("settings", "show the settings, or change them with --set NAME=VALUE ...", settingsCommand);
+KEZ_SUBCOMMAND("settings", "show the settings, or change them with --set NAME=VALUE ...", settingsCommand,
+               ::kez::Refuses);
 
 } // namespace settings_command

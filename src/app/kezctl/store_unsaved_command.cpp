@@ -1,12 +1,13 @@
 // kezctl store-unsaved: stores the tests `kezctl run` finished but could not store, oldest
-// first, each with the time it ended; a stored test's file is removed, and the first test
-// that still cannot be stored stops the command with the database's reason. A file that cannot
-// be read, or whose test is impossible (kept_test_check.h), is named with the reason and left
-// where it is, and the files behind it are stored all the same (exit code 1 at the end). A file
-// whose test is stored already (a run cut short between the commit and the removal) is removed.
+// first, each with the time it ended; a stored test's file is removed. A file that cannot be
+// read, whose test is impossible (kept_test_check.h), or that the database refuses for its own
+// values, is named with the reason and left where it is, and the files behind it are stored all
+// the same (exit code 1 at the end). A database that cannot take tests now (away, locked, full)
+// stops the command at the file it was storing: that is no fault of the file, and it and the
+// files behind it wait for the next try. A file whose test is stored already (a run cut short
+// between the commit and the removal) is removed.
 
-#include "command_root.h"
-#include "exit_codes.h"
+#include "command_arguments.h"
 #include "keeping/kept_test_check.h"
 #include "keeping/unsaved_tests.h"
 #include "subcommands.h"
@@ -33,24 +34,10 @@ constexpr const char* Usage =
     "refused (exit 3): while a trainer runs on the same root (it stores them itself)";
 
 int storeUnsaved(const QStringList& args) {
-    QString rootOption;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
-            standardOutput() << Usage << '\n';
-            return ExitDone;
-        }
-        bool missingRoot = false;
-        const bool isRoot = takeRootOption(args, &i, &rootOption, &missingRoot);
-        if (!isRoot || missingRoot) {
-            standardError() << "kezctl store-unsaved: "
-                            << (isRoot ? QStringLiteral("--root needs a folder")
-                                       : QStringLiteral("unknown argument '%1'").arg(args[i]))
-                            << '\n'
-                            << Usage << '\n';
-            return ExitBadArguments;
-        }
-    }
-    const RootFolder root = commandRootFolder(rootOption);
+    const CommandLine line = CommandLine::read(args, {{rootOption()}});
+    if (const auto code = answeredEarly(line, "store-unsaved", Usage))
+        return *code;
+    const RootFolder root = commandRootFolder(line);
     const QDir folder(unsavedTestsFolder(root));
     const QStringList files = folder.entryList({QStringLiteral("test-*.json")}, QDir::Files, QDir::Name);
     if (files.isEmpty()) {
@@ -61,9 +48,9 @@ int storeUnsaved(const QStringList& args) {
     // well would store them twice.
     TrainerLock lock(root);
     if (!lock.tryHold() && lock.heldElsewhere()) {
-        standardError()
-            << "kezctl store-unsaved: a trainer runs on this station and stores the kept tests itself "
-               "with its next test or when it closes; nothing was stored.\n";
+        standardError() << "kezctl store-unsaved: " << lock.failureText()
+                        << "; it stores the kept tests itself with its next test or when it closes. "
+                           "Nothing was stored.\n";
         return ExitRefused;
     }
     QString error;
@@ -89,40 +76,44 @@ int storeUnsaved(const QStringList& args) {
         return stream;
     };
     countDone(0);
+    const qint64 now = ToUnixSeconds(QDateTime::currentDateTime());
     for (qsizetype index = 0; index < files.size(); countDone(++index)) {
         const QString& name = files[index];
-        QFile file(folder.filePath(name));
-        std::optional<CompletedTest> test;
-        if (file.open(QIODevice::ReadOnly)) {
-            test = unsavedTestFromJson(file.readAll(), &error);
-            file.close();
-        } else {
-            error = file.errorString();
-        }
+        const QString path = folder.filePath(name);
+        // The database cannot take tests now: no fault of this file, which waits with the rest.
+        auto stopHere = [&](const QString& reason) {
+            say(standardError()) << "kezctl store-unsaved: " << name
+                                 << " was NOT stored: " << reason.simplified() << "\nIt and the "
+                                 << files.size() - index - 1
+                                 << " kept file(s) after it wait for the next try.\n";
+            return 1;
+        };
+        QString why;
+        std::optional<CompletedTest> test = readKeptTestFile(path, &why);
         if (test) {
             QString databaseError;
-            error = keptTestRefusal(*test, data, ToUnixSeconds(QDateTime::currentDateTime()), &databaseError);
-            if (!databaseError.isEmpty()) {
-                say(standardError()) << "kezctl store-unsaved: " << name
-                                     << " was NOT stored: " << databaseError.simplified() << '\n';
-                return 1;
-            }
-            if (!error.isEmpty())
+            why = keptTestRefusal(*test, data, now, &databaseError);
+            if (!databaseError.isEmpty())
+                return stopHere(databaseError);
+            if (!why.isEmpty())
                 test.reset();
         }
-        if (!test) {
-            say(standardError()) << "kezctl store-unsaved: " << name << " is left alone: " << error << '\n';
+        SaveOutcome outcome;
+        if (test) {
+            outcome = data.saveTest(*test, test->endedSeconds);
+            if (!outcome.saved && !outcome.refused)
+                return stopHere(outcome.error);
+            if (!outcome.saved)
+                why = QStringLiteral("the database refuses it: ") + outcome.error.simplified();
+        }
+        if (!outcome.saved) {
+            say(standardError()) << "kezctl store-unsaved: " << name << " is left alone: " << why << '\n';
             ++leftAlone;
             continue;
         }
-        const SaveOutcome outcome = data.saveTest(*test, test->endedSeconds);
-        if (!outcome.saved) {
-            say(standardError()) << "kezctl store-unsaved: " << name
-                                 << " was NOT stored: " << outcome.error.simplified() << '\n';
-            return 1;
-        }
         const QString stored = outcome.alreadyStored ? QStringLiteral("was stored already as test %1")
                                                      : QStringLiteral("stored as test %1");
+        QFile file(path);
         if (!file.remove())
             say(standardError()) << "kezctl store-unsaved: " << name << ' ' << stored.arg(outcome.testId)
                                  << ", but could not be removed (" << file.errorString() << "); remove it.\n";
@@ -140,6 +131,6 @@ int storeUnsaved(const QStringList& args) {
 }
 
 KEZ_SUBCOMMAND("store-unsaved", "store the tests kezctl run kept because the database refused them",
-               storeUnsaved);
+               storeUnsaved, ::kez::Refuses);
 
 } // namespace store_unsaved_command

@@ -1,10 +1,9 @@
 // kezctl tests [--client ID] [--mode 0..7] [--since YYYY-MM-DD] [--csv | --json] [--root DIR]
 // Lists stored tests with their summary: a readable table, the CSV of the trainer's settings,
-// or a JSON array in the layout documented in README.md (without the steps).
+// or a JSON array in the layout documented in README.md and kezctl(1) (without the steps).
 
-#include "command_root.h"
+#include "command_arguments.h"
 #include "display_width.h"
-#include "subcommands.h"
 
 #include "data/database.h"
 #include "data/unix_time.h"
@@ -17,7 +16,6 @@
 #include <QDate>
 #include <QDir>
 #include <QRegularExpression>
-#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -27,7 +25,7 @@ constexpr const char* Usage =
     "usage: kezctl tests [--client ID] [--mode 0..7] [--since YYYY-MM-DD] [--csv | --json] [--root DIR]\n"
     "  --since takes a local date: tests stored from its midnight (local time) on are listed\n"
     "  the table and --csv show the local time of saving as YYYY-MM-DD HH:MM:SS and numbers as the\n"
-    "  results window does (85.714); --json keeps the stored values whole (README.md)";
+    "  results window does (85.714); --json keeps the stored values whole (man kezctl, JSON OUTPUT)";
 const QString Connection = QStringLiteral("kezctl_tests");
 // Output is handed to the system in blocks of this size, not a call per test.
 constexpr qsizetype OutputBlock = 256 * 1024;
@@ -52,70 +50,57 @@ QString tableLine(const QStringList& cells) {
 int listTests(const QStringList& args) {
     using namespace kez;
     StoredTestListing listing;
-    QString root;
-    enum class Format { Table, Csv, Json } format = Format::Table;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        bool ok = false;
-        if (arg == QLatin1String("--client")) {
-            const qint64 id = hasValue ? args[++i].toLongLong(&ok) : 0;
-            if (!ok || id <= 0)
-                return fail(QStringLiteral("--client needs a client id (a positive whole number)\n") + Usage,
-                            2);
-            listing.clientId = id;
-        } else if (arg == QLatin1String("--mode")) {
-            const int mode = hasValue ? args[++i].toInt(&ok) : -1;
-            if (!ok || mode < 0 || mode > 7)
-                return fail(QStringLiteral("--mode needs a test mode code from 0 to 7\n") + Usage, 2);
-            listing.mode = mode;
-        } else if (arg == QLatin1String("--since")) {
-            // Exactly a date: an ISO time after it would be dropped without a word, and a date
-            // with trailing words is a typo rather than a bound.
-            static const QRegularExpression dateOnly(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-            const QString text = hasValue ? args[++i] : QString();
-            const QDate date =
-                dateOnly.match(text).hasMatch() ? QDate::fromString(text, Qt::ISODate) : QDate();
-            if (!date.isValid())
-                return fail(QStringLiteral("--since needs a date as YYYY-MM-DD\n") + Usage, 2);
-            // Stored times are local wall-clock seconds, so the local midnight is the bound.
-            listing.createdFrom = ToUnixSeconds(QDateTime(date, QTime(0, 0)));
-        } else if (arg == QLatin1String("--csv")) {
-            format = Format::Csv;
-        } else if (arg == QLatin1String("--json")) {
-            format = Format::Json;
-        } else if (arg == QLatin1String("--root")) {
-            if (!hasValue)
-                return fail(QStringLiteral("--root needs a folder\n") + Usage, 2);
-            root = args[++i];
-        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            standardOutput() << Usage << '\n';
-            return 0;
-        } else {
-            return fail(QStringLiteral("unknown argument '%1'\n").arg(arg) + Usage, 2);
-        }
+    const CommandLine line =
+        CommandLine::read(args, {{CommandOption::value("--client"), CommandOption::value("--mode"),
+                                  CommandOption::value("--since"), CommandOption::flag("--csv"),
+                                  CommandOption::flag("--json"), rootOption()},
+                                 {{QStringLiteral("--csv"), QStringLiteral("--json")}}});
+    if (const auto code = answeredEarly(line, "tests", Usage))
+        return *code;
+    if (line.has(QStringLiteral("--client"))) {
+        const auto id = positiveId(line.value(QStringLiteral("--client")));
+        if (!id)
+            return badArguments(
+                "tests", QStringLiteral("--client needs a client id (a positive whole number)"), Usage);
+        listing.clientId = *id;
     }
+    if (line.has(QStringLiteral("--mode"))) {
+        bool ok = false;
+        const int mode = line.value(QStringLiteral("--mode")).toInt(&ok);
+        if (!ok || mode < 0 || mode > 7)
+            return badArguments("tests", QStringLiteral("--mode needs a test mode code from 0 to 7"), Usage);
+        listing.mode = mode;
+    }
+    if (line.has(QStringLiteral("--since"))) {
+        // Exactly a date: an ISO time after it would be dropped without a word, and a date
+        // with trailing words is a typo rather than a bound.
+        static const QRegularExpression dateOnly(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+        const QString text = line.value(QStringLiteral("--since"));
+        const QDate date = dateOnly.match(text).hasMatch() ? QDate::fromString(text, Qt::ISODate) : QDate();
+        if (!date.isValid())
+            return badArguments("tests", QStringLiteral("--since needs a date as YYYY-MM-DD"), Usage);
+        // Stored times are local wall-clock seconds, so the local midnight is the bound.
+        listing.createdFrom = ToUnixSeconds(QDateTime(date, QTime(0, 0)));
+    }
+    enum class Format { Table, Csv, Json } format = Format::Table;
+    if (line.has(QStringLiteral("--csv")))
+        format = Format::Csv;
+    else if (line.has(QStringLiteral("--json")))
+        format = Format::Json;
 
-    const RootFolder folder = commandRootFolder(root);
+    const RootFolder folder = commandRootFolder(line);
     QString error;
     if (!openDatabase(Connection, folder.databaseFile(), &error).isOpen())
         return fail(error);
     // Each page is written as it is read: memory stays flat however many tests there are,
     // and no statement stays open while the output is written (a bench can save meanwhile).
-    // The text goes out as UTF-8 bytes in blocks, the same bytes the text stream would write.
-    standardOutput().flush();
+    // The text goes out as UTF-8 bytes in blocks, the same bytes the text stream would write;
+    // whether they all arrived is checked once the command ends.
     QByteArray out;
     auto writeOut = [&out] {
-        std::fwrite(out.constData(), 1, std::size_t(out.size()), stdout);
+        writeStandardOutput(out);
         out.truncate(0);
     };
-    // Whether everything written so far reached the output (a full disk refuses it).
-    auto outputWhole = [&writeOut] {
-        writeOut();
-        return std::fflush(stdout) == 0 && !std::ferror(stdout);
-    };
-    const QString notWritten =
-        QStringLiteral("the listing could not be written whole to its output (is the disk full?)");
     qint64 count = 0;
     std::function<void(const ListedTest&)> write;
     JsonTextWriter json(out);
@@ -152,7 +137,7 @@ int listTests(const QStringList& args) {
     closeDatabase(Connection);
     if (!error.isEmpty()) {
         // What was written stays written; the message and the exit code say it is not whole.
-        outputWhole();
+        writeOut();
         return fail(error);
     }
     if (format == Format::Json) {
@@ -161,8 +146,7 @@ int listTests(const QStringList& args) {
         json.endArray();
     } else if (format == Format::Table)
         out += QByteArray::number(count) + (count == 1 ? " test\n" : " tests\n");
-    if (!outputWhole())
-        return fail(notWritten);
+    writeOut();
     return 0;
 }
 

@@ -3,8 +3,7 @@
 // virtual panel, quiet and with every core busy, with the priority the timers ran at and a
 // verdict.
 
-#include "command_root.h"
-#include "subcommands.h"
+#include "command_arguments.h"
 
 #include "settings/root_folder.h"
 #include "settings/settings_file.h"
@@ -50,8 +49,8 @@ void printTable(const TimingCheckReport& report, QTextStream& out) {
                 : QStringLiteral("not held: %1").arg(report.idleStateRequest->detail))
         << '\n';
     out << "Strike poll every " << report.scanMs << " ms\n\n";
-    out << "             |  pacing error (ms)      |  strike error (ms)      | timers\n";
-    out << "load  wait   |  median     p99     max |  median     p99     max | CPU ms/s\n";
+    out << "             |  pacing error (ms)      |  strike error (ms)      | timers   | late  | margin\n";
+    out << "load  wait   |  median     p99     max |  median     p99     max | CPU ms/s | wakes |     ms\n";
     for (const TimingCheckRound& round : report.rounds) {
         out << (round.busy ? "busy  " : "idle  ") << (round.awakeWait ? "awake  | " : "sleep  | ");
         if (!round.finished) {
@@ -59,47 +58,42 @@ void printTable(const TimingCheckReport& report, QTextStream& out) {
             continue;
         }
         out << figures(round.pacingMs, 3) << " | " << figures(round.strikeMs, 0) << " | "
-            << QString::number(round.timerCpuMsPerS, 'f', 2).rightJustified(8) << '\n';
+            << QString::number(round.timerCpuMsPerS, 'f', 2).rightJustified(8) << " | "
+            << QString::number(round.lateWakes).rightJustified(5) << " | "
+            << QString::number(round.awakeMarginMs, 'f', 3).rightJustified(6) << '\n';
     }
     out << "(sleep: the step timer sleeps to each deadline; awake: it wakes a margin early and waits "
-           "awake, as in a test; the verdict judges the awake rounds)\n";
+           "awake, as in a test, the margin learnt from its wake-ups; late wakes: steps whose timer "
+           "came back after the step's time; the verdict judges the awake rounds)\n";
     out << "\nVerdict: " << verdictName(report.verdict) << ". " << report.verdictText << '\n';
 }
 
 int timingCheck(const QStringList& args) {
-    bool json = false;
+    const CommandLine line =
+        CommandLine::read(args, {{CommandOption::flag("--json"), CommandOption::value("--scan"),
+                                  CommandOption::value("--seconds"), rootOption()}});
+    if (const auto code = answeredEarly(line, "timing-check", Usage))
+        return *code;
+    const bool json = line.has(QStringLiteral("--json"));
     std::optional<int> scan;
     int seconds = 10;
-    QString rootOption;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        bool missingRoot = false;
-        if (takeRootOption(args, &i, &rootOption, &missingRoot)) {
-            if (missingRoot)
-                return usageError(QStringLiteral("--root needs a folder"));
-        } else if (arg == QLatin1String("--json")) {
-            json = true;
-        } else if (arg == QLatin1String("--scan") || arg == QLatin1String("--seconds")) {
-            bool ok = false;
-            const int value = i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
-            if (!ok || value <= 0 || value > 600)
-                return usageError(QStringLiteral("%1 takes a whole number from 1 to 600").arg(arg));
-            ++i;
-            if (arg == QLatin1String("--scan"))
-                scan = value;
-            else
-                seconds = value;
-        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            standardOutput() << Usage << '\n';
-            return 0;
-        } else {
-            return usageError(QStringLiteral("unknown argument '%1'").arg(arg));
-        }
+    for (const QString& name : {QStringLiteral("--scan"), QStringLiteral("--seconds")}) {
+        if (!line.has(name))
+            continue;
+        bool ok = false;
+        const int value = line.value(name).toInt(&ok);
+        if (!ok || value <= 0 || value > 600)
+            return usageError(QStringLiteral("%1 takes a whole number from 1 to 600, not '%2'")
+                                  .arg(name, line.value(name)));
+        if (name == QLatin1String("--scan"))
+            scan = value;
+        else
+            seconds = value;
     }
     if (!scan) {
         // The poll period the trainer uses: the settings file as it stands, or the default.
         SettingsRecord settings;
-        SettingsFile(commandRootFolder(rootOption).settingsFile()).read(settings);
+        SettingsFile(commandRootFolder(line).settingsFile()).read(settings);
         scan = std::max(1, static_cast<int>(settings.ScanResolution));
     }
     if (!json)
@@ -122,6 +116,6 @@ int timingCheck(const QStringList& args) {
 
 KEZ_SUBCOMMAND("timing-check",
                "measure the trainer's timing on this machine (pacing and strike error, priority, verdict)",
-               timingCheck);
+               timingCheck, ::kez::Refuses);
 
 } // namespace timing_check_command

@@ -8,8 +8,14 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimeZone>
+#include <optional>
 
 namespace kez {
+
+QString databaseErrorText(const QSqlError& error) {
+    const QString text = error.databaseText().trimmed();
+    return text.isEmpty() ? error.text().trimmed() : text;
+}
 
 namespace {
 
@@ -23,26 +29,47 @@ QSqlDatabase forget(const QString& connectionName, QSqlDatabase& db) {
     return QSqlDatabase();
 }
 
+// SQLite's result codes for a database another connection holds: busy and locked.
+bool isHeldByAnother(const QSqlError& error) {
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6") ||
+           databaseErrorText(error).contains(QLatin1String("locked"), Qt::CaseInsensitive);
+}
+
+QString lockedFileText(const QString& file) {
+    return QCoreApplication::translate(
+               "kez::Database", "The database file %1 is in use by another program that holds it locked; "
+                                "try again when that program has finished (the file is not harmed).")
+        .arg(file);
+}
+
 // What to do about a database file that exists and cannot be used. Installing again is never
 // the advice: install-db --force replaces the station's tests with an empty database.
-QString adviceForFile(const QString& file, const QString& sqliteText) {
+QString adviceForFile(const QString& file, const QSqlError& error) {
+    // SQLite's "database is locked" says no more than this sentence does.
+    if (isHeldByAnother(error))
+        return lockedFileText(file);
+    const QString sqliteText = databaseErrorText(error);
     const QString lower = sqliteText.toLower();
-    if (lower.contains(QLatin1String("locked")) || lower.contains(QLatin1String("busy")))
+    // SQLite says "not a database" of a file that is not SQLite's at all (another file put at
+    // its place) and of one whose first page is damaged: either way it may be the station's.
+    if (lower.contains(QLatin1String("not a database")))
         return QCoreApplication::translate(
                    "kez::Database",
-                   "%1 (%2) is in use by another program that holds it locked; try again when "
-                   "it has finished (the file is not harmed).")
+                   "%1: the file %2 is not a database the trainer can read: it is damaged, or another file "
+                   "was put at its place. If it holds this station's tests, restore it from a backup; "
+                   "otherwise move it away, and a new database can be made there. Do not install a new "
+                   "one over it, that would lose this station's tests.")
             .arg(sqliteText.trimmed(), file);
-    if (lower.contains(QLatin1String("not a database")) || lower.contains(QLatin1String("malformed")) ||
-        lower.contains(QLatin1String("corrupt")))
+    if (lower.contains(QLatin1String("malformed")) || lower.contains(QLatin1String("corrupt")))
         return QCoreApplication::translate(
                    "kez::Database", "%1: the database file %2 is damaged. Restore it from a backup; do "
                                     "not install a new one over it, that would lose this station's tests.")
-            .arg(sqliteText.trimmed(), file);
+            .arg(sqliteText, file);
     return QCoreApplication::translate("kez::Database",
                                        "%1: the database file %2 cannot be used; check that it may be read "
                                        "and written and that its disk is mounted.")
-        .arg(sqliteText.trimmed(), file);
+        .arg(sqliteText, file);
 }
 
 // A station file installed before a table beside `tests` existed (the kept tests' identities,
@@ -70,7 +97,7 @@ void addTablesBesideTests(QSqlDatabase db) {
 }
 
 QSqlDatabase openSqliteFile(const QString& connectionName, const QString& file, QString* error) {
-    if (!QFileInfo(file).isFile()) {
+    if (!QFileInfo::exists(file)) {
         if (error)
             *error = QCoreApplication::translate(
                          "kez::Database",
@@ -78,23 +105,29 @@ QSqlDatabase openSqliteFile(const QString& connectionName, const QString& file, 
                          .arg(file);
         return QSqlDatabase();
     }
+    // Something else at its place (a folder) is not missing: it is never installed over.
+    if (!QFileInfo(file).isFile()) {
+        if (error)
+            *error = adviceForFile(file, QStringLiteral("not a file"));
+        return QSqlDatabase();
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(file);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    QString fault;
+    std::optional<QSqlError> fault;
     if (!db.open()) {
-        fault = db.lastError().text();
+        fault = db.lastError();
     } else {
         // SQLite reads the file only at the first statement: read the schema now, so a file
         // that is no database (or cannot be read) is found here, with SQLite's own text, and
         // not once per window that later reads from it.
         QSqlQuery probe(db);
         if (!probe.exec(QStringLiteral("select count(*) from sqlite_master;")))
-            fault = probe.lastError().text();
+            fault = probe.lastError();
     }
-    if (!fault.isEmpty()) {
+    if (fault) {
         if (error)
-            *error = adviceForFile(file, fault);
+            *error = adviceForFile(file, *fault);
         return forget(connectionName, db);
     }
     addTablesBesideTests(db);
@@ -125,6 +158,12 @@ bool serverConnectionAlive(QSqlDatabase db) {
 }
 
 } // namespace
+
+QString databaseFailureText(const QSqlDatabase& db, const QSqlError& error) {
+    if (db.driverName() != ServerDriver && isHeldByAnother(error))
+        return lockedFileText(db.databaseName());
+    return databaseErrorText(error);
+}
 
 QSqlDatabase openServerDatabase(const QString& connectionName, const DatabaseServerConfig& config,
                                 bool requireSchema, QString* error) {
@@ -216,9 +255,9 @@ Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db)) {
         QSqlQuery again(m_db);
         m_started = again.exec(beginWrite);
         if (!m_started)
-            m_error = again.lastError().text();
+            m_error = databaseFailureText(m_db, again.lastError());
     } else if (!m_started) {
-        m_error = begin.lastError().text();
+        m_error = databaseFailureText(m_db, begin.lastError());
     }
 }
 
@@ -234,7 +273,7 @@ bool Transaction::commit() {
         return false;
     QSqlQuery commit(m_db);
     if (!commit.exec(QStringLiteral("COMMIT"))) {
-        m_error = commit.lastError().text();
+        m_error = databaseFailureText(m_db, commit.lastError());
         return false;
     }
     m_done = true;

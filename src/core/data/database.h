@@ -5,9 +5,19 @@
 #include <QSqlDatabase>
 #include <QString>
 
+class QSqlError;
+
 namespace kez {
 
 class DatabaseServerConfig;
+
+// A failure in the database's own words, once: SQLite's or the server's text ("database is
+// locked"), without Qt's words glued after it ("Unable to execute statement").
+QString databaseErrorText(const QSqlError& error);
+
+// A failed statement on `db` as the operator reads it: one sentence naming the file and what to
+// do when another program holds the SQLite file locked, the database's own words otherwise.
+QString databaseFailureText(const QSqlDatabase& db, const QSqlError& error);
 
 // Opens (or returns the already open) connection `connectionName` to the database of the root
 // folder that holds `file` (<root>/kez database/kez.db). When that station is configured for a
@@ -43,7 +53,7 @@ public:
 
     bool started() const { return m_started; }
     bool commit();
-    // The database's text for the last failure of begin or commit.
+    // What the operator reads of the last failure of begin or commit (see databaseFailureText).
     QString errorText() const { return m_error; }
 
 private:

@@ -1,5 +1,6 @@
 #include "data/installation_rows.h"
 
+#include "data/database.h"
 #include "data/protocol_parameters.h"
 
 #include <QRegularExpression>
@@ -19,8 +20,7 @@ bool isPlainName(const QString& name) {
 } // namespace
 
 QString databaseText(const QSqlQuery& query) {
-    const QSqlError e = query.lastError();
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText().trimmed();
+    return databaseErrorText(query.lastError());
 }
 
 bool writeReferenceTable(QSqlDatabase db, const ReferenceTable& table, qint64 installTime,

@@ -114,6 +114,21 @@ qint64 SqlDialect::insertedId(QSqlQuery& query) const {
     return query.lastInsertId().toLongLong();
 }
 
+bool SqlDialect::refusesValues(const QSqlError& error) const {
+    const QString code = error.nativeErrorCode();
+    if (isServer()) {
+        // SQLSTATE: class 22 a data exception (a text where a number belongs, a number out of
+        // range), class 23 a broken constraint, P0001 a trigger's RAISE EXCEPTION.
+        return code.startsWith(QLatin1String("22")) || code.startsWith(QLatin1String("23")) ||
+               code == QLatin1String("P0001");
+    }
+    // SQLite's primary result code (an extended code carries it in its low byte): TOOBIG (18),
+    // CONSTRAINT (19, also a trigger's RAISE(ABORT)) and MISMATCH (20).
+    bool ok = false;
+    const int primary = code.toInt(&ok) & 0xff;
+    return ok && (primary == 18 || primary == 19 || primary == 20);
+}
+
 QString SqlDialect::beginWrite() const {
     return isServer() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
 }

@@ -6,6 +6,7 @@
 // is one more case in this file instead of an edit in every query.
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -63,6 +64,13 @@ public:
     QString insertWithNewId(const QString& table, const QString& idColumn, int valueCount) const;
     // The id of the row the query just inserted (0 when none).
     qint64 insertedId(QSqlQuery& query) const;
+
+    // Whether a failed insert or update was refused for the values it carries: a value of the
+    // wrong type or out of range, a constraint, or a trigger that refuses the row. The same
+    // values are refused again however often they are tried. Any other failure (a database that
+    // cannot be reached, is locked, full or read-only, a table that is missing) lies with the
+    // database, and the same values may well go in once it is mended.
+    bool refusesValues(const QSqlError& error) const;
 
     // Starts a writing transaction. SQLite: BEGIN IMMEDIATE takes the write lock up front, so
     // a second bench waits on the busy timeout there instead of failing half-way through.

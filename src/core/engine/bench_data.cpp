@@ -36,7 +36,7 @@ bool selectById(QSqlQuery& query, const QString& sql, qint64 id, QString* error)
             return true;
     }
     if (error)
-        *error = query.lastError().text();
+        *error = databaseErrorText(query.lastError());
     return false;
 }
 
@@ -51,10 +51,10 @@ std::optional<qint64> storedKeptTest(QSqlDatabase db, const QString& keptId, QSt
     query.prepare(QStringLiteral("select test_UNID from kept_tests where kept_ID = ?"));
     query.addBindValue(keptId);
     if (!query.exec()) {
-        *error = QCoreApplication::translate("kez::SqlBenchData",
-                                             "The table of kept tests cannot be read (a server installed before "
-                                             "it existed gets it with kezctl install-db --server): %1")
-                     .arg(query.lastError().text());
+        *error = QCoreApplication::translate(
+                     "kez::SqlBenchData", "The table of kept tests cannot be read (a server installed before "
+                                          "it existed gets it with kezctl install-db --server): %1")
+                     .arg(databaseFailureText(db, query.lastError()));
         return std::nullopt;
     }
     return query.next() ? std::optional<qint64>(query.value(0).toLongLong()) : std::optional<qint64>(0);
@@ -67,7 +67,7 @@ bool recordKeptTest(QSqlDatabase db, const QString& keptId, qint64 testId, QStri
     query.addBindValue(testId);
     if (query.exec())
         return true;
-    *error = query.lastError().text();
+    *error = databaseFailureText(db, query.lastError());
     return false;
 }
 
@@ -130,6 +130,28 @@ std::optional<QString> SqlBenchData::readClientName(const QString& clientId, QSt
            query.value(QStringLiteral("client_LASTNAME")).toString();
 }
 
+std::optional<bool> SqlBenchData::batchExists(int batchId, QString* error) {
+    QSqlQuery query(connection(m_connectionName));
+    if (!selectById(query, QStringLiteral("select batch_UNID from batch where batch_UNID = ?;"), batchId,
+                    error))
+        return std::nullopt;
+    return query.next();
+}
+
+std::optional<qint64> SqlBenchData::storedTestCount(const QString& clientId, const QString& protocolId,
+                                                    QString* error) {
+    QSqlQuery query(connection(m_connectionName));
+    query.prepare(QStringLiteral("select count(*) from tests where client_UNID = ? and protocol_UNID = ?"));
+    query.addBindValue(clientId.toLongLong());
+    query.addBindValue(protocolId.toLongLong());
+    if (!query.exec() || !query.next()) {
+        if (error)
+            *error = databaseErrorText(query.lastError());
+        return std::nullopt;
+    }
+    return query.value(0).toLongLong();
+}
+
 SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSeconds) {
     SaveOutcome outcome;
     QSqlDatabase db = connection(m_connectionName);
@@ -138,6 +160,11 @@ SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSec
         outcome.error = QCoreApplication::translate("kez::SqlBenchData", "The database is not open.");
         return outcome;
     }
+    // The statements outlive the transaction: a refused statement's transaction is rolled back
+    // before its prepared statement is freed (the server frees nothing inside an aborted one).
+    QSqlQuery insertTest(db);
+    QSqlQuery insertResult(db);
+    QSqlQuery recordStation(db);
     Transaction transaction(db);
     if (!transaction.started()) {
         outcome.error = transaction.errorText();
@@ -184,24 +211,23 @@ SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSec
         0,
     };
     const SqlDialect dialect = SqlDialect::of(db);
-    QSqlQuery insertTest(db);
     if (!insertTest.prepare(
             dialect.insertWithNewId(QStringLiteral("tests"), QStringLiteral("test_UNID"), 30))) {
-        outcome.error = insertTest.lastError().text();
+        outcome.error = databaseFailureText(db, insertTest.lastError());
         return outcome;
     }
     for (const QVariant& value : values)
         insertTest.addBindValue(value);
     if (!insertTest.exec()) {
-        outcome.error = insertTest.lastError().text();
+        outcome.error = databaseFailureText(db, insertTest.lastError());
+        outcome.refused = dialect.refusesValues(insertTest.lastError());
         return outcome;
     }
     const qint64 testId = dialect.insertedId(insertTest);
 
-    QSqlQuery insertResult(db);
     if (!insertResult.prepare(
             dialect.insertWithNewId(QStringLiteral("results"), QStringLiteral("result_UNID"), 6))) {
-        outcome.error = insertResult.lastError().text();
+        outcome.error = databaseFailureText(db, insertResult.lastError());
         return outcome;
     }
     for (const StepResult& result : test.results) {
@@ -212,21 +238,21 @@ SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSec
         insertResult.addBindValue(result.time1);
         insertResult.addBindValue(result.time2);
         if (!insertResult.exec()) {
-            outcome.error = insertResult.lastError().text();
+            outcome.error = databaseFailureText(db, insertResult.lastError());
+            outcome.refused = dialect.refusesValues(insertResult.lastError());
             return outcome;
         }
     }
     // On a server shared by several stations, which station stored the test, in the same
     // transaction (SQLite: the file is the station's own, and there is nothing to record).
     if (const QString station = dialect.recordStation(); !station.isEmpty()) {
-        QSqlQuery recordStation(db);
         if (!recordStation.prepare(station)) {
-            outcome.error = recordStation.lastError().text();
+            outcome.error = databaseFailureText(db, recordStation.lastError());
             return outcome;
         }
         recordStation.addBindValue(testId);
         if (!recordStation.exec()) {
-            outcome.error = recordStation.lastError().text();
+            outcome.error = databaseFailureText(db, recordStation.lastError());
             return outcome;
         }
     }

@@ -27,6 +27,12 @@ struct SaveOutcome {
     // A kept test whose identity the database holds already: nothing was written, and testId is
     // the test stored earlier (a save cut short between its commit and the removal of its file).
     bool alreadyStored = false;
+    // The database refused the test's own values (see SqlDialect::refusesValues): trying it again
+    // stores nothing, whereas a database that is away or locked may take it later.
+    bool refused = false;
+    // A refused test that is safe in a kept file, left there for the operator to look at: the
+    // save queue lets go of it, so it never holds up the tests behind it (UnsavedTestKeeper).
+    bool setAside = false;
 };
 
 class SqlBenchData final : public BenchData {
@@ -35,12 +41,18 @@ public:
 
     std::optional<ProtocolRecord> readProtocol(const QString& protocolId, QString* error) override;
     std::optional<QString> readClientName(const QString& clientId, QString* error) override;
+    // Whether `batch` holds the row; empty, with *error set, when it could not be read.
+    std::optional<bool> batchExists(int batchId, QString* error);
 
     // Writes the `tests` row and one `results` row per step in one transaction; the test id
     // comes from the insert itself. On any failure nothing is stored. A kept test (keptId set)
     // records its identity in the same transaction, and one whose identity is stored already
     // is not stored again (see SaveOutcome::alreadyStored).
     SaveOutcome saveTest(const CompletedTest& test, qint64 creationSeconds);
+
+    // How many tests of the protocol the client has stored (the practice a simulated athlete
+    // that learns has had). Empty, with the database's text in *error, when it cannot be read.
+    std::optional<qint64> storedTestCount(const QString& clientId, const QString& protocolId, QString* error);
 
 private:
     QString m_connectionName;

@@ -180,6 +180,7 @@ void RunEngine::stopLocked() {
     setBenchEnabledLocked(true);
     m_stepTimer->setEnabled(false);
     m_stepTimer->setAwakeWait(false);
+    m_stepTimer->setIdleStateRequest(false);
     m_countInTimer->setEnabled(false);
     m_afterCountIn = nullptr;
     m_phase = Phase::Idle;
@@ -195,6 +196,9 @@ void RunEngine::setTouchBoard(TouchBoardSession* session) {
 }
 
 void RunEngine::startTest(std::function<void()> afterCountIn) {
+    // Asked for now, when the command applies its timers on its own thread: opening the device
+    // is file work, which never runs on a tick (the first step may follow the count-in's last).
+    m_stepTimer->setIdleStateRequest(true);
     m_panel.resetPanelLink(mode().lightKind == LightKind::Simultaneous);
     m_runBoard = m_touchBoard;
     m_delay.restart(m_runBoard ? m_runBoard->testStarting() : 0);
@@ -521,6 +525,7 @@ void RunEngine::endRunCommon() {
     m_panel.allLightsOff();
     m_stepTimer->setEnabled(false);
     m_stepTimer->setAwakeWait(false);
+    m_stepTimer->setIdleStateRequest(false);
     m_pollTimer->setEnabled(false);
     setBenchEnabledLocked(true);
     m_phase = Phase::Idle;

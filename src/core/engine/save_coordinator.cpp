@@ -96,19 +96,32 @@ bool SaveCoordinator::retryUnsavedQuietly() {
 }
 
 bool SaveCoordinator::storeWaiting(QString* error) {
+    QStringList setAside;
+    bool stored = true;
     while (!m_unsaved.empty()) {
-        if (!store(m_unsaved.front(), error)) {
+        const SaveOutcome outcome = store(m_unsaved.front());
+        if (outcome.setAside) {
+            // The database refuses this test whatever is tried; it waits in its file for the
+            // operator, and the tests behind it go on.
+            setAside << outcome.error;
+        } else if (!outcome.saved) {
+            *error = outcome.error;
             m_notKept = 0;
             if (m_keepUnsaved)
                 for (const CompletedTest& waiting : m_unsaved)
                     m_notKept += m_keepUnsaved(waiting) ? 0 : 1;
-            reportUnsavedCount();
-            return false;
+            stored = false;
+            break;
         }
         m_unsaved.erase(m_unsaved.begin());
     }
     reportUnsavedCount();
-    return true;
+    // Told once the queue is settled, so that a window showing the message finds it so.
+    for (const QString& reason : setAside)
+        emit saveFailed(BenchMessage{tr("The test was not saved; nothing was written to the database.") +
+                                         QLatin1Char('\n') + reason,
+                                     tr("Saving The Test Failed")});
+    return stored;
 }
 
 void SaveCoordinator::reportUnsavedCount() {
@@ -119,16 +132,14 @@ void SaveCoordinator::reportUnsavedCount() {
     emit unsavedCountChanged(m_reportedUnsaved);
 }
 
-bool SaveCoordinator::store(const CompletedTest& test, QString* error) {
-    const SaveOutcome outcome = m_save(test);
-    if (!outcome.saved) {
-        *error = outcome.error;
-        return false;
-    }
+SaveOutcome SaveCoordinator::store(const CompletedTest& test) {
+    SaveOutcome outcome = m_save(test);
+    if (!outcome.saved)
+        return outcome;
     emit testSaved(outcome.testId, test);
     if (m_benchNumber == 1)
         emit peerCommand(8, 1);
-    return true;
+    return outcome;
 }
 
 void SaveCoordinator::announceFailure(const QString& error, bool closing) {

@@ -11,7 +11,9 @@
 //
 // A test whose save fails is not dropped: it is kept (in memory) and tried again, oldest first,
 // before the next test is saved and when the bench closes, so a passing fault (a locked or
-// briefly unwritable database) costs no test.
+// briefly unwritable database) costs no test. Only a test the database refuses for its own
+// values, once it is safe in a file (SaveOutcome::setAside), leaves the queue: it would
+// otherwise hold up every test behind it for ever.
 
 #include "bench_data.h"
 #include "bench_model.h"
@@ -86,10 +88,11 @@ signals:
 
 private:
     void saveNow(const CompletedTest& test);
-    // One attempt; false (nothing announced) when it failed, with the reason in *error.
-    bool store(const CompletedTest& test, QString* error);
+    // One attempt, announcing a stored test (nothing else).
+    SaveOutcome store(const CompletedTest& test);
     void announceFailure(const QString& error, bool closing = false);
     // Stores the waiting tests, oldest first; false (each waiting test kept) at the first failure.
+    // A test the save sets aside (SaveOutcome::setAside) leaves the queue and is announced.
     bool storeWaiting(QString* error);
     void commitIfPeerSaved();
     void setArmed(std::optional<CompletedTest> test);

@@ -42,6 +42,11 @@ void TimerSwitch::setAwakeWait(bool awake) {
     m_wanted.awake = awake;
 }
 
+void TimerSwitch::setIdleStateRequest(bool held) {
+    std::lock_guard lock(m_wantedMutex);
+    m_wanted.idleStateRequest = held;
+}
+
 bool TimerSwitch::apply() {
     // Mark the work first, then try to do it: an applier that is busy re-checks the mark
     // after it lets go, so no request is lost and no thread ever waits for another here
@@ -65,6 +70,8 @@ bool TimerSwitch::apply() {
                 else
                     disableLeft = true;
             }
+            if (wanted.idleStateRequest != m_applied.idleStateRequest)
+                m_timer->setIdleStateRequest(wanted.idleStateRequest);
             if (wanted.awake != m_applied.awake)
                 m_timer->setAwakeWait(wanted.awake);
             if (wanted.restarts != m_applied.restarts)

@@ -34,6 +34,10 @@ public:
     // Whether the real timer waits the last stretch before each deadline awake (see
     // PeriodicTimer::setAwakeWait): on only while a test runs.
     void setAwakeWait(bool awake);
+    // Whether the real timer holds the idle-state request (PeriodicTimer::setIdleStateRequest):
+    // from a test's start (the command that starts it, so the device is opened on that
+    // command's thread and never from a tick) to its end.
+    void setIdleStateRequest(bool held);
     bool enabled() const { return m_enabled; }
     int interval() const { return m_interval; }
 
@@ -49,6 +53,7 @@ private:
         int interval = 0;
         std::uint64_t restarts = 0;
         bool awake = false;
+        bool idleStateRequest = false;
     };
 
     std::unique_ptr<PeriodicTimer> m_timer;

@@ -16,12 +16,21 @@ QJsonValue orNull(const std::optional<int>& value) {
     return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
 }
 
+QJsonValue typicalErrorSourceKey(TypicalErrorSource source) {
+    return source == TypicalErrorSource::Clinic ? QStringLiteral("clinic") : QStringLiteral("client");
+}
+
 // The figures that follow from the series, with or without a test's own keys.
 void insertSeriesFigures(QJsonObject& object, const ChangeFigures* f) {
     const bool enough = f && f->enoughTests();
     object.insert(QStringLiteral("series_tests"),
                   f ? QJsonValue(f->seriesTests) : QJsonValue(QJsonValue::Null));
     object.insert(QStringLiteral("typical_error_ms"), orNull(f ? f->typicalErrorMs : std::nullopt));
+    object.insert(QStringLiteral("te_source"),
+                  enough ? typicalErrorSourceKey(*f->typicalErrorSource) : QJsonValue(QJsonValue::Null));
+    object.insert(QStringLiteral("df"),
+                  enough ? QJsonValue(*f->degreesOfFreedom) : QJsonValue(QJsonValue::Null));
+    object.insert(QStringLiteral("threshold_ms"), orNull(f ? f->thresholdMs : std::nullopt));
     object.insert(QStringLiteral("mdc95_ms"), orNull(f ? f->mdc95Ms : std::nullopt));
     object.insert(QStringLiteral("baseline_ms"), orNull(f ? f->baselineMs : std::nullopt));
     QJsonArray baseline;
@@ -35,11 +44,21 @@ void insertSeriesFigures(QJsonObject& object, const ChangeFigures* f) {
     object.insert(QStringLiteral("change_percent"), orNull(f ? f->changePercent : std::nullopt));
     object.insert(QStringLiteral("real"), enough ? QJsonValue(f->real) : QJsonValue(QJsonValue::Null));
     object.insert(QStringLiteral("faster"), enough ? QJsonValue(f->faster) : QJsonValue(QJsonValue::Null));
+    object.insert(QStringLiteral("learning"),
+                  enough ? QJsonValue(f->learning) : QJsonValue(QJsonValue::Null));
     object.insert(QStringLiteral("recent_shift_ms"), orNull(f ? f->recentShiftMs : std::nullopt));
     object.insert(QStringLiteral("settled"), f ? QJsonValue(f->settled) : QJsonValue(QJsonValue::Null));
 }
 
 } // namespace
+
+void insertClientStanding(QJsonObject& object, const std::optional<ClientStanding>& client) {
+    object.insert(QStringLiteral("client_median_ms"), client ? QJsonValue(client->medianMs) : QJsonValue());
+    object.insert(QStringLiteral("client_median_tests"), client ? QJsonValue(client->tests) : QJsonValue());
+    object.insert(QStringLiteral("other_clients"), client ? QJsonValue(client->otherClients) : QJsonValue());
+    object.insert(QStringLiteral("client_faster_than_percent"),
+                  orNull(client ? client->fasterThanPercent : std::nullopt));
+}
 
 QJsonValue seriesExclusionKey(SeriesExclusion exclusion) {
     switch (exclusion) {
@@ -91,6 +110,7 @@ QJsonObject standingJson(const TestStanding& standing) {
     QJsonObject clinic;
     clinic.insert(QStringLiteral("clients"), standing.norms.clients());
     clinic.insert(QStringLiteral("faster_than_percent"), orNull(standing.fasterThanPercent));
+    insertClientStanding(clinic, standing.client);
     object.insert(QStringLiteral("clinic"), clinic);
     return object;
 }

@@ -54,10 +54,60 @@ std::optional<std::vector<SeriesPoint>> ChangeReader::seriesPoints(qint64 client
     return points;
 }
 
+namespace {
+
+QString pooledSeriesStatement() {
+    // A series' spread of differences about its own mean difference after its n-th test is
+    // v(n) = Σ d² - S² / (n - 1), S = the last minus the first test (Σ d), and v(2) = 0. What the
+    // n-th test adds, v(n) - v(n - 1), follows from that test's own d, S and n alone:
+    // d² - S² / (n - 1) + (S - d)² / (n - 2). So one pass over each client's tests in series
+    // order gives every test's addition, and their running sum over the protocol in the order of
+    // saving gives the pooled spread at every time of saving (tests saved in the same second
+    // count together). Only the client's rows come back. Values become doubles before any
+    // arithmetic: the server divides integers as integers.
+    return QStringLiteral(
+               "with steps as (select client_UNID as c, test_UNID as id, test_CREATION as t, "
+               "cast(test_RT_AVE as double precision) as x, "
+               "row_number() over w as n, "
+               "cast(test_RT_AVE as double precision) - lag(cast(test_RT_AVE as double precision)) over w as "
+               "d, "
+               "cast(test_RT_AVE as double precision) - first_value(cast(test_RT_AVE as double precision)) "
+               "over w as s "
+               "from tests where protocol_UNID = ? and %1 "
+               "window w as (partition by client_UNID order by test_CREATION, test_UNID)), "
+               "pooled as (select c, id, t, x, "
+               "sum(case when n >= 3 then d * d - s * s / (n - 1) + (s - d) * (s - d) / (n - 2) else 0 end) "
+               "over (order by t) as ss, "
+               "sum(case when n >= 3 then 1 else 0 end) over (order by t) as df, "
+               "sum(case when n = 3 then 2 when n > 3 then 1 else 0 end) over (order by t) as pairs "
+               "from steps) "
+               "select id, t, x, ss, df, pairs from pooled where c = ? order by t, id")
+        .arg(seriesCondition());
+}
+
+} // namespace
+
+std::optional<std::vector<SeriesPoint>> ChangeReader::pooledSeriesPoints(qint64 clientId, qint64 protocolId,
+                                                                         QString* error) const {
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    const QString failure = execBound(query, {pooledSeriesStatement(), {protocolId, clientId}});
+    if (!failure.isEmpty())
+        return failed<std::vector<SeriesPoint>>(error, failure);
+    std::vector<SeriesPoint> points;
+    while (query.next()) {
+        SeriesPoint point{query.value(0).toLongLong(), query.value(1).toLongLong(), query.value(2).toDouble(),
+                          PooledVariation{query.value(3).toDouble(), query.value(4).toLongLong(),
+                                          query.value(5).toLongLong()}};
+        points.push_back(point);
+    }
+    return points;
+}
+
 std::optional<SeriesChange> ChangeReader::series(qint64 clientId, qint64 protocolId,
                                                  const std::vector<qint64>& baselineTests,
                                                  QString* error) const {
-    auto points = seriesPoints(clientId, protocolId, error);
+    auto points = pooledSeriesPoints(clientId, protocolId, error);
     if (!points)
         return std::nullopt;
     SeriesChange series;
@@ -136,14 +186,19 @@ std::optional<TestStanding> ChangeReader::standing(qint64 testId, const Standing
     }
     standing.exclusionText = seriesExclusionText(standing.exclusion);
     const bool inSeries = standing.exclusion == SeriesExclusion::None;
+    std::vector<double> seriesValues; // the client's series up to the test
     if (inSeries) {
         const auto series =
             this->series(standing.clientId, standing.protocolId, options.baselineTests, error);
         if (!series)
             return std::nullopt;
-        if (const ChangeFigures* figures = series->find(testId)) {
-            standing.change = *figures;
-            standing.changeTexts = changeTexts(*figures);
+        for (const ChangeFigures& figures : series->tests) {
+            seriesValues.push_back(figures.rtAve);
+            if (figures.testId == testId) {
+                standing.change = figures;
+                standing.changeTexts = changeTexts(figures);
+                break;
+            }
         }
     }
     const auto norms = this->norms(standing.protocolId, options.norms, error);
@@ -152,8 +207,9 @@ std::optional<TestStanding> ChangeReader::standing(qint64 testId, const Standing
     standing.norms = *norms;
     // A test outside the series is not compared: its time was not made under the same conditions.
     if (inSeries) {
+        standing.client = clientStanding(*norms, standing.clientId, std::move(seriesValues));
         standing.fasterThanPercent = norms->fasterThanPercent(standing.rtAve);
-        standing.normTexts = normTexts(*norms, standing.rtAve);
+        standing.normTexts = normTexts(*norms, standing.rtAve, *standing.client);
     } else {
         standing.normTexts = normTexts(*norms);
     }

@@ -4,6 +4,9 @@
 // one, and a test's whole standing (its row, its series, its protocol's norms) three.
 //
 // The windows call standing(): one call gives a test's figures with every text they show.
+//
+// A series' statement also pools the protocol's other series (real_change.h): the protocol's
+// tests are grouped in the database and only the client's rows come back.
 
 #include "insights/change_texts.h"
 #include "insights/clinic_norms.h"
@@ -41,9 +44,13 @@ struct TestStanding {
     qint64 protocolId = 0;
     double rtAve = 0;
     SeriesExclusion exclusion = SeriesExclusion::None;
-    std::optional<ChangeFigures> change;     // when the test belongs to its client's series
-    ClinicNorms norms;                       // its protocol's clients that pass the filter
-    std::optional<double> fasterThanPercent; // in a series, with enough clients
+    std::optional<ChangeFigures> change; // when the test belongs to its client's series
+    ClinicNorms norms;                   // its protocol's clients that pass the filter
+    // In a series: the client's median over the series up to the test among the other clients.
+    std::optional<ClientStanding> client;
+    // In a series, with enough clients: the test's own RT Ave among all the norms' clients, its
+    // client counted among them (the single test's figure).
+    std::optional<double> fasterThanPercent;
 
     // What a window shows. A test outside any series has `exclusionText` and the norms'
     // percentiles only (its time is not compared with the clinic).
@@ -59,6 +66,10 @@ public:
     // The series' tests in series order. Empty on failure, with the database's text in *error.
     std::optional<std::vector<SeriesPoint>> seriesPoints(qint64 clientId, qint64 protocolId,
                                                          QString* error) const;
+    // The same with the protocol's pooled variation at each test's time of saving, in one
+    // statement that groups the protocol's series in the database.
+    std::optional<std::vector<SeriesPoint>> pooledSeriesPoints(qint64 clientId, qint64 protocolId,
+                                                               QString* error) const;
     // The series with its figures; `baselineTests` as for changeAlongSeries (a named test that
     // is not in the series is an error).
     std::optional<SeriesChange> series(qint64 clientId, qint64 protocolId,

@@ -27,6 +27,21 @@ QString roundedPercent(double percent, bool withSign) {
     return signedText(rounded, QString::number(rounded, 'f', 1), withSign);
 }
 
+QString changeInWords(double changeMs, const std::optional<double>& changePercent) {
+    const QString ms = roundedMs(std::abs(changeMs));
+    const QString percent = changePercent ? roundedPercent(*changePercent, true) : QString();
+    // The words follow the rounded figure: a change under half a millisecond is none.
+    if (ms == QLatin1String("0"))
+        return QCoreApplication::translate("kez::RealChange", "no change (0 ms)");
+    if (changeMs < 0)
+        return percent.isEmpty() ? QCoreApplication::translate("kez::RealChange", "faster by %1 ms").arg(ms)
+                                 : QCoreApplication::translate("kez::RealChange", "faster by %1 ms (%2 %)")
+                                       .arg(ms, percent);
+    return percent.isEmpty()
+               ? QCoreApplication::translate("kez::RealChange", "slower by %1 ms").arg(ms)
+               : QCoreApplication::translate("kez::RealChange", "slower by %1 ms (%2 %)").arg(ms, percent);
+}
+
 ChangeTexts changeTexts(const ChangeFigures& f) {
     ChangeTexts texts;
     texts.settling = f.settled
@@ -38,23 +53,34 @@ ChangeTexts changeTexts(const ChangeFigures& f) {
         texts.summary = texts.verdict;
         return texts;
     }
-    texts.change = QCoreApplication::translate("kez::RealChange", "Change against the baseline: %1 ms (%2%)")
-                       .arg(roundedMs(*f.changeMs, true), roundedPercent(*f.changePercent, true));
-    texts.verdict = f.real ? QCoreApplication::translate("kez::RealChange", "real change")
-                           : QCoreApplication::translate("kez::RealChange", "within normal variation");
-    texts.summary =
-        QCoreApplication::translate("kez::RealChange", "Change against the baseline: %1 ms (%2%): %3")
-            .arg(roundedMs(*f.changeMs, true), roundedPercent(*f.changePercent, true), texts.verdict);
+    const QString words = changeInWords(*f.changeMs, f.changePercent);
+    texts.change =
+        QCoreApplication::translate("kez::RealChange", "Change against the baseline: %1").arg(words);
+    texts.verdict = f.learning
+                        ? QCoreApplication::translate("kez::RealChange", "faster, possibly still learning")
+                    : f.real ? QCoreApplication::translate("kez::RealChange", "real change")
+                             : QCoreApplication::translate("kez::RealChange", "within normal variation");
+    texts.summary = QCoreApplication::translate("kez::RealChange", "Change against the baseline: %1: %2")
+                        .arg(words, texts.verdict);
     QStringList ids;
     for (const qint64 id : f.baselineTestIds)
         ids << QString::number(id);
     texts.baseline = QCoreApplication::translate("kez::RealChange", "Baseline: %1 ms (mean of tests %2)")
                          .arg(roundedMs(*f.baselineMs), ids.join(QStringLiteral(", ")));
-    texts.band = QCoreApplication::translate("kez::RealChange", "Normal variation: %1 to %2 ms")
-                     .arg(roundedMs(*f.baselineMs - *f.mdc95Ms), roundedMs(*f.baselineMs + *f.mdc95Ms));
+    texts.band =
+        QCoreApplication::translate("kez::RealChange", "Normal variation: %1 to %2 ms")
+            .arg(roundedMs(*f.baselineMs - *f.thresholdMs), roundedMs(*f.baselineMs + *f.thresholdMs));
+    const QString source =
+        f.typicalErrorSource == TypicalErrorSource::Clinic
+            ? QCoreApplication::translate("kez::RealChange", "from %1 pairs of this clinic's tests (df %2)")
+                  .arg(f.typicalErrorPairs)
+                  .arg(*f.degreesOfFreedom)
+            : QCoreApplication::translate("kez::RealChange", "from this client's %1 tests (df %2)")
+                  .arg(f.seriesTests)
+                  .arg(*f.degreesOfFreedom);
     texts.noise =
-        QCoreApplication::translate("kez::RealChange", "Typical error: %1 ms; smallest real change: %2 ms")
-            .arg(roundedMs(*f.typicalErrorMs), roundedMs(*f.mdc95Ms));
+        QCoreApplication::translate("kez::RealChange", "Typical error: %1 ms %2; smallest real change: %3 ms")
+            .arg(roundedMs(*f.typicalErrorMs), source, roundedMs(*f.thresholdMs));
     return texts;
 }
 
@@ -73,26 +99,41 @@ QString seriesExclusionText(SeriesExclusion exclusion) {
     return {};
 }
 
-NormTexts normTexts(const ClinicNorms& norms, const std::optional<double>& rtAve) {
+NormTexts normTexts(const ClinicNorms& norms, const std::optional<double>& rtAve,
+                    const std::optional<ClientStanding>& client) {
     NormTexts texts;
+    const QString tooFew =
+        QCoreApplication::translate("kez::RealChange", "too few clients for norms (%1)").arg(norms.clients());
     if (!norms.enoughClients()) {
-        texts.percentiles = QCoreApplication::translate("kez::RealChange", "too few clients for norms (%1)")
-                                .arg(norms.clients());
+        texts.percentiles = tooFew;
         if (rtAve)
-            texts.fasterThan = texts.percentiles;
-        return texts;
+            texts.testAlone = tooFew;
+    } else {
+        QStringList values;
+        for (const double p : NormPercentiles)
+            values << roundedMs(*norms.percentile(p));
+        texts.percentiles =
+            QCoreApplication::translate(
+                "kez::RealChange",
+                "Clinic norms (n = %1): P10 %2 ms, P25 %3 ms, P50 %4 ms, P75 %5 ms, P90 %6 ms")
+                .arg(QString::number(norms.clients()), values[0], values[1], values[2], values[3], values[4]);
+        if (rtAve)
+            texts.testAlone =
+                QCoreApplication::translate(
+                    "kez::RealChange", "This test alone: faster than %1 % of the clinic's clients (n = %2)")
+                    .arg(roundedPercent(*norms.fasterThanPercent(*rtAve)), QString::number(norms.clients()));
     }
-    QStringList values;
-    for (const double p : NormPercentiles)
-        values << roundedMs(*norms.percentile(p));
-    texts.percentiles =
-        QCoreApplication::translate(
-            "kez::RealChange", "Clinic norms (n = %1): P10 %2 ms, P25 %3 ms, P50 %4 ms, P75 %5 ms, P90 %6 ms")
-            .arg(QString::number(norms.clients()), values[0], values[1], values[2], values[3], values[4]);
-    if (rtAve)
+    if (client) {
         texts.fasterThan =
-            QCoreApplication::translate("kez::RealChange", "Faster than %1% of the clinic's clients (n = %2)")
-                .arg(roundedPercent(*norms.fasterThanPercent(*rtAve)), QString::number(norms.clients()));
+            client->fasterThanPercent
+                ? QCoreApplication::translate(
+                      "kez::RealChange", "Faster than %1 % of the clinic's %2 other clients (this client's "
+                                         "median %3 ms over %4 tests)")
+                      .arg(roundedPercent(*client->fasterThanPercent), QString::number(client->otherClients),
+                           roundedMs(client->medianMs), QString::number(client->tests))
+                : QCoreApplication::translate("kez::RealChange", "too few other clients to compare with (%1)")
+                      .arg(client->otherClients);
+    }
     return texts;
 }
 

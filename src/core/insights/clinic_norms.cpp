@@ -54,6 +54,28 @@ std::optional<double> ClinicNorms::fasterThanPercent(double rtAve) const {
     return 100.0 * (greater + equal / 2) / double(clients());
 }
 
+ClinicNorms ClinicNorms::without(qint64 clientId) const {
+    ClinicNorms others;
+    for (std::size_t i = 0; i < clientValues.size(); ++i) {
+        if (clientIds[i] != clientId) {
+            others.clientValues.push_back(clientValues[i]);
+            others.clientIds.push_back(clientIds[i]);
+        }
+    }
+    return others;
+}
+
+ClientStanding clientStanding(const ClinicNorms& norms, qint64 clientId, std::vector<double> seriesValues) {
+    ClientStanding standing;
+    standing.tests = int(seriesValues.size());
+    standing.medianMs = medianOf(std::move(seriesValues));
+    const ClinicNorms others = norms.without(clientId);
+    standing.otherClients = others.clients();
+    if (standing.tests > 0)
+        standing.fasterThanPercent = others.fasterThanPercent(standing.medianMs);
+    return standing;
+}
+
 ClinicNorms clinicNorms(const std::vector<NormTest>& tests, const NormFilter& filter) {
     std::map<qint64, std::vector<double>> byClient;
     for (const NormTest& test : tests) {
@@ -68,11 +90,18 @@ ClinicNorms clinicNorms(const std::vector<NormTest>& tests, const NormFilter& fi
         }
         byClient[test.clientId].push_back(test.rtAve);
     }
-    ClinicNorms norms;
-    norms.clientValues.reserve(byClient.size());
+    std::vector<std::pair<double, qint64>> medians;
+    medians.reserve(byClient.size());
     for (auto& [client, values] : byClient)
-        norms.clientValues.push_back(medianOf(std::move(values)));
-    std::sort(norms.clientValues.begin(), norms.clientValues.end());
+        medians.emplace_back(medianOf(std::move(values)), client);
+    std::sort(medians.begin(), medians.end());
+    ClinicNorms norms;
+    norms.clientValues.reserve(medians.size());
+    norms.clientIds.reserve(medians.size());
+    for (const auto& [value, client] : medians) {
+        norms.clientValues.push_back(value);
+        norms.clientIds.push_back(client);
+    }
     return norms;
 }
 

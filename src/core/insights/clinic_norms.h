@@ -33,6 +33,7 @@ struct NormFilter {
 
 struct ClinicNorms {
     std::vector<double> clientValues; // one per client, ascending
+    std::vector<qint64> clientIds;    // the client of each value
 
     int clients() const { return int(clientValues.size()); }
     bool enoughClients() const { return clients() >= MinimumNormClients; }
@@ -42,7 +43,23 @@ struct ClinicNorms {
     // 100 x (client values greater than `rtAve` + half those equal to it) / n: the share of the
     // clinic's clients this time is faster than. Absent with too few clients.
     std::optional<double> fasterThanPercent(double rtAve) const;
+    // The norms of the other clients: these without `clientId`'s value.
+    ClinicNorms without(qint64 clientId) const;
 };
+
+// A client's place among the clinic's other clients: the client's own median RT Ave over its
+// series against the other clients' medians, so that one good or bad day does not make it.
+struct ClientStanding {
+    double medianMs = 0;  // the client's median RT Ave over its series (up to the judged test)
+    int tests = 0;        // the tests that median is taken over
+    int otherClients = 0; // the clients it is compared with
+    // 100 x (other clients' values greater than the median + half those equal) / their number;
+    // absent with fewer than MinimumNormClients other clients.
+    std::optional<double> fasterThanPercent;
+};
+
+// `seriesValues`: the RT Aves of the client's series up to the judged test.
+ClientStanding clientStanding(const ClinicNorms& norms, qint64 clientId, std::vector<double> seriesValues);
 
 // The percentiles every norm states.
 inline constexpr double NormPercentiles[] = {0.10, 0.25, 0.50, 0.75, 0.90};

@@ -1,10 +1,40 @@
 #include "insights/real_change.h"
 
+#include "insights/student_t.h"
+
 #include <algorithm>
 #include <cmath>
 #include <tuple>
 
 namespace kez {
+
+double PooledVariationBuilder::Series::spread() const {
+    if (tests < TypicalErrorMinimumTests)
+        return 0;
+    const double sum = last - first;
+    return squares - sum * sum / double(tests - 1);
+}
+
+void PooledVariationBuilder::add(qint64 clientId, double rtAve) {
+    Series& series = m_series[clientId];
+    const double before = series.spread();
+    if (series.tests == 0) {
+        series.first = rtAve;
+    } else {
+        const double difference = rtAve - series.last;
+        series.squares += difference * difference;
+    }
+    series.last = rtAve;
+    ++series.tests;
+    m_variation.sumSquares += series.spread() - before;
+    if (series.tests == TypicalErrorMinimumTests) {
+        m_variation.df += 1;
+        m_variation.pairs += 2;
+    } else if (series.tests > TypicalErrorMinimumTests) {
+        m_variation.df += 1;
+        m_variation.pairs += 1;
+    }
+}
 
 SeriesExclusion seriesExclusionOf(const std::optional<qint64>& protocolModified,
                                   const std::optional<qint64>& batchId, const std::optional<double>& rtAve) {
@@ -40,6 +70,28 @@ double meanOf(const std::vector<SeriesPoint>& series, std::size_t first, std::si
     return sum / double(count);
 }
 
+// The typical error a test is judged with: the clinic's when it rests on enough differences,
+// else the client's own series up to the test.
+struct TypicalError {
+    double ms = 0;
+    TypicalErrorSource source = TypicalErrorSource::Client;
+    qint64 df = 0;
+    qint64 pairs = 0;
+};
+
+std::optional<TypicalError> typicalErrorAt(const SeriesPoint& point, int seriesTests, double ownSquares) {
+    if (point.clinic && point.clinic->df >= PooledMinimumDf) {
+        const double variance = std::max(0.0, point.clinic->sumSquares) / double(point.clinic->df);
+        return TypicalError{std::sqrt(variance / 2), TypicalErrorSource::Clinic, point.clinic->df,
+                            point.clinic->pairs};
+    }
+    if (seriesTests < TypicalErrorMinimumTests)
+        return std::nullopt;
+    const qint64 df = seriesTests - 2;
+    return TypicalError{std::sqrt(std::max(0.0, ownSquares) / double(df) / 2), TypicalErrorSource::Client, df,
+                        0};
+}
+
 } // namespace
 
 std::vector<ChangeFigures> changeAlongSeries(std::vector<SeriesPoint> series,
@@ -73,8 +125,8 @@ std::vector<ChangeFigures> changeAlongSeries(std::vector<SeriesPoint> series,
 
     std::vector<ChangeFigures> figures;
     figures.reserve(series.size());
-    // Welford's running mean and sum of squares of the consecutive differences: every prefix
-    // of the series in one pass, without the cancellation of summed squares.
+    // Welford's running mean and sum of squared deviations of the consecutive differences:
+    // every prefix of the series in one pass, without the cancellation of summed squares.
     double differenceMean = 0, differenceSquares = 0;
     for (std::size_t i = 0; i < series.size(); ++i) {
         ChangeFigures f;
@@ -89,21 +141,29 @@ std::vector<ChangeFigures> changeAlongSeries(std::vector<SeriesPoint> series,
             differenceMean += delta / count;
             differenceSquares += delta * (difference - differenceMean);
         }
-        if (f.seriesTests >= TypicalErrorMinimumTests) {
-            const double differenceCount = double(i);
-            const double sd = std::sqrt(std::max(0.0, differenceSquares / (differenceCount - 1)));
-            f.typicalErrorMs = sd / std::sqrt(2.0);
-            f.mdc95Ms = 1.96 * std::sqrt(2.0) * *f.typicalErrorMs;
+        const std::optional<TypicalError> error = typicalErrorAt(series[i], f.seriesTests, differenceSquares);
+        const bool hasBaseline = chosenBaseline || f.seriesTests >= DefaultBaselineTests;
+        if (f.seriesTests >= SettledMinimumTests)
+            f.recentShiftMs = meanOf(series, i - 2, 3) - meanOf(series, i - 5, 3);
+        if (error && f.recentShiftMs) {
+            const double limit = studentTQuantile(0.95, error->df) * error->ms * std::sqrt(2.0 / 3.0);
+            f.settled = std::abs(*f.recentShiftMs) < limit;
+        }
+        if (error && hasBaseline) {
+            f.typicalErrorMs = error->ms;
+            f.typicalErrorSource = error->source;
+            f.degreesOfFreedom = error->df;
+            f.typicalErrorPairs = error->pairs;
             f.baselineMs = chosenBaseline ? *chosenBaseline : meanOf(series, 0, DefaultBaselineTests);
             f.baselineTestIds = baselineIds;
+            const double k = double(baselineIds.size());
+            f.thresholdMs = studentTQuantile(0.975, error->df) * error->ms * std::sqrt(1 + 1 / k);
+            f.mdc95Ms = f.thresholdMs;
             f.changeMs = f.rtAve - *f.baselineMs;
             f.changePercent = 100.0 * *f.changeMs / *f.baselineMs;
-            f.real = std::abs(*f.changeMs) > *f.mdc95Ms;
             f.faster = *f.changeMs < 0;
-        }
-        if (f.seriesTests >= SettledMinimumTests) {
-            f.recentShiftMs = meanOf(series, i - 2, 3) - meanOf(series, i - 5, 3);
-            f.settled = std::abs(*f.recentShiftMs) < *f.mdc95Ms;
+            f.real = std::abs(*f.changeMs) > *f.thresholdMs;
+            f.learning = f.real && f.faster && !f.settled;
         }
         figures.push_back(std::move(f));
     }

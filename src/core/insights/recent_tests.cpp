@@ -1,11 +1,21 @@
 #include "insights/recent_tests.h"
 
 #include "data/bound_statement.h"
+#include "data/unix_time.h"
 #include "insights/change_reader.h"
 
 #include <QSqlQuery>
 
 namespace kez {
+
+QString recentTestDate(const std::vector<RecentTest>& tests, std::size_t index) {
+    const QDateTime created = FromUnixSeconds(tests[index].created);
+    for (std::size_t other = 0; other < tests.size(); ++other) {
+        if (other != index && FromUnixSeconds(tests[other].created).date() == created.date())
+            return created.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    }
+    return created.toString(QStringLiteral("yyyy-MM-dd"));
+}
 
 std::optional<RecentTests> readRecentTests(const QSqlDatabase& db, qint64 clientId, qint64 protocolId,
                                            int count, QString* error) {

@@ -27,6 +27,10 @@ struct RecentTests {
     std::optional<ChangeFigures> change;
 };
 
+// How the strip dates the test at `index`: its day ("2026-12-14"), and its time beside the day
+// ("2026-12-14 09:30") when another of `tests` was saved on the same day.
+QString recentTestDate(const std::vector<RecentTest>& tests, std::size_t index);
+
 // At most `count` tests. Empty on a database failure, with the database's text in *error.
 std::optional<RecentTests> readRecentTests(const QSqlDatabase& db, qint64 clientId, qint64 protocolId,
                                            int count, QString* error = nullptr);

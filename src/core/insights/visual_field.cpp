@@ -1,6 +1,5 @@
 #include "insights/visual_field.h"
 
-#include "insights/change_texts.h"
 #include "insights/median.h"
 
 #include "data/test_mode.h"
@@ -8,8 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
-#include <random>
 
 namespace kez {
 
@@ -35,8 +34,7 @@ bool cellOnLayout(const PanelLayout& layout, int q, int l, int* x, int* y) {
 }
 
 // Calls fn(x, y, time) for each Go step on a light of the layout, in stored order.
-template <typename Fn>
-void forEachGoCell(const FieldTest& test, const PanelLayout& layout, Fn fn) {
+template <typename Fn> void forEachGoCell(const FieldTest& test, const PanelLayout& layout, Fn fn) {
     for (const FieldStep& step : test.steps) {
         int x = 0, y = 0;
         if (step.noGo || !cellOnLayout(layout, step.q, step.l, &x, &y))
@@ -49,7 +47,7 @@ double meanOf(const std::vector<double>& values) {
     return std::accumulate(values.begin(), values.end(), 0.0) / double(values.size());
 }
 
-// Hits and misses of one region; the hit times are kept for the bootstrap.
+// Hits and misses of one region.
 struct RegionTimes {
     std::vector<double> hits;
     int misses = 0;
@@ -60,11 +58,12 @@ struct RegionTimes {
         else
             ++misses;
     }
+    int steps() const { return int(hits.size()) + misses; }
     FieldRegion figures() const {
         FieldRegion region;
         region.hits = int(hits.size());
         region.misses = misses;
-        region.steps = region.hits + misses;
+        region.steps = steps();
         if (!hits.empty()) {
             region.meanMs = meanOf(hits);
             region.medianMs = medianOf(hits);
@@ -73,98 +72,98 @@ struct RegionTimes {
     }
 };
 
-FieldInterval intervalOf(std::vector<double> resampled) {
-    std::sort(resampled.begin(), resampled.end());
-    return {quantileType7(resampled, 0.025), quantileType7(resampled, 0.975)};
-}
-
-// `count` values drawn with replacement from `values`, as a sum.
-double resampledSum(const std::vector<double>& values, std::size_t count, std::mt19937_64& random) {
-    double sum = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        sum += values[random() % values.size()];
-    return sum;
-}
-
-FieldAsymmetry asymmetryOf(const RegionTimes& first, const RegionTimes& second, std::mt19937_64& random) {
-    FieldAsymmetry asymmetry;
-    const FieldRegion a = first.figures();
-    const FieldRegion b = second.figures();
-    if (a.missRate() && b.missRate())
-        asymmetry.missRateDifference = *a.missRate() - *b.missRate();
-    if (!a.meanMs || !b.meanMs)
-        return asymmetry;
-    asymmetry.differenceMs = *a.meanMs - *b.meanMs;
-    if (first.hits.size() < 2 || second.hits.size() < 2)
-        return asymmetry; // too few to say how sure the difference is
-    std::vector<double> differences;
-    differences.reserve(FieldResamples);
-    for (int r = 0; r < FieldResamples; ++r) {
-        const double meanA = resampledSum(first.hits, first.hits.size(), random) / double(first.hits.size());
-        const double meanB = resampledSum(second.hits, second.hits.size(), random) / double(second.hits.size());
-        differences.push_back(meanA - meanB);
-    }
-    asymmetry.interval = intervalOf(std::move(differences));
-    asymmetry.marked =
-        asymmetry.interval->excludesZero() && std::abs(*asymmetry.differenceMs) >= MarkedAsymmetryMs;
-    return asymmetry;
-}
-
-// The least-squares slope of time against ring; nothing when every hit is in one ring.
-std::optional<double> slopeOf(const std::vector<std::vector<double>>& timesByRing) {
-    double n = 0, sumR = 0, sumT = 0;
-    for (std::size_t ring = 0; ring < timesByRing.size(); ++ring) {
-        for (const double t : timesByRing[ring]) {
-            n += 1;
-            sumR += double(ring);
-            sumT += t;
-        }
-    }
-    if (n < 2)
+std::optional<FieldVerdict> verdictIfGiven(const std::optional<FieldEstimate>& estimate, bool givesVerdicts) {
+    if (!estimate || !givesVerdicts)
         return std::nullopt;
-    const double meanR = sumR / n;
-    const double meanT = sumT / n;
-    double sxy = 0, sxx = 0;
-    for (std::size_t ring = 0; ring < timesByRing.size(); ++ring) {
-        for (const double t : timesByRing[ring]) {
-            sxy += (double(ring) - meanR) * (t - meanT);
-            sxx += (double(ring) - meanR) * (double(ring) - meanR);
-        }
-    }
-    if (sxx <= 0)
-        return std::nullopt;
-    return sxy / sxx;
+    return fieldVerdictOf(estimate->interval);
 }
 
-FieldTrend trendOf(const std::vector<RegionTimes>& rings, std::mt19937_64& random) {
-    std::vector<std::vector<double>> times;
-    for (const RegionTimes& ring : rings)
-        times.push_back(ring.hits);
+FieldDifference differenceOf(const std::optional<FieldEstimate>& effect, const SideFit& fit,
+                             const RegionTimes& first, const RegionTimes& second, bool givesVerdicts) {
+    FieldDifference difference;
+    if (int(first.hits.size()) < MinimumHitsPerHalf || int(second.hits.size()) < MinimumHitsPerHalf)
+        difference.gap = FieldGap::TooFewHits;
+    else if (fit.singular)
+        difference.gap = FieldGap::Singular;
+    else
+        difference.estimate = effect; // 16 hits or more: the fit has its degrees of freedom
+    difference.verdict = verdictIfGiven(difference.estimate, givesVerdicts);
+    return difference;
+}
+
+FieldMisses missesOf(const RegionTimes& first, const RegionTimes& second, bool givesVerdicts) {
+    FieldMisses misses;
+    misses.p = fisherExactTwoSided(first.misses, first.steps(), second.misses, second.steps());
+    if (!misses.p)
+        return misses;
+    // The rates compared crosswise, in whole numbers.
+    misses.firstHasMore =
+        std::int64_t(first.misses) * second.steps() > std::int64_t(second.misses) * first.steps();
+    misses.marked = givesVerdicts && *misses.p < MissSignificance;
+    return misses;
+}
+
+FieldTrend trendOf(const std::vector<RegionTimes>& rings, bool givesVerdicts) {
     FieldTrend trend;
-    trend.slopeMsPerRing = slopeOf(times);
-    if (!trend.slopeMsPerRing)
-        return trend;
-    std::vector<double> slopes;
-    slopes.reserve(FieldResamples);
-    std::vector<std::vector<double>> drawn(times.size());
-    for (int r = 0; r < FieldResamples; ++r) {
-        // Each ring keeps its number of hits, ring 0 first, so the slope always exists.
-        for (std::size_t ring = 0; ring < times.size(); ++ring) {
-            drawn[ring].clear();
-            for (std::size_t i = 0; i < times[ring].size(); ++i)
-                drawn[ring].push_back(times[ring][random() % times[ring].size()]);
-        }
-        slopes.push_back(*slopeOf(drawn));
+    std::vector<RingHit> hits;
+    int innermost = -1, outermost = -1;
+    for (int ring = 0; ring < int(rings.size()); ++ring) {
+        const std::vector<double>& times = rings[std::size_t(ring)].hits;
+        if (times.size() >= 2)
+            ++trend.ringsWithTwoHits;
+        if (times.empty())
+            continue;
+        if (innermost < 0)
+            innermost = ring;
+        outermost = ring;
+        for (const double time : times)
+            hits.push_back({ring, int(time)});
     }
-    trend.interval = intervalOf(std::move(slopes));
+    if (trend.ringsWithTwoHits < MinimumTrendRings)
+        return trend;
+    trend.slope = ringSlope(hits, TrendIntervalLevel);
+    trend.ringSpan = outermost - innermost;
+    if (trend.slope) {
+        const double span = trend.ringSpan;
+        const FieldEstimate& slope = *trend.slope;
+        trend.centreToEdge = FieldEstimate{slope.ms * span,
+                                           slope.standardErrorMs * span,
+                                           {slope.interval.low * span, slope.interval.high * span}};
+    }
+    trend.verdict = verdictIfGiven(trend.centreToEdge, givesVerdicts);
     return trend;
 }
 
-void hashBytes(std::uint64_t& hash, std::uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        hash ^= (value >> (8 * i)) & 0xFF;
-        hash *= 1099511628211ULL;
-    }
+bool isSelfPaced(const FieldTest& test) {
+    return testMode(test.modeCode).timingKind == TimingKind::SelfPaced;
+}
+
+// The test's Go steps gathered by region, and its hits for the fit.
+struct FieldSamples {
+    FieldGrid grid;
+    RegionTimes left, right, upper, lower;
+    std::array<RegionTimes, 4> quadrants;
+    std::vector<RegionTimes> rings;
+    std::vector<SideHit> sideHits;
+};
+
+FieldSamples samplesOf(const FieldTest& test) {
+    const PanelLayout layout = layoutOfPanel(test.panelType);
+    FieldSamples samples;
+    FieldGrid& grid = samples.grid;
+    grid = {layout.gridWidth(), layout.gridHeight(), layout.sections(), layout.lightsPerSection()};
+    samples.rings.resize(std::size_t(fieldRingOf(grid, 0, 0) + 1)); // a corner is on the outer ring
+    forEachGoCell(test, layout, [&](int x, int y, int time) {
+        const bool isLeft = 2 * x < grid.width;
+        const bool isUpper = 2 * y < grid.height;
+        (isLeft ? samples.left : samples.right).add(time);
+        (isUpper ? samples.upper : samples.lower).add(time);
+        samples.quadrants[(isUpper ? 0 : 2) + (isLeft ? 0 : 1)].add(time);
+        samples.rings[std::size_t(fieldRingOf(grid, x, y))].add(time);
+        if (time > 0)
+            samples.sideHits.push_back({isLeft, isUpper, time});
+    });
+    return samples;
 }
 
 } // namespace
@@ -190,107 +189,43 @@ int fieldRingOf(const FieldGrid& grid, int x, int y) {
     return int(std::lround(std::max(dx, dy) - 0.5));
 }
 
-std::uint64_t fieldSeed(const FieldTest& test) {
-    std::uint64_t hash = 14695981039346656037ULL;
-    hashBytes(hash, std::uint64_t(test.created), 8);
-    for (const FieldStep& step : test.steps) {
-        hashBytes(hash, std::uint32_t(step.q), 4);
-        hashBytes(hash, std::uint32_t(step.l), 4);
-        hashBytes(hash, std::uint32_t(step.time1), 4);
-        hashBytes(hash, std::uint32_t(step.time2), 4);
-    }
-    return hash;
-}
-
-double quantileType7(const std::vector<double>& sorted, double p) {
-    if (sorted.empty())
-        return 0;
-    const double h = double(sorted.size() - 1) * p;
-    const std::size_t low = std::size_t(std::floor(h));
-    if (low + 1 >= sorted.size())
-        return sorted.back();
-    return sorted[low] + (h - double(low)) * (sorted[low + 1] - sorted[low]);
+FieldVerdict fieldVerdictOf(const FieldInterval& interval) {
+    if (interval.low > ClearDifferenceMs || interval.high < -ClearDifferenceMs)
+        return FieldVerdict::Clear;
+    return interval.excludesZero() ? FieldVerdict::Possible : FieldVerdict::None;
 }
 
 VisualField analyseVisualField(const FieldTest& test) {
+    const FieldSamples samples = samplesOf(test);
     VisualField field;
-    const PanelLayout layout = layoutOfPanel(test.panelType);
-    const FieldGrid grid{layout.gridWidth(), layout.gridHeight(), layout.sections(), layout.lightsPerSection()};
-    field.width = grid.width;
-    field.height = grid.height;
-    field.includesReach = testMode(test.modeCode).timingKind == TimingKind::SelfPaced;
-    field.seed = fieldSeed(test);
-
-    const int ringCount = fieldRingOf(grid, 0, 0) + 1; // a corner is on the outer ring
-    RegionTimes left, right, upper, lower;
-    std::array<RegionTimes, 4> quadrants;
-    std::vector<RegionTimes> rings(static_cast<std::size_t>(ringCount));
-    forEachGoCell(test, layout, [&](int x, int y, int time) {
-        const bool isLeft = 2 * x < grid.width;
-        const bool isUpper = 2 * y < grid.height;
-        (isLeft ? left : right).add(time);
-        (isUpper ? upper : lower).add(time);
-        quadrants[(isUpper ? 0 : 2) + (isLeft ? 0 : 1)].add(time);
-        rings[std::size_t(fieldRingOf(grid, x, y))].add(time);
-    });
-    field.left = left.figures();
-    field.right = right.figures();
-    field.upper = upper.figures();
-    field.lower = lower.figures();
-    for (std::size_t i = 0; i < quadrants.size(); ++i)
-        field.quadrants[i] = quadrants[i].figures();
-    for (const RegionTimes& ring : rings)
+    field.width = samples.grid.width;
+    field.height = samples.grid.height;
+    field.includesReach = isSelfPaced(test);
+    const bool givesVerdicts = field.givesVerdicts();
+    field.left = samples.left.figures();
+    field.right = samples.right.figures();
+    field.upper = samples.upper.figures();
+    field.lower = samples.lower.figures();
+    for (std::size_t i = 0; i < samples.quadrants.size(); ++i)
+        field.quadrants[i] = samples.quadrants[i].figures();
+    for (const RegionTimes& ring : samples.rings)
         field.rings.push_back(ring.figures());
 
-    // One generator per test, used in this order: left - right, upper - lower, ring trend.
-    std::mt19937_64 random(field.seed);
-    field.leftRight = asymmetryOf(left, right, random);
-    field.upperLower = asymmetryOf(upper, lower, random);
-    field.ringTrend = trendOf(rings, random);
+    field.fit = fitSides(samples.sideHits, SideIntervalLevel);
+    field.leftRight =
+        differenceOf(field.fit.leftMinusRight, field.fit, samples.left, samples.right, givesVerdicts);
+    field.upperLower =
+        differenceOf(field.fit.upperMinusLower, field.fit, samples.upper, samples.lower, givesVerdicts);
+    field.leftRightMisses = missesOf(samples.left, samples.right, givesVerdicts);
+    field.upperLowerMisses = missesOf(samples.upper, samples.lower, givesVerdicts);
+    field.ringTrend = trendOf(samples.rings, givesVerdicts);
     return field;
 }
 
-std::optional<double> fieldLeftRightDifference(const FieldTest& test) {
-    const PanelLayout layout = layoutOfPanel(test.panelType);
-    double sum[2] = {0, 0};
-    int hits[2] = {0, 0};
-    forEachGoCell(test, layout, [&](int x, int, int time) {
-        if (time <= 0)
-            return;
-        const int side = 2 * x < layout.gridWidth() ? 0 : 1;
-        sum[side] += time;
-        ++hits[side];
-    });
-    if (hits[0] == 0 || hits[1] == 0)
-        return std::nullopt;
-    return sum[0] / hits[0] - sum[1] / hits[1];
-}
-
-std::vector<SlowerSide> markedAsymmetries(const VisualField& field) {
-    std::vector<SlowerSide> marked;
-    const auto add = [&marked](const FieldAsymmetry& asymmetry, SlowerSide::Side first,
-                               SlowerSide::Side second) {
-        if (!asymmetry.marked)
-            return;
-        const bool firstSlower = *asymmetry.differenceMs > 0;
-        const double low = firstSlower ? asymmetry.interval->low : -asymmetry.interval->high;
-        const double high = firstSlower ? asymmetry.interval->high : -asymmetry.interval->low;
-        marked.push_back({firstSlower ? first : second, roundedMs(std::abs(*asymmetry.differenceMs)),
-                          roundedMs(low), roundedMs(high)});
-    };
-    add(field.leftRight, SlowerSide::Side::Left, SlowerSide::Side::Right);
-    add(field.upperLower, SlowerSide::Side::Upper, SlowerSide::Side::Lower);
-    return marked;
-}
-
-QStringList markedAsymmetryLines(const VisualField& field) {
-    static const char* const SideNames[] = {"left", "right", "upper", "lower"};
-    QStringList lines;
-    for (const SlowerSide& slower : markedAsymmetries(field))
-        lines << QStringLiteral("%1 slower by %2 ms (95% %3 to %4)")
-                     .arg(QLatin1String(SideNames[int(slower.side)]), slower.differenceMs, slower.lowMs,
-                          slower.highMs);
-    return lines;
+FieldDifference fieldLeftRightOf(const FieldTest& test) {
+    const FieldSamples samples = samplesOf(test);
+    const SideFit fit = fitSides(samples.sideHits, SideIntervalLevel);
+    return differenceOf(fit.leftMinusRight, fit, samples.left, samples.right, !isSelfPaced(test));
 }
 
 } // namespace kez

@@ -2,16 +2,16 @@
 // The visual-field map of one test: where in the field of the panel an athlete is slow or
 // misses. The lights are placed in the bench's grid of the test's panel (x from the left, y
 // from the top) and gathered into halves, quadrants and rings around the centre; per region
-// the Go steps, hits, misses and the mean and median reaction of the hits; the left - right
-// and upper - lower differences with a 95% bootstrap interval; and the trend of the reaction
-// from the centre outwards. A step's time is the reaction time of the test's mode family
-// (reactionTimeOf); 0 is a miss. The bootstrap draws from a generator seeded by the test's
-// own content, so one test gives the same figures on every machine and after a migration.
+// the Go steps, hits, misses and the mean and median reaction of the hits. Above that, the
+// verdicts: the left - right and upper - lower effects of one least-squares fit over all hits,
+// each with a 97.5% t interval (together 95%); the halves' misses by Fisher's exact test; and
+// the trend of the reaction from the centre outwards. A step's time is the reaction time of the
+// test's mode family (reactionTimeOf); 0 is a miss. Nothing is drawn at random: one test gives
+// the same figures everywhere.
 
-#include <QString>
-#include <QStringList>
+#include "insights/field_statistics.h"
+
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -27,8 +27,7 @@ struct FieldStep {
 
 struct FieldTest {
     int modeCode = 0;
-    int panelType = 0;        // test_PANEL_TYPE: 0 80 lights, 1 32 upright, 2 32 on its side
-    std::int64_t created = 0; // test_CREATION
+    int panelType = 0; // test_PANEL_TYPE: 0 80 lights, 1 32 upright, 2 32 on its side
     std::vector<FieldStep> steps;
 };
 
@@ -41,39 +40,68 @@ struct FieldRegion {
     std::optional<double> missRate() const;
 };
 
-struct FieldInterval {
-    double low = 0;
-    double high = 0;
-    bool excludesZero() const { return low > 0 || high < 0; }
+// The border of a clear verdict: an interval wholly beyond it on one side.
+inline constexpr double ClearDifferenceMs = 30.0;
+// A half needs this many hits before its side gets a figure.
+inline constexpr int MinimumHitsPerHalf = 8;
+// Each side difference's interval; the two together hold at 95%.
+inline constexpr double SideIntervalLevel = 0.975;
+inline constexpr double TrendIntervalLevel = 0.95;
+inline constexpr double MissSignificance = 0.05;
+// The ring trend needs this many rings with at least two hits each.
+inline constexpr int MinimumTrendRings = 3;
+
+// clear: the interval lies wholly beyond ClearDifferenceMs on one side (both ends more than
+// 30 ms from 0, the same sign); possible: it excludes 0 but is not clear; none otherwise.
+enum class FieldVerdict { None, Possible, Clear };
+FieldVerdict fieldVerdictOf(const FieldInterval& interval);
+
+// Why a difference has no figure: a half with fewer than MinimumHitsPerHalf hits (told first),
+// or a fit whose lights do not separate the left from the upper half (SideFit::singular).
+enum class FieldGap { None, TooFewHits, Singular };
+
+// The first half's time minus the second's, adjusted for the other pair of halves.
+struct FieldDifference {
+    std::optional<FieldEstimate> estimate;
+    FieldGap gap = FieldGap::None;
+    // Nothing in the self-paced modes and without an estimate.
+    std::optional<FieldVerdict> verdict;
 };
 
-// The first region's mean hit time minus the second's.
-struct FieldAsymmetry {
-    std::optional<double> differenceMs;    // both halves with a hit
-    std::optional<FieldInterval> interval; // both halves with at least two hits
-    bool marked = false;                   // the interval excludes 0 and |difference| >= 30 ms
-    std::optional<double> missRateDifference;
+// Two halves' misses: the two-sided Fisher exact test of misses and hits by half.
+struct FieldMisses {
+    std::optional<double> p; // nothing when a half has no Go step
+    // p < MissSignificance outside the self-paced modes: the half with the higher miss rate.
+    bool firstHasMore = false;
+    bool marked = false;
 };
 
+// Hit time on ring (0 at the centre) over all hits, and what it adds up to from the innermost
+// ring with hits to the outermost.
 struct FieldTrend {
-    std::optional<double> slopeMsPerRing; // hits in at least two rings
-    std::optional<FieldInterval> interval;
+    int ringsWithTwoHits = 0;
+    std::optional<FieldEstimate> slope;        // ms per ring; only with MinimumTrendRings rings
+    int ringSpan = 0;                          // outermost - innermost ring with hits
+    std::optional<FieldEstimate> centreToEdge; // slope x ringSpan, its interval likewise
+    std::optional<FieldVerdict> verdict;       // of centreToEdge; nothing in the self-paced modes
 };
-
-inline constexpr int FieldResamples = 2000;
-inline constexpr double MarkedAsymmetryMs = 30.0;
 
 struct VisualField {
     int width = 0; // the grid of the test's panel, in lights
     int height = 0;
-    bool includesReach = false; // self-paced: each time includes the reach from the previous light
-    std::uint64_t seed = 0;
+    // Self-paced: each time includes the reach from the previous light, and nothing gets a verdict.
+    bool includesReach = false;
     FieldRegion left, right, upper, lower;
     std::array<FieldRegion, 4> quadrants; // upper left, upper right, lower left, lower right
     std::vector<FieldRegion> rings;       // from the centre outwards
-    FieldAsymmetry leftRight;             // left - right
-    FieldAsymmetry upperLower;            // upper - lower
-    FieldTrend ringTrend;                 // ms per ring outwards; positive: the periphery is slower
+    SideFit fit;                          // time = a + b L + c U over all hits
+    FieldDifference leftRight;            // b: left - right
+    FieldDifference upperLower;           // c: upper - lower
+    FieldMisses leftRightMisses;
+    FieldMisses upperLowerMisses;
+    FieldTrend ringTrend; // positive: the periphery is slower
+
+    bool givesVerdicts() const { return !includesReach; }
 };
 
 // The bench grid of a stored panel type (anything unknown is the 80-light panel).
@@ -89,30 +117,10 @@ bool fieldCellOf(int panelType, int q, int l, int* x, int* y);
 // The ring of a cell: max(|x + 0.5 - W/2|, |y + 0.5 - H/2|) - 0.5, 0 at the centre.
 int fieldRingOf(const FieldGrid& grid, int x, int y);
 
-// The 64-bit FNV-1a hash of the test's creation time and its steps' Q, L, TIME1 and TIME2 in
-// stored order (each as little-endian bytes: 8 for the time, 4 for each step value).
-std::uint64_t fieldSeed(const FieldTest& test);
-
-// The type-7 quantile (linear between the order statistics) of sorted values; p in 0..1.
-double quantileType7(const std::vector<double>& sorted, double p);
-
 VisualField analyseVisualField(const FieldTest& test);
 
-// The left - right difference of the halves' mean hit times alone, without the bootstrap, so a
-// chart over thousands of tests stays quick; nothing unless both halves have a hit.
-std::optional<double> fieldLeftRightDifference(const FieldTest& test);
-
-// A marked asymmetry told from the slower side, in whole ms: the difference and its interval.
-struct SlowerSide {
-    enum class Side { Left, Right, Upper, Lower } side;
-    QString differenceMs;
-    QString lowMs;
-    QString highMs;
-};
-std::vector<SlowerSide> markedAsymmetries(const VisualField& field);
-
-// One line per marked asymmetry, rounded to whole ms: "left slower by 84 ms (95% 52 to 117)".
-// Always English: the JSON export carries these lines, whatever language the interface speaks.
-QStringList markedAsymmetryLines(const VisualField& field);
+// The left - right difference alone, as analyseVisualField gives it, without the misses and the
+// ring trend: the progress report's chart reads it for every test of a client.
+FieldDifference fieldLeftRightOf(const FieldTest& test);
 
 } // namespace kez

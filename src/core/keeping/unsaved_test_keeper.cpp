@@ -49,19 +49,37 @@ SaveOutcome UnsavedTestKeeper::save(const CompletedTest& test) {
 SaveOutcome UnsavedTestKeeper::keepFailed(const QByteArray& key, const CompletedTest& test,
                                           SaveOutcome outcome) {
     QString keepError;
-    if (!keepJson(key, test, &keepError)) {
-        outcome.error += QLatin1Char('\n') +
-                         QCoreApplication::translate("kez::UnsavedTestKeeper",
-                                                     "The test could not be saved to a file either (%1); it is kept "
-                                                     "in memory only.")
-                             .arg(keepError);
+    const bool kept = keepJson(key, test, &keepError);
+    if (kept && outcome.refused) {
+        // Trying it again cannot help: the file is left for the operator, and the queue lets go
+        // of the test so that the tests behind it are stored. The file is tried again at the next
+        // start, once the operator had a chance to mend what the database minds.
+        const KeptFile file = m_files.take(key);
+        outcome.setAside = true;
+        outcome.error +=
+            QLatin1Char('\n') +
+            QCoreApplication::translate("kez::UnsavedTestKeeper",
+                                        "The database refuses this test, so it is not tried again now: it "
+                                        "is left in the file %1 for you to look at, and the tests after "
+                                        "it are stored.")
+                .arg(QDir::toNativeSeparators(file.path));
         return outcome;
     }
-    outcome.error += QLatin1Char('\n') +
-                     QCoreApplication::translate("kez::UnsavedTestKeeper",
-                                                 "The test was saved to the file %1 and goes into the database by "
-                                                 "itself once the database is back.")
-                         .arg(QDir::toNativeSeparators(m_files.value(key).path));
+    if (!kept) {
+        outcome.error +=
+            QLatin1Char('\n') +
+            QCoreApplication::translate("kez::UnsavedTestKeeper",
+                                        "The test could not be saved to a file either (%1); it is kept "
+                                        "in memory only.")
+                .arg(keepError);
+        return outcome;
+    }
+    outcome.error +=
+        QLatin1Char('\n') +
+        QCoreApplication::translate("kez::UnsavedTestKeeper",
+                                    "The test was saved to the file %1 and goes into the database by "
+                                    "itself once the database is back.")
+            .arg(QDir::toNativeSeparators(m_files.value(key).path));
     return outcome;
 }
 
@@ -89,13 +107,9 @@ std::vector<CompletedTest> UnsavedTestKeeper::takeKeptTests(QString* error, cons
     const QDir folder(m_folder);
     // Named by the time each test ended: name order is run order.
     for (const QString& name : folder.entryList({QStringLiteral("test-*.json")}, QDir::Files, QDir::Name)) {
-        QFile file(folder.filePath(name));
+        const QString path = folder.filePath(name);
         QString why;
-        std::optional<CompletedTest> test;
-        if (file.open(QIODevice::ReadOnly))
-            test = unsavedTestFromJson(file.readAll(), &why);
-        else
-            why = file.errorString();
+        std::optional<CompletedTest> test = readKeptTestFile(path, &why);
         if (test && refusal) {
             why = refusal(*test);
             if (!why.isEmpty())
@@ -103,10 +117,10 @@ std::vector<CompletedTest> UnsavedTestKeeper::takeKeptTests(QString* error, cons
         }
         if (!test) {
             if (error)
-                *error += QStringLiteral("%1: %2\n").arg(QDir::toNativeSeparators(file.fileName()), why);
+                *error += QStringLiteral("%1: %2\n").arg(QDir::toNativeSeparators(path), why);
             continue;
         }
-        m_files.insert(matchKey(*test), KeptFile{file.fileName(), test->keptId});
+        m_files.insert(matchKey(*test), KeptFile{path, test->keptId});
         tests.push_back(std::move(*test));
     }
     return tests;

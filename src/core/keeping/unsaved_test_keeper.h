@@ -21,7 +21,9 @@ public:
 
     // Stores the test; when that fails, the test is also kept as a file (once) and the error
     // says where. A test kept earlier is stored with its file's identity and loses its file when
-    // it is stored (or found stored already).
+    // it is stored (or found stored already). A test the database refuses for its own values
+    // (SaveOutcome::refused) is set aside once it is in its file: the file is left for the
+    // operator (and tried again at the next start), and the outcome says so (setAside).
     SaveOutcome save(const CompletedTest& test);
 
     // Keeps a test that waits to be stored as a file, unless it already is. False when the file
@@ -30,8 +32,8 @@ public:
 
     // The tests kept by an earlier run (of the trainer or of kezctl run), oldest first, so the
     // bench can store them first; their files go as each is stored. A file that is not a kept
-    // test, or whose test `refusal` refuses (the reason; see kept_test_check.h), is left alone and
-    // named in *error.
+    // test (readKeptTestFile), or whose test `refusal` refuses (the reason; see
+    // kept_test_check.h), is left alone and named in *error.
     using Refusal = std::function<QString(const CompletedTest&)>;
     std::vector<CompletedTest> takeKeptTests(QString* error, const Refusal& refusal = {});
 

@@ -20,8 +20,16 @@ class RootFolder;
 QString unsavedTestsFolder(const RootFolder& root);
 
 QByteArray unsavedTestToJson(const CompletedTest& test);
-// Empty, with the reason in *error, for a file that is not such a test.
+// Every field is read with its type and range checked (a number must be a JSON integer in its
+// range, an id the text of a whole number); a missing, unknown or wrongly typed field gives an
+// empty result, with the reason naming the field in *error. Whether the values make a test a
+// bench could have finished is kept_test_check.h's question.
 std::optional<CompletedTest> unsavedTestFromJson(const QByteArray& json, QString* error);
+
+// No kept test comes near this size (one of 9,999 steps takes about 1 MB).
+inline constexpr qint64 MaxKeptFileBytes = 8 * 1024 * 1024;
+// Reads a kept file: one larger than MaxKeptFileBytes is refused without being read whole.
+std::optional<CompletedTest> readKeptTestFile(const QString& path, QString* error);
 
 // A new identity for a kept test.
 QString newKeptTestId();

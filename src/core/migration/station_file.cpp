@@ -1,5 +1,6 @@
 #include "migration/station_file.h"
 
+#include "data/database.h"
 #include "data/unix_time.h"
 
 #include <QDateTime>
@@ -16,8 +17,7 @@ namespace {
 const QString IdentityTable = QStringLiteral("file_identity");
 
 QString errorOf(const QSqlQuery& query) {
-    const QSqlError e = query.lastError();
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText().trimmed();
+    return databaseErrorText(query.lastError());
 }
 
 } // namespace

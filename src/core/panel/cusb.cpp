@@ -114,7 +114,12 @@ void CloseHidDevice(std::unique_ptr<HidDevice>& device) {
     device.reset();
 }
 
-Cusb::Cusb(HidBackend& backend) : backend_(backend) {}
+Cusb::Cusb(HidBackend& backend) : backend_(&backend) {}
+
+void Cusb::switchBackend(HidBackend& backend) {
+    Close();
+    backend_ = &backend;
+}
 
 Cusb::~Cusb() {
     Close();
@@ -125,7 +130,7 @@ int Cusb::Open(std::uint16_t vendorId, std::uint16_t productId, const char* manu
     Close();
     std::unique_ptr<HidDevice> found;
     const int result =
-        FindHidDevice(backend_, vendorId, productId, manufacturer, product, serial, unitByte, found);
+        FindHidDevice(*backend_, vendorId, productId, manufacturer, product, serial, unitByte, found);
     if (result == UsbOk) {
         std::lock_guard lock(deviceMutex_);
         device_ = std::move(found);

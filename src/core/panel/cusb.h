@@ -73,12 +73,15 @@ public:
     bool connected() const { return connected_.load(); }
     // The byte 8 the next Send will carry.
     std::uint8_t carriedByte8() const { return byte8_.load(); }
-    HidBackend& backend() { return backend_; }
+    HidBackend& backend() { return *backend_; }
+    // Closes the open device and looks for panels on `backend` from the next Open on (a virtual
+    // panel plugged in while the program runs). Called where Open is called, never during a test.
+    void switchBackend(HidBackend& backend);
 
 private:
     std::shared_ptr<HidDevice> device() const;
 
-    HidBackend& backend_;
+    HidBackend* backend_;            // changed only by switchBackend, on the thread that calls Open
     mutable std::mutex deviceMutex_; // guards device_ only (held for a pointer copy, never for I/O)
     std::shared_ptr<HidDevice> device_;
     std::atomic<bool> connected_{false};

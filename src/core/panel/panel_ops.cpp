@@ -91,66 +91,80 @@ void PanelOps::resetPanelLink(bool simultaneous) {
         return;
     // Runs before the test's timers start, so it does not take the link.
     usb_.Send(PanelCmdLight, PanelChannelMode, simultaneous ? 2 : 0, 0, 0, 0);
-    readHit(); // refreshes the hit latch from the panel's present report
+    readHit(); // learns which lights are down already: they are no strikes of this test
     usb_.Send(PanelCmdLight, PanelChannelAllOff, 0, 0, 0, 0);
 }
 
-int PanelOps::readHit() {
+HeldLights HeldLights::of(const PanelReply& reply) {
+    return HeldLights{reply[ReplyGroupA], reply[ReplyMaskA], reply[ReplyGroupB], reply[ReplyMaskB]};
+}
+
+bool HeldLights::holds(int channel) const {
+    if (channel < 0)
+        return false;
+    const auto inSlot = [channel](int group, int mask) {
+        return group != 0 && channel / 8 == group - 1 && (mask & (1 << (channel % 8))) != 0;
+    };
+    return inSlot(groupA, maskA) || inSlot(groupB, maskB);
+}
+
+std::uint32_t HeldLights::packed() const {
+    return std::uint32_t(groupA) | std::uint32_t(maskA) << 8 | std::uint32_t(groupB) << 16 |
+           std::uint32_t(maskB) << 24;
+}
+
+HeldLights HeldLights::unpacked(std::uint32_t packed) {
+    return HeldLights{std::uint8_t(packed), std::uint8_t(packed >> 8), std::uint8_t(packed >> 16),
+                      std::uint8_t(packed >> 24)};
+}
+
+std::optional<PanelOps::HeldChange> PanelOps::readHeldLights() {
     PanelReply reply{};
     if (guardedReceive(reply) != UsbOk)
+        return std::nullopt;
+    const HeldLights now = HeldLights::of(reply);
+    if (now.malformed())
+        return std::nullopt;
+    return HeldChange{HeldLights::unpacked(lastHeld_.exchange(now.packed())), now};
+}
+
+int PanelOps::readHit() {
+    // Edge detection per light rather than one latch for the whole panel: an athlete striking
+    // with alternate hands presses the next light while the last is still down, and a latch
+    // that waits for every light to be up would lose that strike.
+    const std::optional<HeldChange> change = readHeldLights();
+    if (!change)
         return -1;
-    const int group = reply[ReplyGroupA];
-    if (group == 0) {
-        hitLatch_.store(false);
-        return -1;
-    }
-    if (hitLatch_.load())
-        return -1; // already reported; the player has not let go yet
-    const int mask = reply[ReplyMaskA];
-    for (int bit = 0; bit < 8; ++bit) {
-        if (mask & (1 << bit)) {
-            hitLatch_.store(true);
-            return 8 * (group - 1) + bit;
+    const auto cameDown = [&](int channel) {
+        return change->now.holds(channel) && !change->before.holds(channel);
+    };
+    const int lit = lastLitChannel_.load();
+    if (cameDown(lit))
+        return lit;
+    for (const auto& [group, mask] : {std::pair<int, int>{change->now.groupA, change->now.maskA},
+                                      std::pair<int, int>{change->now.groupB, change->now.maskB}}) {
+        if (group == 0)
+            continue;
+        for (int bit = 0; bit < 8; ++bit) {
+            const int channel = 8 * (group - 1) + bit;
+            if ((mask & (1 << bit)) && cameDown(channel))
+                return channel;
         }
     }
     return -1;
 }
 
 int PanelOps::readDoubleHit() {
-    PanelReply reply{};
-    if (guardedReceive(reply) != UsbOk)
+    // The pair counts at the report that first shows both lit lights down, in whichever slots:
+    // two lights of one group (a column of the 80-light panel, a row of the landscape panel)
+    // arrive in one slot, and other lights held at the same time do not hide the pair.
+    const std::optional<HeldChange> change = readHeldLights();
+    if (!change)
         return -1;
-    const int groupA = reply[ReplyGroupA];
-    const int groupB = reply[ReplyGroupB];
-    // The panel reports each struck group once: two lights of one group (a column of the
-    // 80-light panel, a row of the landscape panel) arrive in slot A alone, so slot B may be
-    // empty and the pair still struck.
-    if (!doubleHitLatch_.load() && (groupA != 0 || groupB != 0)) {
-        const int lit = lastLitChannel_.load();
-        const int litAdjacent = lastLitAdjacentChannel_.load();
-        bool litStruck = false;
-        bool adjacentStruck = false;
-        const auto scan = [&](int group, int mask) {
-            if (group == 0)
-                return;
-            for (int bit = 0; bit < 8; ++bit) {
-                if (!(mask & (1 << bit)))
-                    continue;
-                const int channel = 8 * (group - 1) + bit;
-                litStruck = litStruck || channel == lit;
-                adjacentStruck = adjacentStruck || channel == litAdjacent;
-            }
-        };
-        scan(groupB, reply[ReplyMaskB]);
-        scan(groupA, reply[ReplyMaskA]);
-        if (litStruck && adjacentStruck) {
-            doubleHitLatch_.store(true);
-            return 1;
-        }
-    }
-    if (groupA == 0 && groupB == 0)
-        doubleHitLatch_.store(false);
-    return -1;
+    const int lit = lastLitChannel_.load();
+    const int litAdjacent = lastLitAdjacentChannel_.load();
+    const auto bothDown = [&](const HeldLights& held) { return held.holds(lit) && held.holds(litAdjacent); };
+    return bothDown(change->now) && !bothDown(change->before) ? 1 : -1;
 }
 
 std::optional<PanelReply> PanelOps::readPanelRegister(int address) {

@@ -66,11 +66,14 @@ ProgramStandingText StandingDescription::reaction(const ProgramStanding& s) {
         break;
     case ProgramStanding::Step::Resting:
     case ProgramStanding::Step::Running:
-        text.place = tr("Block %1 at %2 ms: run %3 of up to %4")
+        // How far the block is from a pass: the runs passed of the runs a pass needs.
+        text.place = tr("Block %1, run %2 of up to %3: %4 of %5 passed at %6 ms")
                          .arg(s.block)
-                         .arg(s.intervalMs)
                          .arg(s.run)
-                         .arg(ReactionStaircase::LastRunOfBlock);
+                         .arg(ReactionStaircase::LastRunOfBlock)
+                         .arg(s.passedRuns)
+                         .arg(ReactionStaircase::RunsToDecide)
+                         .arg(s.intervalMs);
         if (s.step == ProgramStanding::Step::Resting)
             text.next = restThenRun(s.run, s.restSeconds);
         else if (s.passDecides && s.failDecides)

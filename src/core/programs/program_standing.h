@@ -34,6 +34,7 @@ struct ProgramStanding {
     int intervalMs = 0;         // of that block; after a decision, of the block that follows
     int decidedIntervalMs = 0;  // NewInterval: the interval the decided block ran at
     bool decidedPassed = false; // NewInterval: the decided block was passed
+    int passedRuns = 0;         // Resting, Running: the block's runs passed so far
     // Running: whether the run in progress ends the block if it passes / if it fails.
     bool passDecides = false;
     bool failDecides = false;
@@ -44,8 +45,9 @@ struct ProgramStanding {
 
 struct ProgramStandingText {
     QString stage; // "Stage 1 of 2: Proaction"
-    QString place; // "Run 3 / 6: counts toward the average", "Block 2 at 380 ms: run 1 of up to 5"
-    QString next;  // "Next: run 4 after a 5 s rest"
+    // "Run 3 / 6: counts toward the average", "Block 2, run 3 of up to 5: 2 of 3 passed at 380 ms"
+    QString place;
+    QString next; // "Next: run 4 after a 5 s rest"
 
     bool operator==(const ProgramStandingText&) const = default;
 };

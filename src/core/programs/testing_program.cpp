@@ -159,6 +159,7 @@ ProgramStanding TestingProgram::standing() const {
     s.block = m_step == Step::Countdown ? decidedBlocks + 1 : decidedBlocks;
     s.intervalMs = m_staircase.interval();
     s.run = m_step == Step::Countdown ? 1 : m_staircase.run();
+    s.passedRuns = m_step == Step::Countdown ? 0 : m_staircase.goodRuns();
     if (m_step == Step::NewInterval && !m_record.blocks.empty()) {
         s.decidedIntervalMs = m_record.blocks.back().intervalMs;
         s.decidedPassed = m_record.blocks.back().decision == ReactionStaircase::Decision::Lower;

@@ -24,6 +24,15 @@ int spinValue(int ms) {
 
 } // namespace
 
+qsizetype protocolNameCharacters(const QString& name) {
+    // A character outside the basic plane is two UTF-16 units; its second half is not counted.
+    return std::count_if(name.begin(), name.end(), [](QChar c) { return !c.isLowSurrogate(); });
+}
+
+qsizetype protocolDescriptionBytes(const QString& description) {
+    return description.toUtf8().size();
+}
+
 ProtocolDesign::ProtocolDesign(std::uint32_t seed) : m_random(seed) {
     m_parameters.interval = 450;
     m_parameters.randomMin = 400;

@@ -6,9 +6,9 @@
 
 #include "data/builtin_protocols.h"
 #include "data/protocol_parameters.h"
+#include "data/test_mode.h"
 #include "engine/adjacency_picker.h"
 #include "engine/colour_selection.h"
-#include "data/test_mode.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,6 +41,16 @@ struct DesignedProtocol : ProtocolParameters {
     QString description;
     QList<ProtocolStep> steps;
 };
+
+// The longest name and description a protocol takes. A name is one line of a list; a
+// description of megabytes took seconds and hundreds of megabytes to import, store and show.
+inline constexpr qsizetype MaxProtocolNameCharacters = 100;
+inline constexpr qsizetype MaxProtocolDescriptionBytes = 64 * 1024; // as UTF-8, as stored
+
+// The characters of a name as a reader counts them (a Chinese character is one).
+qsizetype protocolNameCharacters(const QString& name);
+// The bytes a description takes when stored (UTF-8).
+qsizetype protocolDescriptionBytes(const QString& description);
 
 // What a click or command asks the window to show.
 struct DesignNotice {

@@ -6,9 +6,12 @@
 //   line D + 1      R, the number of steps plus one
 //   line D + 2      skipped, whatever it holds
 //   then R - 1      steps in run order: "Q,L" for a go step, "NQ,L" for a no-go step
+//   after them      empty lines only (another line means the count is wrong)
 //
 // Lines end in CR LF or LF; the text is UTF-8 or else GB18030 (protocol_file_text.h). The file
-// comes from outside, so every count and step is checked, as a whole field, before it is used.
+// comes from outside, so every count and step is checked, as a whole field, before it is used,
+// and so are the name and description its lines give (protocol_file_header.h): no longer than
+// a protocol takes. A file larger than any protocol file is refused after reading its head.
 
 #include "data/builtin_protocols.h"
 
@@ -39,7 +42,7 @@ struct ProtocolFileRead {
 // lights of `panelType`; the reading stops at the first fault.
 ProtocolFileRead parseProtocolFile(const QByteArray& bytes, int panelType, const QString& fileName);
 
-// Opens and reads the file at `path`.
+// Opens and reads the file at `path`; of a file too large to be a protocol file, only the head.
 ProtocolFileRead readProtocolFile(const QString& path, int panelType);
 
 // The file text for a description and steps, with CR LF line ends. Description lines are

@@ -75,6 +75,7 @@ ProtocolFileHeader readProtocolFileHeader(const QStringList& lines) {
         QString unusable;
         if (key == QLatin1String("name")) {
             header.name = text;
+            header.nameLine = index + 2;
         } else if (key == QLatin1String("description")) {
             header.description.append(text);
         } else if (key == QLatin1String("panel")) {

@@ -38,6 +38,7 @@ struct UnreadSettingLine {
 // What the description lines of a file say. Parameters missing from the file stay unset.
 struct ProtocolFileHeader {
     std::optional<QString> name;
+    int nameLine = 0; // the file line the name was taken from, counting from 1
     std::optional<int> panelType;
     QStringList description; // "description:" lines and free text, in file order
     std::optional<int> mode;

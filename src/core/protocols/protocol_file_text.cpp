@@ -7,8 +7,18 @@ namespace kez {
 
 namespace {
 
-// A protocol file starts with a digit, so UTF-16 without a byte-order mark shows as a NUL
-// byte beside each of the first two characters.
+// A protocol file starts with a digit, so UTF-32 without a byte-order mark shows as three NUL
+// bytes beside its first character.
+bool isUtf32(const QByteArray& bytes) {
+    if (bytes.startsWith(QByteArray("\xFF\xFE\0\0", 4)) || bytes.startsWith(QByteArray("\0\0\xFE\xFF", 4)))
+        return true;
+    if (bytes.size() < 4)
+        return false;
+    const auto nul = [&bytes](int at) { return bytes[at] == '\0'; };
+    return (!nul(0) && nul(1) && nul(2) && nul(3)) || (nul(0) && nul(1) && nul(2) && !nul(3));
+}
+
+// UTF-16 without a byte-order mark shows as a NUL byte beside each of the first two characters.
 bool isUtf16(const QByteArray& bytes) {
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
         return true;
@@ -33,6 +43,13 @@ QString decodeEightBit(const QByteArray& bytes) {
 
 DecodedProtocolFile decodeProtocolFileText(QByteArray bytes) {
     DecodedProtocolFile decoded;
+    // Checked first: UTF-32's byte-order mark begins with UTF-16's.
+    if (isUtf32(bytes)) {
+        decoded.error = QCoreApplication::translate(
+            "kez::ProtocolFile", "the file is UTF-32 text; save it as UTF-8 (or in the Chinese "
+                                 "8-bit code page) and import it again.");
+        return decoded;
+    }
     if (isUtf16(bytes)) {
         decoded.error = QCoreApplication::translate(
             "kez::ProtocolFile", "the file is UTF-16 text; save it as UTF-8 (or in the Chinese "

@@ -17,7 +17,7 @@ struct DecodedProtocolFile {
 // UTF-8 when the bytes are valid UTF-8 (a leading byte-order mark skipped). Anything else is
 // the 8-bit code page of the systems these files come from, which is GB18030 (GBK) for this
 // program; a Western 8-bit file's accented letters then come out as other characters. UTF-16
-// is refused: its NUL bytes would break every line.
+// and UTF-32 are refused, named as what they are: their NUL bytes would break every line.
 DecodedProtocolFile decodeProtocolFileText(QByteArray bytes);
 
 // The whole field as a decimal integer: blanks around it, an optional sign and up to 18

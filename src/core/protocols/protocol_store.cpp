@@ -19,8 +19,7 @@ bool isSpinInterval(int ms) {
 }
 
 QString sqliteText(const QSqlQuery& query) {
-    const QSqlError e = query.lastError();
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    return databaseErrorText(query.lastError());
 }
 
 } // namespace
@@ -29,6 +28,18 @@ QString protocolStoreProblem(const DesignedProtocol& p) {
     if (p.name.trimmed().isEmpty())
         return QCoreApplication::translate("kez::ProtocolStore",
                                            "The protocol has no name. Give it a name and save again.");
+    if (const qsizetype characters = protocolNameCharacters(p.name); characters > MaxProtocolNameCharacters)
+        return QCoreApplication::translate("kez::ProtocolStore",
+                                           "The name is %1 characters long; a protocol's name is at most %2 "
+                                           "characters. Shorten it and save again.")
+            .arg(characters)
+            .arg(MaxProtocolNameCharacters);
+    if (const qsizetype bytes = protocolDescriptionBytes(p.description); bytes > MaxProtocolDescriptionBytes)
+        return QCoreApplication::translate("kez::ProtocolStore",
+                                           "The description takes %1 bytes; a protocol's description is at "
+                                           "most %2 bytes (64 KB). Shorten it and save again.")
+            .arg(bytes)
+            .arg(MaxProtocolDescriptionBytes);
     if (p.panelType < PanelType80 || p.panelType > PanelType32Landscape)
         return QCoreApplication::translate(
                    "kez::ProtocolStore",

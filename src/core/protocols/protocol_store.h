@@ -13,7 +13,8 @@
 namespace kez {
 
 // Why the protocol cannot be stored, in words for the operator; empty when it can. Checks what
-// would make it unusable on the bench: a name, at least one step, every light on the panel,
+// would make it unusable on the bench: a name, a name and description no longer than a
+// protocol's may be, at least one step, every light on the panel,
 // no-go steps only in a go/no-go mode, parameters the bench's controls can hold, and no
 // setting the bench refuses to run (a reversed random range, a light paired with itself).
 QString protocolStoreProblem(const DesignedProtocol& protocol);

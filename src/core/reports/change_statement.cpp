@@ -19,8 +19,8 @@ ProgressChange progressChangeOf(const TestStanding& standing) {
     if (!figures.enoughTests())
         return result;
     result.lines << texts.baseline << texts.band << texts.settling;
-    if (figures.baselineMs && figures.mdc95Ms)
-        result.band = ProgressBand{*figures.baselineMs, *figures.mdc95Ms};
+    if (figures.baselineMs && figures.thresholdMs)
+        result.band = ProgressBand{*figures.baselineMs, *figures.thresholdMs};
     return result;
 }
 

@@ -29,26 +29,6 @@ QString regionText(const FieldRegion& region) {
            QCoreApplication::translate("kez::FieldDiagram", "%1 miss").arg(region.misses);
 }
 
-// Whole sentences per side: the side's place in the sentence differs between languages.
-QString slowerSideLine(const SlowerSide& slower) {
-    QString line;
-    switch (slower.side) {
-    case SlowerSide::Side::Left:
-        line = QCoreApplication::translate("kez::FieldDiagram", "left slower by %1 ms (95% %2 to %3)");
-        break;
-    case SlowerSide::Side::Right:
-        line = QCoreApplication::translate("kez::FieldDiagram", "right slower by %1 ms (95% %2 to %3)");
-        break;
-    case SlowerSide::Side::Upper:
-        line = QCoreApplication::translate("kez::FieldDiagram", "upper slower by %1 ms (95% %2 to %3)");
-        break;
-    case SlowerSide::Side::Lower:
-        line = QCoreApplication::translate("kez::FieldDiagram", "lower slower by %1 ms (95% %2 to %3)");
-        break;
-    }
-    return line.arg(slower.differenceMs, slower.lowMs, slower.highMs);
-}
-
 class DiagramPainter {
 public:
     DiagramPainter(QPainter& painter, int rtMin, int rtMax, const HeatMapOptions& colours)
@@ -153,27 +133,6 @@ QImage renderFieldDiagram(const VisualField& field, int rtMin, int rtMax, const 
                          Qt::AlignLeft | Qt::AlignVCenter, text);
     }
     return image;
-}
-
-QStringList fieldLines(const VisualField& field) {
-    QStringList lines;
-    for (const SlowerSide& slower : markedAsymmetries(field))
-        lines << slowerSideLine(slower);
-    if (lines.isEmpty())
-        lines << QCoreApplication::translate("kez::FieldDiagram", "no side marked slower");
-    if (const FieldTrend& trend = field.ringTrend; trend.slopeMsPerRing) {
-        const QString slope = wholeMs(*trend.slopeMsPerRing);
-        lines << (trend.interval
-                      ? QCoreApplication::translate("kez::FieldDiagram",
-                                                    "ring trend %1 ms per ring (95% %2 to %3)")
-                            .arg(slope, wholeMs(trend.interval->low), wholeMs(trend.interval->high))
-                      : QCoreApplication::translate("kez::FieldDiagram", "ring trend %1 ms per ring")
-                            .arg(slope));
-    }
-    if (field.includesReach)
-        lines << QCoreApplication::translate(
-            "kez::FieldDiagram", "self-paced: each time includes the reach from the previous light");
-    return lines;
 }
 
 } // namespace kez

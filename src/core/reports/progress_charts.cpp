@@ -15,6 +15,9 @@ const QColor FrameGrey(128, 128, 128);
 const QColor DropLineGrey(207, 207, 207);
 const QColor AxisGrey(159, 159, 159);
 const QColor ZeroLineGrey(96, 96, 96);
+const QColor TickLineGrey(232, 232, 232);
+const QColor TickTextGrey(112, 112, 112);
+const QColor ValueTextGrey(64, 64, 64);
 
 std::vector<const ProgressEntry*> tickedEntries(const std::vector<ProgressEntry>& entries) {
     std::vector<const ProgressEntry*> ticked;
@@ -118,9 +121,6 @@ ProgressSummary summarizeProgress(const std::vector<ProgressEntry>& entries) {
     const auto ticked = tickedEntries(entries);
     if (ticked.empty())
         return summary;
-    int largest = 0;
-    for (const ProgressEntry* entry : ticked)
-        largest = std::max(largest, entry->rtAve);
     const int first = ticked.front()->rtAve;
     const int last = ticked.back()->rtAve;
     summary.first =
@@ -132,29 +132,76 @@ ProgressSummary summarizeProgress(const std::vector<ProgressEntry>& entries) {
         // The speed gained: first / last - 1, in whole hundredths of a percent.
         const int d = int(qint64(first) * 10000 / last) - 10000;
         if (d > 0)
-            summary.progress = QCoreApplication::translate(
-                                   "kez::ProgressSummary", "speed +%1 % since the first ticked test (%2 → %3 ms)")
-                                   .arg(improvementText(d))
-                                   .arg(first)
-                                   .arg(last);
+            summary.progress =
+                QCoreApplication::translate("kez::ProgressSummary",
+                                            "speed +%1 % since the first ticked test (%2 → %3 ms)")
+                    .arg(improvementText(d))
+                    .arg(first)
+                    .arg(last);
         else if (d < 0)
-            summary.progress = QCoreApplication::translate(
-                                   "kez::ProgressSummary", "slower by %1 % since the first ticked test (%2 → %3 ms)")
-                                   .arg(improvementText(-d))
-                                   .arg(first)
-                                   .arg(last);
+            summary.progress =
+                QCoreApplication::translate("kez::ProgressSummary",
+                                            "slower by %1 % since the first ticked test (%2 → %3 ms)")
+                    .arg(improvementText(-d))
+                    .arg(first)
+                    .arg(last);
         else
-            summary.progress = QCoreApplication::translate(
-                                   "kez::ProgressSummary", "no change since the first ticked test (%1 → %2 ms)")
-                                   .arg(first)
-                                   .arg(last);
+            summary.progress =
+                QCoreApplication::translate("kez::ProgressSummary",
+                                            "no change since the first ticked test (%1 → %2 ms)")
+                    .arg(first)
+                    .arg(last);
     }
-    summary.axisTop = QStringLiteral("%1mS").arg(largest);
     return summary;
 }
 
-int progressionRow(double ms, int largest) {
-    return int(std::trunc(double(ProgressHeight) - ms * ProgressHeight / double(largest)));
+int ProgressionAxis::row(double ms) const {
+    return int(std::lround(top + (highMs - ms) * double(bottom - top) / (highMs - lowMs)));
+}
+
+namespace {
+
+// The smallest round step (1, 2, 2.5 or 5 times a power of ten ms) that cuts the axis into at
+// most six parts: four to six ticks on the chart's 150 rows.
+double tickStep(double span) {
+    for (double power = 1;; power *= 10) {
+        for (const double factor : {1.0, 2.0, 2.5, 5.0}) {
+            if (span / (factor * power) <= 6)
+                return factor * power;
+        }
+    }
+}
+
+} // namespace
+
+std::optional<ProgressionAxis> progressionAxis(const std::vector<ProgressEntry>& entries,
+                                               const std::optional<ProgressBand>& band) {
+    const auto ticked = tickedEntries(entries);
+    if (ticked.empty() ||
+        std::all_of(ticked.begin(), ticked.end(), [](const ProgressEntry* e) { return e->rtAve == 0; }))
+        return std::nullopt;
+    double lowest = ticked.front()->rtAve;
+    double highest = lowest;
+    for (const ProgressEntry* entry : ticked) {
+        lowest = std::min(lowest, double(entry->rtAve));
+        highest = std::max(highest, double(entry->rtAve));
+    }
+    if (band) {
+        lowest = std::min(lowest, band->baselineMs - band->smallestRealChangeMs);
+        highest = std::max(highest, band->baselineMs + band->smallestRealChangeMs);
+    }
+    // A little room beyond the extremes, so that no point or band edge lies on the frame; a
+    // single value gets a few ms either side.
+    const double margin = std::max((highest - lowest) * 0.08, 4.0);
+    ProgressionAxis axis;
+    axis.lowMs = lowest - margin;
+    axis.highMs = highest + margin;
+    axis.top = 16; // room above the highest point for its value
+    axis.bottom = ProgressHeight - 10;
+    const double step = tickStep(axis.highMs - axis.lowMs);
+    for (double tick = std::ceil(axis.lowMs / step) * step; tick <= axis.highMs; tick += step)
+        axis.ticks.push_back(tick);
+    return axis;
 }
 
 QImage renderProgression(const std::vector<ProgressEntry>& entries, const QColor& lineColour,
@@ -162,51 +209,63 @@ QImage renderProgression(const std::vector<ProgressEntry>& entries, const QColor
     const int w = ProgressWidth;
     const int h = ProgressHeight;
     QImage image = framedChart(w, h);
-    QPainter painter(&image);
-
-    const auto ticked = tickedEntries(entries);
-    int largest = 0;
-    for (const ProgressEntry* entry : ticked)
-        largest = std::max(largest, entry->rtAve);
+    const std::optional<ProgressionAxis> axis = progressionAxis(entries, band);
     // Nothing ticked, or every ticked average 0: the frame alone, nothing to scale.
-    if (ticked.empty() || largest == 0)
+    if (!axis)
         return image;
+    QPainter painter(&image);
+    const auto ticked = tickedEntries(entries);
     const int a = int(ticked.size());
-    const float step = a == 1 ? float(w) : float(w) / float(a - 1);
-    const auto y = [&](int v) { return progressionRow(v, largest); };
+    const double step = a == 1 ? 0.0 : double(ProgressionPlotRight - ProgressionPlotLeft) / double(a - 1);
+    const auto x = [&](int i) { return int(std::lround(ProgressionPlotLeft + step * i)); };
+
+    // The ms scale: a faint line at each tick, its value left of the plot.
+    painter.setFont(reportFont(7));
+    for (const double tick : axis->ticks) {
+        const int y = axis->row(tick);
+        painter.setPen(QPen(TickLineGrey, 1));
+        painter.drawLine(ProgressionPlotLeft - 2, y, w - 2, y);
+        painter.setPen(QPen(TickTextGrey, 1));
+        painter.drawText(QRect(2, y - 7, ProgressionPlotLeft - 6, 14), Qt::AlignRight | Qt::AlignVCenter,
+                         QStringLiteral("%1 ms").arg(tick, 0, 'f', std::floor(tick) == tick ? 0 : 1));
+    }
 
     if (band) {
-        // Under the lines: the band, cut to the frame, then the baseline across it.
-        const int top = std::clamp(progressionRow(band->baselineMs + band->mdc95Ms, largest), 1, h - 2);
-        const int bottom = std::clamp(progressionRow(band->baselineMs - band->mdc95Ms, largest), 1, h - 2);
-        painter.fillRect(QRect(1, top, w - 2, bottom - top + 1), ProgressBandColour);
-        const int baseline = progressionRow(band->baselineMs, largest);
-        if (baseline > 0 && baseline < h - 1) {
-            painter.setPen(QPen(ProgressBaselineColour, 1, Qt::DashLine));
-            painter.drawLine(1, baseline, w - 2, baseline);
-        }
+        // Under the lines: the band, then the baseline across it. The axis holds the band whole.
+        const int top = axis->row(band->baselineMs + band->smallestRealChangeMs);
+        const int bottom = axis->row(band->baselineMs - band->smallestRealChangeMs);
+        painter.fillRect(QRect(ProgressionPlotLeft, top, w - 1 - ProgressionPlotLeft, bottom - top + 1),
+                         ProgressBandColour);
+        painter.setPen(QPen(ProgressBaselineColour, 1, Qt::DashLine));
+        painter.drawLine(ProgressionPlotLeft, axis->row(band->baselineMs), w - 2,
+                         axis->row(band->baselineMs));
     }
 
     painter.setPen(QPen(DropLineGrey, 1));
-    float x = 0;
-    for (const ProgressEntry* entry : ticked) {
-        if (x > 0 && x < w - 1)
-            painter.drawLine(int(std::trunc(x)), y(entry->rtAve), int(std::trunc(x)), h - 1);
-        x += step;
-    }
+    for (int i = 0; i < a; ++i)
+        painter.drawLine(x(i), axis->row(ticked[i]->rtAve), x(i), h - 2);
 
-    painter.setPen(QPen(lineColour, 1));
-    if (a == 1) {
-        painter.drawPoint(0, y(ticked.front()->rtAve)); // one test: a point, not a line
-        return image;
-    }
     QPolygon line;
-    x = 0;
-    for (const ProgressEntry* entry : ticked) {
-        line << QPoint(int(std::trunc(x)), y(entry->rtAve));
-        x += step;
-    }
+    for (int i = 0; i < a; ++i)
+        line << QPoint(x(i), axis->row(ticked[i]->rtAve));
+    painter.setPen(QPen(lineColour, 1));
     painter.drawPolyline(line);
+    // Each test a 3 x 3 dot, so a lone test still shows.
+    for (const QPoint& point : std::as_const(line))
+        painter.fillRect(QRect(point.x() - 1, point.y() - 1, 3, 3), lineColour);
+
+    if (a <= ProgressionValuesLimit) {
+        // Each value above its point; when the points stand close, every other one below it.
+        painter.setPen(QPen(ValueTextGrey, 1));
+        const bool alternate = a > ProgressionValuesLimit / 2;
+        for (int i = 0; i < a; ++i) {
+            const QPoint point = line[i];
+            const bool below = alternate && i % 2 == 1 && point.y() + 16 < h;
+            const QRect box(point.x() - 20, below ? point.y() + 3 : point.y() - 15, 40, 12);
+            painter.drawText(box.translated(std::clamp(box.left(), 2, w - 42) - box.left(), 0),
+                             Qt::AlignCenter, QString::number(ticked[i]->rtAve));
+        }
+    }
     return image;
 }
 
@@ -291,12 +350,13 @@ QImage renderSideDifference(const std::vector<ProgressEntry>& entries, const QCo
     QPainter painter(&image);
 
     const auto ticked = tickedEntries(entries);
-    // A scale symmetric around 0 in whole tens of ms, so the zero line stays in the middle
-    // and a shrinking difference reads as a line closing in on it.
+    // A scale symmetric around 0 in whole tens of ms that holds every interval, so the zero line
+    // stays in the middle and a shrinking difference reads as a line closing in on it.
     double largest = 0;
     for (const ProgressEntry* entry : ticked) {
-        if (entry->leftRightMs)
-            largest = std::max(largest, std::abs(*entry->leftRightMs));
+        if (entry->leftRight)
+            largest = std::max({largest, std::abs(entry->leftRight->interval.low),
+                                std::abs(entry->leftRight->interval.high)});
     }
     const int limit = std::max(10, int(std::ceil(largest / 10.0)) * 10);
     // The scale's words stand in the margins above and below its range, clear of the line.
@@ -321,12 +381,26 @@ QImage renderSideDifference(const std::vector<ProgressEntry>& entries, const QCo
     axisText(bottom + 8,
              QCoreApplication::translate("kez::ProgressSummary", "-%1 ms right slower").arg(limit));
 
+    // The first and the last test stand clear of the frame, so their bars show whole.
+    const int margin = 4;
     const int a = int(ticked.size());
-    const double step = a == 1 ? 0.0 : double(w - 1) / double(a - 1);
+    const double step = a == 1 ? 0.0 : double(w - 1 - 2 * margin) / double(a - 1);
+    // Each test's interval, a vertical bar with short caps in a paler shade, under the line.
+    const QColor paler = QColor::fromRgbF(0.5 * lineColour.redF() + 0.5, 0.5 * lineColour.greenF() + 0.5,
+                                          0.5 * lineColour.blueF() + 0.5);
+    painter.setPen(QPen(paler, 1));
     QPolygon line;
     for (int i = 0; i < a; ++i) {
-        if (ticked[i]->leftRightMs)
-            line << QPoint(int(std::lround(step * i)), y(*ticked[i]->leftRightMs));
+        const std::optional<FieldEstimate>& effect = ticked[i]->leftRight;
+        if (!effect)
+            continue;
+        const int x = margin + int(std::lround(step * i));
+        const int high = y(effect->interval.high);
+        const int low = y(effect->interval.low);
+        painter.drawLine(x, high, x, low);
+        painter.drawLine(x - 2, high, x + 2, high);
+        painter.drawLine(x - 2, low, x + 2, low);
+        line << QPoint(x, y(effect->ms));
     }
     painter.end();
     const QRgb colour = lineColour.rgb();

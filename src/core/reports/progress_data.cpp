@@ -43,7 +43,7 @@ std::optional<std::vector<ProgressEntry>> readProgressEntries(QSqlDatabase db, q
         return std::nullopt;
     }
     std::vector<ProgressEntry> entries;
-    std::vector<FieldTest> fields; // the steps of each entry for its left - right difference
+    std::vector<FieldTest> fields; // the Go steps of each entry for its left - right effect
     QHash<qint64, int> indexOfTest;
     while (query.next()) {
         ProgressEntry entry;
@@ -67,11 +67,12 @@ std::optional<std::vector<ProgressEntry>> readProgressEntries(QSqlDatabase db, q
     query.finish();
 
     // All the client's results in one pass rather than one statement per test.
-    failure =
-        execBound(query, {QStringLiteral("select results.test_UNID, result_AUX, result_TIME1, result_TIME2, result_Q, result_L "
-                                         "from results join tests on results.test_UNID = tests.test_UNID "
-                                         "where tests.client_UNID = ?;"),
-                          {clientId}});
+    failure = execBound(
+        query, {QStringLiteral(
+                    "select results.test_UNID, result_AUX, result_TIME1, result_TIME2, result_Q, result_L "
+                    "from results join tests on results.test_UNID = tests.test_UNID "
+                    "where tests.client_UNID = ?;"),
+                {clientId}});
     if (!failure.isEmpty()) {
         if (error)
             *error = failure;
@@ -91,7 +92,7 @@ std::optional<std::vector<ProgressEntry>> readProgressEntries(QSqlDatabase db, q
         fields[*found].steps.push_back({query.value(4).toInt(), query.value(5).toInt(), false, time1, time2});
     }
     for (std::size_t i = 0; i < entries.size(); ++i)
-        entries[i].leftRightMs = fieldLeftRightDifference(fields[i]);
+        entries[i].leftRight = fieldLeftRightOf(fields[i]).estimate;
     return entries;
 }
 
@@ -101,6 +102,19 @@ std::optional<QString> clientName(QSqlDatabase db, qint64 clientId, QString* err
         query, {QStringLiteral(
                     "select client_FIRSTNAME ||' '|| client_LASTNAME from clients where client_UNID = ?;"),
                 {clientId}});
+    if (!failure.isEmpty()) {
+        if (error)
+            *error = failure;
+        return std::nullopt;
+    }
+    return query.next() ? query.value(0).toString() : QString();
+}
+
+std::optional<QString> protocolName(QSqlDatabase db, qint64 protocolId, QString* error) {
+    QSqlQuery query(db);
+    const QString failure =
+        execBound(query, {QStringLiteral("select protocol_NAME from protocols where protocol_UNID = ?;"),
+                          {protocolId}});
     if (!failure.isEmpty()) {
         if (error)
             *error = failure;

@@ -1,8 +1,9 @@
 #pragma once
 // A client's stored tests as the progress report lists them, each with the histogram of its
-// Go strike times and its left - right difference, read in two statements however many tests
+// Go strike times and its left - right effect, read in two statements however many tests
 // the client has.
 
+#include "insights/field_statistics.h"
 #include "reports/analysis_charts.h"
 
 #include <QSqlDatabase>
@@ -27,9 +28,9 @@ struct ProgressEntry {
     bool show = false; // the tick: tests without any hit start unticked
     // Go strikes (reaction time above 0) counted into 4 ms bins, 0 < bin < 300.
     std::array<int, HistogramBins> histogram{};
-    // The visual field's left - right difference of mean hit times (ms); nothing unless both
-    // halves of the panel have a hit.
-    std::optional<double> leftRightMs;
+    // The visual field's left - right effect with its 97.5% interval (ms); nothing when a half
+    // has too few hits or the protocol's lights do not separate left from upper.
+    std::optional<FieldEstimate> leftRight;
 };
 
 // The list's modality name of a stored mode code ("Proactive", "Reactive", ...).
@@ -42,5 +43,9 @@ std::optional<std::vector<ProgressEntry>> readProgressEntries(QSqlDatabase db, q
 // The client's first name, a blank and the last name; nothing when the statement fails, an
 // empty text when there is no such client.
 std::optional<QString> clientName(QSqlDatabase db, qint64 clientId, QString* error = nullptr);
+
+// The protocol's stored name; nothing when the statement fails, an empty text when there is no
+// such protocol.
+std::optional<QString> protocolName(QSqlDatabase db, qint64 protocolId, QString* error = nullptr);
 
 } // namespace kez

@@ -228,7 +228,8 @@ QImage renderProgressPage(const ProgressReport& report) {
     drawTextAt(painter, x, 20, QCoreApplication::translate("kez::ReportPage", "Test Result Progression"));
     painter.drawImage(x, 40, report.progression);
     painter.setFont(reportFont(8));
-    drawTextAt(painter, x + 4, 42, report.summary.axisTop, 120);
+    drawTextAt(painter, x, 24, QCoreApplication::translate("kez::ReportPage", "Average reaction time (ms)"),
+               ProgressWidth, Qt::AlignRight);
     drawTextAt(painter, x, 40 + ProgressHeight + 1, QCoreApplication::translate("kez::ReportPage", "First"),
                120);
     drawTextAt(painter, x, 40 + ProgressHeight + 1, QCoreApplication::translate("kez::ReportPage", "Last"),

@@ -1,5 +1,6 @@
 #include "reports/test_analysis.h"
 
+#include "insights/field_lines.h"
 #include "reports/chart_axes.h"
 #include "reports/field_diagram.h"
 
@@ -102,7 +103,6 @@ FieldTest fieldTestOf(const StoredTest& test) {
     FieldTest field;
     field.modeCode = test.modeCode;
     field.panelType = test.panelType;
-    field.created = test.created;
     field.steps.reserve(test.steps.size());
     for (const TestStep& step : test.steps)
         field.steps.push_back({step.q, step.l, step.isNoGo(), step.time1, step.time2});

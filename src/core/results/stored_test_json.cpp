@@ -293,7 +293,6 @@ std::optional<QJsonObject> storedTestJson(const QSqlDatabase& db, qint64 testId,
     FieldTest field;
     field.modeCode = row.value(QStringLiteral("test_TYPE")).toInt();
     field.panelType = row.value(QStringLiteral("test_PANEL_TYPE")).toInt();
-    field.created = qint64(row.value(QStringLiteral("test_CREATION")).toDouble());
     while (steps.next()) {
         field.steps.push_back({steps.value(1).toInt(), steps.value(2).toInt(), steps.value(0).toInt() != 0,
                                steps.value(3).toInt(), steps.value(4).toInt()});

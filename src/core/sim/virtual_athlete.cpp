@@ -69,9 +69,11 @@ void VirtualAthlete::attach(VirtualClock& clock) {
 }
 
 void VirtualAthlete::detach() {
-    if (attachedClock_)
-        attachedClock_->removeObserver(observerId_);
+    if (!attachedClock_)
+        return;
+    attachedClock_->removeObserver(observerId_);
     attachedClock_ = nullptr;
+    letGoOfEverything();
 }
 
 void VirtualAthlete::start() {
@@ -93,13 +95,38 @@ void VirtualAthlete::start() {
 
 void VirtualAthlete::stop() {
     running_.store(false);
-    if (thread_.joinable())
-        thread_.join();
+    if (!thread_.joinable())
+        return;
+    thread_.join();
+    letGoOfEverything();
+}
+
+void VirtualAthlete::letGoOfEverything() {
+    // An athlete who walks away takes the hands off the panel: a light left held down would
+    // never come down again for the next test on the same bench, so it could not be struck.
+    std::lock_guard lock(mutex_);
+    const std::int64_t now = clock_.nowMs();
+    for (const Held& held : held_) {
+        panel_.release(held.channel);
+        strikes_[held.strike].releaseMs = std::min(strikes_[held.strike].releaseMs, now);
+    }
+    held_.clear();
+    pending_.reset();
 }
 
 void VirtualAthlete::update() {
     std::lock_guard lock(mutex_);
     updateLocked(clock_.nowMs());
+}
+
+AthleteProfile VirtualAthlete::profile() const {
+    std::lock_guard lock(mutex_);
+    return profile_;
+}
+
+void VirtualAthlete::adjust(const std::function<void(AthleteProfile&)>& change) {
+    std::lock_guard lock(mutex_);
+    change(profile_);
 }
 
 int VirtualAthlete::drawReactionMs() {
@@ -146,6 +173,8 @@ void VirtualAthlete::beginStep(std::int64_t litMs, const std::vector<int>& litCh
     if (wrongRoll < profile_.wrongLightProbability && !strike.channels.empty()) {
         // Another light than the first lit one (skip over it).
         const int target = strike.channels.front();
+        strike.rightChannels = strike.channels;
+        strike.correctionMs = reaction + extraReactionMs(litChannels);
         strike.channels = {otherChannel >= target ? otherChannel + 1 : otherChannel};
         strike.wrongLight = true;
     }
@@ -209,23 +238,47 @@ void VirtualAthlete::updateLocked(std::int64_t now) {
         }
     }
 
-    if (!held_.empty() && now >= releaseAt_) {
-        for (int channel : held_)
-            panel_.release(channel);
-        held_.clear();
-    }
+    std::erase_if(held_, [&](const Held& held) {
+        if (now < held.releaseAt)
+            return false;
+        panel_.release(held.channel);
+        return true;
+    });
     if (pending_ && now >= pending_->pressAt) {
-        if (!held_.empty() && !strikes_.empty())
-            strikes_.back().releaseMs = now; // lets go of the previous strike first
-        for (int channel : held_)
-            panel_.release(channel);
-        held_ = pending_->channels;
-        for (int channel : held_)
+        const auto toStrike = [&](const Held& held) {
+            return std::find(pending_->channels.begin(), pending_->channels.end(), held.channel) !=
+                   pending_->channels.end();
+        };
+        if (std::any_of(held_.begin(), held_.end(), toStrike)) {
+            // Still down from the last strike: up first, and down again once the panel saw it up.
+            std::erase_if(held_, [&](const Held& held) {
+                if (!toStrike(held))
+                    return false;
+                panel_.release(held.channel);
+                strikes_[held.strike].releaseMs = now;
+                return true;
+            });
+            pending_->pressAt = now + RestrikeUpMs;
+            return;
+        }
+        const std::int64_t releaseAt = now + profile_.holdMs;
+        strikes_.push_back(StrikeTruth{pending_->step, pending_->litMs, now, releaseAt, pending_->channels,
+                                       pending_->wrongLight, pending_->late});
+        for (int channel : pending_->channels) {
             panel_.press(channel);
-        releaseAt_ = now + profile_.holdMs;
-        strikes_.push_back(
-            StrikeTruth{pending_->step, pending_->litMs, now, releaseAt_, held_, pending_->wrongLight, pending_->late});
-        pending_.reset();
+            held_.push_back(Held{channel, releaseAt, strikes_.size() - 1});
+        }
+        if (pending_->wrongLight) {
+            // The lit light still waits: strike it next (a new step or its going out cancels this).
+            Pending correction;
+            correction.step = pending_->step;
+            correction.litMs = pending_->litMs;
+            correction.pressAt = now + pending_->correctionMs;
+            correction.channels = pending_->rightChannels;
+            pending_ = correction;
+        } else {
+            pending_.reset();
+        }
     }
 }
 

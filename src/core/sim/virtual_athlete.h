@@ -11,7 +11,13 @@
 // misses (missProbability) is struck late, lateStrikeMs after its reaction time, if it is still
 // lit then, as a person who looked away strikes a light that waits for them: a self-paced step
 // is struck, while a step that goes out after its interval (never longer than the bench's
-// 9,990 ms) stays missed. A strike holds the light(s) down for holdMs, then lets go.
+// 9,990 ms) stays missed. A strike on another light (wrongLightProbability) is followed, as a
+// person sees the lit light still waiting, by a strike on the right light one reaction time later
+// if it is still lit then: a self-paced step still ends. A strike holds the light(s) down for
+// holdMs, then lets go; a hold longer than the reaction overlaps the next strike, as with
+// alternate hands, and the light(s) held last are let go at their own time. A light still held
+// when it is to be struck again is let go first and struck once it has been up RestrikeUpMs, as
+// a lifted hand strikes again.
 //
 // It runs in virtual time (attach to a VirtualClock: it acts in the World phase of every
 // millisecond) or in real time (start(): its own thread looks every millisecond).
@@ -54,7 +60,7 @@ struct AthleteProfile {
     double reactionSdMs = 40;
     double missProbability = 0;       // go light not struck in time (struck late if still lit)
     double noGoStrikeProbability = 0; // no-go light struck anyway
-    double wrongLightProbability = 0; // another light struck instead
+    double wrongLightProbability = 0; // another light struck first, the right one a reaction later
     std::uint64_t seed = 1;
     int holdMs = 80;
     int minimumReactionMs = 100;
@@ -88,6 +94,9 @@ std::uint64_t virtualAthleteSeed(int benchNumber, int unitByte);
 
 class VirtualAthlete {
 public:
+    // Longer than the slowest strike poll (20 ms), so the panel is seen with the light up.
+    static constexpr int RestrikeUpMs = 25;
+
     // Per-step delays in ms from the moment the step's light is lit; empty = no strike.
     using Script = std::vector<std::optional<int>>;
 
@@ -103,6 +112,7 @@ public:
 
     // Virtual time: acts in every millisecond the clock advances (until detached/destroyed).
     void attach(VirtualClock& clock);
+    // Detached or stopped, the athlete lets go of every light it holds and strikes no more.
     void detach();
     // Real time: a thread of its own looks at the panel every millisecond.
     void start();
@@ -110,6 +120,12 @@ public:
 
     // One look at the panel at the clock's present time.
     void update();
+
+    // Changes the profile for the strikes drawn from now on (between tests: a learning athlete's
+    // mean, the slowed field on the layout now on the bench); safe while the athlete runs.
+    void adjust(const std::function<void(AthleteProfile&)>& change);
+    // The profile the next strikes are drawn from.
+    AthleteProfile profile() const;
 
     std::vector<StrikeTruth> strikes() const;
     int stepsSeen() const;
@@ -122,11 +138,15 @@ private:
         std::vector<int> channels;
         bool wrongLight = false;
         bool late = false;
+        // A wrong strike: the right light(s), struck this long after it.
+        std::vector<int> rightChannels;
+        int correctionMs = 0;
     };
     void beginStep(std::int64_t litMs, const std::vector<int>& litChannels, const Rgb& colour);
     int drawReactionMs();
     int extraReactionMs(const std::vector<int>& litChannels) const;
     void updateLocked(std::int64_t now);
+    void letGoOfEverything();
 
     VirtualPanel& panel_;
     const Clock& clock_;
@@ -140,8 +160,12 @@ private:
     std::vector<int> stepChannels_;
     int stepCount_ = 0;
     std::optional<Pending> pending_;
-    std::vector<int> held_;
-    std::int64_t releaseAt_ = 0;
+    struct Held {
+        int channel = 0;
+        std::int64_t releaseAt = 0;
+        std::size_t strike = 0; // its record in strikes_
+    };
+    std::vector<Held> held_;
     std::vector<StrikeTruth> strikes_;
     VirtualClock* attachedClock_ = nullptr;
     int observerId_ = 0;

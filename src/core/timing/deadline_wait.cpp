@@ -19,14 +19,17 @@ WaitStep nextWaitStep(std::int64_t nowNs, std::int64_t deadlineNs, std::int64_t 
 
 std::int64_t waitForDeadline(WaitClock& clock, std::int64_t deadlineNs, std::int64_t awakeMarginNs,
                              WaitTrace* trace) {
-    WaitStep previous{WaitStep::Kind::Due, 0};
+    const std::int64_t awakeFrom = awakeMarginNs > 0 ? deadlineNs - awakeMarginNs : deadlineNs;
+    WaitStep previous{WaitStep::Kind::Sleep, awakeFrom}; // the first reading counts as a wake-up
     std::int64_t previousNow = 0;
     for (;;) {
         const std::int64_t now = clock.nowNs();
-        if (trace && previous.kind == WaitStep::Kind::Sleep)
-            trace->sleepOvershootNs = std::max(trace->sleepOvershootNs, now - previous.untilNs);
-        else if (trace && previous.kind == WaitStep::Kind::Awake)
+        if (trace && previous.kind == WaitStep::Kind::Sleep) {
+            trace->wakeLateNs = std::max<std::int64_t>(now - awakeFrom, 0);
+            trace->wokeAfterDeadline = now > deadlineNs;
+        } else if (trace && previous.kind == WaitStep::Kind::Awake) {
             trace->longestAwakeGapNs = std::max(trace->longestAwakeGapNs, now - previousNow);
+        }
         const WaitStep step = nextWaitStep(now, deadlineNs, awakeMarginNs);
         switch (step.kind) {
         case WaitStep::Kind::Due:

@@ -12,8 +12,9 @@
 
 namespace kez {
 
-// The default awake margin: long enough to cover the wake-up delay of a processor coming out
-// of idle, short enough to cost little (at a 200 ms interval about 0.25 % of one core).
+// The awake margin a step timer starts from, and the least it learns down to (see
+// awake_margin.h): long enough to cover the wake-up delay of a processor coming out of idle,
+// short enough to cost little (at a 200 ms interval about 0.25 % of one core).
 constexpr std::int64_t DefaultAwakeMarginNs = 500000;
 
 struct WaitStep {
@@ -39,12 +40,17 @@ public:
     virtual void sleepUntilNs(std::int64_t deadlineNs) = 0;
 };
 
-// Where the time of one wait went, for finding why a step came late: how much later than asked
-// the thread came back from a sleep (the processor's wake-up, or the system running something
-// else), and the longest stretch between two clock readings while awake (the thread was not
-// running: on a virtual machine, the host ran something else on its processor).
+// Where the time of one wait went, for finding why a step came late and for learning the
+// margin: how much later than the moment it meant to be awake (the deadline less the margin,
+// or the deadline itself when sleeping all the way) the thread came back from its sleep (the
+// processor's wake-up, or the system running something else), or, when the wait began past
+// that moment, how late it began; whether that wake-up came after the deadline itself (the step
+// is then late, whatever the margin); and the longest stretch between two clock readings while
+// awake (the thread was not running: on a virtual machine, the host ran something else on its
+// processor).
 struct WaitTrace {
-    std::int64_t sleepOvershootNs = 0;
+    std::int64_t wakeLateNs = 0;
+    bool wokeAfterDeadline = false;
     std::int64_t longestAwakeGapNs = 0;
 };
 

@@ -28,9 +28,9 @@ std::int64_t monotonicNs() {
 
 } // namespace
 
-TMMTimer::TMMTimer() : awakeMarginNs_(DefaultAwakeMarginNs) {}
+TMMTimer::TMMTimer() = default;
 
-TMMTimer::TMMTimer(RealtimePriorityChain* chain) : awakeMarginNs_(DefaultAwakeMarginNs), chain_(chain) {
+TMMTimer::TMMTimer(RealtimePriorityChain* chain) : chain_(chain) {
     if (!chain_)
         return;
     std::lock_guard lock(mutex_);
@@ -38,21 +38,29 @@ TMMTimer::TMMTimer(RealtimePriorityChain* chain) : awakeMarginNs_(DefaultAwakeMa
 }
 
 void TMMTimer::setAwakeMarginNs(std::int64_t marginNs) {
-    awakeMarginNs_.store(std::max<std::int64_t>(marginNs, 0));
+    const std::int64_t start = std::max<std::int64_t>(marginNs, 0);
+    startMarginNs_.store(start);
+    marginNs_.store(LearningDeadlineWait(start).marginNs());
+    lateWakes_.store(0);
+    restartLearning_.store(true);
 }
 
 void TMMTimer::setAwakeWait(bool awake) {
     awakeWait_.store(awake);
+}
+
+void TMMTimer::setIdleStateRequest(bool held) {
+    idleStateRequested_.store(held);
     std::lock_guard lock(latencyMutex_);
-    if (!awake || awakeMarginNs_.load() <= 0) {
+    if (!held || startMarginNs_.load() <= 0) {
         if (latency_)
             latency_->release();
         return;
     }
     if (!latency_)
         latency_ = std::make_unique<CpuLatencyRequest>();
-    const bool held = latency_->hold();
-    latencyOutcome_ = LatencyOutcome{held, latency_->describe()};
+    const bool holds = latency_->hold();
+    latencyOutcome_ = LatencyOutcome{holds, latency_->describe()};
 }
 
 void TMMTimer::setLatencyDevice(std::string path) {
@@ -201,7 +209,19 @@ void TMMTimer::run() {
     std::unique_lock lock(mutex_);
     realtime_.store(outcome.realtime());
     outcome_ = outcome;
+    // A deadline waited awake, learnt from once its tick is done (learning never delays a step).
+    std::optional<WaitTrace> lesson;
     for (;;) {
+        const bool restart = restartLearning_.exchange(false);
+        if (lesson && !restart)
+            stepWait_.learn(*lesson);
+        if (restart)
+            stepWait_.restart(startMarginNs_.load());
+        if (lesson || restart) {
+            marginNs_.store(stepWait_.marginNs());
+            lateWakes_.store(stepWait_.lateWakes());
+        }
+        lesson.reset();
         if (stopping_)
             return;
         if (eventId_ == 0) {
@@ -211,7 +231,8 @@ void TMMTimer::run() {
         const std::uint64_t event = eventId_;
         const std::int64_t deadline = nextDeadlineNs_;
         const std::int64_t periodNs = static_cast<std::int64_t>(interval_) * NsPerMs;
-        const std::int64_t margin = awakeWait_.load() ? awakeMarginNs_.load() : 0;
+        const bool awake = awakeWait_.load();
+        const std::int64_t margin = awake ? stepWait_.marginNs() : 0;
         const std::int64_t stretch = std::max(FinalStretchNs, margin);
         if (monotonicNs() < deadline - stretch) {
             const auto until =
@@ -219,16 +240,21 @@ void TMMTimer::run() {
             wake_.wait_until(lock, until);
             continue; // look again: the event may have changed meanwhile
         }
-        const bool traced = waitTracing_.load() && awakeWait_.load();
         lock.unlock();
         MonotonicWaitClock clock;
         WaitTrace trace;
-        waitForDeadline(clock, deadline, margin, traced ? &trace : nullptr);
+        if (awake)
+            stepWait_.wait(clock, deadline, trace);
+        else
+            waitForDeadline(clock, deadline, 0);
         lock.lock();
         if (stopping_)
             return;
-        if (traced)
-            waitTraces_.push_back(trace);
+        if (awake) {
+            lesson = trace;
+            if (waitTracing_.load())
+                waitTraces_.push_back(trace);
+        }
         if (eventId_ != event)
             continue; // replaced during the final stretch: the new event has its own deadline
         // Next deadline on the absolute grid; periods already missed are skipped, not burst.

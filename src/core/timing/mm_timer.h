@@ -2,10 +2,11 @@
 // TMMTimer: the pacing timer. It delivers a periodic tick with millisecond accuracy on its own
 // thread, from absolute deadlines on CLOCK_MONOTONIC (the last stretch of each wait is a
 // clock_nanosleep to the deadline, or, with the awake wait on, a sleep to a short margin before
-// it and an awake wait on the clock for the rest: see deadline_wait.h). Where the process may, the thread
-// runs SCHED_FIFO; where it may not, it runs at normal priority with the finest timer slack. Given a priority
-// chain, the timer starts its thread at once and asks the chain (which may ask the desktop's RealtimeKit
-// service), so the answer is known before the first test starts.
+// it and an awake wait on the clock for the rest: see deadline_wait.h; the margin is learnt, see
+// awake_margin.h). Where the process may, the thread runs SCHED_FIFO; where it may not, it runs
+// at normal priority with the finest timer slack. Given a priority chain, the timer starts its
+// thread at once and asks the chain (which may ask the desktop's RealtimeKit service), so the
+// answer is known before the first test starts.
 //
 // The component keeps its classic interface: Interval, Resolution, Enabled, Type, OnMMTimer.
 // Every assignment of Interval, Resolution or Type replaces the running event by a new
@@ -18,6 +19,7 @@
 // additionally starts the event if none runs yet, and on disabling waits for a tick in
 // progress to finish unless called from the tick itself).
 
+#include "timing/awake_margin.h"
 #include "timing/cpu_latency_request.h"
 #include "timing/deadline_wait.h"
 #include "timing/periodic_timer.h"
@@ -69,10 +71,17 @@ public:
     // How the tick thread's priority turned out; nothing before the thread has asked.
     std::optional<PriorityOutcome> priorityOutcome() const;
 
-    // How long before each deadline the awake wait stops sleeping (DefaultAwakeMarginNs at
-    // first; negative values as 0, which is a plain sleep even with the awake wait on).
-    std::int64_t awakeMarginNs() const { return awakeMarginNs_.load(); }
+    // How long before each deadline the awake wait stops sleeping. It starts from the margin
+    // set here (DefaultAwakeMarginNs at first; negative values as 0, which is a plain sleep even
+    // with the awake wait on) and then learns from the wake-ups of the deadlines waited awake
+    // (see awake_margin.h). The timer keeps what it learnt from one test to the next.
+    std::int64_t awakeMarginNs() const { return marginNs_.load(); }
+    // Sets the margin to start from and forgets what was learnt and counted.
     void setAwakeMarginNs(std::int64_t marginNs);
+    // The deadlines waited while the awake wait was on (a test's steps) whose wake-up came after
+    // the deadline itself: those steps came late whatever the margin. Counted since the margin
+    // was last set.
+    std::int64_t lateWakes() const { return lateWakes_.load(); }
 
     // PeriodicTimer
     void setInterval(int ms) override { SetInterval(ms); }
@@ -80,13 +89,16 @@ public:
     void setEnabled(bool enabled) override;
     bool isEnabled() const override { return Enabled(); }
     void setHandler(std::function<void()> handler) override;
-    // Takes effect from the next deadline on. With a margin above 0 the awake wait also asks the
-    // kernel to keep the processors out of deep idle states (CpuLatencyRequest) until it ends.
+    // Takes effect from the next deadline on.
     void setAwakeWait(bool awake) override;
     bool awakeWait() const override { return awakeWait_.load(); }
+    // With a margin above 0, holds the kernel's idle-state request (CpuLatencyRequest) until
+    // released; opens the device on the calling thread.
+    void setIdleStateRequest(bool held) override;
+    bool idleStateRequested() const override { return idleStateRequested_.load(); }
     // The device the idle-state request opens (tests point it elsewhere).
     void setLatencyDevice(std::string path);
-    // Whether the last awake wait's idle-state request held, and why not; nothing before one.
+    // Whether the last idle-state request held, and why not; nothing before one.
     struct LatencyOutcome {
         bool held = false;
         QString detail;
@@ -120,7 +132,14 @@ private:
     std::atomic<bool> enabled_{false};
     std::atomic<bool> realtime_{false};
     std::atomic<bool> awakeWait_{false};
-    std::atomic<std::int64_t> awakeMarginNs_;
+    std::atomic<bool> idleStateRequested_{false};
+    // The margin: set by any thread (the start, and a flag telling the tick thread to begin
+    // learning afresh), learnt on the tick thread only (stepWait_), and shown to any thread.
+    std::atomic<std::int64_t> startMarginNs_{DefaultAwakeMarginNs};
+    std::atomic<bool> restartLearning_{false};
+    LearningDeadlineWait stepWait_; // the tick thread's
+    std::atomic<std::int64_t> marginNs_{DefaultAwakeMarginNs};
+    std::atomic<std::int64_t> lateWakes_{0};
     std::atomic<bool> waitTracing_{false};
     std::vector<WaitTrace> waitTraces_; // under mutex_
     mutable std::mutex latencyMutex_;   // the idle-state request; never held with mutex_
@@ -138,8 +157,8 @@ public:
     // `chain` may be null: the timers then use SCHED_FIFO only where the process may.
     explicit PreciseTimerFactory(RealtimePriorityChain* chain = nullptr) : m_chain(chain) {}
     std::unique_ptr<PeriodicTimer> createTimer() override;
-    // The awake margin of the timers made from now on (0: they sleep all the way, as before
-    // the awake wait existed; the benchmark compares both).
+    // The awake margin the timers made from now on start from (0: they sleep all the way, as
+    // before the awake wait existed; the benchmark compares both).
     void setAwakeMarginNs(std::int64_t marginNs) { m_awakeMarginNs = marginNs; }
 
 private:

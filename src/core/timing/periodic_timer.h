@@ -32,6 +32,12 @@ public:
     // timers that cannot do better than sleeping ignore it.
     virtual void setAwakeWait(bool awake) { (void)awake; }
     virtual bool awakeWait() const { return false; }
+    // Whether the processors are to be kept out of their deep idle states (the awake wait is
+    // only exact on a processor that wakes promptly from its sleep). Asking opens a device, so
+    // the engine asks when a test starts, on the thread of the command, never from a tick.
+    // Off at first; timers without such a request ignore it.
+    virtual void setIdleStateRequest(bool held) { (void)held; }
+    virtual bool idleStateRequested() const { return false; }
 };
 
 class TimerFactory {

@@ -1,5 +1,7 @@
 #include "timing_figures.h"
 
+#include "timing/sample_rank.h"
+
 #include <algorithm>
 
 namespace kez {
@@ -9,9 +11,7 @@ TimingFigures figuresOf(std::vector<double> values) {
     if (values.empty())
         return figures;
     std::sort(values.begin(), values.end());
-    const auto at = [&](double q) {
-        return values[std::min(values.size() - 1, static_cast<std::size_t>(q * (values.size() - 1) + 0.5))];
-    };
+    const auto at = [&](double q) { return values[nearestRankIndex(values.size(), q)]; };
     figures.median = at(0.5);
     figures.p99 = at(0.99);
     figures.max = values.back();

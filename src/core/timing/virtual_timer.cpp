@@ -29,9 +29,12 @@ public:
     }
     bool isEnabled() const override { return enabled_; }
     void setHandler(std::function<void()> handler) override { handler_ = std::move(handler); }
-    // Virtual time has no wake-up delay; the flag is only kept so a test can see it.
+    // Virtual time has no wake-up delay and no idle states; the flags are only kept so a test
+    // can see them.
     void setAwakeWait(bool awake) override { awake_ = awake; }
     bool awakeWait() const override { return awake_; }
+    void setIdleStateRequest(bool held) override { idleStateRequested_ = held; }
+    bool idleStateRequested() const override { return idleStateRequested_; }
 
     bool due(std::int64_t now) const { return running_ && deadline_ <= now; }
     std::int64_t deadline() const { return deadline_; }
@@ -62,6 +65,7 @@ private:
     bool enabled_ = false;
     bool running_ = false;
     bool awake_ = false;
+    bool idleStateRequested_ = false;
     std::int64_t deadline_ = 0;
     std::function<void()> handler_;
 };
@@ -89,8 +93,13 @@ void VirtualTimerFactory::remove(VirtualTimer* timer) {
 }
 
 int VirtualTimerFactory::timersWaitingAwake() const {
+    return static_cast<int>(std::count_if(timers_.begin(), timers_.end(),
+                                          [](const VirtualTimer* timer) { return timer->awakeWait(); }));
+}
+
+int VirtualTimerFactory::timersHoldingIdleStateRequest() const {
     return static_cast<int>(std::count_if(timers_.begin(), timers_.end(), [](const VirtualTimer* timer) {
-        return timer->awakeWait();
+        return timer->idleStateRequested();
     }));
 }
 

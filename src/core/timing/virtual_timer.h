@@ -31,6 +31,8 @@ public:
     std::int64_t ticksDelivered() const { return ticksDelivered_; }
     // Number of live timers told to wait awake (PeriodicTimer::setAwakeWait).
     int timersWaitingAwake() const;
+    // Number of live timers told to hold the idle-state request (PeriodicTimer::setIdleStateRequest).
+    int timersHoldingIdleStateRequest() const;
 
 private:
     friend class VirtualTimer;

@@ -71,10 +71,14 @@ TimingVerdict judgeTiming(const TimingCheckReport& report) {
     return exact ? TimingVerdict::Exact : TimingVerdict::Usable;
 }
 
+QString realtimeHelpChapter() {
+    return QCoreApplication::translate("kez::TimingCheck", "Real-time priority");
+}
+
 QString verdictSentence(TimingVerdict verdict, const std::optional<PriorityOutcome>& priority) {
     // No outcome means the timer threads never started: they had no real-time priority either.
     const bool withoutRealtime = !priority || !priority->realtime();
-    const QLatin1String readme(RealtimeReadmeSection); // the README section keeps its English title
+    const QString chapter = realtimeHelpChapter();
     switch (verdict) {
     case TimingVerdict::Exact:
     case TimingVerdict::Usable: {
@@ -92,8 +96,9 @@ QString verdictSentence(TimingVerdict verdict, const std::optional<PriorityOutco
             // A sentence of its own, appended.
             sentence += QCoreApplication::translate(
                             "kez::TimingCheck",
-                            " The timer threads ran without real-time priority: see \"%1\" in the README.")
-                            .arg(readme);
+                            " The timer threads ran without real-time priority: see \"%1\" in the user "
+                            "manual (or man kez, REAL-TIME PRIORITY).")
+                            .arg(chapter);
         return sentence;
     }
     case TimingVerdict::Unreliable:
@@ -109,10 +114,10 @@ QString verdictSentence(TimingVerdict verdict, const std::optional<PriorityOutco
                    "benches.\nWhat to do:\n"
                    "1. Close other programs (video, updates, backups).\n"
                    "2. Give the trainer real-time priority: install the rtkit package (sudo apt install "
-                   "rtkit), or give your user an rtprio limit through the kez-realtime group (the commands "
-                   "are in \"%1\" in the README); then log out and in.\n"
+                   "rtkit), or add your user to the kez-realtime group (sudo usermod -aG kez-realtime "
+                   "USER; \"%1\" in the user manual, or man kez, REAL-TIME PRIORITY); then log out and in.\n"
                    "3. Run the check again.")
-            .arg(readme);
+            .arg(chapter);
     return QCoreApplication::translate(
         "kez::TimingCheck",
         "Timing is not reliable on this machine as it runs now: lights or strike times were late by more "
@@ -137,6 +142,8 @@ QJsonObject toJson(const TimingCheckReport& report) {
             {QStringLiteral("load"), round.busy ? QStringLiteral("busy") : QStringLiteral("idle")},
             {QStringLiteral("wait"), round.awakeWait ? QStringLiteral("awake") : QStringLiteral("sleep")},
             {QStringLiteral("timerCpuMsPerS"), round.timerCpuMsPerS},
+            {QStringLiteral("lateWakes"), static_cast<qint64>(round.lateWakes)},
+            {QStringLiteral("awakeMarginMs"), round.awakeMarginMs},
             {QStringLiteral("finished"), round.finished},
             {QStringLiteral("paced"), round.paced},
             {QStringLiteral("struck"), round.struck},
@@ -176,6 +183,8 @@ TimingCheckReport runTimingCheck(const TimingCheckOptions& options, TimerFactory
             round.busy = busy;
             round.awakeWait = awake;
             round.timerCpuMsPerS = measured.timerCpuMsPerS;
+            round.lateWakes = measured.lateWakes;
+            round.awakeMarginMs = measured.awakeMarginMs;
             if (measured.latency && (!report.idleStateRequest || !measured.latency->held))
                 report.idleStateRequest = measured.latency;
             round.finished = measured.finished;

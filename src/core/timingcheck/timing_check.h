@@ -19,8 +19,10 @@ namespace kez {
 
 class TimerFactory;
 
-// The README section that tells how to give the timers real-time priority.
-inline constexpr const char* RealtimeReadmeSection = "Real-time priority for the timers";
+// Where an installed trainer's user reads how to give the timers real-time priority: the user
+// manual's chapter of that name (in the interface's language), and the man pages' REAL-TIME
+// PRIORITY section.
+QString realtimeHelpChapter();
 
 enum class TimingVerdict {
     Exact,      // pacing p99 <= 0.5 ms and max <= 2 ms, strikes p99 within the poll period + 1 ms
@@ -33,8 +35,12 @@ QString verdictName(TimingVerdict verdict);
 
 struct TimingCheckRound {
     bool busy = false;
-    bool awakeWait = true; // false: the step timer slept to every deadline (for comparison)
+    bool awakeWait = true;     // false: the step timer slept to every deadline (for comparison)
     double timerCpuMsPerS = 0; // processor time of the timer threads per second of test
+    // Steps whose timer thread came back from its sleep after the step's time (all of them when
+    // sleeping all the way), and the awake margin the step timer settled on (0 when sleeping).
+    std::int64_t lateWakes = 0;
+    double awakeMarginMs = 0;
     bool finished = false;
     int paced = 0;  // steps whose pacing was measured
     int struck = 0; // strikes whose timing was measured
@@ -55,14 +61,16 @@ struct TimingCheckReport {
 // The verdict the figures give (rounds and scan period; the priority only adds advice).
 TimingVerdict judgeTiming(const TimingCheckReport& report);
 // The text for the operator: the verdict, and what to do about it. An unreliable verdict lists
-// the steps (close other programs; without real-time priority, the README's two ways to get it;
-// check again); the other verdicts point to the README when the timers had no real-time priority.
+// the steps (close other programs; without real-time priority, the package's one step and
+// RealtimeKit; check again); the other verdicts point to the manual and the man page when the
+// timers had no real-time priority.
 QString verdictSentence(TimingVerdict verdict, const std::optional<PriorityOutcome>& priority);
 
 // {"scanResolutionMs", "priority": {"realtime", "route", "priority", "detail"},
 //  "idleStateRequest": {"held", "detail"},
 //  "rounds": [{"load", "wait": "sleep"|"awake", "finished", "paced", "struck",
-//  "pacingMs": {"median","p99","max"}, "strikeMs": {...}, "timerCpuMsPerS"}], "verdict", "verdictText"}
+//  "pacingMs": {"median","p99","max"}, "strikeMs": {...}, "timerCpuMsPerS", "lateWakes",
+//  "awakeMarginMs"}], "verdict", "verdictText"}
 QJsonObject toJson(const TimingCheckReport& report);
 
 struct TimingCheckOptions {

@@ -106,6 +106,20 @@ public:
         }
         return traces;
     }
+    // Only the step timer waits awake: the others count no late wake-ups and keep the margin
+    // they started from, which the step timer's never falls below.
+    std::int64_t lateWakes() const {
+        std::int64_t sum = 0;
+        for (const TMMTimer* timer : m_precise)
+            sum += timer->lateWakes();
+        return sum;
+    }
+    std::int64_t awakeMarginNs() const {
+        std::int64_t widest = 0;
+        for (const TMMTimer* timer : m_precise)
+            widest = std::max(widest, timer->awakeMarginNs());
+        return widest;
+    }
     std::optional<TMMTimer::LatencyOutcome> latency() const {
         for (const TMMTimer* timer : m_precise)
             if (std::optional<TMMTimer::LatencyOutcome> outcome = timer->latencyOutcome())
@@ -215,8 +229,10 @@ TimingRound runTimingRound(const TimingRoundOptions& options, TimerFactory& time
     }
     round.priority = watched.weakestOutcome();
     round.latency = watched.latency();
+    round.lateWakes = watched.lateWakes();
+    round.awakeMarginMs = static_cast<double>(watched.awakeMarginNs()) / 1e6;
     for (const WaitTrace& trace : watched.takeWaitTraces()) {
-        round.wakeLateMs.push_back(static_cast<double>(trace.sleepOvershootNs) / 1e6);
+        round.wakeLateMs.push_back(static_cast<double>(trace.wakeLateNs) / 1e6);
         round.awakeGapMs.push_back(static_cast<double>(trace.longestAwakeGapNs) / 1e6);
     }
     if (!completed) {

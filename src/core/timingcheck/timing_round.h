@@ -46,6 +46,10 @@ struct TimingRound {
     // waited awake (nothing of either shows in a round that sleeps all the way: 0).
     std::vector<double> wakeLateMs;
     std::vector<double> awakeGapMs;
+    // The step timer's deadlines whose wake-up came after the deadline itself (every one in a
+    // round that sleeps all the way), and the awake margin it had learnt by the end (0 there).
+    std::int64_t lateWakes = 0;
+    double awakeMarginMs = 0;
 };
 
 // Runs one test and waits for it (runs an event loop: call from a thread with Qt events).

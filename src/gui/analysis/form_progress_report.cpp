@@ -6,6 +6,7 @@
 #include "analysis/report_printer.h"
 #include "clients/form_user_bench.h"
 #include "common/message_presenter.h"
+#include "common/screen_fit.h"
 #include "data/test_mode_filter.h"
 #include "insights/change_reader.h"
 #include "reports/export_files.h"
@@ -14,7 +15,6 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDate>
-#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,14 +22,16 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSqlDatabase>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kez {
 
 namespace {
-
 
 constexpr int ListColumnWidths[] = {39, 119, 40, 44, 119, 40, 60};
 
@@ -93,9 +95,7 @@ void TFormProgressReport::buildControls() {
     ListView1->setHeaderLabels({QStringLiteral("Show"), QStringLiteral("Date Time"), QStringLiteral("Batch"),
                                 QStringLiteral("TestID"), QStringLiteral("Modality"),
                                 QStringLiteral("Lights"), QStringLiteral("RtAve")});
-    for (int c = 0; c < 7; ++c)
-        ListView1->setColumnWidth(c, ListColumnWidths[c]);
-    ListView1->setMinimumWidth(470);
+    fitListColumns();
     left->addWidget(ListView1, 1);
 
     LabelSides = label(QStringLiteral("LabelSides"));
@@ -180,7 +180,8 @@ void TFormProgressReport::buildControls() {
     buttons->addWidget(ButtonExit);
 
     auto* main = new QVBoxLayout(this);
-    main->addWidget(Panel2);
+    // On a laptop screen the window opens maximised and its report scrolls; the buttons stay.
+    main->addWidget(inScrollArea(Panel2));
     main->addLayout(buttons);
 
     connect(ComboBoxExMode, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -203,6 +204,28 @@ void TFormProgressReport::buildControls() {
     connect(ButtonExit, &QPushButton::clicked, this, &QDialog::close);
 }
 
+void TFormProgressReport::fitListColumns() {
+    // Every column as wide as its heading and its widest text (the date with its seconds, the
+    // longest mode names, in bold for the baseline's rows), never below its first width; the
+    // list as wide as all its columns, so it needs no sideways scrolling at the window's size.
+    QFont bold = ListView1->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const QHeaderView* header = ListView1->header();
+    int total = 0;
+    for (int column = 0; column < ListView1->columnCount(); ++column) {
+        int width = std::max(ListColumnWidths[column], header->sectionSizeHint(column));
+        for (int row = 0; row < ListView1->topLevelItemCount(); ++row)
+            width =
+                std::max(width, metrics.horizontalAdvance(ListView1->topLevelItem(row)->text(column)) + 16);
+        ListView1->setColumnWidth(column, width);
+        total += width;
+    }
+    ListView1->setMinimumWidth(
+        total + 2 * ListView1->frameWidth() +
+        ListView1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView1));
+}
+
 void TFormProgressReport::setRunTimeCaptions() {
     setWindowTitle(tr("Progress Report"));
     Label1->setText(tr("Client Progress Report:"));
@@ -212,6 +235,8 @@ void TFormProgressReport::setRunTimeCaptions() {
     Label5->setText(tr("First"));
     Label11->setText(tr("First"));
     Label4->setText(tr("Test Result Progression"));
+    // The chart writes its own ms scale; the label above it names what the scale measures.
+    Label2->setText(tr("Average reaction time of each ticked test (ms)"));
     Label6->setText(tr("Last"));
     Label12->setText(tr("Last"));
     // The chart's title is one text: the second label of its design stays empty.
@@ -224,7 +249,8 @@ void TFormProgressReport::setRunTimeCaptions() {
     ButtonMarkBaseline->setToolTip(
         tr("The tests selected in the list (Ctrl+click for more) become the baseline of the change."));
     ButtonFirstThreeBaseline->setText(tr("Baseline: First Three"));
-    ButtonFirstThreeBaseline->setToolTip(tr("The baseline is the mean of the series' first three tests again."));
+    ButtonFirstThreeBaseline->setToolTip(
+        tr("The baseline is the mean of the series' first three tests again."));
     updateProtocolCaption();
     Label16->setText(tr("Comment:"));
     LabelSides->setText(tr("Left - right (ms)"));
@@ -234,8 +260,14 @@ void TFormProgressReport::setRunTimeCaptions() {
 }
 
 void TFormProgressReport::updateProtocolCaption() {
-    CheckBoxThisProtocol->setText(ProgressProtocolId > 0 ? tr("This protocol only (protocol %1)").arg(ProgressProtocolId)
-                                                         : tr("This protocol only"));
+    // The protocol by its name, as the coach chose it, with its id for the lists that show ids.
+    if (ProgressProtocolId <= 0)
+        CheckBoxThisProtocol->setText(tr("This protocol only"));
+    else if (ProgressProtocolName.isEmpty())
+        CheckBoxThisProtocol->setText(tr("This protocol only (protocol %1)").arg(ProgressProtocolId));
+    else
+        CheckBoxThisProtocol->setText(
+            tr("This protocol only: %1 (%2)").arg(ProgressProtocolName).arg(ProgressProtocolId));
     CheckBoxThisProtocol->setEnabled(ProgressProtocolId > 0);
 }
 
@@ -259,14 +291,18 @@ void TFormProgressReport::chooseProtocol(qint64 fromTestId) {
     // "This protocol": the test's the report is opened from (and then the list starts narrowed
     // to it), else the client's last test's.
     ProgressProtocolId = 0;
-    const std::optional<std::vector<ProgressEntry>> all =
-        readProgressEntries(QSqlDatabase::database(m_connectionName, false), ProgressClientId, 0);
+    ProgressProtocolName.clear();
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    const std::optional<std::vector<ProgressEntry>> all = readProgressEntries(db, ProgressClientId, 0);
     if (all) {
         for (const ProgressEntry& entry : *all) {
             if (fromTestId == 0 || entry.testId == fromTestId)
                 ProgressProtocolId = entry.protocolId;
         }
     }
+    // Without its name (a protocol deleted since) the caption names the id alone.
+    if (ProgressProtocolId > 0)
+        ProgressProtocolName = protocolName(db, ProgressProtocolId).value_or(QString());
     const QSignalBlocker quiet(CheckBoxThisProtocol);
     CheckBoxThisProtocol->setChecked(fromTestId != 0 && ProgressProtocolId > 0);
     updateProtocolCaption();
@@ -291,7 +327,8 @@ void TFormProgressReport::FillProgressList() {
         entries.emplace();
     }
     if (CheckBoxThisProtocol->isChecked())
-        std::erase_if(*entries, [this](const ProgressEntry& e) { return e.protocolId != ProgressProtocolId; });
+        std::erase_if(*entries,
+                      [this](const ProgressEntry& e) { return e.protocolId != ProgressProtocolId; });
     m_filling = true;
     ListView1->setUpdatesEnabled(false);
     ListView1->clear();
@@ -306,17 +343,7 @@ void TFormProgressReport::FillProgressList() {
         items.append(item);
     }
     ListView1->addTopLevelItems(items);
-    // The date with its seconds and the longest mode names are wider than the columns' first
-    // widths in some fonts: those columns grow to their texts, never below their first widths.
-    QFont bold = ListView1->font(); // the baseline's rows are bold
-    bold.setBold(true);
-    const QFontMetrics metrics(bold);
-    for (const int column : {1, 4}) {
-        int width = ListColumnWidths[column];
-        for (const QTreeWidgetItem* item : std::as_const(items))
-            width = std::max(width, metrics.horizontalAdvance(item->text(column)) + 16);
-        ListView1->setColumnWidth(column, width);
-    }
+    fitListColumns();
     ListView1->setUpdatesEnabled(true);
     m_filling = false;
     m_report.entries = std::move(*entries);
@@ -333,7 +360,6 @@ void TFormProgressReport::DrawProgress() {
     LabelFirst->setText(m_report.summary.first);
     LabelLast->setText(m_report.summary.last);
     LabelProgress->setText(m_report.summary.progress);
-    Label2->setText(m_report.summary.axisTop.isEmpty() ? QStringLiteral("RTMax") : m_report.summary.axisTop);
     ImageProgress->setPixmap(QPixmap::fromImage(m_report.progression));
     ImageWaterfall->setPixmap(QPixmap::fromImage(m_report.waterfall));
     ImageSides->setVisible(!m_report.sideDifference.isNull());
@@ -345,7 +371,8 @@ void TFormProgressReport::DrawProgress() {
     ButtonMarkBaseline->setEnabled(CheckBoxThisProtocol->isChecked());
     ButtonFirstThreeBaseline->setEnabled(CheckBoxThisProtocol->isChecked() && !BaselineTests.empty());
     if (!CheckBoxThisProtocol->isChecked())
-        LabelChange->setText(tr("Tick \"This protocol only\" to compare the last ticked test with its baseline."));
+        LabelChange->setText(
+            tr("Tick \"This protocol only\" to compare the last ticked test with its baseline."));
     else if (m_report.change.lines.isEmpty())
         LabelChange->setText(tr("No test is ticked."));
     else
@@ -356,12 +383,13 @@ ProgressChange TFormProgressReport::changeOfLastTicked(const std::vector<Progres
     // A baseline belongs to one protocol's series: other lists state nothing.
     if (!CheckBoxThisProtocol->isChecked())
         return {};
-    const auto last = std::find_if(entries.rbegin(), entries.rend(), [](const ProgressEntry& e) { return e.show; });
+    const auto last =
+        std::find_if(entries.rbegin(), entries.rend(), [](const ProgressEntry& e) { return e.show; });
     if (last == entries.rend())
         return {};
     QString error;
-    std::optional<ProgressChange> change =
-        readProgressChange(QSqlDatabase::database(m_connectionName, false), last->testId, BaselineTests, &error);
+    std::optional<ProgressChange> change = readProgressChange(QSqlDatabase::database(m_connectionName, false),
+                                                              last->testId, BaselineTests, &error);
     if (!change) {
         m_messages.databaseError(this, error);
         return {};
@@ -395,8 +423,9 @@ void TFormProgressReport::ButtonMarkBaselineClick() {
             chosen.push_back(ListView1->topLevelItem(i)->text(3).toLongLong());
     }
     if (chosen.empty()) {
-        m_messages.inform(this, tr("Mark as Baseline"),
-                          tr("Select the baseline's tests in the list first (Ctrl+click selects more than one)."));
+        m_messages.inform(
+            this, tr("Mark as Baseline"),
+            tr("Select the baseline's tests in the list first (Ctrl+click selects more than one)."));
         return;
     }
     // Only the series' own tests can make its baseline: tests changed on the bench, tests of a
@@ -409,12 +438,14 @@ void TFormProgressReport::ButtonMarkBaselineClick() {
         return;
     }
     for (const qint64 id : chosen) {
-        if (std::none_of(points->begin(), points->end(), [id](const SeriesPoint& p) { return p.testId == id; })) {
-            m_messages.inform(this, tr("Mark as Baseline"),
-                              tr("Test %1 cannot be part of the baseline: tests changed on the bench, tests of "
-                                 "a testing program and tests without an average are not in the series. "
-                                 "Select other tests.")
-                                  .arg(id));
+        if (std::none_of(points->begin(), points->end(),
+                         [id](const SeriesPoint& p) { return p.testId == id; })) {
+            m_messages.inform(
+                this, tr("Mark as Baseline"),
+                tr("Test %1 cannot be part of the baseline: tests changed on the bench, tests of "
+                   "a testing program and tests without an average are not in the series. "
+                   "Select other tests.")
+                    .arg(id));
             return;
         }
     }
@@ -466,11 +497,11 @@ void TFormProgressReport::ButtonPrintClick() {
     ProgressReport printed = m_report;
     printed.comment = Memo1->toPlainText();
     if (m_printer)
-        m_printer->print(
-            this, PageDrawing([printed = std::move(printed)] { return renderProgressPage(printed); }),
-            QString::fromLatin1(ProgressPageTitle),
-            printFileName(LabelClient->text(), QStringLiteral("Progress Report"),
-                          QDate::currentDate().toString(Qt::ISODate)));
+        m_printer->print(this,
+                         PageDrawing([printed = std::move(printed)] { return renderProgressPage(printed); }),
+                         QString::fromLatin1(ProgressPageTitle),
+                         printFileName(LabelClient->text(), QStringLiteral("Progress Report"),
+                                       QDate::currentDate().toString(Qt::ISODate)));
 }
 
 } // namespace kez

@@ -57,6 +57,7 @@ public:
     // The protocol of "this protocol": the test's the report was opened from, else the client's
     // last test's (0: the client has no test).
     qint64 ProgressProtocolId = 0;
+    QString ProgressProtocolName; // of ProgressProtocolId, as stored
     // The tests the user marked as the baseline of "this protocol"'s series; empty: its first
     // three. Another client or protocol starts from the first three again.
     std::vector<qint64> BaselineTests;
@@ -95,9 +96,9 @@ public:
     QLabel* LabelChange;
     QPushButton* ButtonMarkBaseline;       // the selected tests become the baseline
     QPushButton* ButtonFirstThreeBaseline; // back to the series' first three
-    QLabel* LabelSides;      // the side chart's title
-    QLabel* ImageSides;      // left - right of the ticked tests of one protocol
-    QLabel* LabelSidesNote;  // why the side chart is not drawn
+    QLabel* LabelSides;                    // the side chart's title
+    QLabel* ImageSides;                    // left - right of the ticked tests of one protocol
+    QLabel* LabelSidesNote;                // why the side chart is not drawn
     QLabel* Label16;
     QPlainTextEdit* Memo1;
     QPushButton* ButtonPrint;
@@ -115,6 +116,7 @@ public:
 private:
     void buildControls();
     void setRunTimeCaptions();
+    void fitListColumns();
     void prepareForClient(qint64 clientId, const QString& clientName, qint64 fromTestId);
     void updateProtocolCaption();
     void chooseProtocol(qint64 fromTestId);

@@ -6,6 +6,7 @@
 #include "analysis/colour_swatch.h"
 #include "analysis/report_printer.h"
 #include "common/message_presenter.h"
+#include "common/screen_fit.h"
 #include "insights/change_reader.h"
 #include "reports/change_statement.h"
 #include "reports/chart_axes.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSqlDatabase>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -34,7 +36,6 @@
 namespace kez {
 
 namespace {
-
 
 constexpr int DataValueMinimumWidth = 120;
 
@@ -99,7 +100,8 @@ void TFormViewData::buildControls() {
     buttons->addWidget(ButtonCancel);
 
     auto* main = new QVBoxLayout(this);
-    main->addWidget(PanelGrid);
+    // On a laptop screen the window opens maximised and its picture scrolls; the buttons stay.
+    main->addWidget(inScrollArea(PanelGrid));
     main->addLayout(buttons);
 
     connect(ButtonPrint, &QPushButton::clicked, this, &TFormViewData::ButtonPrintClick);

@@ -96,7 +96,7 @@ public:
     QRadioButton* RadioButtonRTAve;
     QLabel* LabelField;      // "Visual Field"
     QLabel* ImageField;      // the halves, quadrants and rings in the heat map's colours
-    QLabel* LabelFieldLines; // the marked differences, the ring trend
+    QLabel* LabelFieldLines; // one line per finding: the sides, the misses, the ring trend
     QLabel* LabelStanding;   // the change against the baseline, "faster than" the clinic
     QGroupBox* GroupBox1;
     QRadioButton* RadioButtonFilterNormal;

@@ -158,18 +158,18 @@ BenchStation::~BenchStation() {
     m_usb.reset();
 }
 
-void BenchStation::start(bool withDatabase) {
+QString BenchStation::start(bool withDatabase) {
     m_engine->applySettings(EngineSettings::from(m_settings));
     if (!withDatabase)
-        return;
+        return {};
     m_userSearch->SetUpDatabase(m_root.databaseFile());
     m_userEdit->LoadObjectives();
     // Tests kept by an earlier run (the server was away, or kezctl run could not store) go in
     // first, oldest first; one that still fails stays kept and the operator is told how many wait.
     // Only the first bench takes them: a second bench shares the folder with a first bench that
     // may still hold some of them in its own queue, and storing them twice would duplicate tests.
+    QString unreadable;
     if (m_benchNumber == 1) {
-        QString unreadable;
         // An impossible test (a file damaged or edited by hand) is refused, never stored; a
         // database that cannot be read now refuses nothing (the save then keeps the test waiting).
         const auto refusal = [this](const CompletedTest& test) {
@@ -188,6 +188,7 @@ void BenchStation::start(bool withDatabase) {
             m_saves->retryUnsavedQuietly();
     });
     m_waitingTestsRetry.start();
+    return unreadable.trimmed();
 }
 
 QString BenchStation::startSounds() {
@@ -248,6 +249,19 @@ VirtualPanel* BenchStation::addSecondVirtualPanel() {
     if (!m_parts->rig || m_benchNumber != 1)
         return nullptr;
     return AddSecondVirtualPanel(*m_parts->rig, m_parts->clock);
+}
+
+VirtualPanel* BenchStation::plugInVirtualPanel() {
+    if (m_parts->rig || m_benchNumber != 1)
+        return nullptr;
+    std::optional<VirtualRig> rig =
+        CreateVirtualRig(m_settings.DefaultPanel32 != 0 ? QStringLiteral("32") : QStringLiteral("80"),
+                         m_parts->clock, nullptr, m_benchNumber);
+    if (!rig)
+        return nullptr;
+    m_parts->rig = std::move(rig);
+    m_usb->switchBackend(*m_parts->rig->backend);
+    return m_parts->rig->panels.front().get();
 }
 
 QString BenchStation::virtualPanelDescription() const {

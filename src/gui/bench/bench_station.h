@@ -75,8 +75,11 @@ public:
 
     // Once the database file was found and the settings were read: the settings reach the
     // engine, the client windows open their connection and read the objectives (not when
-    // the database could not be opened: the operator has been told once already).
-    void start(bool withDatabase = true);
+    // the database could not be opened: the operator has been told once already). The first
+    // bench takes the tests kept by an earlier run; the kept files it leaves alone (unreadable,
+    // or holding a test no bench can have finished) are returned, one per line with the reason,
+    // for the operator (empty when none).
+    QString start(bool withDatabase = true);
     // Opens the sound device and loads the cues. Returns the message the operator must see
     // when there is no usable sound device (empty otherwise); the bench works on silently.
     QString startSounds();
@@ -114,6 +117,11 @@ public:
     // The first bench on one virtual panel: adds the second panel (ID 2), for a second bench
     // without a restart. Null anywhere else (hardware, two panels already, a second bench).
     VirtualPanel* addSecondVirtualPanel();
+    // The first bench on the USB panel link: plugs in one virtual panel of the settings' panel type
+    // (DefaultPanel32: 32 lights, else 80) and looks for the bench's panel there from now on, as if
+    // started with --virtual-panel. Null anywhere else (virtual panels already, a second bench).
+    // Never while a test runs.
+    VirtualPanel* plugInVirtualPanel();
     // The virtual panels as --virtual-panel describes them ("80,80"); empty on hardware.
     QString virtualPanelDescription() const;
     // The virtual panel with this bench's panel ID (1, or 2 on a second bench), which the touch

@@ -1,8 +1,10 @@
 #include "bench/bench_view.h"
 
+#include "bench/bench_station.h"
 #include "bench/light_shape.h"
 #include "bench/test_bench.h"
 #include "bench/up_down.h"
+#include "panel/cusb.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -116,6 +118,9 @@ void renderControls(TFormTestBench& bench, const BenchState& state, const BenchV
         menu->menuAction()->setEnabled(c.benchEnabled);
     // Options stays open during a test, so the sounds can be muted; only the settings wait.
     bench.mnSettings->setEnabled(c.benchEnabled);
+    // The panel link changes only between tests, and only while no light panel is connected.
+    if (bench.mnUseVirtualPanel)
+        bench.mnUseVirtualPanel->setEnabled(c.benchEnabled && !bench.station().usb().connected());
     bench.ButtonShuffle->setEnabled(c.shuffleEnabled);
     bench.MenuShuffle->setEnabled(c.shuffleEnabled);
     // The button and the menu item start the same program; neither while two benches are linked.

@@ -96,8 +96,8 @@ void ClientHistoryStrip::refresh() {
         const RecentTest& test = recent->tests[i];
         const Row& row = m_rows[i];
         const QDateTime created = FromUnixSeconds(test.created);
-        // The day in the strip (the time would not fit beside the figures), the time in the hint.
-        row.date->setText(created.toString(QStringLiteral("yyyy-MM-dd")));
+        // The day in the strip, with the time when two tests share it; the time always in the hint.
+        row.date->setText(recentTestDate(recent->tests, i));
         row.date->setToolTip(
             tr("Test %1 of %2").arg(test.testId).arg(created.toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
         // A test in which nothing was struck in time has no reaction time.

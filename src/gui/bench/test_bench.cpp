@@ -12,6 +12,7 @@
 #include "clients/form_user_bench.h"
 #include "clients/form_user_edit.h"
 #include "common/message_presenter.h"
+#include "common/screen_fit.h"
 #include "data/database.h"
 #include "data/database_server.h"
 #include "dialogs/about_box.h"
@@ -28,6 +29,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
@@ -35,6 +37,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -64,6 +67,8 @@ TFormTestBench::TFormTestBench(TestBenchDependencies deps, QWidget* parent)
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_deps(std::move(deps)), m_connectionName(m_deps.station.connectionName()) {
     setObjectName(QStringLiteral("FormTestBench"));
+    // Every window of the program, this one included, opens within its screen.
+    new WindowsWithinScreens(this);
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
@@ -252,10 +257,9 @@ bool TFormTestBench::FormShow() {
     // A station configured for a database server needs no file of its own.
     const DatabaseServerLookup server = findDatabaseServer(m_deps.root);
     const bool onServer = server.config.has_value() || !server.error.isEmpty();
-    if (!onServer && !QFileInfo(databaseFile).isFile()) {
-        m_deps.messages.inform(this, tr("Database File Not Found!"),
-                               tr("The KEZ database file does not exist. Install the database and try again. "
-                                  "After you click OK, the program closes!"));
+    // Only a file that is not there at all is offered: anything at its place (a damaged file, a
+    // file another program holds locked, a folder) is reported below and never replaced.
+    if (!onServer && !QFileInfo::exists(databaseFile) && !offerNewDatabase(databaseFile)) {
         emit quitRequested();
         return false;
     }
@@ -280,7 +284,7 @@ bool TFormTestBench::FormShow() {
     m_viewLive = true;
     BenchStation& station = m_deps.station;
     RunEngine& engine = station.engine();
-    station.start(databaseUsable);
+    m_keptFilesLeftAlone = station.start(databaseUsable);
 
     selectInitialLayout();
     engine.setAdjacency(1, 0);
@@ -309,7 +313,26 @@ bool TFormTestBench::FormShow() {
     m_soundMessage = station.startSounds();
     if (!m_soundMessage.isEmpty() && settings.MuteSounds == 0)
         QMetaObject::invokeMethod(this, &TFormTestBench::tellNoSound, Qt::QueuedConnection);
+    if (!m_keptFilesLeftAlone.isEmpty())
+        QMetaObject::invokeMethod(this, &TFormTestBench::tellKeptFilesLeftAlone, Qt::QueuedConnection);
     return true;
+}
+
+void TFormTestBench::tellKeptFilesLeftAlone() {
+    // Named at every start for as long as they are there: the operator mends or removes them.
+    // A box of a few lines: the rest are in the same folder.
+    constexpr int MostNamed = 10;
+    QStringList named = m_keptFilesLeftAlone.split(QLatin1Char('\n'));
+    if (named.size() > MostNamed) {
+        const qsizetype more = named.size() - MostNamed;
+        named.resize(MostNamed);
+        named << tr("... and %1 more in the same folder.").arg(more);
+    }
+    m_deps.messages.error(this, tr("Kept Tests Not Stored"),
+                          tr("These kept tests cannot be stored and are left where they are, for you to look "
+                             "at (a file damaged or edited by hand, or one that names a client or protocol "
+                             "that does not exist). Remove each file once you have seen to it.\n\n%1")
+                              .arg(named.join(QLatin1Char('\n'))));
 }
 
 void TFormTestBench::tellNoSound() {
@@ -321,7 +344,7 @@ void TFormTestBench::tellNoSound() {
     TrainerIni ini(m_deps.root);
     if (!ini.value(QLatin1String(NoSoundBoxShownKey), false).toBool()) {
         ini.setValue(QLatin1String(NoSoundBoxShownKey), true);
-        m_deps.messages.error(this, SoundDeviceErrorCaption(), m_soundMessage);
+        m_deps.messages.inform(this, SoundDeviceErrorCaption(), m_soundMessage);
     }
     updateSoundOffNote();
 }
@@ -359,11 +382,11 @@ void TFormTestBench::FormClose() {
         const SettingsFile file(m_deps.root.settingsFile());
         QString why;
         if (!file.write(m_deps.settings, &why)) {
-            m_deps.messages.inform(
-                this, tr("Settings File"),
-                tr("The settings could not be saved to %1.\n%2\nThe settings changed in this session will not be "
-                   "there at the next start.")
-                    .arg(QDir::toNativeSeparators(file.path()), why));
+            m_deps.messages.inform(this, tr("Settings File"),
+                                   tr("The settings could not be saved to %1.\n%2\nThe settings changed in "
+                                      "this session will not be "
+                                      "there at the next start.")
+                                       .arg(QDir::toNativeSeparators(file.path()), why));
         }
     }
     // The program ends with its bench, whatever other windows are still open.
@@ -410,8 +433,19 @@ void TFormTestBench::UserManual1Click() {
         m_deps.messages.inform(this, caption, tr("The user manual is not installed. File not found:\n%1").arg(shown));
         return;
     }
-    if (!m_deps.desktop.open(QUrl::fromLocalFile(path)))
-        m_deps.messages.inform(this, caption, tr("The user manual could not be opened:\n%1").arg(shown));
+    if (m_deps.desktop.open(QUrl::fromLocalFile(path)))
+        return;
+    // Without a PDF viewer (or xdg-open) the file is there all the same: the operator can open
+    // it by its path in any program that reads PDF.
+    const int copy = m_deps.messages.ask(
+        this, caption,
+        tr("No program to show the user manual could be started (a PDF viewer, opened through xdg-open from "
+           "the xdg-utils package). The manual is this file:\n%1\n\nOpen it in any program that reads PDF "
+           "files.")
+            .arg(shown),
+        {tr("Copy Path"), tr("OK")});
+    if (copy == 0)
+        QGuiApplication::clipboard()->setText(shown);
 }
 
 // The engine runs the test on its own precise timers; these window timers stay unused.

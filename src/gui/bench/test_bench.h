@@ -4,7 +4,9 @@
 // protocol windows) and the tests reach them by name. The window itself only builds them,
 // brings the program up (FormShow) and takes it down (FormClose).
 
+#include "common/status_note.h"
 #include "engine/bench_model.h"
+#include "panel/window_placement.h"
 #include "settings/interface_language.h"
 #include "settings/root_folder.h"
 #include "settings/settings_record.h"
@@ -162,8 +164,12 @@ public:
     // virtual panel, until it has been used.
     QAction* mnAddVirtualPanel = nullptr;
     // Options > Touch Board: this bench's virtual panel full-screen on a touch screen (checked
-    // while it is shown); disabled on a light panel.
+    // while it is shown); disabled on a light panel until a virtual panel is plugged in.
     QAction* mnTouchBoard = nullptr;
+    // Plugs in a virtual panel (of the settings' panel type) on a first bench started on the USB
+    // panel link; hidden once used, and on virtual panels. Enabled only while no light panel is
+    // connected and no test runs.
+    QAction* mnUseVirtualPanel = nullptr;
     QMenu* MenuHelp = nullptr;
     QAction* MenuAbout = nullptr;
     QAction* CheckForUpdates1 = nullptr;
@@ -276,16 +282,22 @@ public:
     std::array<std::array<LightShape*, 20>, 4> LightShapes{};
 
     QLabel* PanelUSBStatus = nullptr;
+    // The status bar's notes keep whole words: what does not fit is in the note's hint.
     // In the status bar, shown only while a timer thread runs without real-time priority.
-    QLabel* TimingNote = nullptr;
+    StatusNote* TimingNote = nullptr;
+    // The status bar's passing message, at its left in place of the timing note: a menu item's
+    // hint while the pointer is on it, a note on the other test bench for half a minute.
+    StatusNote* StatusMessage = nullptr;
     // In the status bar for good while finished tests wait to be stored (a server away, a
     // locked database file); hidden when none waits.
-    QLabel* WaitingTestsNote = nullptr;
-    QLabel* SavedTestNote = nullptr;
+    StatusNote* WaitingTestsNote = nullptr;
+    StatusNote* SavedTestNote = nullptr;
     // In the status bar while the cues are silent for want of a sound device (and not muted).
-    QLabel* SoundOffNote = nullptr;
+    StatusNote* SoundOffNote = nullptr;
+    // In the status bar while no light panel is found on the USB link (what to do about it).
+    StatusNote* NoPanelNote = nullptr;
     // Second bench: a finished test waits for the first bench to store its own.
-    QLabel* HeldTestNote = nullptr;
+    StatusNote* HeldTestNote = nullptr;
     // The seconds of the count-in, large over the panel picture while it runs.
     QLabel* LabelCountIn = nullptr;
     // The simulated panels' window (null on USB hardware).
@@ -358,6 +370,8 @@ public slots:
     // The operator is told that the cues stay silent (no sound device): in a box the first time
     // on this root folder, in the status bar from then on.
     void tellNoSound();
+    // The kept files the start left alone, with their reasons.
+    void tellKeptFilesLeftAlone();
     void MenuAboutClick();
     void CheckForUpdates1Click();
     void ContactClick();
@@ -373,10 +387,14 @@ public slots:
     // do not fit).
     bool showTouchBoard(const QString& screen = {});
     void leaveTouchBoard();
+    void mnUseVirtualPanelClick();
     // Shows the bench and the Virtual Panel window side by side on the bench's screen.
     void showWithVirtualPanels();
     // A second bench at the place the first bench chose, its Virtual Panel window beside it.
     void showAsSecondBench(const QPoint& place);
+    // First bench: moves to its place of the two benches' tiling, with its Virtual Panel
+    // window, and gives where the second bench's frame goes.
+    QPoint placeForSecondBench();
 
     // Controls of the modifier panel.
     void ComboBoxExModeChange(int index);
@@ -397,11 +415,28 @@ private slots:
     void renderModel(kez::BenchAspects aspects);
     void showBenchMessage(const kez::BenchMessage& message);
 
+public:
+    // The status bar's passing message as a whole (empty when none shows).
+    QString statusMessage() const;
+    // Confirms in the status bar, for half a minute, what was just written (a file, a client).
+    void showConfirmation(const QString& text);
+
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The Virtual Panel window for the station's virtual panels, once there are any.
+    void attachVirtualPanelWindow();
+    // A second bench started from here gets the station's virtual panels.
+    void useVirtualPanelsForSecondBench();
+    // The status bar's note while no light panel is found (after each detection pass).
+    void showPanelPresence(bool connected);
+    // No database file in the root folder: asks whether to create one (Create/Quit) and does.
+    // False when the program must end (Quit, or the database could not be created; the
+    // operator has been told why).
+    bool offerNewDatabase(const QString& databaseFile);
     // Building the window, one area at a time (each in its own file).
     void buildMenus();
     void buildTopRow(QWidget* client);
@@ -432,13 +467,17 @@ private:
     void buildPairing();
     void followPeerLink(bool linked);
     void showPeerNote(const QString& text);
+    // Shows a passing message in the status bar (none for an empty text), for `timeoutMs` or,
+    // at 0, until the next one.
+    void showStatusMessage(const QString& text, int timeoutMs);
     // First bench: the second virtual panel belongs to the second bench process while it runs.
     void lendSecondVirtualPanel(bool lent);
     // Why "Open Slave Test Bench" is disabled (empty while it is enabled).
     QString secondBenchUnavailableReason() const;
     void updateSecondBenchHint();
-    // First bench: room on the screen for the second bench at its right.
-    void placeForSecondBench();
+    // The two benches and their Virtual Panel windows tiled on this bench's screen (nothing
+    // before the window and its panel window exist).
+    std::optional<TwoBenchPlaces> twoBenchPlaces() const;
     // The Virtual Panel window where it covers neither this bench nor (on a second bench) the
     // first one beside it, or the least of their results; the benches stay where they are.
     void placeVirtualPanelsClearOfBenches();
@@ -452,6 +491,9 @@ private:
     void buildVirtualPanelWindow();
     void followLayoutOnVirtualPanels();
     void buildTouchBoard();
+    // Options > Touch Board is offered while the bench has a virtual panel of its own (from the
+    // start, or since Options > Use a Virtual Panel plugged one in).
+    void followTouchBoardAvailability();
     // The board laid out again for changed settings (while it is shown); left when it no longer fits.
     void followSettingsOnTouchBoard();
     void showTouchBoardRecord(const CompletedTest& test);
@@ -477,7 +519,8 @@ private:
     // different ones that came while it was open, shown one after the other.
     std::optional<BenchMessage> m_openBenchMessage;
     std::deque<BenchMessage> m_laterBenchMessages;
-    QString m_soundMessage; // why there is no sound (empty when the sounds play)
+    QString m_soundMessage;       // why there is no sound (empty when the sounds play)
+    QString m_keptFilesLeftAlone; // kept files the start did not store, one per line with the reason
     int m_appliedPollMs = -1;
     QMetaObject::Connection m_settingsAfterTest; // Apply during a test: applied at its end
     // The progress report of the bench's client, made at first use (test_bench_progress.cpp).
@@ -485,6 +528,8 @@ private:
     std::shared_ptr<ReportPrinter> m_reportPrinter;
     bool m_panelsPlacedAgain = false;     // once the window frames are known
     QString m_touchBoardScreen;           // the screen `kez --touch-board=SCREEN` named
+    QTimer* m_statusMessageEnd = nullptr; // when a passing status message goes
+    bool m_tiledForSecondBench = false;   // first bench: placed with a second bench beside it
     QTimer* m_secondBenchStart = nullptr; // first bench: how long a started second bench may take
     qint64 m_secondBenchPid = 0;
     QRect m_fullBenchGridPlace; // second bench: where the results stand on a first bench

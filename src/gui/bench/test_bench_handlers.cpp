@@ -42,6 +42,8 @@ void TFormTestBench::connectStation() {
     // A client just added (or edited) goes on the bench with one click from the editor.
     station.userEdit().OfferBench(true);
     connect(&station.userEdit(), &TFormUserEdit::clientForBench, this, &TFormTestBench::putClientOnBench);
+    connect(&station.userEdit(), &TFormUserEdit::clientSaved, this,
+            [this](qint64, const QString& name) { showConfirmation(tr("Client saved: %1").arg(name)); });
 }
 
 void TFormTestBench::renderModel(BenchAspects aspects) {

@@ -26,6 +26,7 @@ void TFormTestBench::TimerUSBDetectTimer() {
 void TFormTestBench::applyDetectionPass(const DetectionPass& pass) {
     BenchStation& station = m_deps.station;
     PanelUSBStatus->setText(pass.statusText);
+    showPanelPresence(pass.panel.connected);
     if (pass.secondPanelMenuEnabled)
         MenuSecondPanel->setEnabled(*pass.secondPanelMenuEnabled);
     if (pass.testingEnabled != m_detectionAllowsTesting) {

@@ -7,6 +7,7 @@
 #include "engine/run_engine.h"
 #include "panel/panel_layout.h"
 #include "programs/batch_store.h"
+#include "programs/testing_program_report.h"
 
 #include <QFileDialog>
 #include <QFrame>
@@ -52,6 +53,8 @@ BenchTestingProgram::BenchTestingProgram(TFormTestBench& bench)
     m_standing->setGeometry(bench.GroupBoxSecondTarget->geometry().translated(bench.PanelModifiers->pos()));
     m_standing->raise();
     m_standing->follow(m_program);
+    connect(m_dialogs.FormTestingProgram, &TFormTestingProgram::reportWritten, &bench,
+            [&bench](const QString& path) { bench.showConfirmation(fileWrittenNote(path)); });
 }
 
 void TFormTestBench::MenuTestingProgramClick() {

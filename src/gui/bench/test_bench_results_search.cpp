@@ -9,6 +9,7 @@
 #include "bench/test_bench_program.h"
 #include "clients/form_user_bench.h"
 #include "common/message_presenter.h"
+#include "common/status_note.h"
 #include "engine/bench_data.h"
 #include "programs/testing_program_report.h"
 #include "results/form_results_bench.h"
@@ -65,6 +66,8 @@ void TFormTestBench::connectResultsActions() {
             [programReport](int batchId, const QString& clientName) {
                 programReport->showReport(batchId, clientName);
             });
+    connect(programReport, &TFormTestingProgram::reportWritten, FormResultsBench,
+            [this](const QString& path) { FormResultsBench->showWritten(fileWrittenNote(path)); });
 }
 
 void TFormTestBench::MenuResultsSearchClick() {

@@ -40,24 +40,11 @@ constexpr int SecondBenchWidth = 566;
 // machine may need many seconds to bring a process up.
 constexpr int SecondBenchStartLimitMs = 30000;
 constexpr int PeerNoteMs = 30000;
+// How long a linked second bench takes at most to show its window.
+constexpr int SecondBenchShownMs = 1500;
 
 // Below 200 pixels a squeezed panel's lights get too small to strike.
 constexpr int SmallestPanelSide = 200;
-
-// Where a bench's Virtual Panel window goes (frame geometry): below the bench or at its right,
-// squeezed into what the screen has left there; over the bench's edge when too little is left.
-QRect panelWindowPlace(const QRect& available, const QRect& bench, const QSize& wanted, bool below) {
-    if (below && available.bottom() - bench.bottom() >= SmallestPanelSide)
-        return QRect(bench.left(), bench.bottom() + 1,
-                     qMin(wanted.width(), available.right() - bench.left() + 1),
-                     qMin(wanted.height(), available.bottom() - bench.bottom()));
-    const int height = qMin(wanted.height(), available.height());
-    const int top = qMin(bench.top(), available.bottom() + 1 - height);
-    if (available.right() - bench.right() >= SmallestPanelSide)
-        return QRect(bench.right() + 1, top, qMin(wanted.width(), available.right() - bench.right()), height);
-    const int width = qMin(wanted.width(), available.width());
-    return QRect(available.right() + 1 - width, top, width, height);
-}
 
 // Moves and sizes a window so that its frame takes `frame`, as far as the window's smallest
 // size allows; it never reaches past the screen's bottom or right edge.
@@ -95,11 +82,6 @@ void TFormTestBench::buildPairing() {
     connect(Pairing, &BenchPairing::linkedChanged, this, &TFormTestBench::followPeerLink);
     connect(Pairing, &BenchPairing::peerLost, this, &TFormTestBench::showPeerNote);
     connect(Pairing, &BenchPairing::firstBenchGone, this, &QWidget::close);
-    // A note that has timed out leaves the status bar to the timing note (hidden when none).
-    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& message) {
-        if (message.isEmpty())
-            updateTimingNote();
-    });
     // The disabled item says why, in its hint and, when its menu opens, in the status bar: a
     // disabled menu item shows no status tip of its own.
     MenuWorkspace->setToolTipsVisible(true);
@@ -162,14 +144,10 @@ void TFormTestBench::MenuSecondPanelClick() {
         m_deps.messages.inform(this, tr("Slave Test Bench"), error);
         return;
     }
-    // Beside this bench, top aligned; a window partly off the screen's top or left comes back.
-    if (x() < 0 || y() < 0)
-        move(qMax(0, x()), qMax(0, y()));
     lendSecondVirtualPanel(true);
-    placeForSecondBench();
-    const QRect frame = frameGeometry();
+    const QPoint second = placeForSecondBench();
     const QString place =
-        QStringLiteral("%1,%2.%3").arg(frame.x() + frame.width()).arg(frame.y()).arg(Pairing->channelId());
+        QStringLiteral("%1,%2.%3").arg(second.x()).arg(second.y()).arg(Pairing->channelId());
     const QString program = m_deps.secondBench.program.isEmpty() ? QCoreApplication::applicationFilePath()
                                                                  : m_deps.secondBench.program;
     if (!QProcess::startDetached(program, m_deps.secondBench.arguments + QStringList{place}, QString(),
@@ -190,10 +168,17 @@ void TFormTestBench::followPeerLink(bool linked) {
     PeerLinked = linked;
     m_secondBenchStart->stop();
     if (linked) {
-        statusBar()->clearMessage();
+        showStatusMessage(QString(), 0);
         MenuSecondPanel->setEnabled(false);
         // Also when the second bench took longer than its start limit and got its panel back.
         lendSecondVirtualPanel(true);
+        // The second bench's window comes up just after it links, above this bench's Virtual
+        // Panel window where that stands over its picture: raised again once it is up (a window
+        // manager keeps it above by itself; without one, this does).
+        QTimer::singleShot(SecondBenchShownMs, this, [this] {
+            if (PeerLinked && FormVirtualPanel && FormVirtualPanel->isVisible())
+                FormVirtualPanel->raise();
+        });
         // Two benches run no testing program: the one under way ends here, and the operator is
         // told why. The box waits for the next turn of the event loop: the link's own message
         // handling (its acknowledgement) must not wait for the operator.
@@ -213,29 +198,41 @@ void TFormTestBench::followPeerLink(bool linked) {
 }
 
 void TFormTestBench::showPeerNote(const QString& text) {
-    statusBar()->show();
-    statusBar()->showMessage(text, PeerNoteMs);
+    showStatusMessage(text, PeerNoteMs);
 }
 
-void TFormTestBench::placeForSecondBench() {
+std::optional<TwoBenchPlaces> TFormTestBench::twoBenchPlaces() const {
     const QScreen* desktop = screen();
-    if (!desktop)
-        return;
-    const QRect available = desktop->availableGeometry();
-    QRect frame = frameGeometry();
-    const int secondWidth = SecondBenchWidth + frame.width() - width();
-    const int panelsWidth = FormVirtualPanel ? FormVirtualPanel->sizeHint().width() : 0;
-    // Room on the screen for the second bench and its Virtual Panel window at its right.
-    const int needed = frame.width() + secondWidth + panelsWidth;
-    if (frame.left() + needed > available.right() + 1) {
-        frame.moveLeft(qMax(available.left(), available.right() + 1 - needed));
-        move(frame.topLeft());
+    if (!desktop || !FormVirtualPanel)
+        return std::nullopt;
+    const QRect frame = frameGeometry();
+    const QSize frameExtra = frame.size() - size();
+    const QSize clientExtra = size() - centralWidget()->size();
+    const QSize first(ClientWidth, ClientHeight);
+    const QSize second(SecondBenchWidth, ClientHeight);
+    // The panel picture and its legend keep their place on both benches.
+    const QPoint client = geometry().topLeft() - frame.topLeft() + centralWidget()->pos();
+    const QRect picture = PanelTest->geometry().united(PanelLegend->geometry()).translated(client);
+    const QSize panelsExtra = FormVirtualPanel->frameGeometry().size() - FormVirtualPanel->size();
+    const QSize panelsSmallest =
+        FormVirtualPanel->minimumSizeHint().expandedTo(QSize(SmallestPanelSide, SmallestPanelSide));
+    return placeTwoBenches(desktop->availableGeometry(), first + clientExtra + frameExtra,
+                           second + clientExtra + frameExtra, picture,
+                           FormVirtualPanel->sizeHint() + panelsExtra, panelsSmallest + panelsExtra);
+}
+
+QPoint TFormTestBench::placeForSecondBench() {
+    const std::optional<TwoBenchPlaces> places = twoBenchPlaces();
+    if (!places)
+        return frameGeometry().topRight() + QPoint(1, 0);
+    m_tiledForSecondBench = true;
+    move(places->firstBench.topLeft());
+    // This bench's Virtual Panel window, now with panel 1 only.
+    if (FormVirtualPanel->isVisible()) {
+        FormVirtualPanel->setKeptAbove(places->firstPanels.intersects(places->secondBench));
+        placeFrame(FormVirtualPanel, places->firstPanels, screen()->availableGeometry());
     }
-    // This bench's Virtual Panel window, now with panel 1 only, goes below it.
-    if (FormVirtualPanel && FormVirtualPanel->isVisible())
-        placeFrame(FormVirtualPanel,
-                   panelWindowPlace(available, frame, FormVirtualPanel->sizeHint(), /*below=*/true),
-                   available);
+    return places->secondBench.topLeft();
 }
 
 void TFormTestBench::showAsSecondBench(const QPoint& place) {
@@ -252,6 +249,16 @@ void TFormTestBench::placeVirtualPanelsClearOfBenches() {
     if (!FormVirtualPanel || !desktop)
         return;
     const QRect frame = frameGeometry();
+    // A second bench where its first bench put it: its panel window goes where the two benches'
+    // tiling puts it, as the first bench's window did.
+    if (BenchNumber == 2) {
+        if (const std::optional<TwoBenchPlaces> places = twoBenchPlaces();
+            places && places->secondBench.topLeft() == frame.topLeft()) {
+            FormVirtualPanel->setKeptAbove(places->secondPanels.intersects(places->firstBench));
+            placeFrame(FormVirtualPanel, places->secondPanels, desktop->availableGeometry());
+            return;
+        }
+    }
     const QPoint clientOffset = geometry().topLeft() - frame.topLeft();
     QList<QRect> benches{frame};
     QList<QRect> results{QRect(PanelGrid->mapTo(this, QPoint(0, 0)) + geometry().topLeft(), PanelGrid->size())};
@@ -275,6 +282,10 @@ void TFormTestBench::lendSecondVirtualPanel(bool lent) {
         panel->setPlugged(!lent);
         if (!FormVirtualPanel)
             continue;
+        if (!lent) {
+            FormVirtualPanel->setKeptAbove(false);
+            m_tiledForSecondBench = false;
+        }
         for (int i = 0; i < FormVirtualPanel->viewCount(); ++i) {
             if (FormVirtualPanel->view(i)->objectName() == QLatin1String("VirtualPanelView2"))
                 FormVirtualPanel->view(i)->parentWidget()->setVisible(!lent);

@@ -19,7 +19,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
-#include <QStatusBar>
 
 namespace kez {
 
@@ -28,12 +27,22 @@ void TFormTestBench::buildTouchBoard() {
     mnTouchBoard->setObjectName(QStringLiteral("mnTouchBoard"));
     mnTouchBoard->setCheckable(true);
     connect(mnTouchBoard, &QAction::triggered, this, &TFormTestBench::mnTouchBoardClick);
-    if (!m_deps.station.ownVirtualPanel()) {
-        mnTouchBoard->setEnabled(false);
+    followTouchBoardAvailability();
+    connect(&m_deps.station.engine(), &RunEngine::testCompleted, this, &TFormTestBench::showTouchBoardRecord);
+}
+
+void TFormTestBench::followTouchBoardAvailability() {
+    const bool available = m_deps.station.ownVirtualPanel() != nullptr;
+    mnTouchBoard->setEnabled(available);
+    if (available)
+        mnTouchBoard->setToolTip(QString());
+    else if (mnUseVirtualPanel->isVisible())
+        mnTouchBoard->setToolTip(tr("The touch board stands in for the light panel: choose Options > \"%1\" "
+                                    "first, or start the trainer with kez --touch-board.")
+                                     .arg(mnUseVirtualPanel->text()));
+    else
         mnTouchBoard->setToolTip(tr("The touch board stands in for the light panel: start the trainer with "
                                     "kez --touch-board to use a touch screen as the board."));
-    }
-    connect(&m_deps.station.engine(), &RunEngine::testCompleted, this, &TFormTestBench::showTouchBoardRecord);
 }
 
 void TFormTestBench::mnTouchBoardClick() {

@@ -1,10 +1,13 @@
 // The bench beside its virtual panels: the Virtual Panel window follows the bench's layout, can
 // always be brought back (Options > Virtual Panel, F8, a click on the status line; also during a
 // test), and stands beside the bench on the screen. And the count-in, shown large over the panel
-// picture. And a second virtual panel plugged in at run time, for two benches.
+// picture. And virtual panels plugged in at run time: one on a bench without a light panel, a
+// second one for two benches.
 
 #include "bench/bench_station.h"
 #include "bench/test_bench.h"
+#include "engine/bench_model.h"
+#include "panel/cusb.h"
 #include "panel/virtual_panel_window.h"
 #include "panel/window_placement.h"
 
@@ -14,6 +17,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -64,8 +68,16 @@ void TFormTestBench::buildVirtualPanelWindow() {
     mnVirtualPanel->setObjectName(QStringLiteral("mnVirtualPanel"));
     mnVirtualPanel->setShortcut(QKeySequence(Qt::Key_F8));
     connect(mnVirtualPanel, &QAction::triggered, this, &TFormTestBench::mnVirtualPanelClick);
-    const std::vector<VirtualPanel*> panels = m_deps.station.virtualPanels();
-    mnVirtualPanel->setVisible(!panels.empty());
+    // Started on the USB panel link: a virtual panel instead, without a restart (no panel at
+    // hand, or the panel was unplugged). The first bench only: a second bench follows its panels.
+    mnUseVirtualPanel = MenuOptions->addAction(tr("Use a Virtual Panel"));
+    mnUseVirtualPanel->setObjectName(QStringLiteral("mnUseVirtualPanel"));
+    mnUseVirtualPanel->setToolTip(
+        tr("Plugs in a virtual panel of the type the settings name (a window of lights to strike with the "
+           "mouse), for working without a light panel."));
+    connect(mnUseVirtualPanel, &QAction::triggered, this, &TFormTestBench::mnUseVirtualPanelClick);
+    mnUseVirtualPanel->setVisible(m_deps.station.benchNumber() == 1 &&
+                                  m_deps.station.virtualPanels().empty());
     // Two benches on virtual panels without a restart with "--virtual-panel=80,80".
     mnAddVirtualPanel = MenuOptions->addAction(tr("Add Second Virtual Panel"));
     mnAddVirtualPanel->setObjectName(QStringLiteral("mnAddVirtualPanel"));
@@ -75,8 +87,19 @@ void TFormTestBench::buildVirtualPanelWindow() {
             .arg(MenuSecondPanel->text()));
     MenuOptions->setToolTipsVisible(true);
     connect(mnAddVirtualPanel, &QAction::triggered, this, &TFormTestBench::mnAddVirtualPanelClick);
+
+    NoPanelNote = new StatusNote(this);
+    NoPanelNote->setObjectName(QStringLiteral("NoPanelNote"));
+    statusBar()->addWidget(NoPanelNote, 1);
+    NoPanelNote->hide();
+    attachVirtualPanelWindow();
+}
+
+void TFormTestBench::attachVirtualPanelWindow() {
+    const std::vector<VirtualPanel*> panels = m_deps.station.virtualPanels();
+    mnVirtualPanel->setVisible(!panels.empty());
     mnAddVirtualPanel->setVisible(m_deps.station.benchNumber() == 1 && panels.size() == 1);
-    if (panels.empty())
+    if (panels.empty() || FormVirtualPanel)
         return;
     FormVirtualPanel = new VirtualPanelWindow(panels, this);
     // The shortcut works whatever the menus' state; a click on the status line works too.
@@ -84,6 +107,46 @@ void TFormTestBench::buildVirtualPanelWindow() {
     PanelUSBStatus->setToolTip(tr("Click to show the Virtual Panel window (F8)"));
     PanelUSBStatus->setCursor(Qt::PointingHandCursor);
     new ClickAction(PanelUSBStatus, [this] { mnVirtualPanelClick(); });
+}
+
+void TFormTestBench::showPanelPresence(bool connected) {
+    // On virtual panels there is always a panel; on the USB link the note says what to do.
+    const bool missing = !connected && m_deps.station.virtualPanels().empty();
+    NoPanelNote->setNote(mnUseVirtualPanel->isVisible()
+                             ? tr("No light panel found: check its USB cable, or choose Options > \"%1\".")
+                                   .arg(mnUseVirtualPanel->text())
+                             : tr("No light panel found: check its USB cable."));
+    NoPanelNote->setVisible(missing);
+    mnUseVirtualPanel->setEnabled(!connected && !m_deps.station.model().snapshot().running);
+    updateTimingNote();
+}
+
+void TFormTestBench::mnUseVirtualPanelClick() {
+    if (m_deps.station.model().snapshot().running)
+        return;
+    if (!m_deps.station.plugInVirtualPanel())
+        return;
+    mnUseVirtualPanel->setVisible(false);
+    // A second bench started from here builds the same virtual panels.
+    useVirtualPanelsForSecondBench();
+    attachVirtualPanelWindow();
+    followLayoutOnVirtualPanels();
+    followTouchBoardAvailability();
+    // The panel is found at once, not at the next detection pass a second later.
+    if (TimerUSBDetect->isActive())
+        TimerUSBDetectTimer();
+    showPanelPresence(m_deps.station.usb().connected());
+    if (isVisible())
+        showWithVirtualPanels();
+}
+
+void TFormTestBench::useVirtualPanelsForSecondBench() {
+    const QString option = QStringLiteral("--virtual-panel=");
+    QStringList& arguments = m_deps.secondBench.arguments;
+    arguments.erase(std::remove_if(arguments.begin(), arguments.end(),
+                                   [&](const QString& argument) { return argument.startsWith(option); }),
+                    arguments.end());
+    arguments.prepend(option + m_deps.station.virtualPanelDescription());
 }
 
 void TFormTestBench::followLayoutOnVirtualPanels() {
@@ -110,12 +173,7 @@ void TFormTestBench::mnAddVirtualPanelClick() {
         return;
     mnAddVirtualPanel->setVisible(false);
     // The second bench process builds the same two panels and keeps the second.
-    const QString option = QStringLiteral("--virtual-panel=");
-    QStringList& arguments = m_deps.secondBench.arguments;
-    arguments.erase(std::remove_if(arguments.begin(), arguments.end(),
-                                   [&](const QString& argument) { return argument.startsWith(option); }),
-                    arguments.end());
-    arguments.prepend(option + m_deps.station.virtualPanelDescription());
+    useVirtualPanelsForSecondBench();
     if (FormVirtualPanel) {
         FormVirtualPanel->addPanel(added);
         followLayoutOnVirtualPanels();
@@ -155,7 +213,11 @@ void TFormTestBench::showWithVirtualPanels() {
     // the frames stay on the screen too.
     if (!m_panelsPlacedAgain) {
         m_panelsPlacedAgain = true;
-        QTimer::singleShot(300, this, &TFormTestBench::showWithVirtualPanels);
+        // Not once a second bench is on its way: the two benches' tiling has placed them then.
+        QTimer::singleShot(300, this, [this] {
+            if (!PeerLinked && !secondBenchStarting() && !m_tiledForSecondBench)
+                showWithVirtualPanels();
+        });
     }
 }
 

@@ -7,8 +7,9 @@
 
 #include "bench/bench_station.h"
 #include "bench/test_bench.h"
-#include "engine/save_coordinator.h"
+#include "common/status_note.h"
 #include "data/unix_time.h"
+#include "engine/save_coordinator.h"
 #include "keeping/unsaved_tests.h"
 
 #include <QAction>
@@ -20,7 +21,7 @@
 namespace kez {
 
 void TFormTestBench::buildWaitingTestsNote() {
-    SavedTestNote = new QLabel(this);
+    SavedTestNote = new StatusNote(this);
     SavedTestNote->setObjectName(QStringLiteral("SavedTestNote"));
     statusBar()->addPermanentWidget(SavedTestNote);
     SavedTestNote->hide();
@@ -32,12 +33,13 @@ void TFormTestBench::buildWaitingTestsNote() {
     });
 
     // Short, so a status message beside it keeps its room; the hint says why.
-    SoundOffNote = new QLabel(tr("Sound off"), this);
+    SoundOffNote = new StatusNote(this);
+    SoundOffNote->setNote(tr("Sound off"));
     SoundOffNote->setObjectName(QStringLiteral("SoundOffNote"));
     statusBar()->addPermanentWidget(SoundOffNote);
     SoundOffNote->hide();
 
-    WaitingTestsNote = new QLabel(this);
+    WaitingTestsNote = new StatusNote(this);
     WaitingTestsNote->setObjectName(QStringLiteral("WaitingTestsNote"));
     // Permanent: the timed notes on the other test bench do not hide it.
     statusBar()->addPermanentWidget(WaitingTestsNote);
@@ -46,11 +48,11 @@ void TFormTestBench::buildWaitingTestsNote() {
             &TFormTestBench::showWaitingTests);
     showWaitingTests(m_deps.station.saves().unsavedCount());
 
-    HeldTestNote = new QLabel(tr("Test finished; stored after the first bench's test of this run"), this);
+    HeldTestNote = new StatusNote(this);
     HeldTestNote->setObjectName(QStringLiteral("HeldTestNote"));
-    HeldTestNote->setToolTip(
-        tr("This test goes into the database right after the first bench's test of this run; also when the first "
-           "bench stops its test or starts the next run."));
+    HeldTestNote->setNote(tr("Test finished; stored after the first bench's test of this run"),
+                          tr("This test goes into the database right after the first bench's test of this "
+                             "run; also when the first bench stops its test or starts the next run."));
     statusBar()->addPermanentWidget(HeldTestNote);
     HeldTestNote->hide();
     connect(&m_deps.station.saves(), &SaveCoordinator::waitingForPeerChanged, this,
@@ -62,15 +64,16 @@ void TFormTestBench::showSavedTest(int testId, const CompletedTest& test) {
     const QString client = EditUID->text() == test.clientId && !EditName->text().trimmed().isEmpty()
                                ? EditName->text().trimmed()
                                : test.clientId;
-    SavedTestNote->setText(tr("Test %1 saved for %2 at %3")
-                               .arg(testId)
-                               .arg(client, FromUnixSeconds(test.endedSeconds).toString(QStringLiteral("HH:mm"))));
+    SavedTestNote->setNote(
+        tr("Test %1 saved for %2 at %3")
+            .arg(testId)
+            .arg(client, FromUnixSeconds(test.endedSeconds).toString(QStringLiteral("HH:mm"))));
     SavedTestNote->show();
     updateTimingNote();
 }
 
 void TFormTestBench::updateSoundOffNote() {
-    SoundOffNote->setToolTip(m_soundMessage);
+    SoundOffNote->setNote(tr("Sound off"), m_soundMessage);
     SoundOffNote->setVisible(!m_soundMessage.isEmpty() && !mnMuteSounds->isChecked());
     updateTimingNote();
 }
@@ -81,8 +84,8 @@ void TFormTestBench::showHeldTest(bool held) {
 }
 
 void TFormTestBench::showWaitingTests(int count) {
-    WaitingTestsNote->setText(tr("Tests waiting to be stored: %1").arg(count));
-    WaitingTestsNote->setToolTip(
+    WaitingTestsNote->setNote(
+        tr("Tests waiting to be stored: %1").arg(count),
         tr("%1 finished tests are not in the database yet (the database server cannot be reached, or the "
            "database file is locked). They are kept in %2; while no test runs, storing them is tried again "
            "every %3 seconds, and each is deleted there once stored.")

@@ -38,6 +38,14 @@ void ShutdownPresenter::error(QWidget* parent, const QString& caption, const QSt
         m_shown.error(parent, caption, text);
 }
 
+int ShutdownPresenter::ask(QWidget* parent, const QString& caption, const QString& text,
+                           const QStringList& buttons) {
+    if (!m_ending)
+        return m_shown.ask(parent, caption, text, buttons);
+    m_log(boxText(caption, text));
+    return int(buttons.size()) - 1;
+}
+
 TrainerShutdown::TrainerShutdown(QWidget& bench, ShutdownPresenter& messages, ShutdownPresenter::Log log,
                                  std::chrono::milliseconds deadline, DeadlineAction onDeadline,
                                  QObject* parent)

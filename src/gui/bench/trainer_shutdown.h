@@ -31,6 +31,9 @@ public:
     void inform(QWidget* parent, const QString& caption, const QString& text) override;
     void databaseError(QWidget* parent, const QString& sqliteText) override;
     void error(QWidget* parent, const QString& caption, const QString& text) override;
+    // While ending, nobody answers: the last button (the one a closed box counts as).
+    int ask(QWidget* parent, const QString& caption, const QString& text,
+            const QStringList& buttons) override;
 
 private:
     MessagePresenter& m_shown;

@@ -3,6 +3,7 @@
 #include "clients/client_store.h"
 #include "clients/client_validation.h"
 #include "clients/country_names.h"
+#include "common/date_box.h"
 #include "common/message_presenter.h"
 #include "common/named_widget.h"
 #include "data/unix_time.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -63,9 +63,7 @@ void TFormUserEdit::buildControls() {
     RadioButtonMale = named(new QRadioButton(tr("Male")), "RadioButtonMale");
     EditFirstName = named(new QLineEdit, "EditFirstName");
     EditLastName = named(new QLineEdit, "EditLastName");
-    DateTimePickerDOB = named(new QDateTimeEdit, "DateTimePickerDOB");
-    DateTimePickerDOB->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
-    DateTimePickerDOB->setCalendarPopup(false);
+    DateTimePickerDOB = named(new TypableDateEdit, "DateTimePickerDOB");
     ComboBoxObjective = named(new QComboBox, "ComboBoxObjective");
     ComboBoxObjective->setPlaceholderText(QStringLiteral("Please Select"));
 
@@ -307,7 +305,7 @@ std::optional<qint64> TFormUserEdit::saveClient() {
         }
         record.id = inserted.id;
     }
-    emit clientSaved(record.id);
+    emit clientSaved(record.id, record.firstName + QLatin1Char(' ') + record.lastName);
     return record.id;
 }
 

@@ -86,8 +86,9 @@ public:
     QLabel* LabelMassUnit;
 
 signals:
-    // A client was written; `id` is its client id. The search list refreshes on this.
-    void clientSaved(qint64 id);
+    // A client was written; `id` is its client id and `name` the first name, a blank and the
+    // last name. The search list refreshes on this, the bench confirms it.
+    void clientSaved(qint64 id, const QString& name);
     // The client was written and is wanted on the bench (after clientSaved).
     void clientForBench(const QString& clientId, const QString& name);
 

@@ -7,12 +7,25 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace kez {
+
+namespace {
+
+// The strike hint asks for no room of its own: a window squeezed below its wanted size gives
+// its room to the panels, and leaves the hint out (resizeEvent).
+class StrikeHintLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return QSize(0, 0); }
+};
+
+} // namespace
 
 QString VirtualPanelWindow::strikeHint() {
     return tr("Click a light to strike it; it stays down while the button is held.\n"
@@ -29,10 +42,10 @@ VirtualPanelWindow::VirtualPanelWindow(const std::vector<VirtualPanel*>& panels,
     // Only the bench ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     auto* column = new QVBoxLayout(this);
-    auto* hint = new QLabel(strikeHint(), this);
-    hint->setObjectName(QStringLiteral("LabelStrikeHint"));
-    hint->setWordWrap(true);
-    column->addWidget(hint);
+    hint_ = new StrikeHintLabel(strikeHint(), this);
+    hint_->setObjectName(QStringLiteral("LabelStrikeHint"));
+    hint_->setWordWrap(true);
+    column->addWidget(hint_);
     for (VirtualPanel* panel : panels)
         addPanel(panel);
 }
@@ -50,7 +63,9 @@ void VirtualPanelWindow::addPanel(VirtualPanel* panel) {
     inBox->addWidget(view, 1);
     views_.push_back(view);
 
-    auto* switches = new QHBoxLayout;
+    // One above the other: side by side they would make the window wider than a bench's panel
+    // picture, which it may have to cover beside two benches on a laptop screen.
+    auto* switches = new QVBoxLayout;
     auto* testMode = new QCheckBox(tr("Test mode switch (unit byte 0)"), box);
     testMode->setObjectName(QStringLiteral("CheckBoxTestMode%1").arg(id));
     testMode->setChecked(panel->testMode());
@@ -62,12 +77,38 @@ void VirtualPanelWindow::addPanel(VirtualPanel* panel) {
     plugged->setChecked(panel->plugged());
     connect(plugged, &QCheckBox::toggled, this, [panel](bool on) { panel->setPlugged(on); });
     switches->addWidget(plugged);
-    switches->addStretch();
     inBox->addLayout(switches);
 
     // Above the strike hint, below the panels already there.
     auto* column = static_cast<QVBoxLayout*>(layout());
     column->insertWidget(column->count() - 1, box, 1);
+}
+
+QSize VirtualPanelWindow::sizeHint() const {
+    // The wanted size always has room for the hint, shown or left out for now.
+    QSize wanted = QWidget::sizeHint();
+    if (hint_->isHidden()) {
+        const QMargins margins = layout()->contentsMargins();
+        wanted.rheight() +=
+            hint_->heightForWidth(wanted.width() - margins.left() - margins.right()) + layout()->spacing();
+    }
+    return wanted;
+}
+
+void VirtualPanelWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    hint_->setVisible(height() >= sizeHint().height());
+}
+
+void VirtualPanelWindow::setKeptAbove(bool above) {
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == above)
+        return;
+    const bool shown = isVisible();
+    const QRect place = geometry();
+    setWindowFlag(Qt::WindowStaysOnTopHint, above); // hides the window
+    setGeometry(place);
+    if (shown)
+        show();
 }
 
 void VirtualPanelWindow::setOrientation(bool landscape32, bool rotate180) {

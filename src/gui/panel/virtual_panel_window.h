@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+class QLabel;
+
 namespace kez {
 
 class VirtualPanel;
@@ -41,8 +43,21 @@ public:
     void setCountIn(int secondsLeft);
     // Takes the size its panels ask for, as far as the screen allows, and stays on the screen.
     void fitToContents();
+    // Kept above other windows: placed over the other bench's panel picture, it must not go
+    // behind that bench when the coach clicks it.
+    void setKeptAbove(bool above);
+
+    // The panels at their wanted size with the strike hint below them.
+    QSize sizeHint() const override;
+
+protected:
+    // A window squeezed below its panels' wanted size (beside two benches on a laptop screen)
+    // leaves out the strike hint, which each panel also gives as its tooltip: the lights keep
+    // the room.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QLabel* hint_ = nullptr;
     std::vector<VirtualPanelView*> views_;
     // The orientation the bench last asked for; none yet: a panel keeps its view's own.
     std::optional<std::pair<bool, bool>> orientation_;

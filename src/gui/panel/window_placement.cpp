@@ -104,4 +104,78 @@ QRect placeClearOfBenches(const QRect& available, const QSize& wanted, const QLi
     return best;
 }
 
+namespace {
+
+struct PanelsPlace {
+    QRect frame;
+    bool clearOfBenches = false;
+};
+
+// How large the panels are drawn in a window of `size`, as a share of their wanted size; a
+// place clear of the benches counts as if a little larger, so it wins a close call.
+double drawnShare(const PanelsPlace& place, const QSize& wanted) {
+    const double share = std::min(double(place.frame.width()) / std::max(1, wanted.width()),
+                                  double(place.frame.height()) / std::max(1, wanted.height()));
+    return std::min(share, 1.0) * (place.clearOfBenches ? 1.0 : 0.85);
+}
+
+QRect chooseAmong(const QList<PanelsPlace>& places, const QRect& available, const QSize& wanted,
+                  const QSize& smallest) {
+    const PanelsPlace* best = nullptr;
+    for (const PanelsPlace& place : places) {
+        const QRect& frame = place.frame;
+        if (frame.width() < smallest.width() || frame.height() < smallest.height() ||
+            !available.contains(frame))
+            continue;
+        if (!best || drawnShare(place, wanted) > drawnShare(*best, wanted))
+            best = &place;
+    }
+    // On a screen smaller than any of those: the last place, over the other bench's picture,
+    // grown to the window's smallest size.
+    if (!best) {
+        QRect frame = places.last().frame;
+        frame.setSize(frame.size().expandedTo(smallest).boundedTo(available.size()));
+        return keptWithin(frame, available);
+    }
+    return best->frame;
+}
+
+} // namespace
+
+TwoBenchPlaces placeTwoBenches(const QRect& available, const QSize& firstBench, const QSize& secondBench,
+                               const QRect& picture, const QSize& panelsWanted, const QSize& panelsSmallest) {
+    TwoBenchPlaces places;
+    const int benchesWidth = firstBench.width() + secondBench.width();
+    // Centred with the panel windows at their right when all fits in one row; else from the
+    // screen's left edge, so what room is left is all in one place.
+    const int rowWidth = benchesWidth + panelsWanted.width();
+    const int left =
+        available.left() + (rowWidth <= available.width() ? (available.width() - rowWidth) / 2 : 0);
+    places.firstBench = QRect(QPoint(left, available.top()), firstBench);
+    places.secondBench = QRect(QPoint(places.firstBench.right() + 1, available.top()), secondBench);
+
+    const QRect benches = places.firstBench.united(places.secondBench);
+    const QSize wanted = panelsWanted.boundedTo(available.size());
+    // At the right of both benches: one column, the first bench's window above the second's.
+    const int columnWidth = std::min(wanted.width(), available.right() - benches.right());
+    const int columnHeight = std::min(wanted.height(), available.height() / 2);
+    const QRect rightTop(benches.right() + 1, available.top(), columnWidth, columnHeight);
+    const QRect rightBelow(benches.right() + 1, rightTop.bottom() + 1, columnWidth, columnHeight);
+    auto below = [&](const QRect& bench) {
+        return QRect(bench.left(), bench.bottom() + 1, std::min(wanted.width(), bench.width()),
+                     std::min(wanted.height(), available.bottom() - bench.bottom()));
+    };
+    auto overPicture = [&](const QRect& bench) {
+        const QRect area = picture.translated(bench.topLeft());
+        return QRect(area.topLeft(), wanted.boundedTo(area.size()));
+    };
+    places.firstPanels = chooseAmong(
+        {{rightTop, true}, {below(places.firstBench), true}, {overPicture(places.secondBench), false}},
+        available, wanted, panelsSmallest);
+    places.secondPanels = chooseAmong(
+        {{rightBelow, true}, {below(places.secondBench), true}, {overPicture(places.firstBench), false}},
+        available, wanted, panelsSmallest);
+    return places;
+}
+
 } // namespace kez

@@ -28,4 +28,23 @@ WindowPlaces placeBenchAndPanels(const QRect& available, const QSize& benchFrame
 QRect placeClearOfBenches(const QRect& available, const QSize& wanted, const QList<QRect>& benches,
                           const QList<QRect>& results, int smallestSide = 200);
 
+// Two benches side by side with their Virtual Panel windows, as frames. The benches stand at
+// the screen's top, the first at the left; each panel window goes, of these places, where its
+// panels are drawn largest (clear of the benches wins a close call): at the benches' right (the
+// first window above the second), below its own bench, or over the other bench's panel picture
+// and legend, which a coach need not read while the panel windows show the same lights. A panel
+// window never covers a bench's controls or results, nor the other panel window; it is never
+// smaller than `panelsSmallest` nor larger than `panelsWanted`.
+struct TwoBenchPlaces {
+    QRect firstBench;
+    QRect secondBench;
+    QRect firstPanels;
+    QRect secondPanels;
+};
+
+// `picture` is where a bench's panel picture and legend stand within its frame (the same on
+// both benches: the second bench keeps the first's left-hand column).
+TwoBenchPlaces placeTwoBenches(const QRect& available, const QSize& firstBench, const QSize& secondBench,
+                               const QRect& picture, const QSize& panelsWanted, const QSize& panelsSmallest);
+
 } // namespace kez

@@ -70,6 +70,8 @@ void TFormTestingProgram::ButtonSaveClick() {
         // Written as UTF-8 like every other export of the trainer (the CSV writer's rule).
         if (write && !writeFileWhole(path, m_report.csvText.toUtf8(), &error))
             m_deps.messages.inform(this, tr("Error"), error);
+        else if (write)
+            emit reportWritten(path);
     }
     reject();
 }

@@ -50,6 +50,10 @@ public:
     QPushButton* ButtonSave = nullptr;
     QPushButton* ButtonExit = nullptr;
 
+signals:
+    // The report was written as CSV into `path` (the window closes then: its opener says so).
+    void reportWritten(const QString& path);
+
 public slots:
     void ButtonSaveClick();
 

@@ -306,7 +306,8 @@ void TFormProtocol_Design::SaveToDatabaseClick() {
                           tr("The light sequence grid is empty. Load or create a sequence, then try again!"));
         return;
     }
-    m_design.setModified(false);
+    // The design counts as saved only once the store dialog has stored it (protocolStored):
+    // leaving the dialog, or a store it refuses, keeps the question before New, Import and Exit.
     m_store->setWindowModality(Qt::NonModal);
     if (!m_store->isVisible())
         m_store->move(frameGeometry().topRight() + QPoint(8, 0)); // beside the design bench
@@ -315,18 +316,16 @@ void TFormProtocol_Design::SaveToDatabaseClick() {
 }
 
 bool TFormProtocol_Design::saveBeforeGoingOn() {
-    m_design.setModified(false);
     if (m_design.stepCount() == 0) {
         SaveToDatabaseClick(); // says the grid is empty; there is nothing to lose
         return true;
     }
     // Modal here, so the design stays as it is until it is stored or the operator gives up.
+    // Not stored, it stays modified: the question comes again next time.
     m_store->hide();
     m_savingToGoOn = true;
     const bool stored = m_store->exec() == QDialog::Accepted;
     m_savingToGoOn = false;
-    if (!stored)
-        m_design.setModified(true); // still not stored: the question comes again next time
     return stored;
 }
 
@@ -386,9 +385,7 @@ void TFormProtocol_Design::ImportProtocolFile() {
         m_messages.inform(this, caption, problems.join(QLatin1Char('\n')));
     if (!read.ok())
         return;
-    m_store->offerDescription(header.description.join(QLatin1Char('\n')));
-    if (header.name && m_store->EditProtocolName->text().isEmpty())
-        m_store->EditProtocolName->setText(*header.name);
+    m_store->offerImported(header.name.value_or(QString()), header.description.join(QLatin1Char('\n')));
     m_design.setModified(false);
 }
 
@@ -409,9 +406,12 @@ void TFormProtocol_Design::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormProtocol_Design::closeEvent(QCloseEvent* event) {
-    // Yes saves first; No and Cancel both let the window close.
-    if (m_design.modified() && m_dialogs.askSaveChanges(this) == DesignDialogs::Answer::Yes)
-        saveBeforeGoingOn();
+    // No closes; Cancel, like leaving the store dialog after Yes, keeps the window open with
+    // the design, as for New and Import.
+    if (!settleChanges()) {
+        event->ignore();
+        return;
+    }
     m_design.setModified(false);
     m_store->hide();
     QDialog::closeEvent(event);

@@ -59,9 +59,17 @@ TFormStoreProtocolInfo::TFormStoreProtocolInfo(MessagePresenter& messages, QStri
     resize(420, 460);
 }
 
-void TFormStoreProtocolInfo::offerDescription(const QString& description) {
-    if (MemoDescription->toPlainText().isEmpty())
+void TFormStoreProtocolInfo::offerImported(const QString& name, const QString& description) {
+    const QString shownName = EditProtocolName->text();
+    if (shownName.isEmpty() || shownName == m_importedName) {
+        EditProtocolName->setText(name);
+        m_importedName = name;
+    }
+    const QString shownDescription = MemoDescription->toPlainText();
+    if (shownDescription.isEmpty() || shownDescription == m_importedDescription) {
         MemoDescription->setPlainText(description);
+        m_importedDescription = description;
+    }
 }
 
 void TFormStoreProtocolInfo::showEvent(QShowEvent* event) {

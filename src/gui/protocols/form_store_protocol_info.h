@@ -28,8 +28,10 @@ public:
     TFormStoreProtocolInfo(MessagePresenter& messages, QString connectionName,
                            std::function<DesignedProtocol()> design, QWidget* parent);
 
-    // Description lines of an imported file, offered when the description box is empty.
-    void offerDescription(const QString& description);
+    // The name and description of an imported file (empty: the file gives none). Each replaces
+    // its box's text when the box is empty or still holds what the last import put there; what
+    // the operator typed stays.
+    void offerImported(const QString& name, const QString& description);
 
     QLabel* LabelExistingProtocols;
     QListWidget* ListBox1;
@@ -56,6 +58,8 @@ private:
     MessagePresenter& m_messages;
     QString m_connectionName;
     std::function<DesignedProtocol()> m_design;
+    QString m_importedName;        // what the last import put in EditProtocolName
+    QString m_importedDescription; // and in MemoDescription
 };
 
 } // namespace kez

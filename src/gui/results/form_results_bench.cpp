@@ -2,6 +2,7 @@
 
 #include "common/message_presenter.h"
 #include "common/named_widget.h"
+#include "common/status_note.h"
 #include "data/database.h"
 #include "results/export_dialogs.h"
 #include "results/form_edit_text.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -184,6 +186,12 @@ void TFormResultsBench::buildControls() {
     layout->addLayout(filters);
     layout->addWidget(Grid, 1);
     layout->addLayout(buttons);
+    // What the last export wrote, named where the coach looks after it.
+    StatusResults = named(new QStatusBar, "StatusResults");
+    StatusResults->setSizeGripEnabled(false);
+    ExportNote = named(new StatusNote, "ExportNote");
+    StatusResults->addWidget(ExportNote, 1);
+    layout->addWidget(StatusResults);
 }
 
 void TFormResultsBench::connectControls() {

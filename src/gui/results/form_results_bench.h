@@ -19,6 +19,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStatusBar;
 class QTableView;
 
 namespace kez {
@@ -27,6 +28,7 @@ class ExportDialogs;
 class MessagePresenter;
 class ResultsTableModel;
 class RunEngine;
+class StatusNote;
 class TFormEditText;
 struct SettingsRecord;
 
@@ -119,7 +121,12 @@ public:
     QPushButton* ButtonEditComment;
     QPushButton* ButtonEditAdmin;
     QPushButton* ButtonCancel;
+    QStatusBar* StatusResults;
+    StatusNote* ExportNote;
     TFormEditText* FormEditText;
+
+    // Names in the window's status line the file, or the folder of the files, just written.
+    void showWritten(const QString& text);
 
 signals:
     // The row actions of the analysis windows, with the selected row's values.

@@ -2,6 +2,7 @@
 // Admin and the doors to the analysis windows.
 
 #include "common/message_presenter.h"
+#include "common/status_note.h"
 #include "reports/csv_writer.h"
 #include "results/export_dialogs.h"
 #include "results/export_progress.h"
@@ -59,6 +60,7 @@ void TFormResultsBench::exportTests(int top, int bottom, const std::function<QSt
     // The steps are read and the files written on a worker thread with a connection of its own;
     // the overwrite question is still asked here, file by file, as the export reaches it.
     ResultFilesExportJob job;
+    QString firstPath;
     job.databaseFile = m_deps.root.databaseFile();
     job.separator = m_separator;
     for (int row = top; row <= bottom; ++row) {
@@ -67,6 +69,8 @@ void TFormResultsBench::exportTests(int top, int bottom, const std::function<QSt
         for (const QString& heading : standardResultHeadings())
             file.cells.insert(heading, cellOf(row, heading));
         file.path = pathOf(row);
+        if (row == top)
+            firstPath = file.path;
         job.files.push_back(std::move(file));
     }
     job.confirmOverwrite = [this](const QString& path) {
@@ -81,6 +85,10 @@ void TFormResultsBench::exportTests(int top, int bottom, const std::function<QSt
                           ExportProgressUnits::Files);
     switch (exporter.outcome()) {
     case ResultFilesExport::Outcome::Written:
+        if (top == bottom)
+            showWritten(fileWrittenNote(firstPath));
+        else
+            showWritten(filesWrittenNote(bottom - top + 1, QFileInfo(firstPath).absolutePath()));
         break;
     case ResultFilesExport::Outcome::Cancelled:
         m_deps.messages.inform(this, tr("Export"),
@@ -161,6 +169,7 @@ void TFormResultsBench::ButtonExportTableClick() {
                           ExportProgressUnits::Rows);
     switch (exporter.outcome()) {
     case TableExport::Outcome::Written:
+        showWritten(fileWrittenNote(*path));
         break;
     case TableExport::Outcome::Cancelled:
         m_deps.messages.inform(
@@ -178,6 +187,10 @@ void TFormResultsBench::ButtonExportTableClick() {
         m_deps.messages.inform(this, tr("Export"), exporter.error());
         break;
     }
+}
+
+void TFormResultsBench::showWritten(const QString& text) {
+    ExportNote->setNote(text);
 }
 
 void TFormResultsBench::ButtonViewDataClick() {

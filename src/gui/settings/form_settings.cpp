@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <algorithm>
 #include <cmath>
@@ -111,6 +113,7 @@ TFormSettings::TFormSettings(SettingsRecord& record, QString workingFolder, Root
             &TFormSettings::RadioButtonPrintPortraitClick);
     connect(ComboBoxLanguage, &QComboBox::currentIndexChanged, this, &TFormSettings::updateLanguageNote);
 
+    widenForNamingChoices();
     showTuningGroup(false);
     LoadSettingsControls();
     showLanguageChoice(m_startLanguage);
@@ -132,7 +135,34 @@ void TFormSettings::showTuningGroup(bool shown) {
     GroupBoxUSBTune->setVisible(shown);
     // The group sits below the buttons: the dialog grows to show it.
     const int height = shown ? GroupBoxUSBTune->geometry().bottom() + 9 : ClientHeight;
-    setFixedSize(ClientWidth, height);
+    setFixedSize(m_clientWidth, height);
+}
+
+void TFormSettings::widenForNamingChoices() {
+    // The choices are read whole in the closed box (the Chinese ones are longer than the
+    // layout's 365 pixels): what they lack widens the box, its group, the tabs and the dialog.
+    QComboBox* naming = ComboBoxExFileNaming;
+    QStyleOptionComboBox option;
+    option.initFrom(naming);
+    const int textRoom =
+        naming->style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, naming)
+            .width();
+    int widest = 0;
+    for (int i = 0; i < naming->count(); ++i)
+        widest = std::max(widest, naming->fontMetrics().horizontalAdvance(naming->itemText(i)));
+    // A few pixels more than the text: the box draws its text a little in from the field's edge.
+    constexpr int TextMargin = 6;
+    const int lacking = std::max(0, widest + TextMargin - textRoom);
+    if (lacking == 0)
+        return;
+    m_clientWidth = ClientWidth + lacking;
+    for (QWidget* across :
+         std::initializer_list<QWidget*>{ComboBoxExFileNaming, GroupBoxExportNaming, PageControl1,
+                                         GroupBoxLanguage, LabelLanguageNote, GroupBoxUSBTune})
+        across->resize(across->width() + lacking, across->height());
+    for (QWidget* right : {ButtonApply, ButtonCancel})
+        right->move(right->x() + lacking, right->y());
 }
 
 void TFormSettings::showEvent(QShowEvent* event) {

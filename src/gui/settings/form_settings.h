@@ -206,6 +206,8 @@ private:
     // Sets every control from `record` (the record's own values, or the defaults).
     void showRecord(const SettingsRecord& record);
     void showTuningGroup(bool shown);
+    // Widens the dialog, and every box across it, by what the file-naming choices lack.
+    void widenForNamingChoices();
 
     SettingsRecord& m_record;
     QString m_workingFolder;
@@ -214,6 +216,8 @@ private:
     // The choice stored when the dialog was made: the language the running trainer follows.
     LanguageChoice m_startLanguage = LanguageChoice::System;
     int m_touchBoardLights = 0;
+    // ClientWidth, or wider where a translation's texts need it.
+    int m_clientWidth = ClientWidth;
 };
 
 } // namespace kez

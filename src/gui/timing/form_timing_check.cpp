@@ -25,7 +25,12 @@ constexpr const char* ColumnCaptions[] = {
     QT_TRANSLATE_NOOP("kez::TFormTimingCheck", "Strike p99"),
     QT_TRANSLATE_NOOP("kez::TFormTimingCheck", "Strike max"),
     QT_TRANSLATE_NOOP("kez::TFormTimingCheck", "Timer CPU ms/s"),
+    QT_TRANSLATE_NOOP("kez::TFormTimingCheck", "Late wake-ups"),
+    QT_TRANSLATE_NOOP("kez::TFormTimingCheck", "Margin ms"),
 };
+// Decimals shown in each column.
+constexpr int ColumnDecimals[] = {3, 3, 3, 0, 0, 0, 2, 0, 3};
+static_assert(std::size(ColumnDecimals) == std::size(ColumnCaptions));
 constexpr int ColumnCount = static_cast<int>(std::size(ColumnCaptions));
 
 QTableWidgetItem* cell(const QString& text) {
@@ -47,7 +52,9 @@ TFormTimingCheck::TFormTimingCheck(TimerFactory& timers, QWidget* parent)
            "half on a quiet machine, half with every core kept busy by the check itself; each half "
            "once with the step timer sleeping to every deadline and once waiting the last stretch "
            "awake, as it does in a test (the verdict judges the awake rounds). Errors in "
-           "milliseconds; the timers' processor time in ms per second of test."),
+           "milliseconds; the timers' processor time in ms per second of test; late wake-ups: "
+           "steps whose timer came back from its sleep after the step's time; the awake margin the "
+           "step timer learnt from its wake-ups, in ms."),
         this);
     LabelIntro->setObjectName(QStringLiteral("LabelIntro"));
     LabelIntro->setWordWrap(true);
@@ -205,15 +212,15 @@ void TFormTimingCheck::showReport(const TimingCheckReport& report) {
             GridTiming->setItem(row, 0, cell(tr("did not finish")));
             continue;
         }
-        const double values[] = {round.pacingMs.median, round.pacingMs.p99, round.pacingMs.max,
-                                 round.strikeMs.median, round.strikeMs.p99, round.strikeMs.max,
-                                 round.timerCpuMsPerS};
-        for (int column = 0; column < 7; ++column)
+        const double values[] = {round.pacingMs.median, round.pacingMs.p99,
+                                 round.pacingMs.max,    round.strikeMs.median,
+                                 round.strikeMs.p99,    round.strikeMs.max,
+                                 round.timerCpuMsPerS,  static_cast<double>(round.lateWakes),
+                                 round.awakeMarginMs};
+        static_assert(std::size(values) == ColumnCount);
+        for (int column = 0; column < ColumnCount; ++column)
             GridTiming->setItem(row, column,
-                                cell(QString::number(values[column], 'f',
-                                                     column < 3   ? 3
-                                                     : column < 6 ? 0
-                                                                  : 2)));
+                                cell(QString::number(values[column], 'f', ColumnDecimals[column])));
     }
     LabelProgress->setText(tr("Strike poll every %1 ms.").arg(report.scanMs));
     QString priority;

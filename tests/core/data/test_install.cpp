@@ -396,6 +396,55 @@ private slots:
         closeDatabase(QStringLiteral("other"));
     }
 
+    // A station file that cannot be opened is named with the cause and what to do, in the
+    // database's words once: never Qt's "Unable to execute statement" glued to them.
+    void aFileThatCannotBeOpenedIsNamedWithWhatToDo_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message"); // %1: the file
+        QTest::newRow("held locked by another program")
+            << "locked"
+            << "The database file %1 is in use by another program that holds it locked; try again when "
+               "that program has finished (the file is not harmed).";
+        QTest::newRow("not a database")
+            << "damaged"
+            << "file is not a database: the file %1 is not a database the trainer can read: it is damaged, "
+               "or another file was put at its place. If it holds this station's tests, restore it from a "
+               "backup; otherwise move it away, and a new database can be made there. Do not install a new "
+               "one over it, that would lose this station's tests.";
+    }
+    void aFileThatCannotBeOpenedIsNamedWithWhatToDo() {
+        InterfaceTranslation english; // the messages' English wording is checked
+        QVERIFY(english.install(InterfaceLanguage::English));
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        QTemporaryDir root;
+        const QString file = RootFolder(root.path()).databaseFile();
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        QVERIFY(QFile::copy(m_installed.databaseFile(), file));
+        if (fault == "damaged") {
+            QFile damaged(file);
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write(QByteArray(8192, 'x'));
+        }
+        {
+            // Another program's connection holds the file while it is opened.
+            QSqlDatabase other =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+            other.setDatabaseName(file);
+            QVERIFY(other.open());
+            QSqlQuery hold(other);
+            if (fault == "locked")
+                QVERIFY2(hold.exec(QStringLiteral("begin exclusive")), qPrintable(hold.lastError().text()));
+            QString error;
+            QVERIFY(!openDatabase(QStringLiteral("opened"), file, &error).isOpen());
+            QCOMPARE(error, message.arg(file));
+            hold.finish();
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+        closeDatabase(QStringLiteral("opened"));
+    }
+
     void failedInstallLeavesNothingHalfWritten() {
         QString error;
         auto data = loadEmbeddedInstallationData(&error);

@@ -28,6 +28,9 @@ private slots:
     void simultaneousPairCountsOnEveryPanel();
     void selfPairedOffsetIsRefusedInTwoLightModes();
     void strikeOnAnotherLightChangesNothing();
+    void strikeWhileTheLastLightIsStillHeld_data();
+    void strikeWhileTheLastLightIsStillHeld();
+    void athleteHoldingLongerThanItReacts();
     void panelGetsIntensityScaledColours_data();
     void panelGetsIntensityScaledColours();
     void uiThreadIsNeverHeldByTheCountIn();
@@ -320,6 +323,65 @@ void TestRunCycle::strikeOnAnotherLightChangesNothing() {
     QCOMPARE(f.cues.count(Cue::IncorrectHit), 0);
 }
 
+void TestRunCycle::strikeWhileTheLastLightIsStillHeld_data() {
+    QTest::addColumn<QStringList>("steps");
+    // (1,1) is channel 7 (group 1), (1,6) channel 6 (group 1), (1,2) channel 15 (group 2).
+    QTest::newRow("next light in the same group") << QStringList{"1,1", "1,6", "1,1"};
+    QTest::newRow("next light in a higher group") << QStringList{"1,1", "1,2", "1,1"};
+    QTest::newRow("next light in a lower group") << QStringList{"1,2", "1,1", "1,2"};
+}
+
+void TestRunCycle::strikeWhileTheLastLightIsStillHeld() {
+    // Alternate hands on the virtual panel: each light is struck 30 ms after it comes on while
+    // the last one is still down, and let go 20 ms later. Every strike counts when the poll
+    // first sees it, wherever the panel reports the two lights.
+    QFETCH(QStringList, steps);
+    EngineFixture f;
+    f.load(protocolOf(0, steps));
+    f.runAndCountIn();
+    VirtualPanel& panel = f.bench.panel();
+    int previous = -1;
+    for (const QString& step : steps) {
+        f.advance(30);
+        const ParsedStep light = parseStep(step);
+        const int channel = f.bench.layout().channel(light.q, light.l);
+        panel.press(channel);
+        f.advance(20);
+        if (previous >= 0)
+            panel.release(previous);
+        previous = channel;
+    }
+    QCOMPARE(f.completed.size(), std::size_t(1));
+    // Each press comes just after that millisecond's poll and is seen by the next, 10 ms on.
+    QCOMPARE(column(f.state(), 3), QStringList({"40", "50", "50"}));
+}
+
+void TestRunCycle::athleteHoldingLongerThanItReacts() {
+    // The simulated athlete reacts in 60 ms and holds each strike 80 ms: it strikes the next
+    // light while the last is still down, and a light that comes again at once is lifted first.
+    // The self-paced test runs to its end, each strike timed within one poll of the truth.
+    EngineFixture f;
+    f.load(protocolOf(0, {"1,1", "1,2", "2,3", "2,3", "1,1"}));
+    VirtualAthlete& athlete = f.athlete("60,60,60,60,60");
+    f.runAndCountIn();
+    const std::int64_t startMs = f.clock().nowMs();
+    f.advance(1000);
+
+    QCOMPARE(f.completed.size(), std::size_t(1));
+    const std::vector<StrikeTruth> truth = athlete.strikes();
+    QCOMPARE(truth.size(), std::size_t(5));
+    const std::vector<StepResult>& results = f.completed.front().results;
+    for (std::size_t step = 0; step < truth.size(); ++step) {
+        const std::int64_t late = results[step].time1 - (truth[step].pressMs - startMs);
+        QVERIFY2(late >= 0 && late < 10,
+                 qPrintable(QStringLiteral("step %1: %2 ms").arg(step + 1).arg(late)));
+    }
+    // Struck while the previous light was down, except the repeated light, lifted first.
+    for (const std::size_t step : {1, 2, 4})
+        QVERIFY(truth[step].pressMs < truth[step - 1].releaseMs);
+    QVERIFY(truth[3].pressMs >= truth[2].releaseMs + VirtualAthlete::RestrikeUpMs);
+}
+
 void TestRunCycle::panelGetsIntensityScaledColours_data() {
     QTest::addColumn<bool>("optimiseColour");
     QTest::addColumn<int>("intensity");
@@ -378,40 +440,54 @@ void TestRunCycle::countInSecondsAreOnTheBench() {
 
 void TestRunCycle::onlyTheStepTimerWaitsAwakeAndOnlyDuringTheTest_data() {
     QTest::addColumn<int>("intervalMs"); // 0 = self-paced
-    QTest::addColumn<bool>("stopped");
-    QTest::newRow("self-paced, completed") << 0 << false;
-    QTest::newRow("self-paced, stopped") << 0 << true;
-    QTest::newRow("fixed interval, completed") << 500 << false;
-    QTest::newRow("fixed interval, stopped") << 500 << true;
+    QTest::addColumn<QString>("end");    // "completed", "stopped", "stopped in the count-in"
+    QTest::newRow("self-paced, completed") << 0 << "completed";
+    QTest::newRow("self-paced, stopped") << 0 << "stopped";
+    QTest::newRow("fixed interval, completed") << 500 << "completed";
+    QTest::newRow("fixed interval, stopped") << 500 << "stopped";
+    QTest::newRow("fixed interval, stopped in the count-in") << 500 << "stopped in the count-in";
 }
 
 void TestRunCycle::onlyTheStepTimerWaitsAwakeAndOnlyDuringTheTest() {
     // Waiting awake costs processor time: an idle trainer, the count-in and the strike poll
-    // sleep; only the step timer waits awake, from the first light to the test's end.
+    // sleep; only the step timer waits awake, from the first light to the test's end. Its
+    // idle-state request (opening a device) is made by Run itself, before the count-in, so no
+    // tick ever opens it; it lasts to the test's end.
     QFETCH(int, intervalMs);
-    QFETCH(bool, stopped);
+    QFETCH(QString, end);
     EngineFixture f;
     const VirtualTimerFactory& timers = *f.bench.virtualTimers();
     f.load(protocolOf(intervalMs ? 1 : 0, {"1,1", "1,2", "1,3"}, intervalMs));
     f.athlete("200,200,200");
     QCOMPARE(timers.timersWaitingAwake(), 0);
+    QCOMPARE(timers.timersHoldingIdleStateRequest(), 0);
     f.engine().run();
+    QCOMPARE(timers.timersHoldingIdleStateRequest(), 1);
+    QCOMPARE(timers.timersWaitingAwake(), 0);
     f.advance(CountInMs - 1);
     QCOMPARE(timers.timersWaitingAwake(), 0);
+    if (end == QLatin1String("stopped in the count-in")) {
+        f.engine().stop();
+        QCOMPARE(timers.timersHoldingIdleStateRequest(), 0);
+        return;
+    }
     f.advance(1);
     QVERIFY(f.state().running);
     QCOMPARE(timers.timersWaitingAwake(), 1);
+    QCOMPARE(timers.timersHoldingIdleStateRequest(), 1);
     f.advance(250);
     QCOMPARE(timers.timersWaitingAwake(), 1);
-    if (stopped)
+    if (end == QLatin1String("stopped"))
         f.engine().stop();
     else
         f.advance(5000);
     QVERIFY(!f.state().running);
     QCOMPARE(timers.timersWaitingAwake(), 0);
+    QCOMPARE(timers.timersHoldingIdleStateRequest(), 0);
     // The next test waits awake again.
     f.runAndCountIn();
     QCOMPARE(timers.timersWaitingAwake(), 1);
+    QCOMPARE(timers.timersHoldingIdleStateRequest(), 1);
 }
 
 KEZ_TEST_GUILESS_MAIN(TestRunCycle)

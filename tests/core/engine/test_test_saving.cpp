@@ -48,6 +48,7 @@ private slots:
     void storedTimesFollowTheMode_data();
     void storedTimesFollowTheMode();
     void failedSaveStoresNothing();
+    void aLockedFileIsNamedWithWhatToDo();
     void unsavedTestIsTriedAgainAtClose();
     void testStoredLaterKeepsTheTimeItEnded();
     void secondBenchSavesAfterTheFirst();
@@ -56,6 +57,7 @@ private slots:
     void theServerRecordsWhichStationStoredATest();
     void aKeptFileLeftAfterItsTestWasStoredIsNotStoredAgain();
     void aTouchBoardTestStoresItsRecordBesideIt();
+    void aTestTheDatabaseRefusesIsSetAsideAndTheRestStored();
 
 private:
     // Runs a protocol on a bench in virtual time that saves into the installed database.
@@ -225,6 +227,45 @@ void TestTestSaving::failedSaveStoresNothing() {
     QCOMPARE(countRows(QStringLiteral("select count(*) from tests")), testsBefore + 2);
     QCOMPARE(peerCommands, 2);
     QCOMPARE(failures.size(), std::size_t(1));
+}
+
+// Another program holding the station's file locked: the operator reads one sentence naming the
+// file and what to do, not the driver's words glued to Qt's.
+void TestTestSaving::aLockedFileIsNamedWithWhatToDo() {
+    if (m_backend != Backend::SQLite)
+        QSKIP("a lock on the station's file is SQLite's");
+    const QString holder = QStringLiteral("lock holder");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holder);
+        other.setDatabaseName(m_database->databaseFile());
+        QVERIFY(other.open());
+        QSqlQuery hold(other);
+        QVERIFY2(hold.exec(QStringLiteral("begin exclusive")), qPrintable(hold.lastError().text()));
+
+        EngineFixture f;
+        SqlBenchData sql(Connection);
+        SaveCoordinator saver([&sql](const CompletedTest& test) { return sql.saveTest(test, 1700000000); },
+                              1);
+        QObject::connect(&f.engine(), &RunEngine::testCompleted, &saver, &SaveCoordinator::requestSave);
+        std::vector<BenchMessage> failures;
+        QObject::connect(&saver, &SaveCoordinator::saveFailed,
+                         [&](const BenchMessage& message) { failures.push_back(message); });
+        f.load(protocolOf(0, {"1,1", "1,2"}));
+        f.athlete("300,300");
+        f.runAndCountIn();
+        f.advance(2000);
+        QVERIFY(hold.exec(QStringLiteral("rollback")));
+
+        QCOMPARE(failures.size(), std::size_t(1));
+        const QString text = failures.front().text;
+        QVERIFY2(text.contains(m_database->databaseFile()), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("正被另一个程序锁定使用")), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String("Unable to")), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String("database is locked")), qPrintable(text));
+        QVERIFY(saver.retryUnsaved()); // stored once the other program has finished
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(holder);
 }
 
 void TestTestSaving::unsavedTestIsTriedAgainAtClose() {
@@ -493,6 +534,7 @@ void TestTestSaving::aKeptFileLeftAfterItsTestWasStoredIsNotStoredAgain() {
     CompletedTest test;
     test.clientId = QStringLiteral("1");
     test.protocolId = QStringLiteral("1");
+    test.adminId = QStringLiteral("1");
     test.endedSeconds = 1700001000;
     test.lightCount = 2;
     test.results = {StepResult{false, 1, 1, 310, 0}, StepResult{false, 1, 2, 320, 0}};
@@ -592,6 +634,80 @@ void TestTestSaving::aTouchBoardTestStoresItsRecordBesideIt() {
         countRows(
             QStringLiteral("select count(*) from touch_board_tests where test_UNID = %1").arg(plain.testId)),
         0);
+}
+
+// The database refuses one test for its own values (here a rule of the database: a trigger
+// that refuses its comment): trying it again stores nothing, so it is set aside in its file for
+// the operator, and the tests waiting behind it, and the next one, are stored. A database that
+// is away sets nothing aside (aKeptFileLeft..., unsavedTestIsTriedAgainAtClose).
+void TestTestSaving::aTestTheDatabaseRefusesIsSetAsideAndTheRestStored() {
+    QSqlDatabase db = QSqlDatabase::database(Connection);
+    QSqlQuery rule(db);
+    if (m_backend == Backend::SQLite) {
+        QVERIFY(
+            rule.exec(QStringLiteral("create trigger refuse_comment before insert on tests when "
+                                     "new.test_COMMENT = 'refuse me' begin select raise(abort, 'this comment "
+                                     "is not taken'); end")));
+    } else {
+        QVERIFY(rule.exec(
+            QStringLiteral("create function refuse_comment() returns trigger language plpgsql as $$ "
+                           "begin if new.test_COMMENT = 'refuse me' then raise exception 'this "
+                           "comment is not taken'; end if; return new; end $$")));
+        QVERIFY(rule.exec(QStringLiteral("create trigger refuse_comment before insert on tests for each row "
+                                         "execute function refuse_comment()")));
+    }
+    QTemporaryDir folder;
+    SqlBenchData sql(Connection);
+    bool away = true;
+    UnsavedTestKeeper keeper(folder.path(), [&](const CompletedTest& test) {
+        return away ? SaveOutcome{false, 0, QStringLiteral("server away")}
+                    : sql.saveTest(test, test.endedSeconds);
+    });
+    SaveCoordinator saves([&keeper](const CompletedTest& test) { return keeper.save(test); }, 1);
+    saves.setUnsavedKeeper([&keeper](const CompletedTest& test) { return keeper.keep(test); });
+    QStringList told;
+    QObject::connect(&saves, &SaveCoordinator::saveFailed,
+                     [&](const BenchMessage& message) { told << message.text; });
+    auto test = [](qint64 ended, const QString& comment) {
+        CompletedTest t;
+        t.clientId = t.protocolId = t.adminId = QStringLiteral("1");
+        t.endedSeconds = ended;
+        t.comment = comment;
+        t.lightCount = 1;
+        t.results = {StepResult{false, 1, 1, 300, 300}};
+        return t;
+    };
+    const int testsBefore = countRows(QStringLiteral("select count(*) from tests"));
+    // Two tests wait while the database is away; the older one it will refuse.
+    saves.requestSave(test(1700002000, QStringLiteral("refuse me")));
+    saves.requestSave(test(1700002001, QStringLiteral("waited")));
+    QCOMPARE(saves.unsavedCount(), 2);
+    told.clear();
+
+    away = false;
+    saves.requestSave(test(1700002002, QStringLiteral("next")));
+    QCOMPARE(saves.unsavedCount(), 0);
+    QCOMPARE(countRows(QStringLiteral("select count(*) from tests")), testsBefore + 2);
+    QCOMPARE(countRows(QStringLiteral("select count(*) from tests where test_COMMENT = 'refuse me'")), 0);
+    const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(QDir::toNativeSeparators(folder.filePath(files.first()))) &&
+                 told.first().contains(QStringLiteral("this comment is not taken")),
+             qPrintable(told.first()));
+    QCOMPARE(keeper.keptCount(), 0);
+
+    // The next session finds the file again: once the rule is mended it is stored.
+    QVERIFY(rule.exec(QStringLiteral("drop trigger refuse_comment") +
+                      (m_backend == Backend::SQLite ? QString() : QStringLiteral(" on tests"))));
+    UnsavedTestKeeper nextSession(folder.path(),
+                                  [&](const CompletedTest& t) { return sql.saveTest(t, t.endedSeconds); });
+    QString unreadable;
+    const std::vector<CompletedTest> waiting = nextSession.takeKeptTests(&unreadable);
+    QCOMPARE(waiting.size(), std::size_t(1));
+    QVERIFY(nextSession.save(waiting.front()).saved);
+    QCOMPARE(countRows(QStringLiteral("select count(*) from tests where test_COMMENT = 'refuse me'")), 1);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 0);
 }
 
 KEZ_TEST_MAIN_ON_BOTH_BACKENDS(TestTestSaving, QCoreApplication)

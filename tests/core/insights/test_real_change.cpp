@@ -11,7 +11,9 @@
 
 #include <QJsonArray>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 using namespace kez;
 
@@ -33,57 +35,152 @@ namespace {
 std::vector<SeriesPoint> seriesOf(const std::vector<double>& rtAves) {
     std::vector<SeriesPoint> series;
     for (std::size_t i = 0; i < rtAves.size(); ++i)
-        series.push_back({qint64(i + 1), 1700000000 + qint64(i) * 86400, rtAves[i]});
+        series.push_back({qint64(i + 1), 1700000000 + qint64(i) * 86400, rtAves[i], std::nullopt});
     return series;
 }
 
-// What the figures at a series' last test should be.
+// Other clients' series of the protocol, worked out by hand. Each series' differences with its
+// own mean difference taken off: Σ(d - mean d)² = Σ d² - (Σ d)² / (n - 1).
+// A: 400 410 395: d +10 -15, Σd² 325, Σd -5: 325 - 25 / 2 = 312.5; df 1, 2 pairs.
+// B: 300 310 330 320 340: d 10 20 -10 20, Σd² 1000, Σd 40: 1000 - 1600 / 4 = 600; df 3, 4 pairs.
+// C: 500 490 505 495 500 490 500 495: d -10 15 -10 5 -10 10 -5, Σd² 675, Σd -5: 675 - 25 / 7;
+//    df 6, 7 pairs.
+// D: 350 360: two tests, no series yet.
+// Together: Σ = 1583.928571..., df 10, 13 pairs.
+const std::vector<std::vector<double>> ClinicABCD{
+    {400, 410, 395}, {300, 310, 330, 320, 340}, {500, 490, 505, 495, 500, 490, 500, 495}, {350, 360}};
+const std::vector<std::vector<double>> ClinicAB{ClinicABCD[0], ClinicABCD[1]};
+const double SpreadABC = 312.5 + 600 + (675 - 25.0 / 7);
+
+// The clinic's tests (clients 101.., one after the other), then `rtAves` as client 1's series;
+// each of its tests carries the pooled variation of everything saved up to it, as the database
+// statement gives it.
+std::vector<SeriesPoint> seriesInClinic(const std::vector<std::vector<double>>& clinic,
+                                        const std::vector<double>& rtAves) {
+    PooledVariationBuilder pool;
+    for (std::size_t c = 0; c < clinic.size(); ++c) {
+        for (const double rtAve : clinic[c])
+            pool.add(qint64(101 + c), rtAve);
+    }
+    std::vector<SeriesPoint> series = seriesOf(rtAves);
+    for (SeriesPoint& point : series) {
+        pool.add(1, point.rtAve);
+        point.clinic = pool.variation();
+    }
+    return series;
+}
+
+// What the figures at a series' last test should be. t975 and t95 are the quantiles of
+// Student's t at the figures' df, from a printed table.
 struct ExpectedChange {
     int seriesTests = 0;
     std::optional<double> typicalError;
+    std::optional<TypicalErrorSource> source;
+    qint64 df = 0;
+    double t975 = 0;
     std::optional<double> baseline;
+    int baselineTests = 3;
     bool real = false;
+    bool learning = false;
     bool settled = false;
     std::optional<double> recentShift;
 };
 
-// The fixtures, worked out by hand. TE is the sample SD (n - 1) of the consecutive differences
-// divided by sqrt 2; MDC95 = 1.96 x sqrt 2 x TE; the baseline the mean of the first three.
+// The fixtures, worked out by hand. TE = s / √2 with s² the spread of the differences over df;
+// the smallest real change t(0.975, df) x TE x √(1 + 1/k); settled when the last three differ
+// from the three before by less than t(0.95, df) x TE x √(2/3).
 const std::vector<double> NotSettledSix{500, 460, 440, 430, 440, 420};
-// Differences -40, -20, -10, +10, -20: mean -16, deviations -24, -4, 6, 26, -4, squares 1320,
-// variance 1320 / 4 = 330, TE = sqrt(330 / 2) = sqrt 165, MDC95 = 1.96 x sqrt 330 = 35.61.
-// Baseline (500 + 460 + 440) / 3 = 466.67; 420 - 466.67 = -46.67 ms (-10.0 %): real, faster.
-// Last three 430, 440, 420 (mean 430) against 466.67: shift -36.67, not under 35.61: not settled.
-const ExpectedChange NotSettledSixAtLast{6, std::sqrt(165.0), 1400.0 / 3, true, false, 430 - 1400.0 / 3};
+// Alone: differences -40, -20, -10, +10, -20, mean -16, squares of the deviations 1320, df 4:
+// TE = sqrt(1320 / 4 / 2) = sqrt 165 = 12.85; smallest real change 2.776445 x 12.85 x 1.1547 =
+// 41.18. Baseline 1400 / 3 = 466.67; 420 - 466.67 = -46.67: real, faster. Last three 430 against
+// 466.67: shift -36.67, above 2.131847 x 12.85 x 0.8165 = 22.36: not settled, so still learning.
+const ExpectedChange NotSettledSixAtLast{
+    6,     std::sqrt(165.0), TypicalErrorSource::Client, 4, 2.776445, 1400.0 / 3, 3, true, true,
+    false, 430 - 1400.0 / 3};
 const std::vector<double> SettledSix{500, 440, 450, 430, 445, 435};
-// Differences -60, +10, -20, +15, -10: mean -13, deviations -47, 23, -7, 28, 3, squares 3580,
-// variance 895, TE = sqrt(895 / 2), MDC95 = 1.96 x sqrt 895 = 58.64. Baseline 1390 / 3 = 463.33;
-// 435 - 463.33 = -28.33 ms: within normal variation. Last three mean 436.67: shift -26.67,
-// under 58.64: settled.
-const ExpectedChange SettledSixAtLast{6, std::sqrt(447.5), 1390.0 / 3, false, true, 1310.0 / 3 - 1390.0 / 3};
-// Differences -20, +10: mean -5, deviations -15, 15, variance 450, TE = sqrt(450 / 2) = 15.
-// Baseline 390 = the test itself: change 0, not real, not faster; too short to settle.
+// Alone: differences -60, +10, -20, +15, -10, mean -13, squares 3580, df 4: TE = sqrt(447.5) =
+// 21.15, smallest real change 67.82. Baseline 463.33; 435 - 463.33 = -28.33: within normal
+// variation. Shift 436.67 - 463.33 = -26.67, under 2.131847 x 21.15 x 0.8165 = 36.82: settled.
+const ExpectedChange SettledSixAtLast{
+    6,    std::sqrt(447.5),       TypicalErrorSource::Client, 4, 2.776445, 1390.0 / 3, 3, false, false,
+    true, 1310.0 / 3 - 1390.0 / 3};
+// Alone: differences -20, +10: squares 450, df 1, TE 15. Baseline 390 = the test itself.
 const std::vector<double> Three{400, 380, 390};
-const ExpectedChange ThreeAtLast{3, 15.0, 390.0, false, false, std::nullopt};
+const ExpectedChange ThreeAtLast{3, 15.0, TypicalErrorSource::Client, 1, 12.706205, 390.0};
 const std::vector<double> Two{400, 380};
-const ExpectedChange TwoAtLast{2, std::nullopt, std::nullopt, false, false, std::nullopt};
+const ExpectedChange TwoAtLast{2};
+// A and B pool df 1 + 3 with the series' own 4: 8, under 10. The client's own error is used.
+// A steady trend, 400 390 380, with A, B and C: its differences have no spread about their mean
+// (0 added, df 11): TE = sqrt(1583.93 / 11 / 2) = 8.485, smallest real change 2.200985 x 8.485 x
+// 1.1547 = 21.57. 380 against 390 is -10: within normal variation (alone its TE would be 0).
+const std::vector<double> Trend{400, 390, 380};
+const ExpectedChange TrendInClinicAtLast{
+    3, std::sqrt(SpreadABC / 11 / 2), TypicalErrorSource::Clinic, 11, 2.200985, 390.0};
+// 400 398 402 300 with A, B and C: d -2 4 -102, Σd² 10424, Σd -100: 10424 - 10000 / 3 added, df
+// 12: TE = sqrt((1583.93 + 7090.67) / 12 / 2) = 19.01, smallest real change 2.178813 x 19.01 x
+// 1.1547 = 47.83. 300 against 400: -100, real; faster before the series could settle: learning.
+const std::vector<double> Drop{400, 398, 402, 300};
+const ExpectedChange DropInClinicAtLast{4,
+                                        std::sqrt((SpreadABC + 10424 - 10000.0 / 3) / 12 / 2),
+                                        TypicalErrorSource::Clinic,
+                                        12,
+                                        2.178813,
+                                        400.0,
+                                        3,
+                                        true,
+                                        true};
+// Settling at its border, with A, B and C: 400 400 400 then three at 400 + s. d 0 0 s 0 0: Σd² s²,
+// Σd s: 0.8 s² added, df 14. s = 11: TE = sqrt((1583.93 + 96.8) / 14 / 2) = 7.748, limit
+// 1.761310 x 7.748 x 0.8165 = 11.14: settled. s = 12: TE = sqrt((1583.93 + 115.2) / 28) = 7.790,
+// limit 11.20: not settled. Either change (11 or 12 against 400) is under 2.144787 x TE x 1.1547.
+const std::vector<double> Settles{400, 400, 400, 411, 411, 411};
+const ExpectedChange SettlesAtLast{6,
+                                   std::sqrt((SpreadABC + 96.8) / 28),
+                                   TypicalErrorSource::Clinic,
+                                   14,
+                                   2.144787,
+                                   400.0,
+                                   3,
+                                   false,
+                                   false,
+                                   true,
+                                   11.0};
+const std::vector<double> MissesSettling{400, 400, 400, 412, 412, 412};
+const ExpectedChange MissesSettlingAtLast{6,
+                                          std::sqrt((SpreadABC + 115.2) / 28),
+                                          TypicalErrorSource::Clinic,
+                                          14,
+                                          2.144787,
+                                          400.0,
+                                          3,
+                                          false,
+                                          false,
+                                          false,
+                                          12.0};
 
 void checkFigures(const ChangeFigures& f, const ExpectedChange& e) {
     QCOMPARE(f.seriesTests, e.seriesTests);
     QCOMPARE(f.typicalErrorMs.has_value(), e.typicalError.has_value());
-    QCOMPARE(f.baselineMs.has_value(), e.baseline.has_value());
     QCOMPARE(f.changeMs.has_value(), e.baseline.has_value());
     if (e.typicalError) {
         COMPARE_NEAR(*f.typicalErrorMs, *e.typicalError);
-        COMPARE_NEAR(*f.mdc95Ms, 1.96 * std::sqrt(2.0) * *e.typicalError);
+        QCOMPARE(f.typicalErrorSource, e.source);
+        QCOMPARE(f.degreesOfFreedom, std::optional<qint64>(e.df));
+        // The quantile from the table has six decimals.
+        const double threshold = e.t975 * *e.typicalError * std::sqrt(1 + 1.0 / e.baselineTests);
+        QVERIFY2(std::abs(*f.thresholdMs - threshold) < 1e-5 * threshold,
+                 qPrintable(QStringLiteral("threshold %1, expected %2").arg(*f.thresholdMs).arg(threshold)));
+        QCOMPARE(f.mdc95Ms, f.thresholdMs);
         COMPARE_NEAR(*f.baselineMs, *e.baseline);
+        QCOMPARE(int(f.baselineTestIds.size()), e.baselineTests);
         COMPARE_NEAR(*f.changeMs, f.rtAve - *e.baseline);
         COMPARE_NEAR(*f.changePercent, 100 * (f.rtAve - *e.baseline) / *e.baseline);
         QCOMPARE(f.faster, f.rtAve < *e.baseline);
     } else {
-        QVERIFY(!f.mdc95Ms && !f.changePercent && !f.faster);
+        QVERIFY(!f.thresholdMs && !f.changePercent && !f.faster && !f.typicalErrorSource);
     }
     QCOMPARE(f.real, e.real);
+    QCOMPARE(f.learning, e.learning);
     QCOMPARE(f.settled, e.settled);
     QCOMPARE(f.recentShiftMs.has_value(), e.recentShift.has_value());
     if (e.recentShift)
@@ -150,6 +247,7 @@ void addFilterCases() {
 
 Q_DECLARE_METATYPE(NormFilter)
 Q_DECLARE_METATYPE(ExpectedChange)
+Q_DECLARE_METATYPE(SeriesPoint)
 
 class TestRealChange : public QObject {
     Q_OBJECT
@@ -157,20 +255,78 @@ class TestRealChange : public QObject {
     testing::BackendDatabases m_databases;
 
 private slots:
+    // Each series' differences count about its own mean difference; a series counts from its
+    // third test; series of two tests add nothing.
+    void pooledVariationOfThreeSeries() {
+        PooledVariationBuilder pool;
+        for (const double rtAve : ClinicABCD[0])
+            pool.add(1, rtAve);
+        QCOMPARE(pool.variation().df, 1);
+        QCOMPARE(pool.variation().pairs, 2);
+        COMPARE_NEAR(pool.variation().sumSquares, 312.5);
+        for (std::size_t c = 1; c < ClinicABCD.size(); ++c) {
+            for (const double rtAve : ClinicABCD[c])
+                pool.add(qint64(c + 1), rtAve);
+        }
+        COMPARE_NEAR(pool.variation().sumSquares, SpreadABC);
+        QCOMPARE(pool.variation().df, 10);
+        QCOMPARE(pool.variation().pairs, 13);
+    }
+
     void figuresAtTheSeriesLastTest_data() {
-        QTest::addColumn<std::vector<double>>("rtAves");
+        QTest::addColumn<std::vector<SeriesPoint>>("series");
         QTest::addColumn<ExpectedChange>("expected");
-        QTest::newRow("2 tests: not enough") << Two << TwoAtLast;
-        QTest::newRow("3 tests: no change") << Three << ThreeAtLast;
-        QTest::newRow("6 tests, real change, not settled") << NotSettledSix << NotSettledSixAtLast;
-        QTest::newRow("6 tests, settled") << SettledSix << SettledSixAtLast;
+        QTest::newRow("own: 2 tests, not enough") << seriesOf(Two) << TwoAtLast;
+        QTest::newRow("own: 3 tests, df 1") << seriesOf(Three) << ThreeAtLast;
+        QTest::newRow("own: real but still learning") << seriesOf(NotSettledSix) << NotSettledSixAtLast;
+        QTest::newRow("own: settled") << seriesOf(SettledSix) << SettledSixAtLast;
+        QTest::newRow("clinic under df 10: own")
+            << seriesInClinic(ClinicAB, NotSettledSix) << NotSettledSixAtLast;
+        QTest::newRow("clinic: a trend is no change")
+            << seriesInClinic(ClinicABCD, Trend) << TrendInClinicAtLast;
+        QTest::newRow("clinic: a drop of 100 ms is real")
+            << seriesInClinic(ClinicABCD, Drop) << DropInClinicAtLast;
+        QTest::newRow("clinic: settled at the border")
+            << seriesInClinic(ClinicABCD, Settles) << SettlesAtLast;
+        QTest::newRow("clinic: just not settled")
+            << seriesInClinic(ClinicABCD, MissesSettling) << MissesSettlingAtLast;
     }
     void figuresAtTheSeriesLastTest() {
-        QFETCH(std::vector<double>, rtAves);
+        QFETCH(std::vector<SeriesPoint>, series);
         QFETCH(ExpectedChange, expected);
-        const auto figures = changeAlongSeries(seriesOf(rtAves));
-        QCOMPARE(figures.size(), rtAves.size());
+        const auto figures = changeAlongSeries(series);
+        QCOMPARE(figures.size(), series.size());
         checkFigures(figures.back(), expected);
+    }
+
+    // Before the series' third test there is no baseline of three, even with the clinic's error.
+    void noBaselineBeforeTheThirdTest() {
+        const auto figures = changeAlongSeries(seriesInClinic(ClinicABCD, Drop));
+        QVERIFY(!figures[1].enoughTests());
+        QVERIFY(figures[2].enoughTests());
+        QCOMPARE(figures[2].typicalErrorSource, std::optional(TypicalErrorSource::Clinic));
+    }
+
+    // The baseline of k tests: the threshold grows with √(1 + 1/k) under one typical error.
+    void thresholdFollowsTheBaselineTests_data() {
+        QTest::addColumn<std::vector<qint64>>("baseline");
+        QTest::addColumn<double>("mean");
+        QTest::newRow("1 test") << std::vector<qint64>{1} << 500.0;
+        QTest::newRow("3 tests") << std::vector<qint64>{1, 2, 3} << 1400.0 / 3;
+        QTest::newRow("5 tests") << std::vector<qint64>{1, 2, 3, 4, 5} << 2270.0 / 5;
+    }
+    void thresholdFollowsTheBaselineTests() {
+        QFETCH(std::vector<qint64>, baseline);
+        QFETCH(double, mean);
+        // NotSettledSix with A, B and C: its own spread 1320 added, df 14.
+        const auto figures = changeAlongSeries(seriesInClinic(ClinicABCD, NotSettledSix), baseline);
+        const ChangeFigures& last = figures.back();
+        const double te = std::sqrt((SpreadABC + 1320) / 14 / 2);
+        const double k = double(baseline.size());
+        COMPARE_NEAR(*last.typicalErrorMs, te);
+        QVERIFY(std::abs(*last.thresholdMs - 2.144787 * te * std::sqrt(1 + 1 / k)) <
+                1e-5 * *last.thresholdMs);
+        COMPARE_NEAR(*last.baselineMs, mean);
     }
 
     // Each test's figures use the series up to it; the series is ordered by time, then id.
@@ -187,8 +343,8 @@ private slots:
             order << f.testId;
         QCOMPARE(order, (QList<qint64>{1, 3, 9, 4, 5, 6}));
         // At the third test (500, 440, 460): differences -60, +20, mean -20, deviations -40, 40,
-        // variance 3200, TE = 40; baseline (500 + 440 + 460) / 3; 460 - 466.67 = -6.67, not real.
-        checkFigures(figures[2], {3, 40.0, 1400.0 / 3, false, false, std::nullopt});
+        // variance 3200, TE = 40, df 1; baseline 466.67; 460 - 466.67 = -6.67, not real.
+        checkFigures(figures[2], {3, 40.0, TypicalErrorSource::Client, 1, 12.706205, 1400.0 / 3});
         QVERIFY(!figures[1].enoughTests());
     }
 
@@ -196,11 +352,12 @@ private slots:
     void chosenBaseline() {
         const auto figures = changeAlongSeries(seriesOf(NotSettledSix), {5, 4, 5});
         QCOMPARE(figures.back().baselineTestIds, (std::vector<qint64>{4, 5}));
-        // (430 + 440) / 2 = 435; 420 - 435 = -15 ms, under MDC95 35.61: not real.
-        COMPARE_NEAR(*figures.back().baselineMs, 435);
-        COMPARE_NEAR(*figures.back().changeMs, -15);
-        QVERIFY(!figures.back().real);
-        QVERIFY(figures.back().faster);
+        // (430 + 440) / 2 = 435; 420 - 435 = -15 ms, under 2.776445 x √165 x √1.5 = 43.7.
+        checkFigures(figures.back(), {6, std::sqrt(165.0), TypicalErrorSource::Client, 4, 2.776445, 435.0, 2,
+                                      false, false, false, 430 - 1400.0 / 3});
+        // With a chosen baseline the first tests have figures too.
+        QVERIFY(figures.front().enoughTests() == false); // one test: no error of its own
+        QVERIFY(changeAlongSeries(seriesInClinic(ClinicABCD, NotSettledSix), {4}).front().enoughTests());
 
         qint64 missing = 0;
         QVERIFY(changeAlongSeries(seriesOf(NotSettledSix), {4, 77}, &missing).empty());
@@ -288,47 +445,99 @@ private slots:
         QCOMPARE(ageAtTest(birth, test), age);
     }
 
+    // A client's standing: its own median over the series (the mean of the two middle values for
+    // an even count) among the other clients' medians, its own value left out of them.
+    void standingAmongTheOtherClients() {
+        // The twenty clients and client 99, whose tests 380 385 395 420 have the median 390, the
+        // value of one other client. Greater: 400 .. 480, nine; equal: one. (9 + 0.5) / 20.
+        std::vector<NormTest> tests = normTestsOf(twentyClients());
+        const std::vector<double> own{380, 420, 385, 395};
+        for (const double rtAve : own)
+            tests.push_back({99, 1700000000, rtAve, 1, std::nullopt});
+        const ClinicNorms norms = clinicNorms(tests);
+        QCOMPARE(norms.clients(), 21);
+        const ClientStanding standing = clientStanding(norms, 99, own);
+        QCOMPARE(standing.medianMs, 390.0);
+        QCOMPARE(standing.tests, 4);
+        QCOMPARE(standing.otherClients, 20);
+        COMPARE_NEAR(*standing.fasterThanPercent, 47.5);
+        // A tie of a value that is itself a tie: 320 is two clients' value, (16 + 1) / 20.
+        COMPARE_NEAR(*clientStanding(norms, 99, {320}).fasterThanPercent, 85);
+
+        // Twenty clients with this one are nineteen others: too few.
+        auto nineteen = twentyClients();
+        nineteen.pop_back();
+        std::vector<NormTest> fewer = normTestsOf(nineteen);
+        fewer.push_back({99, 1700000000, 390, 1, std::nullopt});
+        const ClinicNorms twenty = clinicNorms(fewer);
+        QVERIFY(twenty.enoughClients());
+        const ClientStanding tooFew = clientStanding(twenty, 99, {390});
+        QCOMPARE(tooFew.otherClients, 19);
+        QVERIFY(!tooFew.fasterThanPercent);
+    }
+
     // What the windows show, in English; every comparison with the unrounded figures.
     void textsForRealAndNotRealChange() {
         InterfaceTranslation english;
         QVERIFY(english.install(InterfaceLanguage::English));
-        const ChangeTexts real = changeTexts(changeAlongSeries(seriesOf(NotSettledSix)).back());
-        QCOMPARE(real.change, QStringLiteral("Change against the baseline: -47 ms (-10.0%)"));
-        QCOMPARE(real.verdict, QStringLiteral("real change"));
-        QCOMPARE(real.summary, QStringLiteral("Change against the baseline: -47 ms (-10.0%): real change"));
-        QCOMPARE(real.baseline, QStringLiteral("Baseline: 467 ms (mean of tests 1, 2, 3)"));
-        // 466.67 -/+ 35.61
-        QCOMPARE(real.band, QStringLiteral("Normal variation: 431 to 502 ms"));
-        QCOMPARE(real.noise, QStringLiteral("Typical error: 13 ms; smallest real change: 36 ms"));
-        QCOMPARE(real.settling, QStringLiteral("The baseline is still moving"));
+        const ChangeTexts drop = changeTexts(changeAlongSeries(seriesInClinic(ClinicABCD, Drop)).back());
+        QCOMPARE(drop.change, QStringLiteral("Change against the baseline: faster by 100 ms (-25.0 %)"));
+        QCOMPARE(drop.verdict, QStringLiteral("faster, possibly still learning"));
+        QCOMPARE(drop.baseline, QStringLiteral("Baseline: 400 ms (mean of tests 1, 2, 3)"));
+        // 400 -/+ 47.83; 13 pairs of A, B, C and the series' own 3.
+        QCOMPARE(drop.band, QStringLiteral("Normal variation: 352 to 448 ms"));
+        QCOMPARE(drop.noise,
+                 QStringLiteral("Typical error: 19 ms from 16 pairs of this clinic's tests (df 12); "
+                                "smallest real change: 48 ms"));
+        QCOMPARE(drop.settling, QStringLiteral("The baseline is still moving"));
+
+        // Once settled, a faster change beyond the threshold is real: 380 after a settled 400s.
+        const ChangeTexts real = changeTexts(
+            changeAlongSeries(seriesInClinic(ClinicABCD, {400, 400, 400, 400, 400, 400, 370})).back());
+        QCOMPARE(real.summary,
+                 QStringLiteral("Change against the baseline: faster by 30 ms (-7.5 %): real change"));
 
         const ChangeTexts within = changeTexts(changeAlongSeries(seriesOf(SettledSix)).back());
-        QCOMPARE(within.summary,
-                 QStringLiteral("Change against the baseline: -28 ms (-6.1%): within normal variation"));
+        QCOMPARE(
+            within.summary,
+            QStringLiteral("Change against the baseline: faster by 28 ms (-6.1 %): within normal variation"));
+        QCOMPARE(within.noise,
+                 QStringLiteral(
+                     "Typical error: 21 ms from this client's 6 tests (df 4); smallest real change: 68 ms"));
         QCOMPARE(within.settling, QStringLiteral("The baseline has settled"));
 
-        // A slower retest carries its sign: 390 + 60 against 390.
+        // A slower change in words, with its percent; a change under half a ms is none.
         const ChangeTexts slower = changeTexts(changeAlongSeries(seriesOf({400, 380, 390, 450})).back());
-        QVERIFY2(slower.change.startsWith(QStringLiteral("Change against the baseline: +60 ms (+15.4%)")),
-                 qPrintable(slower.change));
+        QCOMPARE(slower.change, QStringLiteral("Change against the baseline: slower by 60 ms (+15.4 %)"));
+        QCOMPARE(changeInWords(-0.4, -0.1), QStringLiteral("no change (0 ms)"));
+        QCOMPARE(changeInWords(12.4), QStringLiteral("slower by 12 ms"));
 
         const ChangeTexts two = changeTexts(changeAlongSeries(seriesOf(Two)).back());
         QCOMPARE(two.summary, QStringLiteral("not enough tests (2)"));
         QVERIFY(two.change.isEmpty() && two.noise.isEmpty());
 
-        const ClinicNorms norms = clinicNorms(normTestsOf(twentyClients()));
-        const NormTexts normTexts20 = normTexts(norms, 320.0);
-        QCOMPARE(normTexts20.fasterThan,
-                 QStringLiteral("Faster than 85.0% of the clinic's clients (n = 20)"));
-        QCOMPARE(normTexts20.percentiles,
-                 QStringLiteral(
-                     "Clinic norms (n = 20): P10 319 ms, P25 338 ms, P50 385 ms, P75 433 ms, P90 461 ms"));
+        // The client's standing, and the test alone beside it: 320 among all 21: (17 + 1) / 21.
+        std::vector<NormTest> tests = normTestsOf(twentyClients());
+        tests.push_back({99, 1700000000, 390, 1, std::nullopt});
+        tests.push_back({99, 1700000000, 390, 1, std::nullopt});
+        const ClinicNorms norms = clinicNorms(tests);
+        const NormTexts texts = normTexts(norms, 320.0, clientStanding(norms, 99, {390, 390}));
+        QCOMPARE(texts.fasterThan, QStringLiteral("Faster than 47.5 % of the clinic's 20 other clients (this "
+                                                  "client's median 390 ms over 2 tests)"));
+        QCOMPARE(texts.testAlone,
+                 QStringLiteral("This test alone: faster than 85.7 % of the clinic's clients (n = 21)"));
         auto nineteen = twentyClients();
         nineteen.pop_back();
         const NormTexts tooFew = normTexts(clinicNorms(normTestsOf(nineteen)), 320.0);
-        QCOMPARE(tooFew.fasterThan, QStringLiteral("too few clients for norms (19)"));
+        QCOMPARE(tooFew.testAlone, QStringLiteral("too few clients for norms (19)"));
         QCOMPARE(tooFew.percentiles, QStringLiteral("too few clients for norms (19)"));
+        QVERIFY(tooFew.fasterThan.isEmpty());
     }
+
+    // The database statement's pooled variation is the builder's at every test, tests saved in
+    // the same second counting together; checked on random series below.
+    void pooledStatementMatchesTheRule_data() { testing::addBackendRows(); }
+    void pooledStatementMatchesTheRule();
 
     void storedFiguresOnBothBackends_data() { testing::addBackendRows(); }
     void storedFiguresOnBothBackends();
@@ -403,14 +612,52 @@ void TestRealChange::storedFiguresOnBothBackends() {
         checkFigures(*standing->change, NotSettledSixAtLast);
         QCOMPARE(standing->norms.clientValues, (std::vector<double>{440, 900})); // 420 430 [440 440] 460 500
         QVERIFY(!standing->fasterThanPercent);
-        QCOMPARE(standing->changeTexts.verdict, QStringLiteral("real change"));
-        QCOMPARE(standing->normTexts.fasterThan, QStringLiteral("too few clients for norms (2)"));
+        QCOMPARE(standing->client->medianMs, 440.0);
+        QCOMPARE(standing->client->otherClients, 1);
+        QCOMPARE(standing->changeTexts.verdict, QStringLiteral("faster, possibly still learning"));
+        QCOMPARE(standing->normTexts.fasterThan, QStringLiteral("too few other clients to compare with (1)"));
+        QCOMPARE(standing->normTexts.testAlone, QStringLiteral("too few clients for norms (2)"));
         const QJsonObject json = standingJson(*standing);
         QCOMPARE(json.value("series_tests").toInt(), 6);
         QCOMPARE(json.value("baseline_tests").toArray().size(), 3);
         QCOMPARE(json.value("real").toBool(), true);
+        QCOMPARE(json.value("learning").toBool(), true);
+        QCOMPARE(json.value("te_source").toString(), QStringLiteral("client"));
+        QCOMPARE(json.value("df").toInt(), 4);
+        COMPARE_NEAR(json.value("threshold_ms").toDouble(), *standing->change->thresholdMs);
+        COMPARE_NEAR(json.value("mdc95_ms").toDouble(), *standing->change->thresholdMs);
         QCOMPARE(json.value("clinic").toObject().value("clients").toInt(), 2);
         QVERIFY(json.value("clinic").toObject().value("faster_than_percent").isNull());
+        QCOMPARE(json.value("clinic").toObject().value("client_median_ms").toDouble(), 440.0);
+        QVERIFY(json.value("clinic").toObject().value("client_faster_than_percent").isNull());
+
+        // Protocol 20: the clinic's series A, B, C and D, then the drop of 100 ms, then the trend.
+        // The drop is judged with A, B and C and its own series (df 12), the trend with the drop
+        // too: its own spread 0 added, df 13, TE = sqrt((1583.93 + 7090.67) / 13 / 2).
+        qint64 saved = 1710000000;
+        for (const auto& values : ClinicABCD) {
+            const qint64 client = addClientWith(db, 1, std::nullopt);
+            for (const double value : values)
+                QVERIFY(store(db, client, 20, saved += 3600, int(value)));
+        }
+        const qint64 drop = addClientWith(db, 1, std::nullopt);
+        for (const double value : Drop)
+            QVERIFY(store(db, drop, 20, saved += 3600, int(value)));
+        const qint64 trend = addClientWith(db, 1, std::nullopt);
+        for (const double value : Trend)
+            QVERIFY(store(db, trend, 20, saved += 3600, int(value)));
+        const auto dropSeries = reader.series(drop, 20, {}, &error);
+        QVERIFY2(dropSeries, qPrintable(error));
+        checkFigures(*dropSeries->last(), DropInClinicAtLast);
+        QCOMPARE(dropSeries->last()->typicalErrorPairs, 16);
+        const auto trendSeries = reader.series(trend, 20, {}, &error);
+        QVERIFY2(trendSeries, qPrintable(error));
+        checkFigures(*trendSeries->last(), {3, std::sqrt((SpreadABC + 10424 - 10000.0 / 3) / 13 / 2),
+                                            TypicalErrorSource::Clinic, 13, 2.160369, 390.0});
+        // Before its third test the trend has no baseline of three.
+        QCOMPARE(trendSeries->tests.front().enoughTests(), false);
+        // A and the six tests of protocol 8 alone pool df 4: the client's own error was used.
+        QCOMPARE(series->last()->typicalErrorSource, std::optional(TypicalErrorSource::Client));
 
         const auto chosen = reader.standing(ids[5], {{}, {ids[3], ids[4]}}, &error);
         QVERIFY2(chosen, qPrintable(error));
@@ -468,6 +715,69 @@ void TestRealChange::storedFiguresOnBothBackends() {
             {NormFilter{{}, 19, 19}, {300}}};
         for (const auto& [filter, values] : filters)
             QCOMPARE(clinicNorms(*tests, filter).clientValues, values);
+    }
+    closeDatabase(connection);
+}
+
+void TestRealChange::pooledStatementMatchesTheRule() {
+    QFETCH(testing::Backend, backend);
+    KEZ_REQUIRE_BACKEND(m_databases, backend);
+    const auto installed = m_databases.make(backend);
+    QVERIFY2(installed->isValid(), qPrintable(installed->error()));
+    const QString connection = QStringLiteral("pooled-statement-test");
+    QString error;
+    QVERIFY2(openDatabase(connection, installed->databaseFile(), &error).isOpen(), qPrintable(error));
+    {
+        const QSqlDatabase db = QSqlDatabase::database(connection, false);
+        // Seven clients of 2 to 9 tests, stored in a shuffled order (ids do not follow the
+        // time) at a few seconds only, so tests of one client and of different clients share
+        // a second; a left-out test among them.
+        std::mt19937 random(7);
+        struct Stored {
+            qint64 client, created, id;
+            double rtAve;
+        };
+        std::vector<Stored> stored;
+        std::vector<qint64> clients;
+        for (int c = 0; c < 7; ++c) {
+            clients.push_back(addClientWith(db, 1, std::nullopt));
+            const int tests = 2 + int(random() % 8);
+            for (int t = 0; t < tests; ++t)
+                stored.push_back(
+                    {clients.back(), 1720000000 + qint64(random() % 12), 0, 300.0 + random() % 200});
+        }
+        std::shuffle(stored.begin(), stored.end(), random);
+        for (Stored& test : stored) {
+            test.id = store(db, test.client, 30, test.created, int(test.rtAve));
+            QVERIFY(test.id);
+        }
+        QVERIFY(store(db, clients[0], 30, 1720000005, 999, true)); // changed on the bench: no part
+        std::sort(stored.begin(), stored.end(), [](const Stored& a, const Stored& b) {
+            return std::tie(a.created, a.id) < std::tie(b.created, b.id);
+        });
+        const ChangeReader reader(db);
+        int compared = 0;
+        for (const qint64 client : clients) {
+            const auto points = reader.pooledSeriesPoints(client, 30, &error);
+            QVERIFY2(points, qPrintable(error));
+            for (const SeriesPoint& point : *points) {
+                PooledVariationBuilder expected;
+                for (const Stored& test : stored) {
+                    if (test.created <= point.created)
+                        expected.add(test.client, test.rtAve);
+                }
+                QVERIFY(point.clinic);
+                QCOMPARE(point.clinic->df, expected.variation().df);
+                QCOMPARE(point.clinic->pairs, expected.variation().pairs);
+                QVERIFY2(std::abs(point.clinic->sumSquares - expected.variation().sumSquares) < 1e-6,
+                         qPrintable(QStringLiteral("test %1: %2, expected %3")
+                                        .arg(point.testId)
+                                        .arg(point.clinic->sumSquares)
+                                        .arg(expected.variation().sumSquares)));
+                ++compared;
+            }
+        }
+        QCOMPARE(compared, int(stored.size()));
     }
     closeDatabase(connection);
 }

@@ -4,11 +4,11 @@
 // is stored whole, in the order the tests were run, and its file goes.
 
 #include "data/database.h"
-#include "test_main.h"
 #include "engine/bench_data.h"
 #include "engine/save_coordinator.h"
 #include "keeping/unsaved_test_keeper.h"
 #include "keeping/unsaved_tests.h"
+#include "test_main.h"
 
 #include "installed_database.h"
 #include "throwaway_server.h"
@@ -28,7 +28,9 @@ CompletedTest finishedTest(qint64 ended, int steps) {
     CompletedTest test;
     test.clientId = QStringLiteral("1");
     test.protocolId = QStringLiteral("1");
+    test.adminId = QStringLiteral("1");
     test.endedSeconds = ended;
+    test.lightCount = steps;
     test.comment = QStringLiteral("ended %1").arg(ended);
     for (int step = 0; step < steps; ++step)
         test.results.push_back(StepResult{false, 1, step + 1, 300 + step, 0});

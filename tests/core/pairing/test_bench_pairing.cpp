@@ -114,8 +114,10 @@ private slots:
         RunEngine& engine = first.fixture.engine();
         RemoteBench second(channelOf(first), {});
         QVERIFY(first.link(second));
-        second.sendToFirst(PeerCode::SecondBenchClient, 9);
+        // The panel first: the link keeps the order, so once the client has arrived the panel has
+        // too (the other way round Run could go ahead before the panel's message was read).
         second.sendToFirst(PeerCode::SecondBenchPanel, secondPanel);
+        second.sendToFirst(PeerCode::SecondBenchClient, 9);
         QTRY_COMPARE(first.pairing.slaveClientId(), 9);
         QVERIFY(engine.loadClient(QStringLiteral("7")));
         engine.loadProtocol(protocol);

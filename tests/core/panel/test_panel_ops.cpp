@@ -1,7 +1,7 @@
 #include "fake_hid_backend.h"
-#include "test_main.h"
 #include "panel/panel_layout.h"
 #include "panel/panel_ops.h"
+#include "test_main.h"
 
 #include <QTest>
 #include <thread>
@@ -40,24 +40,65 @@ struct Rig {
 class TestPanelOps : public QObject {
     Q_OBJECT
 private slots:
-    // A strike is reported once, and again only after a report with no group.
-    void readHitLatch() {
+    // A light is reported once when it comes down, and again only after a report without it;
+    // a failed read or a group with an empty mask changes nothing. Group B counts as group A does.
+    void readHitReportsEachLightComingDown() {
         Rig rig;
         rig.queue({strikeReport(1, 0b100), strikeReport(1, 0b100), strikeReport(0, 0), strikeReport(1, 0b100),
                    strikeReport(0, 0), strikeReport(2, 0), strikeReport(2, 0b0110), std::nullopt,
-                   strikeReport(2, 0b0110), strikeReport(0, 0xFF, 3, 1)});
-        const int expected[] = {2, -1, -1, 2, -1, -1, 9, -1, -1, -1};
-        const bool latchAfter[] = {true, true, false, true, false, false, true, true, true, false};
-        for (int i = 0; i < 10; ++i) {
+                   strikeReport(2, 0b0110), strikeReport(2, 0b0100, 3, 1)});
+        const int expected[] = {2, -1, -1, 2, -1, -1, 9, -1, -1, 16};
+        for (int i = 0; i < 10; ++i)
             QCOMPARE(rig.ops.readHit(), expected[i]);
-            QCOMPARE(rig.ops.hitLatch(), latchAfter[i]);
-        }
-        // Group A set with an empty mask leaves a set latch set.
+        QVERIFY(rig.ops.heldAtLastReport(10) && rig.ops.heldAtLastReport(16) && !rig.ops.heldAtLastReport(9));
+        // Group A set with an empty mask leaves what was held as it was.
         rig.queue({strikeReport(4, 1), strikeReport(4, 0), strikeReport(4, 1)});
         QCOMPARE(rig.ops.readHit(), 24);
         QCOMPARE(rig.ops.readHit(), -1);
-        QVERIFY(rig.ops.hitLatch());
+        QVERIFY(rig.ops.heldAtLastReport(24));
         QCOMPARE(rig.ops.readHit(), -1);
+    }
+
+    // A strike on the lit light counts at the first report that shows it, also while another
+    // light is still held (alternate hands), in whichever slot the panel puts either; where
+    // several lights came down since the last report, the lit one counts. A light already down
+    // when it was lit is no strike of it until it comes down again.
+    void strikeWhileAnotherLightIsHeld_data() {
+        QTest::addColumn<int>("lit");
+        QTest::addColumn<int>("litAfter");       // reports read before the light comes on
+        QTest::addColumn<QList<int>>("reports"); // group A, mask A, group B, mask B per report
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("held light in the same group")
+            << 3 << 0 << QList<int>{1, 0b0001, 0, 0, 1, 0b1001, 0, 0} << QList<int>{0, 3};
+        QTest::newRow("lit light above the held one, in group B")
+            << 20 << 0 << QList<int>{1, 0b0010, 0, 0, 1, 0b0010, 3, 0x10} << QList<int>{1, 20};
+        QTest::newRow("lit light below the held one: the held one moves to group B")
+            << 2 << 0 << QList<int>{3, 0x10, 0, 0, 1, 0b0100, 3, 0x10} << QList<int>{20, 2};
+        QTest::newRow("the held light let go in the same poll")
+            << 2 << 0 << QList<int>{3, 0x10, 0, 0, 1, 0b0100, 0, 0} << QList<int>{20, 2};
+        QTest::newRow("several came down: the lit one counts, not the lowest")
+            << 5 << 0 << QList<int>{1, 0b100100, 0, 0} << QList<int>{5};
+        QTest::newRow("lit light down before it was lit, then again")
+            << 4 << 1 << QList<int>{1, 0b10000, 0, 0, 1, 0b10000, 0, 0, 0, 0, 0, 0, 1, 0b10000, 0, 0}
+            << QList<int>{4, -1, -1, 4};
+    }
+    void strikeWhileAnotherLightIsHeld() {
+        QFETCH(int, lit);
+        QFETCH(int, litAfter);
+        QFETCH(QList<int>, reports);
+        QFETCH(QList<int>, expected);
+        Rig rig;
+        int q = 0, l = 0;
+        QVERIFY(rig.layout.lightOfChannel(lit, q, l));
+        for (qsizetype i = 0; i + 3 < reports.size(); i += 4)
+            rig.queue({strikeReport(reports[i], reports[i + 1], reports[i + 2], reports[i + 3])});
+        QList<int> seen;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            if (i == litAfter)
+                rig.ops.lightOn(q, l, 255, 0, 0);
+            seen << rig.ops.readHit();
+        }
+        QCOMPARE(seen, expected);
     }
 
     void readDoubleHit() {
@@ -67,15 +108,14 @@ private slots:
         rig.ops.lightOn(1, 1, 0, 255, 0);         // channel 7, group 1 bit 7
         QCOMPARE(rig.ops.lastLitChannel(), 7);
         QCOMPARE(rig.ops.lastLitAdjacentChannel(), 15);
-        rig.queue({strikeReport(1, 0x80, 2, 0x80), strikeReport(1, 0x80, 2, 0x80), strikeReport(1, 0x80),
-                   strikeReport(0, 0), strikeReport(2, 0x80, 1, 0x81), strikeReport(0, 0), std::nullopt,
-                   strikeReport(1, 0x80, 3, 0x01)});
-        const int expected[] = {1, -1, -1, -1, 1, -1, -1, -1};
-        const bool latchAfter[] = {true, true, true, false, true, false, false, false};
-        for (int i = 0; i < 8; ++i) {
+        // Struck together, held (another light beside them changes nothing), one lifted and
+        // struck again while the other stays down, let go; a failed read; a pair half struck.
+        rig.queue({strikeReport(1, 0x80, 2, 0x80), strikeReport(1, 0x81, 2, 0x80), strikeReport(1, 0x80),
+                   strikeReport(1, 0x80, 2, 0x80), strikeReport(0, 0), strikeReport(2, 0x80, 1, 0x81),
+                   strikeReport(0, 0), std::nullopt, strikeReport(1, 0x80, 3, 0x01)});
+        const int expected[] = {1, -1, -1, 1, -1, 1, -1, -1, -1};
+        for (int i = 0; i < 9; ++i)
             QCOMPARE(rig.ops.readDoubleHit(), expected[i]);
-            QCOMPARE(rig.ops.doubleHitLatch(), latchAfter[i]);
-        }
     }
 
     // A pair counts when both lit channels are among the struck ones, in whichever slots the
@@ -105,11 +145,11 @@ private slots:
         rig.layout.buildAdjacentTables(dx, dy);
         rig.ops.lightOnAdjacent(1, 1, 0, 255, 0);
         rig.ops.lightOn(1, 1, 0, 255, 0);
-        rig.queue({strikeReport(report[0], report[1], report[2], report[3]), strikeReport(0, 0)});
+        rig.queue({strikeReport(report[0], report[1], report[2], report[3]), strikeReport(0, 0),
+                   strikeReport(report[0], report[1], report[2], report[3])});
         QCOMPARE(rig.ops.readDoubleHit(), expected);
-        QCOMPARE(rig.ops.doubleHitLatch(), expected == 1);
         QCOMPARE(rig.ops.readDoubleHit(), -1);
-        QVERIFY(!rig.ops.doubleHitLatch()); // let go: the next pair counts again
+        QCOMPARE(rig.ops.readDoubleHit(), expected); // let go: the next pair counts again
     }
 
     void sequenceNumbersAndCommands() {
@@ -138,7 +178,7 @@ private slots:
         QCOMPARE(sent.size(), std::size_t(2));
         QCOMPARE(sent[0], (Report9{0, 0, 1, 144, 2, 0, 0, 0, 0}));
         QCOMPARE(sent[1], (Report9{0, 0, 1, 96, 0, 0, 0, 0, 0}));
-        QVERIFY(rig.ops.hitLatch()); // refreshed from the panel's report: a light is held down
+        QVERIFY(rig.ops.heldAtLastReport(0)); // learnt from the panel's report: a light is held down
         QCOMPARE(std::count(rig.backend.log.begin(), rig.backend.log.end(), std::string("get 0")), 1);
 
         rig.ops.resetPanelLink(false);

@@ -153,13 +153,15 @@ void TestTestingProgram::standingFollowsTheWholeProgram() {
     }
     // Stage 2: a block passed at 400 ms (its third run may decide it, and does), a block failed
     // at 380 ms, the threshold.
-    const QString block1 = QStringLiteral("第 1 组（400 ms）：第 %1 次，最多 5 次 | ");
-    const QString block2 = QStringLiteral("第 2 组（380 ms）：第 %1 次，最多 5 次 | ");
+    // Each run says how many of the three a pass needs have passed so far.
+    const QString block1 = QStringLiteral("第 1 组，第 %1 次，最多 5 次：在 400 ms 已通过 %2 / 3 次 | ");
+    const QString block2 = QStringLiteral("第 2 组，第 %1 次，最多 5 次：在 380 ms 已通过 0 / 3 次 | ");
     const QString mayDecide = QStringLiteral("下一步：本次可能决定这一组的结果");
     expected << "第 3 至 6 次的平均值：8000 ms | 下一步：Proaction 结果"
-             << "第 1 组（400 ms） | 下一步：倒计时结束后进行第 1 次" << block1.arg(1) + afterRest(2)
-             << block1.arg(2) + afterRest(2) << block1.arg(2) + afterRest(3) << block1.arg(3) + afterRest(3)
-             << block1.arg(3) + mayDecide << "第 1 组在 400 ms 通过 | 下一步：倒计时后进行第 2 组（380 ms）"
+             << "第 1 组（400 ms） | 下一步：倒计时结束后进行第 1 次" << block1.arg(1).arg(0) + afterRest(2)
+             << block1.arg(2).arg(1) + afterRest(2) << block1.arg(2).arg(1) + afterRest(3)
+             << block1.arg(3).arg(2) + afterRest(3) << block1.arg(3).arg(2) + mayDecide
+             << "第 1 组在 400 ms 通过 | 下一步：倒计时后进行第 2 组（380 ms）"
              << "第 2 组（380 ms） | 下一步：倒计时结束后进行第 1 次" << block2.arg(1) + afterRest(2)
              << block2.arg(2) + afterRest(2) << block2.arg(2) + afterRest(3) << block2.arg(3) + afterRest(3)
              << block2.arg(3) + mayDecide << "阈值：400 ms | 下一步：Reaction 结果"

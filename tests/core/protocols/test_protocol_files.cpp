@@ -3,6 +3,7 @@
 #include "protocols/protocol_file_header.h"
 #include "test_main.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kez;
@@ -42,8 +43,8 @@ private slots:
         QTest::newRow("no steps announced") << QByteArray("1\n1\n") << QStringList{} << QList<ProtocolStep>{};
         QTest::newRow("negative step count")
             << QByteArray("1\n-5\n") << QStringList{} << QList<ProtocolStep>{};
-        QTest::newRow("lines after the steps are ignored")
-            << QByteArray("1\n2\nx\nN3,3\ngarbage\n") << QStringList{} << QList<ProtocolStep>{{true, 3, 3}};
+        QTest::newRow("empty lines after the steps")
+            << QByteArray("1\n2\nx\nN3,3\n\n  \r\n\n") << QStringList{} << QList<ProtocolStep>{{true, 3, 3}};
         // Text that is not UTF-8 is the Chinese code page of the files' home systems.
         QTest::newRow("a GBK description")
             << QByteArray("2\n\xD1\xB5\xC1\xB7\xBC\xC6\xBB\xAE\n2\n\n1,5\n")
@@ -114,6 +115,38 @@ private slots:
             << bytes("1\0\n\0"
                      "1\0\n\0")
             << 0 << "a.kzp, line 1: the file is UTF-16 text" << 0;
+        QTest::newRow("UTF-32 LE with byte-order mark") << bytes("\xFF\xFE\0\0"
+                                                                 "1\0\0\0\n\0\0\0")
+                                                        << 0 << "a.kzp, line 1: the file is UTF-32 text" << 0;
+        QTest::newRow("UTF-32 BE with byte-order mark") << bytes("\0\0\xFE\xFF\0\0\0"
+                                                                 "1")
+                                                        << 0 << "a.kzp, line 1: the file is UTF-32 text" << 0;
+        QTest::newRow("UTF-32 LE without byte-order mark")
+            << bytes("1\0\0\0\n\0\0\0") << 0 << "a.kzp, line 1: the file is UTF-32 text" << 0;
+        // The announced count holds: more step lines than it says are refused, naming both.
+        QTest::newRow("more step lines than announced")
+            << QByteArray("1\n4\n\n1,1\n2,2\n3,3\n\n4,4\nN1,2\n") << 0
+            << "a.kzp, line 8: the file announces 3 steps but holds 5 step lines; correct the step count "
+               "on line 2"
+            << 3;
+        QTest::newRow("text after the steps") << QByteArray("1\n2\nx\nN3,3\ngarbage\n") << 0
+                                              << "line 5: the file announces 1 steps but holds 2" << 1;
+        QTest::newRow("a step line where none is announced")
+            << QByteArray("1\n1\n\n1,1\n") << 0 << "line 4: the file announces 0 steps but holds 1" << 0;
+        QTest::newRow("a name over 100 characters")
+            << "3\nfor juniors\nname: " + QByteArray(101, 'x') + "\n2\n\n1,1\n"
+            << 0
+            << "a.kzp, line 3: the name is 101 characters long; a protocol's name is at most 100 characters"
+            << 0;
+        QTest::newRow("a description over 64 KB")
+            << "3\ndescription: " + QByteArray(65000, 'x') + "\n" + QByteArray(600, 'y') + "\n2\n\n1,1\n"
+            << 0
+            << "a.kzp, line 2: the description takes 65601 bytes; a protocol's description is at most "
+               "65536 bytes (64 KB)"
+            << 0;
+        QTest::newRow("description lines past any description")
+            << "7000\n" + (QByteArray(99, 'x') + '\n').repeated(6000) << 0
+            << "a.kzp, line 5244: the description lines from line 2 on hold more than 524288 characters" << 0;
         QTest::newRow("short file") << QByteArray("1\n4\n\n1,1\n2,2\n") << 0
                                     << "announces 3 steps but ends early" << 2;
         QTest::newRow("Q not a number")
@@ -143,6 +176,66 @@ private slots:
         QVERIFY2(read.error.contains(QStringLiteral("%1 of the file's steps were read").arg(stepsRead)),
                  qPrintable(read.error));
         QVERIFY2(!read.error.contains(QChar(0)), qPrintable(read.error)); // quoted file text is escaped
+    }
+
+    // A file larger than any protocol file is refused from its head, for the first fault in it
+    // or else for its size.
+    void aFileTooLargeIsRefusedFromItsHead_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const QByteArray threeMegabytes(3 * 1024 * 1024, 'x');
+        QTest::newRow("a description of many lines")
+            << "200000\n" + (QByteArray(99, 'x') + '\n').repeated(30000) + "2\n\n1,1\n"
+            << "line 5244: the description lines from line 2 on hold more than 524288 characters";
+        QTest::newRow("a description of one line") << "2\n" + threeMegabytes + "\n2\n\n1,1\n"
+                                                   << "line 2: the file is larger than 2 MB";
+        QTest::newRow("steps followed by megabytes of empty lines")
+            << "1\n2\n\n1,1\n" + QByteArray(3 * 1024 * 1024, '\n') << "the file is larger than 2 MB";
+        QTest::newRow("one line without a line end")
+            << threeMegabytes << "line 1: the file is larger than 2 MB";
+    }
+    void aFileTooLargeIsRefusedFromItsHead() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("large.kzp"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        const ProtocolFileRead read = readProtocolFile(file.fileName(), PanelType80);
+        QVERIFY(!read.ok());
+        QVERIFY2(read.error.contains(message), qPrintable(read.error));
+    }
+
+    // The longest name and description a protocol takes go out in a file and come back whole,
+    // even a description of one character per line; one character more is refused.
+    void theLongestNameAndDescriptionComeBack() {
+        DesignedProtocol protocol;
+        // 100 characters: Chinese ones (three bytes each) and one outside the basic plane.
+        protocol.name = QString(99, QChar(0x8BAD)) + QString::fromUcs4(U"\U0001F3C3");
+        protocol.description = QStringList(32768, QStringLiteral("x")).join('\n') + QLatin1Char('y');
+        QCOMPARE(protocolDescriptionBytes(protocol.description), MaxProtocolDescriptionBytes);
+        protocol.interval = 450;
+        protocol.randomMin = 400;
+        protocol.randomMax = 500;
+        protocol.steps = {{false, 1, 1}};
+        const QByteArray bytes = formatProtocolFile(protocolFileHeaderLines(protocol), protocol.steps);
+        const ProtocolFileRead read = parseProtocolFile(bytes, PanelType80, "x.kzp");
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        const ProtocolFileHeader header = readProtocolFileHeader(read.contents.description);
+        QCOMPARE(*header.name, protocol.name);
+        QCOMPARE(header.description.join('\n'), protocol.description);
+
+        DesignedProtocol longer = protocol;
+        longer.name += QLatin1Char('x');
+        QVERIFY(!parseProtocolFile(formatProtocolFile(protocolFileHeaderLines(longer), longer.steps),
+                                   PanelType80, "x.kzp")
+                     .ok());
+        longer = protocol;
+        longer.description += QLatin1Char('x');
+        QVERIFY(!parseProtocolFile(formatProtocolFile(protocolFileHeaderLines(longer), longer.steps),
+                                   PanelType80, "x.kzp")
+                     .ok());
     }
 
     void aMissingFileIsNamed() {

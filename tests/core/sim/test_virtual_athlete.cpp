@@ -1,10 +1,11 @@
 #include "panel/cusb.h"
-#include "test_main.h"
 #include "panel/panel_layout.h"
 #include "panel/panel_ops.h"
+#include "sim/athlete_options.h"
 #include "sim/virtual_athlete.h"
 #include "sim/virtual_hid_backend.h"
 #include "sim/virtual_panel.h"
+#include "test_main.h"
 #include "timing/clock.h"
 #include "timing/virtual_clock.h"
 #include "timing/virtual_timer.h"
@@ -89,6 +90,60 @@ private slots:
             QCOMPARE(int(script->size()), length);
     }
 
+    // The athlete's text as kezctl run --athlete and the trainer's --virtual-athlete read it: a
+    // bare number is the mean reaction time; every key lands where it belongs; a wrong pair is
+    // named.
+    void athleteOptions_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("readAs"); // "rt sd miss seed left lower learn script", or "error: ..."
+        QTest::newRow("bare number") << "350"
+                                     << "350 40 0 1 0 0 - -";
+        QTest::newRow("keys") << "rt=300,sd=25,miss=0.1,seed=9,left=80,lower=20,learn=150"
+                              << "300 25 0.1 9 80 20 150 -";
+        QTest::newRow("script") << "script=600,-,700"
+                                << "350 40 0 1 0 0 - 3";
+        QTest::newRow("unknown key") << "rt=300,speed=2"
+                                     << "error: unknown key 'speed'";
+        QTest::newRow("probability above 1") << "miss=1.5"
+                                             << "error: 'miss=1.5'";
+        QTest::newRow("not a number") << "fast"
+                                      << "error: 'fast'";
+        QTest::newRow("negative seed") << "seed=-1"
+                                       << "error: 'seed=-1'";
+        QTest::newRow("bad script") << "script=600,x"
+                                    << "error: script:";
+    }
+    void athleteOptions() {
+        QFETCH(QString, text);
+        QFETCH(QString, readAs);
+        QString error;
+        const std::optional<AthleteOptions> options = parseAthleteOptions(text, &error);
+        if (readAs.startsWith(QLatin1String("error: "))) {
+            QVERIFY(!options);
+            QVERIFY2(error.contains(readAs.mid(7)), qPrintable(error));
+            return;
+        }
+        QVERIFY2(options, qPrintable(error));
+        const AthleteProfile& p = options->profile;
+        const QString got =
+            QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+                .arg(p.reactionMeanMs)
+                .arg(p.reactionSdMs)
+                .arg(p.missProbability)
+                .arg(p.seed)
+                .arg(p.slowdown.leftMs)
+                .arg(p.slowdown.lowerMs)
+                .arg(options->learnMs ? QString::number(*options->learnMs) : QStringLiteral("-"))
+                .arg(options->script ? QString::number(options->script->size()) : QStringLiteral("-"));
+        QCOMPARE(got, readAs);
+    }
+
+    // A learning athlete's mean: rt + learn x 0.7^k, k the client's tests stored already.
+    void learningAthleteGetsFasterByLessEachTest() {
+        QCOMPARE(learnedReactionMeanMs(300, 150, 0), 450.0);
+        QCOMPARE(learnedReactionMeanMs(300, 100, 2), 349.0);
+    }
+
     // A drawn athlete strikes only the lights still lit when its reaction time is up: steps
     // shorter than it are all missed, and so is a light switched off on its own (below).
     void lightGoneBeforeTheReactionIsMissed_data() {
@@ -164,6 +219,45 @@ private slots:
         QVERIFY(made[0].late);
         QCOMPARE(made[0].channels, std::vector<int>{7});
         QCOMPARE(made[0].pressMs - made[0].litMs, std::int64_t(300 + profile.lateStrikeMs));
+    }
+
+    // A wrong strike leaves the lit light waiting: the athlete strikes it one reaction later, so
+    // a self-paced test still ends; a light gone out by then is left alone.
+    void rightLightFollowsAWrongStrike_data() {
+        QTest::addColumn<int>("litForMs"); // 0: stays lit
+        QTest::addColumn<int>("strikes");
+        QTest::newRow("stays lit") << 0 << 2;
+        QTest::newRow("out before the second reaction") << 450 << 1;
+    }
+    void rightLightFollowsAWrongStrike() {
+        QFETCH(int, litForMs);
+        QFETCH(int, strikes);
+        AthleteProfile profile;
+        profile.reactionMeanMs = 300;
+        profile.reactionSdMs = 0;
+        profile.wrongLightProbability = 1;
+        VirtualClock clock;
+        VirtualPanel panel{clock, VirtualPanelConfig::of(80, 2)};
+        VirtualAthlete athlete(panel, clock, profile);
+        athlete.attach(clock);
+        const std::uint8_t on[9] = {0, 2, 1, 7, 0, 255, 0, 0, 0}; // light command: channel 7 green
+        const std::uint8_t off[9] = {0, 2, 1, 7, 0, 0, 0, 0, 0};
+        panel.handleSetFeature(on, 9);
+        if (litForMs > 0) {
+            clock.advance(litForMs);
+            panel.handleSetFeature(off, 9);
+        }
+        clock.advance(2000);
+        const std::vector<StrikeTruth> made = athlete.strikes();
+        QCOMPARE(int(made.size()), strikes);
+        QVERIFY(made[0].wrongLight);
+        QVERIFY(made[0].channels != std::vector<int>{7});
+        QCOMPARE(made[0].pressMs - made[0].litMs, std::int64_t(300));
+        if (strikes == 2) {
+            QVERIFY(!made[1].wrongLight);
+            QCOMPARE(made[1].channels, std::vector<int>{7});
+            QCOMPARE(made[1].pressMs - made[1].litMs, std::int64_t(600));
+        }
     }
 
     // The script's delays are the true strike times; each poll sees the strike at most one
@@ -246,11 +340,15 @@ private slots:
         QVERIFY(strikesWith(profile).empty());
         profile.missProbability = 0;
         profile.wrongLightProbability = 1;
+        int wrong = 0;
         for (const auto& s : strikesWith(profile)) {
-            QVERIFY(s.wrongLight);
             QCOMPARE(s.channels.size(), std::size_t(1));
-            QVERIFY(s.channels[0] != PanelLayout().channel(1, s.step % 20 + 1) && s.channels[0] < 80);
+            const int lit = PanelLayout().channel(1, s.step % 20 + 1);
+            QCOMPARE(s.channels[0] == lit, !s.wrongLight); // the right light only after the wrong one
+            QVERIFY(s.channels[0] < 80);
+            wrong += s.wrongLight ? 1 : 0;
         }
+        QCOMPARE(wrong, 200);
         profile.wrongLightProbability = 0;
         profile.isNoGo = [](const Rgb& c) { return c.green > 0; }; // every light here is a no-go
         profile.noGoStrikeProbability = 0;
@@ -278,6 +376,30 @@ private slots:
             return reactions;
         };
         QVERIFY(reactionsWith(lone) != reactionsWith(secondBench));
+    }
+
+    // An athlete detached while it holds a light lets go of it, so the next athlete on the same
+    // panel can strike that light: a light left down would never come down again.
+    void detachedAthleteLetsGo() {
+        VirtualClock clock;
+        VirtualPanel panel{clock, VirtualPanelConfig::of(80, 2)};
+        const std::uint8_t on[9] = {0, 2, 1, 7, 0, 255, 0, 0, 0}; // light command: channel 7 green
+        {
+            VirtualAthlete first(panel, clock, *VirtualAthlete::parseScript("100"), 5000);
+            first.attach(clock);
+            panel.handleSetFeature(on, 9);
+            clock.advance(200);
+            QVERIFY(panel.isPressed(7));
+            first.detach();
+            QVERIFY(!panel.isPressed(7));
+            QCOMPARE(first.strikes().front().releaseMs, clock.nowMs());
+        }
+        VirtualAthlete second(panel, clock, *VirtualAthlete::parseScript("100"), 50);
+        second.attach(clock);
+        panel.handleSetFeature(on, 9);
+        clock.advance(120);
+        QVERIFY(panel.isPressed(7));
+        QCOMPARE(int(second.strikes().size()), 1);
     }
 
     // In real time the athlete's own thread strikes; the truth is never earlier than the script.

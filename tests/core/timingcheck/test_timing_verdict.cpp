@@ -33,7 +33,7 @@ private slots:
     void verdictFollowsTheWorstRound_data();
     void verdictFollowsTheWorstRound();
     void roundsThatProveNothingAreUnreliable();
-    void sentenceAdvisesTheReadmeOnlyWithoutRealtime();
+    void sentencePointsToRealtimeHelpOnlyWithoutRealtime();
     void unreliableSaysWhatToDo_data();
     void unreliableSaysWhatToDo();
     void sleepOnlyRoundsAreShownButNotJudged();
@@ -85,12 +85,12 @@ void TestTimingVerdict::roundsThatProveNothingAreUnreliable() {
     QCOMPARE(judgeTiming(report), TimingVerdict::Unreliable);
 }
 
-void TestTimingVerdict::sentenceAdvisesTheReadmeOnlyWithoutRealtime() {
+void TestTimingVerdict::sentencePointsToRealtimeHelpOnlyWithoutRealtime() {
     PriorityOutcome normal;
     PriorityOutcome granted;
     granted.route = RealtimeRoute::Service;
     granted.priority = 20;
-    const QLatin1String readme(RealtimeReadmeSection);
+    const QString readme = realtimeHelpChapter();
     QVERIFY(verdictSentence(TimingVerdict::Usable, normal).contains(readme));
     QVERIFY(!verdictSentence(TimingVerdict::Usable, granted).contains(readme));
     QVERIFY(verdictSentence(TimingVerdict::Exact, granted) !=
@@ -98,16 +98,18 @@ void TestTimingVerdict::sentenceAdvisesTheReadmeOnlyWithoutRealtime() {
 }
 
 // An unreliable verdict tells the operator what to do, in either language: close other programs,
-// give the trainer real-time priority by one of the README's two ways (the rtkit service, or the
-// kez-realtime group's rtprio limit) when the timers lacked it, and check again.
+// give the trainer real-time priority by one of two ways (the rtkit service, or the package's one
+// step, the kez-realtime group, with where to read more) when the timers lacked it, and check again.
 void TestTimingVerdict::unreliableSaysWhatToDo_data() {
     QTest::addColumn<bool>("english");
     QTest::addColumn<QStringList>("steps");        // what the text says in either case
     QTest::addColumn<QStringList>("priorityWays"); // only when the timers had no real-time priority
     QTest::newRow("English") << true << QStringList{"Close other programs", "Run the check again"}
-                             << QStringList{"rtkit", "kez-realtime", RealtimeReadmeSection, "log out and in"};
+                             << QStringList{"rtkit", "usermod -aG kez-realtime", "Real-time priority",
+                                            "man kez", "log out and in"};
     QTest::newRow("Chinese") << false << QStringList{"关闭其他程序", "再运行一次检查"}
-                             << QStringList{"rtkit", "kez-realtime", RealtimeReadmeSection, "注销并重新登录"};
+                             << QStringList{"rtkit", "usermod -aG kez-realtime", "“实时优先级”", "man kez",
+                                            "注销并重新登录"};
 }
 
 void TestTimingVerdict::unreliableSaysWhatToDo() {

@@ -1,22 +1,24 @@
 // Not a test: shows the results window, the View Analysis window for each given test and the
-// Progress Report of a client, and saves what the screen shows as PNG files, with their printed pages, to look at
-// the real rendering (fonts, captions in either language, layout) under a virtual display:
+// Progress Report of a client, and saves what the screen shows as PNG files, with their printed pages, to
+// look at the real rendering (fonts, captions in either language, layout) under a virtual display:
 //   xvfb-run -a build/tests/gui/analysis/analysis_snapshot [--lang=zh|en] OUTDIR CLIENT TEST...
 // The interface is Chinese unless --lang=en. The database is the one under $KEZ_ROOT.
 
 #include "analysis/form_progress_report.h"
 #include "analysis/form_view_data.h"
+#include "common/screen_fit.h"
 #include "data/database.h"
 #include "recording_presenter.h"
 #include "reports/report_page.h"
 #include "results/form_results_bench.h"
-#include "settings/settings_record.h"
 #include "settings/interface_language.h"
 #include "settings/root_folder.h"
+#include "settings/settings_record.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QScreen>
 #include <QTest>
 #include <QTextStream>
 #include <optional>
@@ -46,6 +48,12 @@ int main(int argc, char** argv) {
     }
     testing::RecordingPresenter messages;
     const SettingsRecord settings;
+    // As in the program: each window fits the screen it opens on (maximised on a small one).
+    WindowsWithinScreens fitting(&app);
+    const auto saveScreen = [&out](const QString& name) {
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QStringLiteral("%1/screen_%2.png").arg(out, name));
+    };
     {
         TFormResultsBench results({messages, nullptr, {}, settings, RootFolder::fromEnvironment()});
         results.PrepareOpening();
@@ -59,6 +67,7 @@ int main(int argc, char** argv) {
         view.CheckBoxBlur->setChecked(i % 2 == 0);
         QTest::qWait(300);
         view.grab().save(QStringLiteral("%1/view_data_test%2.png").arg(out, args[i]));
+        saveScreen(QStringLiteral("view_data_test%1").arg(args[i]));
         view.printedPage().save(QStringLiteral("%1/view_data_page%2.png").arg(out, args[i]));
     }
     view.close();
@@ -67,6 +76,7 @@ int main(int argc, char** argv) {
     report.ShowForClient(args[2].toLongLong(), QStringLiteral("System Administrator"), args.last().toLongLong());
     QTest::qWait(300);
     report.grab().save(QStringLiteral("%1/progress_report.png").arg(out));
+    saveScreen(QStringLiteral("progress_report"));
     report.printedPage().save(QStringLiteral("%1/progress_page.png").arg(out));
     for (const QString& text : messages.databaseErrors)
         QTextStream(stderr) << text << '\n';

@@ -19,6 +19,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
@@ -188,7 +190,8 @@ private slots:
         TFormProgressReport report("windows", m_messages, nullptr, nullptr);
         report.ShowForClient(m_client, "Mia Lund");
         QCOMPARE(report.LabelFirst->text(), QStringLiteral("First average response time 400mS"));
-        QCOMPARE(report.LabelProgress->text(), QStringLiteral("speed +25 % since the first ticked test (400 → 320 ms)"));
+        QCOMPARE(report.LabelProgress->text(),
+                 QStringLiteral("speed +25 % since the first ticked test (400 → 320 ms)"));
         const QRegularExpression chinese(
             QStringLiteral("[\\x{3000}-\\x{303f}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
         for (const QWidget* window : std::initializer_list<const QWidget*>{&view, &report}) {
@@ -335,7 +338,19 @@ private slots:
         QCOMPARE(report.LabelFirst->text(), QStringLiteral("首次平均响应时间 400mS"));
         QCOMPARE(report.LabelLast->text(), QStringLiteral("最后的平均响应时间 320mS"));
         QCOMPARE(report.LabelProgress->text(), QStringLiteral("速度 +25 %（自首次勾选的测试起：400 → 320 ms）"));
-        QCOMPARE(report.Label2->text(), QStringLiteral("400mS"));
+        QCOMPARE(report.Label2->text(), QStringLiteral("每个勾选测试的平均反应时间（ms）"));
+        // Every heading and text whole at the window's own size, with no sideways scrolling.
+        QVERIFY(QTest::qWaitForWindowExposed(&report));
+        const QHeaderView* header = report.ListView1->header();
+        for (int column = 0; column < report.ListView1->columnCount(); ++column) {
+            QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
+                     qPrintable(report.ListView1->headerItem()->text(column)));
+            for (int row = 0; row < report.ListView1->topLevelItemCount(); ++row)
+                QVERIFY(header->sectionSize(column) >=
+                        report.ListView1->fontMetrics().horizontalAdvance(
+                            report.ListView1->topLevelItem(row)->text(column)));
+        }
+        QVERIFY(!report.ListView1->horizontalScrollBar()->isVisible());
 
         // Unticking the last ticked test leaves one: no improvement.
         report.ListView1->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
@@ -356,19 +371,12 @@ private slots:
     // protocols ticked a note takes its place, and unticking the stranger brings it back.
     void progressShowsLeftRightOfOneProtocol() {
         const qint64 client = addClient(m_db, "Eva", "Side");
-        TestRow first{client,
-                      0,
-                      0,
-                      1700000000,
-                      1,
-                      "",
-                      300,
-                      350,
-                      400,
-                      1,
-                      0,
-                      255,
-                      {{0, 1, 1, 400, 0}, {0, 4, 20, 300, 0}}};
+        TestRow first{client, 0, 0, 1700000000, 1, "", 300, 350, 400, 1, 0, 255, {}};
+        // Light 1 of sections 1 to 4: upper left, upper right, lower left, lower right; four hits
+        // each, so each half has the 8 the left - right figure needs.
+        for (int q = 1; q <= 4; ++q)
+            for (int i = 0; i < 4; ++i)
+                first.results.push_back({0, q, 1, (q % 2 == 1 ? 400 : 300) + 10 * i, 0});
         TestRow second = first;
         second.created += 100;
         second.protocolId = 3;
@@ -383,7 +391,7 @@ private slots:
         report.ListView1->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
         QVERIFY(!report.ImageSides->isHidden());
         QVERIFY(report.LabelSidesNote->isHidden());
-        QVERIFY(report.report().entries[0].leftRightMs);
+        QVERIFY(report.report().entries[0].leftRight);
         QVERIFY(!report.report().sideDifference.isNull());
         QCOMPARE(report.ImageSides->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
                  report.report().sideDifference);
@@ -637,7 +645,7 @@ private slots:
         TFormViewData view("windows", m_messages, &printer);
         view.OpenForTest(testId);
         const QRegularExpressionMatch marked =
-            QRegularExpression("^左侧较慢 (\\d+) ms（95% 区间 \\d+ 至 \\d+）\n")
+            QRegularExpression("^左侧较慢 (\\d+) ms（97.5% 区间 \\d+ 至 \\d+）：明确\n")
                 .match(view.LabelFieldLines->text());
         QVERIFY2(marked.hasMatch(), qPrintable(view.LabelFieldLines->text()));
         QVERIFY(std::abs(marked.captured(1).toInt() - 80) <= 3);
@@ -659,6 +667,28 @@ private slots:
     // smallest real change of 69.0 ms, so -80 ms is real; the last three average 472.7 against
     // 500 before them (27.3 < 69.0): settled. At the fifth test (498) the differences 5, -10, 5,
     // -2 give 14.0 ms: -2 ms is normal variation, and five tests cannot have settled.
+    // The progression chart holds the whole band of the last ticked test and every ticked point:
+    // the band's first and last rows are filled, and inside the frame.
+    static void checkBandIsDrawnWhole(const TFormProgressReport& report) {
+        const std::optional<ProgressBand> band = report.report().change.band;
+        QVERIFY(band);
+        const auto axis = progressionAxis(report.report().entries, band);
+        QVERIFY(axis);
+        const int top = axis->row(band->baselineMs + band->smallestRealChangeMs);
+        const int bottom = axis->row(band->baselineMs - band->smallestRealChangeMs);
+        QVERIFY2(top > 1 && bottom < ProgressHeight - 2,
+                 qPrintable(QStringLiteral("%1..%2").arg(top).arg(bottom)));
+        const QImage chart = report.ImageProgress->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(QColor(chart.pixel(ProgressWidth - 4, top)), ProgressBandColour);
+        QCOMPARE(QColor(chart.pixel(ProgressWidth - 4, bottom)), ProgressBandColour);
+        QVERIFY(QColor(chart.pixel(ProgressWidth - 4, top - 2)) != ProgressBandColour);
+        QVERIFY(QColor(chart.pixel(ProgressWidth - 4, bottom + 2)) != ProgressBandColour);
+        for (const ProgressEntry& entry : report.report().entries) {
+            if (entry.show)
+                QVERIFY(entry.rtAve > axis->lowMs && entry.rtAve < axis->highMs);
+        }
+    }
+
     // Stored once: both windows' cases read the same client.
     qint64 addChangeClient(std::vector<qint64>* protocol7) {
         if (m_changeClient) {
@@ -669,8 +699,20 @@ private slots:
         const int averages[] = {500, 505, 495, 500, 498, 420};
         qint64 created = 1710000000;
         for (int i = 0; i < 6; ++i) {
-            TestRow row{client, 0, 0, created += 100, 1, "", averages[i] - 20, averages[i], averages[i] + 20,
-                        1, 0, 255, {{0, 2, 7, averages[i], 0}}, 7};
+            TestRow row{client,
+                        0,
+                        0,
+                        created += 100,
+                        1,
+                        "",
+                        averages[i] - 20,
+                        averages[i],
+                        averages[i] + 20,
+                        1,
+                        0,
+                        255,
+                        {{0, 2, 7, averages[i], 0}},
+                        7};
             protocol7->push_back(addStoredTest(m_db, row));
             if (i == 2) {
                 row.protocolId = 8;
@@ -700,33 +742,31 @@ private slots:
             QCOMPARE(report.ListView1->topLevelItem(i)->text(3), QString::number(ids[i]));
         const QString baseline =
             QStringLiteral("Baseline: 500 ms (mean of tests %1, %2, %3)").arg(ids[0]).arg(ids[1]).arg(ids[2]);
-        QCOMPARE(report.LabelChange->text(), QStringList({"Change against the baseline: -80 ms (-16.0%): real change",
-                                                          baseline, "Normal variation: 431 to 569 ms",
-                                                          "The baseline has settled"})
-                                                 .join('\n'));
+        QCOMPARE(report.LabelChange->text(),
+                 QStringList({"Change against the baseline: faster by 80 ms (-16.0 %): real change", baseline,
+                              "Normal variation: 420 to 580 ms", "The baseline has settled"})
+                     .join('\n'));
         QCOMPARE(report.GroupBoxChange->title(), QStringLiteral("Change against the baseline"));
+        QCOMPARE(report.CheckBoxThisProtocol->text(),
+                 QStringLiteral("This protocol only: Random Pace Warm-up 20 (7)"));
         // The first-to-last improvement stays apart: 500 / 420.
-        QCOMPARE(report.LabelProgress->text(), QStringLiteral("speed +19.04 % since the first ticked test (500 → 420 ms)"));
-        // The chart's band: baseline + 69.0 lies above the chart's top (505), baseline - 69.0 at
-        // the row of 431.
-        const QImage chart = report.ImageProgress->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
-        const int bandBottom = progressionRow(500 - 69.0048, 505);
-        QCOMPARE(QColor(chart.pixel(250, bandBottom)), ProgressBandColour);
-        QCOMPARE(QColor(chart.pixel(250, bandBottom + 2)), QColor(Qt::white));
-        QCOMPARE(QColor(chart.pixel(250, 10)), ProgressBandColour);
+        QCOMPARE(report.LabelProgress->text(),
+                 QStringLiteral("speed +19.04 % since the first ticked test (500 → 420 ms)"));
+        // The chart holds the whole band, 500 -/+ 79.8, and every point.
+        checkBandIsDrawnWhole(report);
         // The printed page states the same.
         QCOMPARE(report.report().change.lines.size(), 4);
         QVERIFY(report.printedPage() != renderProgressPage([&] {
-            ProgressReport without = report.report();
-            without.change = {};
-            return without;
-        }()));
+                    ProgressReport without = report.report();
+                    without.change = {};
+                    return without;
+                }()));
 
         // The last ticked test is the fifth: within normal variation, still moving.
         report.ListView1->topLevelItem(5)->setCheckState(0, Qt::Unchecked);
         QCOMPARE(report.LabelChange->text(),
-                 QStringList({"Change against the baseline: -2 ms (-0.4%): within normal variation", baseline,
-                              "Normal variation: 486 to 514 ms", "The baseline is still moving"})
+                 QStringList({"Change against the baseline: faster by 2 ms (-0.4 %): within normal variation",
+                              baseline, "Normal variation: 481 to 519 ms", "The baseline is still moving"})
                      .join('\n'));
         // Two tests: no band, only the count.
         for (int i = 2; i < 5; ++i)
@@ -746,13 +786,15 @@ private slots:
         fromClient.ShowForClient(client, "Ana Kim");
         QVERIFY(!fromClient.CheckBoxThisProtocol->isChecked());
         QCOMPARE(fromClient.ProgressProtocolId, qint64(7));
-        QCOMPARE(fromClient.CheckBoxThisProtocol->text(), QStringLiteral("This protocol only (protocol 7)"));
+        QCOMPARE(fromClient.CheckBoxThisProtocol->text(),
+                 QStringLiteral("This protocol only: Random Pace Warm-up 20 (7)"));
         QCOMPARE(m_messages.messages.size(), messagesBefore);
     }
 
     // Tests 4 and 5 (500, 498) marked as the baseline: 499 ms; the last test's 420 is -79 ms
-    // (-15.8 %), still beyond the smallest real change of 69.0 ms; the band is 430 to 568 ms. The
-    // list, the chart and the printed page follow; "first three" brings the first baseline back.
+    // (-15.8 %), within the smallest real change of a baseline of two, 2.776445 x 24.89 x √1.5 =
+    // 84.6 ms; the band is 414 to 584 ms. The list, the chart and the printed page follow; "first
+    // three" brings the first baseline back.
     void markedTestsBecomeTheBaseline() {
         InterfaceTranslation english;
         QVERIFY(english.install(InterfaceLanguage::English));
@@ -770,17 +812,15 @@ private slots:
         report.ListView1->topLevelItem(4)->setSelected(true);
         report.ButtonMarkBaseline->click();
         QCOMPARE(report.BaselineTests, (std::vector<qint64>{ids[3], ids[4]}));
-        const QStringList marked{"Change against the baseline: -79 ms (-15.8%): real change",
-                                 QStringLiteral("Baseline: 499 ms (mean of tests %1, %2)").arg(ids[3]).arg(ids[4]),
-                                 "Normal variation: 430 to 568 ms", "The baseline has settled"};
+        const QStringList marked{
+            "Change against the baseline: faster by 79 ms (-15.8 %): within normal variation",
+            QStringLiteral("Baseline: 499 ms (mean of tests %1, %2)").arg(ids[3]).arg(ids[4]),
+            "Normal variation: 414 to 584 ms", "The baseline has settled"};
         QCOMPARE(report.LabelChange->text(), marked.join('\n'));
         QCOMPARE(report.report().change.lines, marked); // what the printed page states
         for (int i = 0; i < 6; ++i)
             QCOMPARE(report.ListView1->topLevelItem(i)->font(3).bold(), i == 3 || i == 4);
-        const QImage chart = report.ImageProgress->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
-        const int bandBottom = progressionRow(499 - 69.0048, 505);
-        QCOMPARE(QColor(chart.pixel(250, bandBottom)), ProgressBandColour);
-        QCOMPARE(QColor(chart.pixel(250, bandBottom + 2)), QColor(Qt::white));
+        checkBandIsDrawnWhole(report);
         // The printed page marks the baseline's rows: it differs from the same page without them.
         ProgressReport unmarked = report.report();
         unmarked.comment = report.Memo1->toPlainText();
@@ -803,8 +843,8 @@ private slots:
 
         const qint64 other = addClient(m_db, "Ola", "Berg");
         for (int i = 0; i < 4; ++i) {
-            TestRow row{other, i == 1 ? 5 : 0, 0, 1720000000 + 100 * i, 1, "", 380, 400 + i, 420, 1, 0, 255,
-                        {{0, 2, 7, 400, 0}}, 9};
+            TestRow row{other, i == 1 ? 5 : 0,      0, 1720000000 + 100 * i, 1, "", 380, 400 + i, 420, 1, 0,
+                        255,   {{0, 2, 7, 400, 0}}, 9};
             addStoredTest(m_db, row);
         }
         report.ShowForClient(other, "Ola Berg");
@@ -815,15 +855,17 @@ private slots:
         report.ButtonMarkBaseline->click();
         QVERIFY(report.BaselineTests.empty());
         QVERIFY(m_messages.messages.last().text.startsWith(
-            QStringLiteral("Test %1 cannot be part of the baseline").arg(report.ListView1->topLevelItem(1)->text(3))));
+            QStringLiteral("Test %1 cannot be part of the baseline")
+                .arg(report.ListView1->topLevelItem(1)->text(3))));
         QCOMPARE(report.LabelChange->text(), before2);
         QCOMPARE(m_messages.databaseErrors.size(), databaseErrors);
     }
 
-    // The visual analysis states the shown test's change and its place among the clinic's
-    // clients of the protocol: Ana Kim's series (median 499) with 19 more clients of one test
-    // each, RT Ave 400, 410, .., 580. At 420: 16 slower, one equal, Ana's 499 slower, so
-    // (17 + 0.5) / 20 = 87.5%; at 498: 9 slower and Ana's 499, so 10 / 20 = 50.0%.
+    // The visual analysis states the shown test's change and its client's place among the
+    // clinic's other clients of the protocol: Ana Kim's median over her series up to the test
+    // against 20 more clients of one test each, RT Ave 400, 410, .., 590. At the sixth test her
+    // median is 499: 10 others slower, 10 / 20 = 50.0 %; at the fifth 500: 9 slower, one equal,
+    // 9.5 / 20 = 47.5 %.
     void visualAnalysisStatesChangeAndClinic() {
         InterfaceTranslation english;
         QVERIFY(english.install(InterfaceLanguage::English));
@@ -832,22 +874,37 @@ private slots:
         TFormViewData view("windows", m_messages, nullptr);
         view.OpenForTest(ids[5]);
         QCOMPARE(view.LabelStanding->text(),
-                 QStringLiteral("Change against the baseline: -80 ms (-16.0%): real change\n"
-                                "too few clients for norms (1)"));
-        for (int i = 0; i < 19; ++i) {
+                 QStringLiteral("Change against the baseline: faster by 80 ms (-16.0 %): real change\n"
+                                "too few other clients to compare with (0)"));
+        for (int i = 0; i < 20; ++i) {
             const qint64 client = addClient(m_db, "Norm", QString::number(i));
-            QVERIFY(addStoredTest(m_db, {client, 0, 0, 1710000000, 1, "", 380, 400 + 10 * i, 600, 1, 0, 255,
-                                         {{0, 2, 7, 400, 0}}, 7}));
+            QVERIFY(addStoredTest(m_db, {client,
+                                         0,
+                                         0,
+                                         1710000000,
+                                         1,
+                                         "",
+                                         380,
+                                         400 + 10 * i,
+                                         600,
+                                         1,
+                                         0,
+                                         255,
+                                         {{0, 2, 7, 400, 0}},
+                                         7}));
         }
         view.RedrawAnalysis();
         QCOMPARE(view.LabelStanding->text(),
-                 QStringLiteral("Change against the baseline: -80 ms (-16.0%): real change\n"
-                                "Faster than 87.5% of the clinic's clients (n = 20)"));
+                 QStringLiteral("Change against the baseline: faster by 80 ms (-16.0 %): real change\n"
+                                "Faster than 50.0 % of the clinic's 20 other clients (this client's median "
+                                "499 ms over 6 tests)"));
         QCOMPARE(view.analysis().standingLines, view.LabelStanding->text().split('\n'));
         view.OpenForTest(ids[4]);
-        QCOMPARE(view.LabelStanding->text(),
-                 QStringLiteral("Change against the baseline: -2 ms (-0.4%): within normal variation\n"
-                                "Faster than 50.0% of the clinic's clients (n = 20)"));
+        QCOMPARE(
+            view.LabelStanding->text(),
+            QStringLiteral("Change against the baseline: faster by 2 ms (-0.4 %): within normal variation\n"
+                           "Faster than 47.5 % of the clinic's 20 other clients (this client's median "
+                           "500 ms over 5 tests)"));
         // The printed page shows them under the visual field.
         TestAnalysis without = view.analysis();
         without.standingLines.clear();
@@ -862,7 +919,18 @@ private slots:
     // the longest test mode, and the progress list's date and mode columns (bold for the baseline).
     void longTextsAreNotCut() {
         const qint64 client = addClient(m_db, "Long", "Texts");
-        const qint64 id = addStoredTest(m_db, {client, 0, 0, 1765652774, 7, "", 380, 400, 420, 1, 0, 255,
+        const qint64 id = addStoredTest(m_db, {client,
+                                               0,
+                                               0,
+                                               1765652774,
+                                               7,
+                                               "",
+                                               380,
+                                               400,
+                                               420,
+                                               1,
+                                               0,
+                                               255,
                                                {{0, 2, 7, 420, 0}, {0, 2, 7, 380, 0}}});
         TFormViewData view("windows", m_messages, nullptr);
         view.OpenForTest(id);
@@ -880,7 +948,8 @@ private slots:
         QFont bold = report.ListView1->font();
         bold.setBold(true);
         for (const int column : {1, 4})
-            QVERIFY2(report.ListView1->columnWidth(column) > QFontMetrics(bold).horizontalAdvance(item->text(column)),
+            QVERIFY2(report.ListView1->columnWidth(column) >
+                         QFontMetrics(bold).horizontalAdvance(item->text(column)),
                      qPrintable(item->text(column)));
     }
 };

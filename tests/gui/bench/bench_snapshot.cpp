@@ -1,9 +1,11 @@
 // Draws the bench (started over a freshly installed database) and the about box into PNG
 // files, so their real rendering can be looked at. Run under a display, e.g.
-//   xvfb-run -a -s '-screen 0 1280x1024x24' bench_snapshot [--lang=zh|en] bench.png about.png [modifiers.png]
+//   xvfb-run -a -s '-screen 0 1280x1024x24' bench_snapshot [--lang=zh|en] bench.png about.png [modifiers.png
+//   [screen.png]]
 // The optional third file shows the modifier panel with every box the modes can show,
 // enabled: go/no-go colours with the random interval, then the adjacent light with the fixed
-// interval, side by side.
+// interval, side by side. The fourth is the whole screen with the bench and its Virtual Panel
+// window placed as the trainer places them.
 
 #include "bench_rig.h"
 #include "dialogs/about_box.h"
@@ -11,8 +13,10 @@
 #include "snapshot_language.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QPainter>
+#include <QScreen>
 #include <QTextStream>
 
 int main(int argc, char* argv[]) {
@@ -22,8 +26,9 @@ int main(int argc, char* argv[]) {
     const std::optional<kez::InterfaceLanguage> language = kez::testing::installSnapshotLanguage(files, translation);
     if (!language)
         return 2;
-    if (files.size() != 2 && files.size() != 3) {
-        QTextStream(stderr) << "usage: bench_snapshot [--lang=zh|en] BENCH.png ABOUT.png [MODIFIERS.png]\n";
+    if (files.size() < 2 || files.size() > 4) {
+        QTextStream(stderr)
+            << "usage: bench_snapshot [--lang=zh|en] BENCH.png ABOUT.png [MODIFIERS.png [SCREEN.png]]\n";
         return 2;
     }
     kez::testing::InstalledDatabase installed;
@@ -43,7 +48,7 @@ int main(int argc, char* argv[]) {
     saved = rig.bench->FormAbout->grab().save(files[1]) && saved;
     rig.bench->FormAbout->hide();
 
-    if (files.size() == 3) {
+    if (files.size() >= 3) {
         kez::TFormTestBench& bench = *rig.bench;
         for (QGroupBox* box : bench.PanelModifiers->findChildren<QGroupBox*>())
             box->setEnabled(true);
@@ -65,6 +70,14 @@ int main(int argc, char* argv[]) {
         painter.drawPixmap(colours.width() + 8, 0, adjacent);
         painter.end();
         saved = both.save(files[2]) && saved;
+    }
+    if (files.size() == 4) {
+        rig.bench->showWithVirtualPanels();
+        QElapsedTimer placed;
+        placed.start();
+        while (placed.elapsed() < 800) // past the second placing, once the frames are known
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        saved = QGuiApplication::primaryScreen()->grabWindow(0).save(files[3]) && saved;
     }
     return saved ? 0 : 1;
 }

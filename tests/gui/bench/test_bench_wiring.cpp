@@ -2,13 +2,14 @@
 // window, the client, administrator and protocol windows, panel detection and the sound device.
 
 #include "audio/audio_output.h"
-#include "test_main.h"
 #include "audio/cue_sounds.h"
 #include "bench/light_shape.h"
+#include "bench/trainer_athletes.h"
 #include "bench_rig.h"
 #include "clients/form_user_bench.h"
 #include "clients/form_user_edit.h"
 #include "engine/run_engine.h"
+#include "data/database.h"
 #include "installed_database.h"
 #include "panel/panel_layout.h"
 #include "panel/virtual_panel_view.h"
@@ -16,7 +17,10 @@
 #include "protocols/form_select_protocol.h"
 #include "settings/settings_file.h"
 #include "settings/trainer_ini.h"
+#include "sim/athlete_options.h"
 #include "sim/virtual_panel.h"
+#include "stored_tests.h"
+#include "test_main.h"
 
 #include "bench/up_down.h"
 #include <QAbstractItemModel>
@@ -625,6 +629,116 @@ private slots:
         QVERIFY(bench.TimerUSBDetect->isActive());
     }
 
+    // Started on the USB link with no panel: the status bar says so and what to do, and
+    // Options > Use a Virtual Panel plugs in a panel of the settings' type while the trainer runs;
+    // the bench finds it at once and drives it.
+    void aVirtualPanelIsPluggedInWithoutARestart_data() {
+        QTest::addColumn<int>("defaultPanel32");
+        QTest::addColumn<QString>("connected");
+        QTest::newRow("80 lights") << 0 << Connected80;
+        QTest::newRow("32 lights") << 1 << QStringLiteral("KEZ 32 连接的 ID:1");
+    }
+    void aVirtualPanelIsPluggedInWithoutARestart() {
+        QFETCH(int, defaultPanel32);
+        QFETCH(QString, connected);
+        InstalledDatabase installed;
+        QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+        SettingsRecord settings;
+        settings.setDefaults();
+        settings.DefaultPanel32 = defaultPanel32;
+        QVERIFY(SettingsFile(installed.root().settingsFile()).write(settings));
+        BenchStationOptions usbLink = silentVirtualPanel();
+        usbLink.virtualPanel.reset(); // the USB panel link, where no panel is plugged in
+        BenchRig rig{installed.root(), QString(), usbLink};
+        TFormTestBench& bench = *rig.bench;
+        QVERIFY(bench.FormShow());
+        bench.show();
+        QVERIFY(rig.station->virtualPanels().empty());
+        QVERIFY(bench.mnUseVirtualPanel->isVisible() && bench.mnUseVirtualPanel->isEnabled());
+        QVERIFY(!bench.mnVirtualPanel->isVisible() && !bench.mnAddVirtualPanel->isVisible());
+
+        bench.TimerUSBDetectTimer();
+        QCOMPARE(bench.PanelUSBStatus->text(), NotConnected);
+        QVERIFY(bench.statusBar()->isVisible() && bench.NoPanelNote->isVisible());
+        QVERIFY2(bench.NoPanelNote->note().contains(QStringLiteral("选项 > “使用虚拟面板”")),
+                 qPrintable(bench.NoPanelNote->note()));
+
+        bench.mnUseVirtualPanel->trigger();
+        QCOMPARE(rig.station->virtualPanels().size(), std::size_t(1));
+        VirtualPanel& panel = *rig.station->virtualPanels().at(0);
+        QCOMPARE(panel.lightCount(), defaultPanel32 ? 32 : 80);
+        QCOMPARE(bench.PanelUSBStatus->text(), connected);
+        QCOMPARE(rig.station->layout().benchIs32(), defaultPanel32 != 0);
+        QVERIFY(!bench.NoPanelNote->isVisible());
+        QVERIFY(!bench.mnUseVirtualPanel->isVisible());
+        QVERIFY(bench.mnVirtualPanel->isVisible() && bench.mnAddVirtualPanel->isVisible());
+        QVERIFY(bench.FormVirtualPanel && bench.FormVirtualPanel->isVisible());
+        bench.TimerUSBDetectTimer(); // found again at every pass
+        QCOMPARE(bench.PanelUSBStatus->text(), connected);
+        if (defaultPanel32)
+            return;
+
+        // A test runs on it: its first light comes on on the virtual panel.
+        RunEngine& engine = rig.station->engine();
+        engine.loadProtocol(QStringLiteral("1"));
+        engine.setClient(QStringLiteral("1"), QStringLiteral("System Administrator"));
+        QTRY_COMPARE_WITH_TIMEOUT(bench.GridTestData->rowCount(), 10, 2000);
+        bench.ButtonRun->click();
+        QTRY_VERIFY_WITH_TIMEOUT(litChannel(panel) >= 0, 7000);
+        bench.ButtonStop->click();
+        QVERIFY(rig.messages.messages.isEmpty());
+    }
+
+    // The trainer's simulated athlete takes kezctl run's options: before each test run from the
+    // bench, one that learns takes its mean from the client's tests of the protocol stored so
+    // far, and a slowed half of the field follows the layout on the bench.
+    void theTrainersAthleteLearnsFromTheStoredTests() {
+        InstalledDatabase installed;
+        QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+        {
+            QString error;
+            QSqlDatabase db = openDatabase(QStringLiteral("stored"), installed.databaseFile(), &error);
+            QVERIFY2(db.isOpen(), qPrintable(error));
+            for (const qint64 protocol : {8, 8, 9}) {
+                StoredTestRow test;
+                test.protocolId = protocol;
+                QVERIFY(addStoredTest(db, test) > 0);
+            }
+        }
+        closeDatabase(QStringLiteral("stored"));
+        BenchRig rig{installed.root()};
+        TFormTestBench& bench = *rig.bench;
+        QVERIFY(bench.FormShow());
+        QString error;
+        const std::optional<AthleteOptions> options =
+            parseAthleteOptions(QStringLiteral("rt=250,sd=0,learn=100,left=80"), &error);
+        QVERIFY2(options, qPrintable(error));
+        TrainerAthletes athletes(*rig.station, *options);
+        QCOMPARE(athletes.athletes().size(), std::size_t(1));
+        const VirtualAthlete& athlete = *athletes.athletes().front();
+
+        RunEngine& engine = rig.station->engine();
+        engine.loadProtocol(QStringLiteral("8"));
+        engine.setClient(QStringLiteral("1"), QStringLiteral("System Administrator"));
+        QTRY_VERIFY_WITH_TIMEOUT(bench.GridTestData->rowCount() > 1, 2000);
+        bench.ButtonRun->click();
+        bench.ButtonStop->click();
+        const AthleteProfile profile = athlete.profile();
+        // Two tests of protocol 8 stored: 250 + 100 x 0.7^2.
+        QCOMPARE(profile.reactionMeanMs, 299.0);
+        QVERIFY(profile.extraReactionMs);
+        const PanelLayout& layout = rig.station->layout();
+        int slowed = 0;
+        for (int q = 1; q <= 4; ++q) {
+            for (int l = 1; l <= 20; ++l) {
+                const bool left = 2 * layout.cellOf(q, l).x < layout.gridWidth();
+                QCOMPARE(profile.extraReactionMs(layout.channel(q, l)), left ? 80 : 0);
+                slowed += left;
+            }
+        }
+        QCOMPARE(slowed, 40);
+    }
+
     void aThirtyTwoLightPanelSwitchesTheLayout() {
         InstalledDatabase installed;
         QVERIFY2(installed.isValid(), qPrintable(installed.error()));
@@ -698,7 +812,8 @@ private slots:
         QCOMPARE(rig.messages.messages.size(), 1);
         QCOMPARE(rig.messages.messages[0].caption, SoundDeviceErrorCaption());
         QCOMPARE(rig.messages.messages[0].text, SoundDeviceErrorText());
-        QVERIFY(rig.messages.messages[0].error);
+        // A notice, not an error: the bench works on.
+        QVERIFY(!rig.messages.messages[0].error);
         // The bench is up: the administrator is on it and detection runs.
         QCOMPARE(rig.bench->EditAdminID->text(), QStringLiteral("1"));
         QVERIFY(rig.bench->TimerUSBDetect->isActive());
@@ -756,7 +871,7 @@ private slots:
         rig.bench->mnMuteSounds->trigger(); // unmute
         QCOMPARE(rig.messages.messages.size(), 1);
         QCOMPARE(rig.messages.messages[0].text, SoundDeviceErrorText());
-        QVERIFY(rig.messages.messages[0].error);
+        QVERIFY(!rig.messages.messages[0].error);
         rig.bench->mnMuteSounds->trigger(); // mute again: nothing to tell
         QCOMPARE(rig.messages.messages.size(), 1);
     }

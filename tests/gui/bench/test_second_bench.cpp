@@ -4,21 +4,21 @@
 // that hangs or dies leaves the first one unlinked and usable.
 
 #include "bench/test_bench_program.h"
-#include "test_main.h"
 #include "bench_rig.h"
-#include "first_bench_on_thread.h"
 #include "client_and_protocol_rows.h"
 #include "engine/run_engine.h"
 #include "engine/save_coordinator.h"
-#include "panel/cusb.h"
-#include "panel/virtual_panel_window.h"
+#include "first_bench_on_thread.h"
 #include "installed_database.h"
 #include "pairing/bench_pairing.h"
+#include "panel/cusb.h"
+#include "panel/virtual_panel_window.h"
 #include "programs/testing_batch_dialog.h"
 #include "programs/testing_program.h"
 #include "settings/settings_file.h"
 #include "sim/virtual_athlete.h"
 #include "sim/virtual_panel.h"
+#include "test_main.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,9 +28,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QScreen>
 #include <QStatusBar>
 #include <QtTest>
 
@@ -264,28 +264,30 @@ private slots:
         rig.messages.whenShown = nullptr;
     }
 
-    // The second bench's Virtual Panel window goes where the screen has room clear of both
-    // benches (here only below them), not over the second bench's results.
-    void aSecondBenchesPanelWindowKeepsClearOfBothBenches() {
+    // A second bench asked to stand partly above the screen (not where its first bench would
+    // put it) comes back onto the screen, and its Virtual Panel window, with no room clear of the
+    // benches on this small screen, covers neither bench's results. Where the two benches'
+    // tiling puts them is checked on laptop screens by test_windows_fit_screens.
+    void aSecondBenchOffTheScreenComesBackAndItsPanelWindowLeavesTheResults() {
         BenchStationOptions options = silentVirtualPanel(QStringLiteral("80,80"));
         options.benchNumber = 2;
         BenchRig rig(m_installed->root(), QString(), options);
         TFormTestBench& bench = *rig.bench;
         QVERIFY(bench.FormShow());
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        // The benches reach the screen's right edge, and leave room below them.
         const QPoint place(screen.right() + 1 - bench.frameGeometry().width(), screen.top() - 300);
         bench.showAsSecondBench(place);
+        QVERIFY(QTest::qWaitForWindowExposed(&bench));
+        QTest::qWait(20);
+        QVERIFY(screen.contains(bench.frameGeometry()));
         QVERIFY(bench.FormVirtualPanel->isVisible());
         const QRect panels = bench.FormVirtualPanel->frameGeometry();
-        const QRect firstBench(place.x() - TFormTestBench::ClientWidth, place.y(), TFormTestBench::ClientWidth,
-                               bench.frameGeometry().height());
-        QVERIFY2(!panels.intersects(bench.frameGeometry()) && !panels.intersects(firstBench),
-                 qPrintable(QStringLiteral("panel window at %1,%2 %3x%4")
-                                .arg(panels.x())
-                                .arg(panels.y())
-                                .arg(panels.width())
-                                .arg(panels.height())));
+        const QRect results(bench.PanelGrid->mapToGlobal(QPoint(0, 0)), bench.PanelGrid->size());
+        QVERIFY2(!panels.intersects(results), qPrintable(QStringLiteral("panel window at %1,%2 %3x%4")
+                                                             .arg(panels.x())
+                                                             .arg(panels.y())
+                                                             .arg(panels.width())
+                                                             .arg(panels.height())));
         QVERIFY(screen.contains(panels));
     }
 
@@ -367,7 +369,7 @@ private slots:
         QCOMPARE(storedTestsInOrder(m_installed->databaseFile()), QStringList{QStringLiteral("2 1 1 10")});
         // A second bench that said goodbye is no news for the status line.
         QVERIFY(QTest::qWaitFor([&] { return !bench.PeerLinked; }, 20000));
-        QVERIFY(bench.statusBar()->currentMessage().isEmpty());
+        QVERIFY(bench.statusMessage().isEmpty());
         athlete.stop();
         engine.stop();
     }
@@ -435,7 +437,7 @@ private slots:
         QVERIFY(lacking.contains(bench.mnAddVirtualPanel->text()));
         QCOMPARE(bench.MenuSecondPanel->statusTip(), lacking);
         bench.MenuWorkspace->popup(bench.mapToGlobal(QPoint(0, 0)));
-        QCOMPARE(bench.statusBar()->currentMessage(), lacking);
+        QCOMPARE(bench.statusMessage(), lacking);
         QVERIFY(bench.statusBar()->isVisible());
         bench.MenuWorkspace->close();
 
@@ -453,7 +455,7 @@ private slots:
         QVERIFY(!first.panel(1).plugged()); // lent to the second bench
         QVERIFY(!bench.MenuSecondPanel->isEnabled());
         bench.MenuWorkspace->popup(bench.mapToGlobal(QPoint(0, 0)));
-        QVERIFY(bench.statusBar()->currentMessage() != lacking); // now: already open
+        QVERIFY(bench.statusMessage() != lacking); // now: already open
         bench.MenuWorkspace->close();
     }
 
@@ -472,7 +474,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !bench.PeerLinked; }, 20000));
         QCOMPARE(bench.pos(), where);
         QVERIFY(bench.FormVirtualPanel->isVisible());
-        QVERIFY(!bench.statusBar()->currentMessage().isEmpty());
+        QVERIFY(!bench.statusMessage().isEmpty());
         QVERIFY(first.panel(1).plugged());
         ::kill(pid_t(hung), SIGKILL);
         ::kill(pid_t(hung), SIGCONT);

@@ -10,6 +10,7 @@
 #include "throwaway_server.h"
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -71,8 +73,6 @@ bool enabledOnBench(const QObject* object) {
     return qobject_cast<const QWidget*>(object)->isEnabled();
 }
 
-const QString DatabaseMissingText =
-    QStringLiteral("KEZ数据库文件不存在。 请安装数据库并重试。 点击OK后，此应用程序将关闭！");
 const QString DatabaseMissingCaption = QStringLiteral("数据库文件不存在！");
 
 // Adds a client and returns its id.
@@ -372,28 +372,91 @@ private slots:
         QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
     }
 
-    void missingDatabaseShowsOnlyTheMessageAndQuits() {
+    // A first start without a database offers to make one in the root folder, naming it. Quit
+    // ends the program with the folder as it was; Create makes the database kezctl reads and the
+    // bench starts on it.
+    void firstStartOffersANewDatabase() {
         QTemporaryDir root;
+        {
+            BenchRig rig{RootFolder(root.path())};
+            QSignalSpy quit(rig.bench.get(), &TFormTestBench::quitRequested);
+            rig.messages.answers = {1}; // Quit
+            QVERIFY(!rig.bench->FormShow());
+            QCOMPARE(rig.messages.messages.size(), 1);
+            const RecordingPresenter::Message& offer = rig.messages.messages[0];
+            QCOMPARE(offer.caption, DatabaseMissingCaption);
+            QCOMPARE(offer.buttons, (QStringList{QStringLiteral("创建"), QStringLiteral("退出")}));
+            QVERIFY2(offer.text.contains(QDir::toNativeSeparators(root.path())), qPrintable(offer.text));
+            QCOMPARE(quit.size(), 1);
+            // Nothing was started, nothing written: no database, no settings, no detection.
+            QVERIFY(!rig.bench->TimerUSBDetect->isActive());
+            QVERIFY(!QSqlDatabase::contains(rig.bench->databaseConnectionName()));
+            QVERIFY(rig.bench->EditAdmin->text().isEmpty());
+            rig.bench->show();
+            rig.bench->close();
+            QCOMPARE(rig.messages.messages.size(), 1);
+        }
+        QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+
         BenchRig rig{RootFolder(root.path())};
-        QSignalSpy quit(rig.bench.get(), &TFormTestBench::quitRequested);
-
-        QVERIFY(!rig.bench->FormShow());
-
+        rig.messages.answers = {0}; // Create
+        QVERIFY(rig.bench->FormShow());
         QCOMPARE(rig.messages.messages.size(), 1);
-        QCOMPARE(rig.messages.messages[0].caption, DatabaseMissingCaption);
-        QCOMPARE(rig.messages.messages[0].text, DatabaseMissingText);
-        QCOMPARE(quit.size(), 1);
-        // Nothing else was started: no detection, no connection, no settings, no administrator.
-        QVERIFY(!rig.bench->TimerUSBDetect->isActive());
-        QVERIFY(!QSqlDatabase::contains(rig.bench->databaseConnectionName()));
-        QVERIFY(!QFile::exists(RootFolder(root.path()).settingsFile()));
-        QVERIFY(rig.bench->EditAdmin->text().isEmpty());
-        // Showing the window afterwards does not run the start-up again, and closing it
-        // writes no settings.
-        rig.bench->show();
+        QVERIFY(rig.messages.databaseErrors.isEmpty());
+        QCOMPARE(rig.bench->EditAdmin->text(), QStringLiteral("System Administrator"));
+        QVERIFY(rig.bench->TimerUSBDetect->isActive());
         rig.bench->close();
-        QCOMPARE(rig.messages.messages.size(), 1);
-        QVERIFY(!QFile::exists(RootFolder(root.path()).settingsFile()));
+        QProcess kezctl;
+        kezctl.start(QStringLiteral(KEZCTL_PATH),
+                     {QStringLiteral("tests"), QStringLiteral("--root"), root.path()});
+        QVERIFY(kezctl.waitForFinished(60000));
+        QCOMPARE(kezctl.exitCode(), 0);
+        QVERIFY2(kezctl.readAllStandardOutput().endsWith("0 tests\n"),
+                 kezctl.readAllStandardError().constData());
+        kezctl.start(QStringLiteral(KEZCTL_PATH), {QStringLiteral("protocol"), QStringLiteral("list"),
+                                                   QStringLiteral("--root"), root.path()});
+        QVERIFY(kezctl.waitForFinished(60000));
+        QCOMPARE(kezctl.readAllStandardOutput().count('\n'), 104);
+    }
+
+    // A database file that exists is never offered for replacement, whatever is wrong with it: the
+    // operator is told what is wrong and what to do, and the file stays as it was.
+    void anUnusableDatabaseIsNeverOfferedForReplacement_data() {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("not a database") << false << QStringLiteral("从备份中恢复");
+        QTest::newRow("a folder in its place") << true << QStringLiteral("无法使用");
+    }
+    void anUnusableDatabaseIsNeverOfferedForReplacement() {
+        QFETCH(bool, folder);
+        QFETCH(QString, told);
+        QTemporaryDir root;
+        const QString file = RootFolder(root.path()).databaseFile();
+        const QByteArray garbage = QByteArray("These are not the tests you are looking for.\n").repeated(100);
+        if (folder) {
+            QVERIFY(QDir().mkpath(file));
+        } else {
+            QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly) && out.write(garbage) == garbage.size());
+        }
+        BenchRig rig{RootFolder(root.path())};
+        rig.messages.answers = {0, 0, 0}; // whatever would be asked is answered "yes"
+        rig.bench->FormShow();
+        for (const RecordingPresenter::Message& message : rig.messages.messages)
+            QVERIFY2(message.buttons.isEmpty(), qPrintable(message.text));
+        QCOMPARE(rig.messages.databaseErrors.size(), 1);
+        QVERIFY2(rig.messages.databaseErrors[0].contains(told), qPrintable(rig.messages.databaseErrors[0]));
+        QVERIFY(rig.messages.databaseErrors[0].contains(file));
+        if (folder) {
+            QVERIFY(QFileInfo(file).isDir());
+        } else {
+            QFile in(file);
+            QVERIFY(in.open(QIODevice::ReadOnly));
+            QCOMPARE(in.readAll(), garbage);
+        }
+        rig.bench->close();
     }
 
     // A station configured for a database server has no file of its own; when the server cannot
@@ -579,6 +642,19 @@ private slots:
         QCOMPARE(rig.desktop.opened.size(), 1);
         QCOMPARE(rig.desktop.opened[0], QUrl::fromLocalFile(manual));
         QCOMPARE(rig.messages.messages.size(), 1);
+
+        // No viewer opens it: the box names the file and offers to copy its path.
+        rig.desktop.succeeds = false;
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        for (const int answer : {1, 0}) { // OK, then Copy Path
+            rig.messages.answers = {answer};
+            bench.UserManual1->trigger();
+            const RecordingPresenter::Message& box = rig.messages.messages.last();
+            QCOMPARE(box.buttons.size(), 2);
+            QVERIFY2(box.text.contains(QDir::toNativeSeparators(manual)), qPrintable(box.text));
+            QCOMPARE(QGuiApplication::clipboard()->text(),
+                     answer == 0 ? QDir::toNativeSeparators(manual) : QStringLiteral("before"));
+        }
     }
 
     void aboutOpensTheAboutBoxModally() {

@@ -1,11 +1,13 @@
 // The bench with its touch board, offscreen on two screens: Options > Touch Board puts the board
 // full-screen on the second screen while the bench stays on the first, refuses lights that do not
-// fit with the largest diameter that does, and Esc on the board leaves it.
+// fit with the largest diameter that does, and Esc on the board leaves it. A bench started on the
+// USB panel link offers the board once Options > Use a Virtual Panel has plugged a panel in.
 
 #include "bench_rig.h"
 #include "installed_database.h"
 #include "test_main.h"
 
+#include "common/status_note.h"
 #include "panel/touch_board_window.h"
 #include "touch/touch_board_settings.h"
 
@@ -44,6 +46,7 @@ class TestTouchBoardBench : public QObject {
     Q_OBJECT
 private slots:
     void boardGoesOnTheSecondScreenBesideTheBench();
+    void theBoardIsOfferedOnceAVirtualPanelIsPluggedIn();
 };
 
 void TestTouchBoardBench::boardGoesOnTheSecondScreenBesideTheBench() {
@@ -89,6 +92,45 @@ void TestTouchBoardBench::boardGoesOnTheSecondScreenBesideTheBench() {
     // The first screen named on the command line takes the board there instead.
     QVERIFY(bench.showTouchBoard(QStringLiteral("Bench")));
     QCOMPARE(bench.FormTouchBoard->screen(), screens[0]);
+    bench.leaveTouchBoard();
+}
+
+void TestTouchBoardBench::theBoardIsOfferedOnceAVirtualPanelIsPluggedIn() {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QCOMPARE(screens.size(), 2);
+    InstalledDatabase installed;
+    QVERIFY2(installed.isValid(), qPrintable(installed.error()));
+    TouchBoardSettings settings;
+    settings.screenWidthMm = 1210;
+    settings.screenHeightMm = 680;
+    QVERIFY(storeTouchBoardSettings(installed.root(), settings, nullptr));
+    BenchStationOptions usbLink = silentVirtualPanel();
+    usbLink.virtualPanel.reset(); // the USB panel link, where no panel is plugged in
+    BenchRig rig{installed.root(), QString(), usbLink};
+    TFormTestBench& bench = *rig.bench;
+    QVERIFY(bench.FormShow());
+    bench.show();
+    QVERIFY(!bench.mnTouchBoard->isEnabled());
+    QVERIFY2(bench.mnTouchBoard->toolTip().contains(bench.mnUseVirtualPanel->text()),
+             qPrintable(bench.mnTouchBoard->toolTip()));
+
+    bench.mnUseVirtualPanel->trigger();
+    QVERIFY(bench.mnTouchBoard->isEnabled());
+    QVERIFY(!bench.mnTouchBoard->toolTip().contains(bench.mnUseVirtualPanel->text()));
+    bench.mnTouchBoard->trigger();
+    QVERIFY2(rig.messages.messages.isEmpty(),
+             qPrintable(rig.messages.messages.isEmpty() ? QString() : rig.messages.messages[0].text));
+    QVERIFY(bench.FormTouchBoard && bench.FormTouchBoard->isVisible());
+    // How to leave it is a passing note in the bench's status bar.
+    QVERIFY2(bench.StatusMessage->note().contains(QStringLiteral("Touch")),
+             qPrintable(bench.StatusMessage->note()));
+    // The windows fitted to their screens as they show leave the full-screen board where it is,
+    // also once their second fitting has run.
+    QTest::qWait(50);
+    QVERIFY(bench.FormTouchBoard->isFullScreen());
+    QCOMPARE(bench.FormTouchBoard->screen(), screens[1]);
+    QCOMPARE(bench.FormTouchBoard->geometry(), screens[1]->geometry());
+    QCOMPARE(bench.screen(), screens[0]);
     bench.leaveTouchBoard();
 }
 

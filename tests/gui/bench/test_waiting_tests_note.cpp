@@ -3,21 +3,23 @@
 // earlier run that still cannot be stored at start, and it goes once the waiting tests are in.
 // And the history strip beside the grid, which a stored test joins.
 
-#include "bench_rig.h"
 #include "bench/client_history_strip.h"
+#include "bench_rig.h"
 #include "client_and_protocol_rows.h"
-#include "engine/run_engine.h"
-#include "test_main.h"
 #include "data/unix_time.h"
+#include "engine/run_engine.h"
 #include "installed_database.h"
 #include "keeping/unsaved_test_keeper.h"
 #include "keeping/unsaved_tests.h"
 #include "scripted_scheduling.h"
+#include "storable_test.h"
+#include "test_main.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QSqlQuery>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QtTest>
 
 using namespace kez;
@@ -94,7 +96,8 @@ private slots:
         QCOMPARE(onScreenAtTheBox, (QStringList{"等待保存的测试：1", "等待保存的测试：2"}));
         QVERIFY(note->isVisible());
         QVERIFY(rig.bench->statusBar()->isVisible());
-        const QString folder = QDir::toNativeSeparators(unsavedTestsFolder(m_installed->root()) + QLatin1Char('/'));
+        const QString folder =
+            QDir::toNativeSeparators(unsavedTestsFolder(m_installed->root()) + QLatin1Char('/'));
         QVERIFY2(note->toolTip().contains(folder) && note->toolTip().contains(QStringLiteral("30 秒")),
                  qPrintable(note->toolTip()));
 
@@ -125,7 +128,7 @@ private slots:
         rig.bench->show();
         QTRY_VERIFY(m_chain.weakestOutcome().has_value());
         QCoreApplication::processEvents();
-        QLabel* saved = rig.bench->SavedTestNote;
+        StatusNote* saved = rig.bench->SavedTestNote;
         QVERIFY(!saved->isVisible());
 
         const qint64 fivePastTwo = ToUnixSeconds(QDateTime(QDate(2026, 12, 13), QTime(14, 5, 30)));
@@ -135,6 +138,29 @@ private slots:
         QVERIFY(rig.bench->statusBar()->isVisible());
         // No client on the bench: the stored test's client is named by its id.
         QCOMPARE(saved->text(), QStringLiteral("测试 1 已保存：1 14:05"));
+
+        // A long menu hint beside the confirmation: the bar keeps the words that fit, cut
+        // nowhere inside a word, and its hint holds the whole text; the confirmation stays whole.
+        const QString hint =
+            QStringLiteral("The slave test bench needs a second panel with ID 2: add one with "
+                           "Options > \"Add Second Virtual Panel\", or plug in a second light "
+                           "panel and wait a second. The second bench opens beside this one.");
+        QStatusTipEvent tip(hint);
+        QCoreApplication::sendEvent(rig.bench.get(), &tip);
+        QCOMPARE(rig.bench->statusMessage(), hint);
+        StatusNote* message = rig.bench->StatusMessage;
+        QTRY_VERIFY(message->isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY(saved->isWhole());
+        QVERIFY(!message->isWhole()); // the bench is not wide enough for both
+        QVERIFY2(message->text().endsWith(QChar(0x2026)) && hint.startsWith(message->text().chopped(1)) &&
+                     hint.at(message->text().size() - 1) == QLatin1Char(' '),
+                 qPrintable(message->text()));
+        QVERIFY(message->toolTip().contains(hint));
+        QVERIFY(message->geometry().right() < saved->geometry().left());
+        QStatusTipEvent none{QString()};
+        QCoreApplication::sendEvent(rig.bench.get(), &none);
+        QCOMPARE(rig.bench->statusMessage(), QString());
 
         QVERIFY(database.away());
         rig.station->saves().requestSave(finishedTest(fivePastTwo + 60));
@@ -157,7 +183,7 @@ private slots:
         struct Stored {
             int batch, modified, rtAve, hits;
         };
-        const Stored stored[] = {{0, 0, 420, 90}, {0, 0, 410, 95}, {0, 0, 400, 100}, {0, 0, 350, 100},
+        const Stored stored[] = {{0, 0, 420, 90}, {0, 0, 410, 95},  {0, 0, 400, 100}, {0, 0, 350, 100},
                                  {7, 0, 300, 80}, {0, 1, 200, 100}, {0, 0, 340, 100}};
         for (int i = 0; i < 7; ++i)
             QCOMPARE(runSql(db,
@@ -183,16 +209,16 @@ private slots:
         QCOMPARE(column(&ClientHistoryStrip::rtAveLabel),
                  (QStringList{"340 ms", "300 ms", "350 ms", "400 ms", "410 ms"}));
         QCOMPARE(column(&ClientHistoryStrip::hitsLabel), (QStringList{"100%", "80%", "100%", "100%", "95%"}));
-        // The series: 420, 410, 400, 350, 340; baseline 410, so the last test is 70 ms faster.
+        // The series: 420, 410, 400, 350, 340; baseline 410, so the last test is 70 ms faster, in
+        // words.
         const QString change = strip.changeLabel()->text();
-        QVERIFY2(change.contains(QStringLiteral("-70")) && change.contains(QStringLiteral("-17.1")),
-                 qPrintable(change));
+        QVERIFY2(change.contains(QStringLiteral("快了 70 ms（-17.1 %）")), qPrintable(change));
         QVERIFY(strip.changeLabel()->toolTip().contains(QStringLiteral("410")));
 
         // Another client without tests of it, then back.
         engine.setClient(QStringLiteral("1"), QStringLiteral("System Administrator"));
         QTRY_COMPARE(column(&ClientHistoryStrip::dateLabel).first(), QString());
-        QVERIFY(!strip.changeLabel()->text().contains(QStringLiteral("-70")));
+        QVERIFY(!strip.changeLabel()->text().contains(QStringLiteral("70 ms")));
         engine.setClient(QString::number(client), QStringLiteral("Li Na"));
         QTRY_COMPARE(column(&ClientHistoryStrip::rtAveLabel).first(), QStringLiteral("340 ms"));
 
@@ -202,11 +228,21 @@ private slots:
         rig.station->saves().requestSave(next);
         QCOMPARE(strip.dateLabel(0)->text(), QStringLiteral("2026-12-10"));
         QCOMPARE(strip.dateLabel(4)->text(), QStringLiteral("2026-12-03"));
+        // A second test the same day: both show their time, the other days their date alone.
+        CompletedTest later = finishedTest(day + 9 * 86400 + 2 * 3600);
+        later.clientId = QString::number(client);
+        rig.station->saves().requestSave(later);
+        QCOMPARE(
+            column(&ClientHistoryStrip::dateLabel),
+            (QStringList{"2026-12-10 11:30", "2026-12-10 09:30", "2026-12-07", "2026-12-05", "2026-12-04"}));
     }
 
     void testsKeptByAnEarlierRunAreCountedAtStart() {
-        UnsavedTestKeeper(unsavedTestsFolder(m_installed->root()), {}).keep(finishedTest(1700000001));
         DatabaseSwitch database(m_installed->databaseFile());
+        SqlBenchData data(Check);
+        const std::optional<CompletedTest> kept = storableTest(data, 1700000001);
+        QVERIFY(kept);
+        QVERIFY(UnsavedTestKeeper(unsavedTestsFolder(m_installed->root()), {}).keep(*kept));
         QVERIFY(database.away());
         BenchRig rig(m_installed->root(), QString(), m_options);
         rig.bench->show();

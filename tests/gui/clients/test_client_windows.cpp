@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -259,6 +260,65 @@ private slots:
         QVERIFY(m_messages->messages[0].text.contains("添加新用户必须"));
         QCOMPARE(clientCount(), before);
         QVERIFY(m_editor->isVisible());
+    }
+
+    // A birth date is typed as digits, year first, in either interface language and on either
+    // system: never a weekday or month name of the system's language, and the typed day is the
+    // one stored.
+    void birthDateIsTypedAsDigits_data() {
+        QTest::addColumn<QLocale>("system");
+        QTest::addColumn<bool>("chineseInterface");
+        QTest::newRow("English interface, English system")
+            << QLocale(QLocale::English, QLocale::UnitedStates) << false;
+        QTest::newRow("Chinese interface, English system")
+            << QLocale(QLocale::English, QLocale::UnitedStates) << true;
+        QTest::newRow("Chinese interface, Chinese system")
+            << QLocale(QLocale::Chinese, QLocale::China) << true;
+    }
+    void birthDateIsTypedAsDigits() {
+        QFETCH(QLocale, system);
+        QFETCH(bool, chineseInterface);
+        const QLocale before;
+        QLocale::setDefault(system);
+        std::optional<InterfaceTranslation> english;
+        if (!chineseInterface) {
+            // Over the Chinese of the test program: the last translation installed answers first.
+            english.emplace();
+            QVERIFY(english->install(InterfaceLanguage::English));
+        }
+        // Built as the program builds it: after the language and the locale are set.
+        TFormUserEdit editor(*m_messages);
+        editor.UseConnection(Connection);
+        editor.LoadObjectives();
+        QLocale::setDefault(before);
+        QCOMPARE(editor.LabelBirthDate->text(),
+                 chineseInterface ? QStringLiteral("生日") : QStringLiteral("Date of Birth"));
+        editor.OpenClientEditor(std::nullopt);
+        QDateTimeEdit* box = editor.DateTimePickerDOB;
+        QCOMPARE(box->text(), QStringLiteral("1980-01-01"));
+
+        // Entered by Tab, with the separators typed; then wholly selected, digits only.
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        editor.EditLastName->setFocus();
+        QTest::keyClick(editor.EditLastName, Qt::Key_Tab);
+        QVERIFY(box->hasFocus());
+        QTest::keyClicks(box, QStringLiteral("1985-06-15"));
+        QCOMPARE(box->date(), QDate(1985, 6, 15));
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("19860716"));
+        QCOMPARE(box->date(), QDate(1986, 7, 16));
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(box->text(), QStringLiteral("1986-07-16"));
+
+        editor.EditFirstName->setText(QStringLiteral("Typed"));
+        editor.EditLastName->setText(QStringLiteral("Date"));
+        editor.ComboBoxObjective->setCurrentIndex(0);
+        QSignalSpy saved(&editor, &TFormUserEdit::clientSaved);
+        editor.ButtonSaveUser->click();
+        QCOMPARE(saved.size(), 1);
+        const ClientLookup stored = loadClient(m_db, saved[0][0].toLongLong());
+        QVERIFY(stored.found);
+        QCOMPARE(FromUnixSeconds(stored.record.dateOfBirth).date(), QDate(1986, 7, 16));
     }
 
     // With a bench listening, one click saves the new client and hands them over; the search

@@ -1,8 +1,8 @@
 #include "panel/virtual_panel_view.h"
-#include "test_main.h"
 #include "panel/virtual_panel_window.h"
 #include "panel/window_placement.h"
 #include "sim/virtual_panel.h"
+#include "test_main.h"
 #include "timing/virtual_clock.h"
 
 #include <QCheckBox>
@@ -310,7 +310,50 @@ private slots:
             for (int y = screen.top(); y + size.height() <= screen.bottom() + 1; ++y)
                 least = std::min(least, covered(QRect(QPoint(x, y), size), results));
         QCOMPARE(covered(place, results), least);
-        QVERIFY(covered(place, results) < covered(QRect(QPoint(screen.right() + 1 - size.width(), 0), size), results));
+        QVERIFY(covered(place, results) <
+                covered(QRect(QPoint(screen.right() + 1 - size.width(), 0), size), results));
+    }
+
+    // Two benches with their panel windows (frames as on a desktop): each panel window as large
+    // as the screen lets it be, covering no bench but the other bench's picture and legend, and
+    // not the other panel window.
+    void twoBenchesTileWithTheirPanelWindows_data() {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QString>("where"); // of each panel window: "right", "below" or "picture"
+        QTest::newRow("1920 x 1080") << QRect(0, 0, 1920, 1080) << "right";
+        QTest::newRow("1366 x 1024") << QRect(0, 0, 1366, 1024) << "below";
+        QTest::newRow("1600 x 900") << QRect(0, 0, 1600, 900) << "picture";
+        QTest::newRow("1366 x 768, panel bar at the top") << QRect(0, 28, 1366, 740) << "picture";
+    }
+    void twoBenchesTileWithTheirPanelWindows() {
+        QFETCH(QRect, screen);
+        QFETCH(QString, where);
+        const QSize first(786, 652);
+        const QSize second(568, 652);
+        const QRect picture(5, 262, 316, 351); // the panel picture and legend within a bench's frame
+        const QSize wanted(420, 420);
+        const QSize smallest(290, 280);
+        const TwoBenchPlaces places = placeTwoBenches(screen, first, second, picture, wanted, smallest);
+        const QRect benches[] = {places.firstBench, places.secondBench};
+        const QRect panels[] = {places.firstPanels, places.secondPanels};
+        for (const QRect& window : {benches[0], benches[1], panels[0], panels[1]})
+            QVERIFY(screen.contains(window));
+        QCOMPARE(benches[0].size(), first);
+        QCOMPARE(benches[1].size(), second);
+        QVERIFY(!benches[0].intersects(benches[1]));
+        QVERIFY(!panels[0].intersects(panels[1]));
+        for (int own = 0; own < 2; ++own) {
+            const QRect otherPicture = picture.translated(benches[1 - own].topLeft());
+            QVERIFY(!panels[own].intersects(benches[own]));
+            const QRect covered = panels[own].intersected(benches[1 - own]);
+            QVERIFY(covered.isEmpty() || otherPicture.contains(covered));
+            QVERIFY(panels[own].width() >= smallest.width() && panels[own].height() >= smallest.height());
+            QVERIFY(panels[own].width() <= wanted.width() && panels[own].height() <= wanted.height());
+            const QString placed = panels[own].left() > benches[1].right()     ? QStringLiteral("right")
+                                   : panels[own].top() > benches[own].bottom() ? QStringLiteral("below")
+                                                                               : QStringLiteral("picture");
+            QCOMPARE(placed, where);
+        }
     }
 };
 

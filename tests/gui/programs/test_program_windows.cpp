@@ -417,11 +417,14 @@ void TestProgramWindows::reportWindowExportsAndAsksBeforeOverwriting() {
     QVERIFY(window.MemoReport->font().fixedPitch());
     QCOMPARE(window.MemoReport->font().pixelSize(), 13);
 
-    // A new file is written; the window closes.
+    // A new file is written; the window closes, telling its opener which file it wrote.
+    QSignalSpy reported(&window, &TFormTestingProgram::reportWritten);
     chosenPath = installed.root().path() + QStringLiteral("/report.csv");
     window.open();
     window.ButtonSave->click();
     QVERIFY(!window.isVisible());
+    QCOMPARE(reported.size(), 1);
+    QCOMPARE(reported[0][0].toString(), chosenPath);
     QCOMPARE(offeredName, QStringLiteral("System Administrator ClientID-1 BatchID-%1.csv").arg(batchId));
     QCOMPARE(offeredTitle, QStringLiteral("导出训练结果 CSV"));
     QCOMPARE(questions, 0);
@@ -437,6 +440,7 @@ void TestProgramWindows::reportWindowExportsAndAsksBeforeOverwriting() {
     written.write("old");
     written.close();
     window.ButtonSave->click();
+    QCOMPARE(reported.size(), 1); // kept: nothing written, nothing said
     QCOMPARE(questions, 1);
     QCOMPARE(question, QStringLiteral("警告！|结果文件已经存在！ 覆盖现有文件？"));
     QVERIFY(written.open(QIODevice::ReadOnly));
@@ -453,6 +457,7 @@ void TestProgramWindows::reportWindowExportsAndAsksBeforeOverwriting() {
     window.ButtonSave->click();
     QCOMPARE(messages.messages.size(), 1);
     QVERIFY(messages.messages[0].text.contains(QStringLiteral("report.csv")));
+    QCOMPARE(reported.size(), 2); // the overwrite above; not the failed write
     closeDatabase(connection);
 }
 

@@ -6,8 +6,8 @@
 #include "protocols/form_store_protocol_info.h"
 #include "test_main.h"
 
-#include "client_and_protocol_rows.h"
 #include "chinese_text_scan.h"
+#include "client_and_protocol_rows.h"
 #include "installed_database.h"
 #include "recording_presenter.h"
 
@@ -116,6 +116,7 @@ private slots:
     }
     void init() {
         m_messages.messages.clear();
+        m_messages.databaseErrors.clear();
         m_dialogs = ScriptedDialogs{};
         m_loaded.clear();
         m_window->showFor(PanelType80);
@@ -186,7 +187,8 @@ private slots:
             QVERIFY2(chineseTexts(shown).isEmpty(), qPrintable(describe(chineseTexts(shown))));
         QCOMPARE(messages.messages.size(), 2);
         for (const auto& message : messages.messages)
-            QVERIFY2(!holdsChinese(message.caption + message.text), qPrintable(message.caption + message.text));
+            QVERIFY2(!holdsChinese(message.caption + message.text),
+                     qPrintable(message.caption + message.text));
         store->hide();
     }
 
@@ -524,6 +526,112 @@ private slots:
         QVERIFY(m_window->isVisible());
     }
 
+    // Save To Database only opens the store dialog: the design is saved once the dialog has
+    // stored it, so New still asks after the dialog was left or refused the store.
+    void aDesignNotStoredStaysUnsaved_data() {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("store dialog left") << false;
+        QTest::newRow("store refused") << true;
+    }
+    void aDesignNotStoredStaysUnsaved() {
+        QFETCH(bool, refused);
+        click(1, 1);
+        click(2, 2);
+        click(3, 3);
+        m_window->SaveToDatabaseClick();
+        TFormStoreProtocolInfo* store = m_window->storeDialog();
+        QVERIFY(store->isVisible());
+        if (refused) {
+            store->EditProtocolName->setText("Refused");
+            QCOMPARE(runSql(m_db, "create trigger refuse_protocols before insert on protocols "
+                                  "begin select raise(abort, 'refused for the test'); end"),
+                     QString());
+            store->ButtonSave->click();
+            QCOMPARE(runSql(m_db, "drop trigger refuse_protocols"), QString());
+            QCOMPARE(m_messages.databaseErrors.size(), 1);
+        }
+        store->ButtonCancel->click();
+        m_dialogs.answer = DesignDialogs::Answer::Cancel;
+        m_window->MenuFileNewClick();
+        QCOMPARE(m_dialogs.questions, 1);
+        QCOMPARE(gridSteps(), (QStringList{"1,1", "2,2", "3,3"}));
+        QVERIFY(m_window->design().modified());
+    }
+
+    // Exit's question: Cancel, or leaving the store dialog after Yes, keeps the design bench
+    // open with the design; No closes it, and so does Yes once the design is stored.
+    void exitClosesOnlyWhenTheDesignIsSettled_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("storeIt"); // after Yes: store the design, or leave the dialog
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Cancel") << int(DesignDialogs::Answer::Cancel) << false << false;
+        QTest::newRow("Yes, store dialog left") << int(DesignDialogs::Answer::Yes) << false << false;
+        QTest::newRow("Yes, stored") << int(DesignDialogs::Answer::Yes) << true << true;
+        QTest::newRow("No") << int(DesignDialogs::Answer::No) << false << true;
+    }
+    void exitClosesOnlyWhenTheDesignIsSettled() {
+        QFETCH(int, answer);
+        QFETCH(bool, storeIt);
+        QFETCH(bool, closes);
+        click(4, 4);
+        click(4, 5);
+        m_dialogs.answer = DesignDialogs::Answer(answer);
+        TFormStoreProtocolInfo* store = m_window->storeDialog();
+        if (m_dialogs.answer == DesignDialogs::Answer::Yes)
+            QTimer::singleShot(0, store, [store, storeIt] {
+                if (storeIt) {
+                    store->EditProtocolName->setText("Stored on the way out");
+                    store->ButtonSave->click();
+                } else {
+                    store->ButtonCancel->click();
+                }
+            });
+        const int before = scalar(m_db, "select count(*) from protocols");
+        m_window->ButtonCancel->click();
+        QCOMPARE(m_dialogs.questions, 1);
+        QCOMPARE(m_window->isVisible(), !closes);
+        QCOMPARE(scalar(m_db, "select count(*) from protocols"), before + (storeIt ? 1 : 0));
+        if (!closes) {
+            QCOMPARE(gridSteps(), (QStringList{"4,4", "4,5"}));
+            QVERIFY(m_window->design().modified());
+        }
+    }
+
+    // Import fills in the file's name and description, replacing what the last import filled
+    // in, never what the operator typed.
+    void importReplacesWhatItFilledInButNotWhatWasTyped() {
+        TFormStoreProtocolInfo* store = m_window->storeDialog();
+        store->EditProtocolName->clear();
+        store->MemoDescription->clear();
+        const QString first =
+            writeFile("first.kzp", "3\nname: REVRANGEQ5TEST\ndescription: first\n2\n\n1,1\n");
+        const QString second = writeFile(
+            "second.kzp", QStringLiteral("3\nname: 训练 Mixed\ndescription: second\n2\n\n2,2\n").toUtf8());
+        const QString unnamed = writeFile("unnamed.kzp", "1\n2\n\n3,3\n");
+        m_dialogs.file = first;
+        m_window->ImportProtocolFile();
+        QCOMPARE(store->EditProtocolName->text(), QStringLiteral("REVRANGEQ5TEST"));
+        m_dialogs.file = second;
+        m_window->ImportProtocolFile();
+        QCOMPARE(store->EditProtocolName->text(), QStringLiteral("训练 Mixed"));
+        QCOMPARE(store->MemoDescription->toPlainText(), QStringLiteral("second"));
+        m_dialogs.file = unnamed; // names nothing: the last file's name and description go
+        m_window->ImportProtocolFile();
+        QCOMPARE(store->EditProtocolName->text(), QString());
+        QCOMPARE(store->MemoDescription->toPlainText(), QString());
+
+        QTest::keyClicks(store->EditProtocolName, "Coach's own");
+        m_dialogs.file = first;
+        m_window->ImportProtocolFile();
+        QCOMPARE(store->EditProtocolName->text(), QStringLiteral("Coach's own"));
+        QCOMPARE(store->MemoDescription->toPlainText(), QStringLiteral("first"));
+        store->MemoDescription->setPlainText("typed notes");
+        m_dialogs.file = second;
+        m_window->ImportProtocolFile();
+        QCOMPARE(store->EditProtocolName->text(), QStringLiteral("Coach's own"));
+        QCOMPARE(store->MemoDescription->toPlainText(), QStringLiteral("typed notes"));
+    }
+
     void escapeAsksLikeExit() {
         // Escape asks like Exit; No lets the window close.
         click(1, 1);
@@ -550,7 +658,7 @@ private slots:
         m_window->SaveToDatabaseClick();
         TFormStoreProtocolInfo* store = m_window->storeDialog();
         QVERIFY(store->isVisible());
-        QVERIFY(!m_window->design().modified());
+        QVERIFY(m_window->design().modified()); // saved only once it is stored
 
         // The empty-name messages: the longer one when the description is empty too.
         store->EditProtocolName->clear();

@@ -1,3 +1,4 @@
+#include "common/status_note.h"
 #include "engine/run_engine.h"
 #include "results/export_dialogs.h"
 #include "results/export_progress.h"
@@ -11,9 +12,9 @@
 #include "../../core/results/results_fixture.h"
 #include "recording_presenter.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -340,6 +341,8 @@ private slots:
         const QByteArray written = fileBytes(path);
         QVERIFY(written.startsWith(
             "Test results exported from database using KEZ Professional v1.04\r\n\r\nAdminID; 1\r\n"));
+        // The window's bottom line names the file written.
+        QCOMPARE(m_window->ExportNote->note(), QString("已写入文件：" + QDir::toNativeSeparators(path)));
 
         // The file exists now: No keeps it, Yes replaces it.
         QVERIFY(QFile(path).open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -351,10 +354,12 @@ private slots:
         QCOMPARE(fileBytes(path), written);
         m_dialogs.overwriteAnswer = false;
 
-        // Cancelling the dialog writes nothing.
+        // Cancelling the dialog writes nothing, and says nothing was written.
         m_dialogs.saveAnswer.reset();
         QVERIFY(QFile::remove(path));
+        m_window->ExportNote->setNote(QString());
         m_window->ButtonExportCSV->click();
+        QCOMPARE(m_window->ExportNote->note(), QString());
         QVERIFY(!QFile::exists(path));
         QVERIFY(m_messages.messages.isEmpty());
     }
@@ -378,6 +383,8 @@ private slots:
         QCOMPARE(bobLines[4], QByteArray("Client, Bob Jones\r"));
         QCOMPARE(bobLines[6], QByteArray("TestID, " + id(m_fixture.t3).toUtf8() + "\r"));
         QCOMPARE(bobLines[17], QByteArray("RT Ave, 500\r"));
+        QCOMPARE(m_window->ExportNote->note(),
+                 QString("已在 " + QDir::toNativeSeparators(folder) + " 中写入 3 个文件"));
     }
 
     // Cancel pressed after the first of three files: that file is whole, the others not written.
@@ -423,6 +430,7 @@ private slots:
         QCOMPARE(m_dialogs.asked[0], (QStringList{"save", "将表格导出为 CSV",
                                                   m_fixture.installed->root().testResultsFolder(), ""}));
         QCOMPARE(fileBytes(path), (standardResultHeadings().join(", ") + "\r\n").toUtf8());
+        QCOMPARE(m_window->ExportNote->note(), QString("已写入文件：" + QDir::toNativeSeparators(path)));
 
         // Every row of the statement, also those not yet read into the grid.
         m_window->ButtonUserClear->click();
@@ -560,9 +568,11 @@ private slots:
         const QString blocker = m_out.filePath("plain file");
         QVERIFY(QFile(blocker).open(QIODevice::WriteOnly));
         m_dialogs.saveAnswer = blocker + "/inside.csv";
+        m_window->ExportNote->setNote(QString());
         m_window->ButtonExportCSV->click();
         QCOMPARE(m_messages.messages.size(), 1);
         QVERIFY2(m_messages.messages[0].text.contains("inside.csv"), qPrintable(m_messages.messages[0].text));
+        QCOMPARE(m_window->ExportNote->note(), QString()); // nothing said written that was not
     }
 
     void rowActionsCarryTheSelectedRowsValues() {

@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -352,6 +354,21 @@ private slots:
         QCOMPARE(d.dialog.Label2->x(), 32);
         QCOMPARE(d.dialog.ComboBoxExFileNaming->currentText(),
                  QStringLiteral("用户名-用户编号-测试编号（Client Name - ClientID – TestID）"));
+        // Each naming choice is read whole in the closed box, the box within its group, the
+        // group within the tab and the tabs within the dialog.
+        QComboBox* naming = d.dialog.ComboBoxExFileNaming;
+        QStyleOptionComboBox option;
+        option.initFrom(naming);
+        const QRect field = naming->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                            QStyle::SC_ComboBoxEditField, naming);
+        for (int i = 0; i < naming->count(); ++i)
+            QVERIFY2(
+                naming->fontMetrics().horizontalAdvance(naming->itemText(i)) <= field.width(),
+                qPrintable(QStringLiteral("%1 in %2 pixels").arg(naming->itemText(i)).arg(field.width())));
+        QVERIFY(d.dialog.GroupBoxExportNaming->contentsRect().contains(naming->geometry()));
+        QVERIFY(d.dialog.TabSheet3->rect().contains(d.dialog.GroupBoxExportNaming->geometry()));
+        QVERIFY(d.dialog.rect().contains(d.dialog.PageControl1->geometry()));
+        QVERIFY(d.dialog.rect().contains(d.dialog.ButtonCancel->geometry()));
         QCOMPARE(d.dialog.Shape1->geometry(), TFormSettings::PortraitPreview);
         d.dialog.RadioButtonPrintLandscape->click();
         QCOMPARE(d.dialog.Shape1->geometry(), QRect(136, 72, 113, 81));

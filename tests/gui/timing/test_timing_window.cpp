@@ -77,7 +77,9 @@ void TestTimingWindow::statusNoteShownExactlyWithoutRealtime() {
     QTRY_COMPARE(rig.bench->statusBar()->isVisible(), noteShown);
     QCOMPARE(rig.bench->TimingNote->isVisible(), noteShown);
     if (noteShown) {
-        QVERIFY(rig.bench->TimingNote->text().contains(QLatin1String(RealtimeReadmeSection)));
+        // The manual's chapter, in the interface's language (an installed trainer has no README).
+        QVERIFY2(rig.bench->TimingNote->note().contains(QStringLiteral("实时优先级")),
+                 qPrintable(rig.bench->TimingNote->note()));
         QVERIFY2(rig.bench->TimingNote->toolTip().contains(QLatin1String("SCHED_FIFO not permitted")),
                  qPrintable(rig.bench->TimingNote->toolTip()));
     }
@@ -113,7 +115,7 @@ void TestTimingWindow::helpTimingCheckRunsAndShowsTheReport() {
     QCOMPARE(report.scanMs, 5);
     QCOMPARE(report.rounds.size(), std::size_t(4));
     for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 7; ++column) {
+        for (int column = 0; column < form->GridTiming->columnCount(); ++column) {
             QTableWidgetItem* item = form->GridTiming->item(row, column);
             QVERIFY2(item, qPrintable(QStringLiteral("row %1 column %2 empty").arg(row).arg(column)));
             bool number = false;
@@ -121,9 +123,13 @@ void TestTimingWindow::helpTimingCheckRunsAndShowsTheReport() {
             QVERIFY(number);
         }
     QCOMPARE(form->GridTiming->item(1, 4)->text(), QString::number(report.rounds[1].strikeMs.p99, 'f', 0));
+    // The awake round shows the margin its step timer settled on and its late wake-ups.
+    QCOMPARE(form->GridTiming->item(1, 7)->text(), QString::number(report.rounds[1].lateWakes));
+    QCOMPARE(form->GridTiming->item(1, 8)->text(), QString::number(report.rounds[1].awakeMarginMs, 'f', 3));
+    QVERIFY(report.rounds[1].awakeMarginMs >= 0.5 && report.rounds[1].awakeMarginMs <= 3.0);
     // No column heading is cut.
     const QHeaderView* headings = form->GridTiming->horizontalHeader();
-    for (int column = 0; column < 7; ++column)
+    for (int column = 0; column < form->GridTiming->columnCount(); ++column)
         QVERIFY2(headings->sectionSize(column) >= headings->sectionSizeHint(column),
                  qPrintable(form->GridTiming->horizontalHeaderItem(column)->text()));
     // Without real-time priority the window says so and where to read how to get it.
@@ -131,7 +137,7 @@ void TestTimingWindow::helpTimingCheckRunsAndShowsTheReport() {
                  form->LabelPriority->text().contains(QStringLiteral("空闲状态请求")),
              qPrintable(form->LabelPriority->text()));
     QCOMPARE(form->LabelVerdict->text(), report.verdictText);
-    QVERIFY(report.verdictText.contains(QLatin1String(RealtimeReadmeSection)));
+    QVERIFY(report.verdictText.contains(realtimeHelpChapter()));
     QVERIFY(form->ButtonClose->isEnabled());
     form->ButtonClose->click();
     QVERIFY(!form->isVisible());
