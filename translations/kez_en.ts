@@ -1303,6 +1303,10 @@
         <source>The database is not open.</source>
         <translation>The database is not open.</translation>
     </message>
+    <message>
+        <source>The touch board&apos;s record of the test cannot be stored (a server installed before it existed gets its table with kezctl install-db --server): %1</source>
+        <translation>The touch board&apos;s record of the test cannot be stored (a server installed before it existed gets its table with kezctl install-db --server): %1</translation>
+    </message>
 </context>
 <context>
     <name>kez::StatusNote</name>
@@ -2075,6 +2079,92 @@ The trainer starts in its earlier language next time.</translation>
         <source>Scan Resolution (mS)</source>
         <translation>Scan Resolution (mS)</translation>
     </message>
+    <message>
+        <source>The settings were not changed.</source>
+        <translation>The settings were not changed.</translation>
+    </message>
+    <message>
+        <source>The touch board settings could not be stored: %1
+The board keeps its earlier settings.</source>
+        <translation>The touch board settings could not be stored: %1
+The board keeps its earlier settings.</translation>
+    </message>
+    <message>
+        <source>Touch Board</source>
+        <translation>Touch Board</translation>
+    </message>
+    <message>
+        <source> mm</source>
+        <translation> mm</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>Screen</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Size:</translation>
+    </message>
+    <message>
+        <source>as reported</source>
+        <translation>as reported</translation>
+    </message>
+    <message>
+        <source>Lights</source>
+        <translation>Lights</translation>
+    </message>
+    <message>
+        <source>Diameter:</source>
+        <translation>Diameter:</translation>
+    </message>
+    <message>
+        <source>Space between lights:</source>
+        <translation>Space between lights:</translation>
+    </message>
+    <message>
+        <source>Display and touch delay</source>
+        <translation>Display and touch delay</translation>
+    </message>
+    <message>
+        <source> ms</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>Taken off every reaction time recorded on the touch board and stored with each test. Measure it with a phone&apos;s slow-motion video (see the manual).</source>
+        <translation>Taken off every reaction time recorded on the touch board and stored with each test. Measure it with a phone&apos;s slow-motion video (see the manual).</translation>
+    </message>
+    <message>
+        <source>Automatic: the second screen when there are two</source>
+        <translation>Automatic: the second screen when there are two</translation>
+    </message>
+    <message>
+        <source>%1: %2 (%3 × %4 pixels)</source>
+        <translation>%1: %2 (%3 × %4 pixels)</translation>
+    </message>
+    <message>
+        <source>%1 (not connected)</source>
+        <translation>%1 (not connected)</translation>
+    </message>
+    <message>
+        <source>The system reports %1 × %2 mm for %3.</source>
+        <translation>The system reports %1 × %2 mm for %3.</translation>
+    </message>
+    <message>
+        <source>The system does not report the screen&apos;s size: enter it.</source>
+        <translation>The system does not report the screen&apos;s size: enter it.</translation>
+    </message>
+    <message>
+        <source>The touch board needs a virtual panel (kez --touch-board).</source>
+        <translation>The touch board needs a virtual panel (kez --touch-board).</translation>
+    </message>
+    <message>
+        <source>The largest diameter that fits this screen: %1 mm.</source>
+        <translation>The largest diameter that fits this screen: %1 mm.</translation>
+    </message>
+    <message>
+        <source>No lights fit this screen with this space between them.</source>
+        <translation>No lights fit this screen with this space between them.</translation>
+    </message>
 </context>
 <context>
     <name>kez::TFormStoreProtocolInfo</name>
@@ -2408,6 +2498,22 @@ The settings changed in this session will not be there at the next start.</trans
         <translation>Sound off</translation>
     </message>
     <message>
+        <source>Touch Board</source>
+        <translation>Touch Board</translation>
+    </message>
+    <message>
+        <source>The touch board stands in for the light panel: start the trainer with kez --touch-board to use a touch screen as the board.</source>
+        <translation>The touch board stands in for the light panel: start the trainer with kez --touch-board to use a touch screen as the board.</translation>
+    </message>
+    <message>
+        <source>Touch board on screen %1 (%2): Esc, or a finger held two seconds in a corner, leaves it.</source>
+        <translation>Touch board on screen %1 (%2): Esc, or a finger held two seconds in a corner, leaves it.</translation>
+    </message>
+    <message>
+        <source>Touch board: stray touches in this test: %1; step start to light on %2 ms (median), %3 ms (p99).</source>
+        <translation>Touch board: stray touches in this test: %1; step start to light on %2 ms (median), %3 ms (p99).</translation>
+    </message>
+    <message>
         <source>Client saved: %1</source>
         <translation>Client saved: %1</translation>
     </message>
@@ -2496,6 +2602,10 @@ Check that the folder may be written and that its disk has room, then start the 
     <message>
         <source>No light panel found: check its USB cable.</source>
         <translation>No light panel found: check its USB cable.</translation>
+    </message>
+    <message>
+        <source>The touch board stands in for the light panel: choose Options &gt; &quot;%1&quot; first, or start the trainer with kez --touch-board.</source>
+        <translation>The touch board stands in for the light panel: choose Options &gt; &quot;%1&quot; first, or start the trainer with kez --touch-board.</translation>
     </message>
 </context>
 <context>
@@ -2665,6 +2775,38 @@ Check that the folder may be written and that its disk has room, then start the 
     <message>
         <source>Idle-state request not held: %1.</source>
         <translation>Idle-state request not held: %1.</translation>
+    </message>
+    <message>
+        <source>Touch board: the lag from each step&apos;s start to the end of the frame that showed its light, per test (ms; the display&apos;s own delay comes on top, see the display and touch delay).</source>
+        <translation>Touch board: the lag from each step&apos;s start to the end of the frame that showed its light, per test (ms; the display&apos;s own delay comes on top, see the display and touch delay).</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>Stored</source>
+        <translation>Stored</translation>
+    </message>
+    <message>
+        <source>Frames</source>
+        <translation>Frames</translation>
+    </message>
+    <message>
+        <source>Lag median</source>
+        <translation>Lag median</translation>
+    </message>
+    <message>
+        <source>Lag p99</source>
+        <translation>Lag p99</translation>
+    </message>
+    <message>
+        <source>Lag max</source>
+        <translation>Lag max</translation>
+    </message>
+    <message>
+        <source>Stray touches</source>
+        <translation>Stray touches</translation>
     </message>
     <message>
         <source>Late wake-ups</source>
@@ -3249,6 +3391,56 @@ What to do:
 1. Close other programs (video, updates, backups).
 2. Give the trainer real-time priority: install the rtkit package (sudo apt install rtkit), or add your user to the kez-realtime group (sudo usermod -aG kez-realtime USER; &quot;%1&quot; in the user manual, or man kez, REAL-TIME PRIORITY); then log out and in.
 3. Run the check again.</translation>
+    </message>
+</context>
+<context>
+    <name>kez::TouchBoard</name>
+    <message>
+        <source>the 80-light panel&apos;s grid of 10 × 8</source>
+        <translation>the 80-light panel&apos;s grid of 10 × 8</translation>
+    </message>
+    <message>
+        <source>the upright 32-light panel&apos;s grid of 4 × 8</source>
+        <translation>the upright 32-light panel&apos;s grid of 4 × 8</translation>
+    </message>
+    <message>
+        <source>the landscape 32-light panel&apos;s grid of 8 × 4</source>
+        <translation>the landscape 32-light panel&apos;s grid of 8 × 4</translation>
+    </message>
+    <message>
+        <source>Lights of %1 mm with %2 mm between them do not fit a screen of %3 × %4 mm in %5.</source>
+        <translation>Lights of %1 mm with %2 mm between them do not fit a screen of %3 × %4 mm in %5.</translation>
+    </message>
+    <message>
+        <source>Even small lights leave no room with that space between them: make the space between the lights smaller.</source>
+        <translation>Even small lights leave no room with that space between them: make the space between the lights smaller.</translation>
+    </message>
+    <message>
+        <source>The largest diameter that fits is %1 mm; choose it or a smaller one, or less space between the lights.</source>
+        <translation>The largest diameter that fits is %1 mm; choose it or a smaller one, or less space between the lights.</translation>
+    </message>
+    <message>
+        <source>There is no screen to show the touch board on.</source>
+        <translation>There is no screen to show the touch board on.</translation>
+    </message>
+    <message>
+        <source>There is no screen &quot;%1&quot;. The screens of this computer, from 1: %2. Name one by its number or by its name.</source>
+        <translation>There is no screen &quot;%1&quot;. The screens of this computer, from 1: %2. Name one by its number or by its name.</translation>
+    </message>
+</context>
+<context>
+    <name>kez::TouchBoardWindow</name>
+    <message>
+        <source>Touch Board</source>
+        <translation>Touch Board</translation>
+    </message>
+    <message>
+        <source>There is no screen to show the touch board on.</source>
+        <translation>There is no screen to show the touch board on.</translation>
+    </message>
+    <message>
+        <source>The system does not report the size of the screen %1. Enter its width and height in millimetres in Options &gt; Settings, tab &quot;Touch Board&quot;.</source>
+        <translation>The system does not report the size of the screen %1. Enter its width and height in millimetres in Options &gt; Settings, tab &quot;Touch Board&quot;.</translation>
     </message>
 </context>
 <context>

@@ -1303,6 +1303,10 @@
         <source>The database is not open.</source>
         <translation>数据库未打开。</translation>
     </message>
+    <message>
+        <source>The touch board&apos;s record of the test cannot be stored (a server installed before it existed gets its table with kezctl install-db --server): %1</source>
+        <translation>无法保存该测试的触摸屏面板记录（在此功能之前安装的服务器，请运行 kezctl install-db --server 添加其数据表）：%1</translation>
+    </message>
 </context>
 <context>
     <name>kez::StatusNote</name>
@@ -2075,6 +2079,92 @@ The trainer starts in its earlier language next time.</source>
         <source>Scan Resolution (mS)</source>
         <translation>Scan Resolution (mS)</translation>
     </message>
+    <message>
+        <source>The settings were not changed.</source>
+        <translation>设置未更改。</translation>
+    </message>
+    <message>
+        <source>The touch board settings could not be stored: %1
+The board keeps its earlier settings.</source>
+        <translation>无法保存触摸屏面板设置：%1
+面板沿用原有设置。</translation>
+    </message>
+    <message>
+        <source>Touch Board</source>
+        <translation>触摸屏面板</translation>
+    </message>
+    <message>
+        <source> mm</source>
+        <translation> 毫米</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>屏幕</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>尺寸：</translation>
+    </message>
+    <message>
+        <source>as reported</source>
+        <translation>按系统报告</translation>
+    </message>
+    <message>
+        <source>Lights</source>
+        <translation>指示灯</translation>
+    </message>
+    <message>
+        <source>Diameter:</source>
+        <translation>直径：</translation>
+    </message>
+    <message>
+        <source>Space between lights:</source>
+        <translation>指示灯间距：</translation>
+    </message>
+    <message>
+        <source>Display and touch delay</source>
+        <translation>显示和触摸延迟</translation>
+    </message>
+    <message>
+        <source> ms</source>
+        <translation> 毫秒</translation>
+    </message>
+    <message>
+        <source>Taken off every reaction time recorded on the touch board and stored with each test. Measure it with a phone&apos;s slow-motion video (see the manual).</source>
+        <translation>从触摸屏面板上记录的每个反应时间中扣除，并随每次测试保存。可用手机慢动作视频测量（见用户手册）。</translation>
+    </message>
+    <message>
+        <source>Automatic: the second screen when there are two</source>
+        <translation>自动：有两个屏幕时使用第二个屏幕</translation>
+    </message>
+    <message>
+        <source>%1: %2 (%3 × %4 pixels)</source>
+        <translation>%1：%2（%3 × %4 像素）</translation>
+    </message>
+    <message>
+        <source>%1 (not connected)</source>
+        <translation>%1（未连接）</translation>
+    </message>
+    <message>
+        <source>The system reports %1 × %2 mm for %3.</source>
+        <translation>系统报告 %3 的尺寸为 %1 × %2 毫米。</translation>
+    </message>
+    <message>
+        <source>The system does not report the screen&apos;s size: enter it.</source>
+        <translation>系统未报告屏幕尺寸：请输入。</translation>
+    </message>
+    <message>
+        <source>The touch board needs a virtual panel (kez --touch-board).</source>
+        <translation>触摸屏面板需要虚拟面板（kez --touch-board）。</translation>
+    </message>
+    <message>
+        <source>The largest diameter that fits this screen: %1 mm.</source>
+        <translation>此屏幕可容纳的最大直径：%1 毫米。</translation>
+    </message>
+    <message>
+        <source>No lights fit this screen with this space between them.</source>
+        <translation>在此间距下，此屏幕无法容纳指示灯。</translation>
+    </message>
 </context>
 <context>
     <name>kez::TFormStoreProtocolInfo</name>
@@ -2408,6 +2498,22 @@ The settings changed in this session will not be there at the next start.</sourc
         <translation>声音已关闭</translation>
     </message>
     <message>
+        <source>Touch Board</source>
+        <translation>触摸屏面板</translation>
+    </message>
+    <message>
+        <source>The touch board stands in for the light panel: start the trainer with kez --touch-board to use a touch screen as the board.</source>
+        <translation>触摸屏面板代替点光板：请用 kez --touch-board 启动训练器，以触摸屏作为面板。</translation>
+    </message>
+    <message>
+        <source>Touch board on screen %1 (%2): Esc, or a finger held two seconds in a corner, leaves it.</source>
+        <translation>触摸屏面板显示在屏幕 %1（%2）上：按 Esc，或用手指按住屏幕一角两秒即可退出。</translation>
+    </message>
+    <message>
+        <source>Touch board: stray touches in this test: %1; step start to light on %2 ms (median), %3 ms (p99).</source>
+        <translation>触摸屏面板：本次测试的误触次数：%1；步骤开始到指示灯亮起 %2 毫秒（中位数），%3 毫秒（p99）。</translation>
+    </message>
+    <message>
         <source>Client saved: %1</source>
         <translation>用户已保存：%1</translation>
     </message>
@@ -2496,6 +2602,10 @@ Check that the folder may be written and that its disk has room, then start the 
     <message>
         <source>No light panel found: check its USB cable.</source>
         <translation>未找到点光板：请检查 USB 线。</translation>
+    </message>
+    <message>
+        <source>The touch board stands in for the light panel: choose Options &gt; &quot;%1&quot; first, or start the trainer with kez --touch-board.</source>
+        <translation>触摸屏面板代替点光板：请先选择 选项 &gt; “%1”，或用 kez --touch-board 启动训练器。</translation>
     </message>
 </context>
 <context>
@@ -2665,6 +2775,38 @@ Check that the folder may be written and that its disk has room, then start the 
     <message>
         <source>Idle-state request not held: %1.</source>
         <translation>空闲状态请求未保持：%1。</translation>
+    </message>
+    <message>
+        <source>Touch board: the lag from each step&apos;s start to the end of the frame that showed its light, per test (ms; the display&apos;s own delay comes on top, see the display and touch delay).</source>
+        <translation>触摸屏面板：每次测试中，从每个步骤开始到显示其指示灯的画面绘制完成的延迟（毫秒；显示器自身的延迟另计，见显示和触摸延迟）。</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>测试</translation>
+    </message>
+    <message>
+        <source>Stored</source>
+        <translation>保存时间</translation>
+    </message>
+    <message>
+        <source>Frames</source>
+        <translation>画面数</translation>
+    </message>
+    <message>
+        <source>Lag median</source>
+        <translation>延迟中位数</translation>
+    </message>
+    <message>
+        <source>Lag p99</source>
+        <translation>延迟 p99</translation>
+    </message>
+    <message>
+        <source>Lag max</source>
+        <translation>延迟最大值</translation>
+    </message>
+    <message>
+        <source>Stray touches</source>
+        <translation>误触次数</translation>
     </message>
     <message>
         <source>Late wake-ups</source>
@@ -3249,6 +3391,56 @@ What to do:
 1. 关闭其他程序（视频、更新、备份）。
 2. 给训练程序实时优先级：安装 rtkit 软件包（sudo apt install rtkit），或把您的用户加入 kez-realtime 用户组（sudo usermod -aG kez-realtime USER；见用户手册中的“%1”一节，或 man kez 的 REAL-TIME PRIORITY 一节）；然后注销并重新登录。
 3. 再运行一次检查。</translation>
+    </message>
+</context>
+<context>
+    <name>kez::TouchBoard</name>
+    <message>
+        <source>the 80-light panel&apos;s grid of 10 × 8</source>
+        <translation>80位点光板的 10 × 8 网格</translation>
+    </message>
+    <message>
+        <source>the upright 32-light panel&apos;s grid of 4 × 8</source>
+        <translation>垂直摆放的32位点光板的 4 × 8 网格</translation>
+    </message>
+    <message>
+        <source>the landscape 32-light panel&apos;s grid of 8 × 4</source>
+        <translation>水平摆放的32位点光板的 8 × 4 网格</translation>
+    </message>
+    <message>
+        <source>Lights of %1 mm with %2 mm between them do not fit a screen of %3 × %4 mm in %5.</source>
+        <translation>直径 %1 毫米、间距 %2 毫米的指示灯按%5排列，无法放入 %3 × %4 毫米的屏幕。</translation>
+    </message>
+    <message>
+        <source>Even small lights leave no room with that space between them: make the space between the lights smaller.</source>
+        <translation>在此间距下，即使很小的指示灯也放不下：请减小指示灯间距。</translation>
+    </message>
+    <message>
+        <source>The largest diameter that fits is %1 mm; choose it or a smaller one, or less space between the lights.</source>
+        <translation>可容纳的最大直径为 %1 毫米；请选择该直径或更小的直径，或减小指示灯间距。</translation>
+    </message>
+    <message>
+        <source>There is no screen to show the touch board on.</source>
+        <translation>没有可显示触摸屏面板的屏幕。</translation>
+    </message>
+    <message>
+        <source>There is no screen &quot;%1&quot;. The screens of this computer, from 1: %2. Name one by its number or by its name.</source>
+        <translation>没有屏幕“%1”。本机的屏幕（从 1 起编号）：%2。请用编号或名称指定屏幕。</translation>
+    </message>
+</context>
+<context>
+    <name>kez::TouchBoardWindow</name>
+    <message>
+        <source>Touch Board</source>
+        <translation>触摸屏面板</translation>
+    </message>
+    <message>
+        <source>There is no screen to show the touch board on.</source>
+        <translation>没有可显示触摸屏面板的屏幕。</translation>
+    </message>
+    <message>
+        <source>The system does not report the size of the screen %1. Enter its width and height in millimetres in Options &gt; Settings, tab &quot;Touch Board&quot;.</source>
+        <translation>系统未报告屏幕 %1 的尺寸。请在 选项 &gt; 设置 的“触摸屏面板”分页中输入其宽度和高度（毫米）。</translation>
     </message>
 </context>
 <context>

@@ -363,8 +363,8 @@ private slots:
         QCOMPARE(outcome.out, QByteArray("kez " KEZ_VERSION "\n"));
         outcome = runProgram(QStringLiteral(KEZ_PATH), {QStringLiteral("--help")});
         QCOMPARE(outcome.exitCode, 0);
-        for (const char* option :
-             {"--virtual-panel", "--client=ID", "--virtual-athlete=ATHLETE", "--lang=zh|en"})
+        for (const char* option : {"--virtual-panel", "--client=ID", "--virtual-athlete=ATHLETE",
+                                   "--touch-board[=SCREEN]", "--lang=zh|en"})
             QVERIFY2(outcome.out.contains(option), outcome.out.constData());
     }
 
@@ -380,6 +380,12 @@ private slots:
         QTest::newRow("bad athlete") << QStringList{"--virtual-athlete", "rt=300,speed=2"} << "speed";
         QTest::newRow("script athlete") << QStringList{"--virtual-athlete=script=300,400"} << "not a script";
         QTest::newRow("bad language") << QStringList{"--lang", "fr"} << "--lang";
+        QTest::newRow("touch board twice")
+            << QStringList{"--touch-board", "--touch-board=2"} << "--touch-board is given twice";
+        QTest::newRow("touch board empty") << QStringList{"--touch-board="} << "--touch-board needs a value";
+        // Only a screen's number follows as a word of its own: a pairing text stays a plain word.
+        QTest::newRow("pairing text after touch board")
+            << QStringList{"--touch-board", "10,10.1", "20,20.2"} << "unexpected argument '20,20.2'";
         QTest::newRow("two plain words") << QStringList{"10,10.1", "20,20.2"} << "unexpected argument";
         QTest::newRow("separate values") << QStringList{"--client",
                                                         "3",
@@ -389,10 +395,16 @@ private slots:
                                                         "32",
                                                         "--virtual-athlete",
                                                         "rt=300,sd=20,left=80,learn=100",
+                                                        "--touch-board",
+                                                        "2",
                                                         "--version"}
                                          << QString();
-        QTest::newRow("values after =") << QStringList{"--client=3", "--lang=zh", "--virtual-panel=80,80",
-                                                       "--virtual-athlete=350", "--version"}
+        QTest::newRow("values after =") << QStringList{"--client=3",
+                                                       "--lang=zh",
+                                                       "--virtual-panel=80,80",
+                                                       "--virtual-athlete=350",
+                                                       "--touch-board=HDMI-1",
+                                                       "--version"}
                                         << QString();
         QTest::newRow("Qt's own options") << QStringList{"-platform", "offscreen", "--version"} << QString();
     }

@@ -44,6 +44,17 @@ QJsonArray step(int noGo, QJsonValue q, QJsonValue l, QJsonValue time1, QJsonVal
     return QJsonArray{noGo, q, l, time1, time2};
 }
 
+// A test run on the touch board: its record as the bench writes it, one member changed.
+QJsonObject onTouchBoard(const char* member, const QJsonValue& value) {
+    QJsonObject board{{"display_delay_ms", 45}, {"stray_touches", 2},  {"frames", 10},
+                      {"lag_median_ms", 8.5},   {"lag_p99_ms", 16.25}, {"lag_max_ms", 17}};
+    if (value.isUndefined())
+        board.remove(QLatin1String(member));
+    else
+        board[QLatin1String(member)] = value;
+    return board;
+}
+
 void setFirstStep(QJsonObject& test, const QJsonArray& first) {
     QJsonArray results = test["results"].toArray();
     results[0] = first;
@@ -78,6 +89,10 @@ class TestKezctlStoreUnsaved : public QObject {
     }
 
     QString sql(const QString& statement) { return runSql(QSqlDatabase::database(Connection), statement); }
+    int countOf(const QString& statement) {
+        QSqlQuery query(QSqlDatabase::database(Connection));
+        return query.exec(statement) && query.next() ? query.value(0).toInt() : -1;
+    }
 
 public:
     TestKezctlStoreUnsaved(Backend backend, BackendDatabases& databases)
@@ -144,6 +159,29 @@ private slots:
              R"("protocol_modified" must be true or false, not 0)"},
             {"unknown-field", [](QJsonObject& t) { t["steps"] = 4; },
              R"("steps" is no field of a kept test)"},
+            // The touch board's record, when there is one, is read as strictly.
+            {"board-not-object", [](QJsonObject& t) { t["touch_board"] = 45; },
+             R"("touch_board" must be an object of the touch board's figures, not 45)"},
+            {"board-no-delay",
+             [](QJsonObject& t) {
+                 t["touch_board"] = onTouchBoard("display_delay_ms", QJsonValue::Undefined);
+             },
+             R"("touch_board.display_delay_ms" is missing)"},
+            {"board-delay-over",
+             [](QJsonObject& t) { t["touch_board"] = onTouchBoard("display_delay_ms", 501); },
+             R"("touch_board.display_delay_ms" must be a whole number from 0 to 500, not 501)"},
+            {"board-strays-negative",
+             [](QJsonObject& t) { t["touch_board"] = onTouchBoard("stray_touches", -1); },
+             R"("touch_board.stray_touches" must be a whole number from 0)"},
+            {"board-frames-text", [](QJsonObject& t) { t["touch_board"] = onTouchBoard("frames", "10"); },
+             R"("touch_board.frames" must be a whole number from 0)"},
+            {"board-lag-negative",
+             [](QJsonObject& t) { t["touch_board"] = onTouchBoard("lag_median_ms", -0.5); },
+             R"("touch_board.lag_median_ms" must be a number of ms from 0)"},
+            {"board-lag-order", [](QJsonObject& t) { t["touch_board"] = onTouchBoard("lag_max_ms", 9); },
+             R"("touch_board" has a frame lag whose median, 99th percentile and maximum are out of order)"},
+            {"board-unknown-member", [](QJsonObject& t) { t["touch_board"] = onTouchBoard("pressure", 3); },
+             R"("pressure" is no member of "touch_board")"},
             {"summary-short",
              [](QJsonObject& t) {
                  t["summary"] = QJsonArray{1, 2};
@@ -245,6 +283,12 @@ private slots:
             good["kept_id"] = QString::fromLatin1(name);
             write(QString::fromLatin1(name), good);
         }
+        // A good test run on the touch board, with its record.
+        QJsonObject board = m_good;
+        board["kept_id"] = QStringLiteral("test-7-board.json");
+        board["comment"] = QStringLiteral("board");
+        board["touch_board"] = onTouchBoard("frames", 10);
+        write(QStringLiteral("test-7-board.json"), board);
         for (const Hostile& h : hostile) {
             QJsonObject changed = m_good;
             h.change(changed);
@@ -277,8 +321,22 @@ private slots:
         const int hostileFiles = int(std::size(hostile)) + 2;
         QVERIFY2(err.contains(QStringLiteral("%1 kept file(s) were left alone").arg(hostileFiles)),
                  qPrintable(err));
-        QCOMPARE(run.out.count("Stored test-"), 3);
+        QCOMPARE(run.out.count("Stored test-"), 4);
         QCOMPARE(storedTests(QStringLiteral("good")), 3);
+        QCOMPARE(storedTests(QStringLiteral("board")), 1);
+        QSqlQuery record(QSqlDatabase::database(Connection));
+        QVERIFY(record.exec(
+            QStringLiteral("select touch_DELAY_MS, touch_STRAY_TOUCHES, touch_FRAMES, touch_LAG_MEDIAN_MS, "
+                           "touch_LAG_P99_MS, touch_LAG_MAX_MS from touch_board_tests b join tests t on "
+                           "t.test_UNID = b.test_UNID where t.test_COMMENT = 'board'")));
+        QVERIFY(record.next());
+        QCOMPARE((QVariantList{record.value(0).toInt(), record.value(1).toInt(), record.value(2).toInt(),
+                               record.value(3).toDouble(), record.value(4).toDouble(),
+                               record.value(5).toDouble()}),
+                 (QVariantList{45, 2, 10, 8.5, 16.25, 17.0}));
+        QVERIFY(!record.next());
+        // The light-panel tests have no record.
+        QCOMPARE(countOf(QStringLiteral("select count(*) from touch_board_tests")), 1);
         QCOMPARE(storedTests(QStringLiteral("refuse me")), 0);
         QCOMPARE(QDir(folder()).entryList(QDir::Files).size(), hostileFiles);
     }

@@ -32,6 +32,10 @@ constexpr qreal BodyPointSize = 10.5;
 constexpr qreal PictureMaxPageShare = 0.55;
 // QTextDocument sizes pictures as if one image pixel were one pixel of a 96-dpi screen.
 constexpr qreal PictureDpi = 96;
+// The PDF's resolution. Text is laid out in pages at it also for a page drawn as an image: fonts
+// are measured a little differently at each resolution, and at a coarse one the pages break at
+// other lines, so that a picture of page N would not show the PDF's page N.
+constexpr int PdfDotsPerInch = 300;
 
 QFont bodyFont() {
     // DejaVu for Latin letters, WenQuanYi Micro Hei for every Chinese character; both come with
@@ -296,7 +300,9 @@ void drawPage(QPainter& painter, QTextDocument& document, const PageGeometry& pa
     painter.restore();
 
     QFont footerFont = document.defaultFont();
-    footerFont.setPointSizeF(BodyPointSize * 0.85);
+    // In the units the text was laid out in: the painter may draw them scaled to another device.
+    const qreal layoutDpi = document.documentLayout()->paintDevice()->logicalDpiY();
+    footerFont.setPointSizeF(BodyPointSize * 0.85 * layoutDpi / painter.device()->logicalDpiY());
     painter.setFont(footerFont);
     painter.setPen(Qt::darkGray);
     painter.drawText(page.footer, Qt::AlignHCenter | Qt::AlignBottom, QStringLiteral("%1").arg(number));
@@ -386,7 +392,7 @@ QString textNotShown(const QTextDocument& typeset, qreal pageHeight, int pageCou
 }
 
 std::optional<int> ManualDocument::writePdf(const QString& pdfFile, QString* error) const {
-    constexpr int Resolution = 300;
+    constexpr int Resolution = PdfDotsPerInch;
     QPdfWriter writer(pdfFile);
     writer.setResolution(Resolution);
     writer.setTitle(m_title);
@@ -430,13 +436,21 @@ QImage ManualDocument::renderPage(int number, int dotsPerInch) const {
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
     image.fill(Qt::white);
-    const PageGeometry page = geometryFor(dotsPerInch);
-    const std::unique_ptr<QTextDocument> document = typeset(*m_document, &image, dotsPerInch, page.body);
+    // Laid out as the PDF is, on a device of its resolution, and drawn scaled to this one.
+    QImage layoutDevice(1, 1, QImage::Format_RGB32);
+    const int pdfDotsPerMetre = qRound(PdfDotsPerInch / 0.0254);
+    layoutDevice.setDotsPerMeterX(pdfDotsPerMetre);
+    layoutDevice.setDotsPerMeterY(pdfDotsPerMetre);
+    const PageGeometry page = geometryFor(PdfDotsPerInch);
+    const std::unique_ptr<QTextDocument> document =
+        typeset(*m_document, &layoutDevice, PdfDotsPerInch, page.body);
     if (number < 1 || number > document->pageCount())
         return {};
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const qreal scale = qreal(dotsPerInch) / PdfDotsPerInch;
+    painter.scale(scale, scale);
     painter.translate(page.origin);
     drawPage(painter, *document, page, number);
     painter.end();

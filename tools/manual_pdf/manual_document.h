@@ -42,7 +42,8 @@ public:
     // of its pages (no PDF is written then).
     std::optional<int> writePdf(const QString& pdfFile, QString* error) const;
     // Draws one page (1-based) into an image of the page's size at the given resolution, for
-    // looking at the layout without a PDF viewer. Null when the page does not exist.
+    // looking at the layout without a PDF viewer: the PDF's page, its lines where the PDF breaks
+    // them. Null when the page does not exist.
     QImage renderPage(int page, int dotsPerInch) const;
 
 private:

@@ -123,6 +123,9 @@ int main(int argc, char* argv[]) {
 
     kez::BenchStationOptions stationOptions;
     stationOptions.virtualPanel = options.virtualPanel;
+    // The touch board is a virtual panel shown on a touch screen.
+    if (options.touchBoard && !stationOptions.virtualPanel)
+        stationOptions.virtualPanel = QStringLiteral("80");
     stationOptions.benchNumber = secondBench ? 2 : 1;
     QString error;
     const std::unique_ptr<kez::BenchStation> station =
@@ -175,5 +178,7 @@ int main(int argc, char* argv[]) {
         bench.showAsSecondBench(QPoint(secondBench->left, secondBench->top));
     else
         bench.showWithVirtualPanels();
+    if (options.touchBoard)
+        bench.showTouchBoard(*options.touchBoard);
     return app.exec();
 }

@@ -72,6 +72,11 @@ QString startupUsage() {
         "                                       MS (its mean reaction time) or the options of\n"
         "                                       kezctl run --athlete (rt=MS,sd=MS,miss=P,nogo=P,wrong=P,\n"
         "                                       seed=N,left=MS,right=MS,upper=MS,lower=MS,learn=MS)\n"
+        "  --touch-board[=SCREEN]               show the virtual panel full-screen on a touch screen as\n"
+        "                                       the light board: SCREEN is its number from 1 or its\n"
+        "                                       name (default: the settings' choice, else the second\n"
+        "                                       screen); a virtual 80-light panel unless\n"
+        "                                       --virtual-panel says otherwise\n"
         "  --lang=zh|en                         the interface's language (over the stored choice)\n"
         "  --version                            print the version\n"
         "  --help                               print this help\n"
@@ -86,6 +91,8 @@ StartupOptions parseStartupOptions(const QStringList& arguments) {
         CommandLine::read(ownArguments(arguments),
                           {{CommandOption::optionalValue("--virtual-panel", "\\d+(,\\d+)?"),
                             CommandOption::value("--client"), CommandOption::value("--virtual-athlete"),
+                            // A screen's number may follow as a word of its own; a name only after '='.
+                            CommandOption::optionalValue("--touch-board", "[0-9]+"),
                             CommandOption::value("--lang"), CommandOption::flag("--version")},
                            {},
                            1});
@@ -122,6 +129,13 @@ StartupOptions parseStartupOptions(const QStringList& arguments) {
             // A script is one test's delays; the trainer's athlete strikes test after test.
             options.error = QStringLiteral("--virtual-athlete takes a drawn athlete (MS or rt=MS,sd=MS,...), "
                                            "not a script");
+            return options;
+        }
+    }
+    if (line.has(QStringLiteral("--touch-board"))) {
+        options.touchBoard = line.value(QStringLiteral("--touch-board")).trimmed();
+        if (options.touchBoard->isEmpty() && !line.value(QStringLiteral("--touch-board")).isEmpty()) {
+            options.error = QStringLiteral("--touch-board= takes a screen's number from 1 or its name");
             return options;
         }
     }

@@ -22,6 +22,10 @@ struct StartupOptions {
     // (rt=, sd=, miss=, left=, learn=, ...), a bare number being the mean reaction time.
     QString athleteText;
     std::optional<AthleteOptions> athlete;
+    // --touch-board[=SCREEN]: the bench's virtual panel full-screen on a touch screen as the
+    // board, on SCREEN (a number from 1 or a name; empty: as the settings say). Starts on a
+    // virtual 80-light panel when --virtual-panel is not given.
+    std::optional<QString> touchBoard;
     // --lang=zh|en: the interface's language, over the stored choice and the system's locale.
     QString language;
     // The first plain argument: the pairing text a first bench gives the second bench it starts.

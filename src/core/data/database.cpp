@@ -72,19 +72,28 @@ QString adviceForFile(const QString& file, const QSqlError& error) {
         .arg(sqliteText, file);
 }
 
-// A station file installed before kept tests carried an identity gets their table, so that its
-// saves can record one. Only for a trainer database, and only when missing (the check costs one
-// read; the write takes the file's lock once). A file that cannot be written keeps going: its
-// saves fail anyway, and a kept test's save names the missing table.
-void addKeptTestsTable(QSqlDatabase db) {
+// A station file installed before a table beside `tests` existed (the kept tests' identities,
+// the touch board's records) gets it, so that its saves can write there. Only for a trainer
+// database, and only when missing (the check costs one read; a write takes the file's lock
+// once). A file that cannot be written keeps going: its saves fail anyway, and the save names
+// the missing table.
+void addTablesBesideTests(QSqlDatabase db) {
+    const SqlDialect dialect = SqlDialect::sqlite();
+    const QList<std::pair<QString, QString>> tables = {
+        {SqlDialect::keptTestsTableName(), dialect.keptTestsTable()},
+        {SqlDialect::touchBoardTestsTableName(), dialect.touchBoardTestsTable()}};
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name in "
-                                 "('tests', ?)"));
-    query.addBindValue(SqlDialect::keptTestsTableName());
-    if (!query.exec() || !query.next() || query.value(0).toInt() != 1)
+    if (!query.exec(QStringLiteral("select name from sqlite_master where type = 'table'")))
         return;
+    QStringList present;
+    while (query.next())
+        present << query.value(0).toString();
     query.finish();
-    query.exec(SqlDialect::sqlite().keptTestsTable());
+    if (!present.contains(QStringLiteral("tests")))
+        return;
+    for (const auto& [name, statement] : tables)
+        if (!present.contains(name))
+            query.exec(statement);
 }
 
 QSqlDatabase openSqliteFile(const QString& connectionName, const QString& file, QString* error) {
@@ -121,7 +130,7 @@ QSqlDatabase openSqliteFile(const QString& connectionName, const QString& file, 
             *error = adviceForFile(file, *fault);
         return forget(connectionName, db);
     }
-    addKeptTestsTable(db);
+    addTablesBesideTests(db);
     return db;
 }
 

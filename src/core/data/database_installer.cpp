@@ -41,8 +41,7 @@ bool DatabaseInstaller::writeAll(const QString& connectionName, QString* error) 
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return false;
     };
-    for (const QString& statement :
-         m_data.schemaStatements + QStringList{SqlDialect::sqlite().keptTestsTable()}) {
+    for (const QString& statement : m_data.schemaStatements + SqlDialect::sqlite().tablesBesideTests()) {
         if (!query.exec(statement)) {
             *error = QStringLiteral("Could not create the tables (%1): %2")
                          .arg(statement.section(QLatin1Char('\n'), 0, 0), databaseText(query));

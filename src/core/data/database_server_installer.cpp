@@ -47,7 +47,8 @@ QStringList trainerTableNames(const InstallationData& data) {
             names << match.captured(1);
     }
     names << QStringLiteral("test_stations") << QStringLiteral("migrated_files")
-          << QStringLiteral("migrated_tests") << SqlDialect::keptTestsTableName();
+          << QStringLiteral("migrated_tests") << SqlDialect::keptTestsTableName()
+          << SqlDialect::touchBoardTestsTableName();
     return names;
 }
 
@@ -112,7 +113,7 @@ bool ServerInstaller::writeMissing(const QString& connectionName, ServerInstallR
     }
 
     const QStringList schema = dialect.schemaStatements(m_data.schemaStatements) + dialect.stationSchema() +
-                               QStringList{dialect.keptTestsTable()};
+                               dialect.tablesBesideTests();
     for (const QString& statement : schema)
         if (!query.exec(statement))
             return fail(QStringLiteral("Could not create the tables (%1): %2")

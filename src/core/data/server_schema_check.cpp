@@ -25,6 +25,11 @@ QList<std::pair<QString, QStringList>> schemaTableColumns(const QStringList& sch
     tables.append(
         {QStringLiteral("test_stations"), {QStringLiteral("test_UNID"), QStringLiteral("station_NAME")}});
     tables.append({QStringLiteral("kept_tests"), {QStringLiteral("kept_ID"), QStringLiteral("test_UNID")}});
+    tables.append({QStringLiteral("touch_board_tests"),
+                   {QStringLiteral("test_UNID"), QStringLiteral("touch_DELAY_MS"),
+                    QStringLiteral("touch_STRAY_TOUCHES"), QStringLiteral("touch_FRAMES"),
+                    QStringLiteral("touch_LAG_MEDIAN_MS"), QStringLiteral("touch_LAG_P99_MS"),
+                    QStringLiteral("touch_LAG_MAX_MS")}});
     tables.append({QStringLiteral("migrated_tests"),
                    {QStringLiteral("test_KEY"), QStringLiteral("test_UNID"), QStringLiteral("station_NAME"),
                     QStringLiteral("migration_TIME"), QStringLiteral("file_ID")}});

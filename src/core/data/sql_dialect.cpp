@@ -181,6 +181,22 @@ QString SqlDialect::keptTestsTable() const {
                         : QStringLiteral("INTEGER NOT NULL"));
 }
 
+QString SqlDialect::touchBoardTestsTable() const {
+    const QString real = isServer() ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("REAL");
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS touch_board_tests (\n"
+                          "    test_UNID %1,\n"
+                          "    touch_DELAY_MS INTEGER NOT NULL,\n"
+                          "    touch_STRAY_TOUCHES INTEGER NOT NULL,\n"
+                          "    touch_FRAMES INTEGER NOT NULL,\n"
+                          "    touch_LAG_MEDIAN_MS %2 NOT NULL,\n"
+                          "    touch_LAG_P99_MS %2 NOT NULL,\n"
+                          "    touch_LAG_MAX_MS %2 NOT NULL\n"
+                          ");")
+        .arg(isServer() ? QStringLiteral("BIGINT PRIMARY KEY REFERENCES tests (test_UNID) ON DELETE CASCADE")
+                        : QStringLiteral("INTEGER PRIMARY KEY"),
+             real);
+}
+
 QString SqlDialect::migratedTestsTable() {
     return QStringLiteral("CREATE TABLE IF NOT EXISTS migrated_tests (\n"
                           "    test_KEY TEXT NOT NULL,\n"

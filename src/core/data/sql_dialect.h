@@ -98,6 +98,14 @@ public:
     // file when it is opened.
     QString keptTestsTable() const;
     static QString keptTestsTableName() { return QStringLiteral("kept_tests"); }
+    // What a test run on the touch board stores beside it (see CompletedTest::touchBoard): the
+    // display delay taken off its reaction times, its stray touches and its lights' frame lag. A
+    // table of its own, made and added as the kept tests' table is.
+    QString touchBoardTestsTable() const;
+    static QString touchBoardTestsTableName() { return QStringLiteral("touch_board_tests"); }
+    // The tables a test's save writes beside `tests` and `results` (kept identities, touch board
+    // records), as both installers make them.
+    QStringList tablesBesideTests() const { return {keptTestsTable(), touchBoardTestsTable()}; }
     // The record, on the server, of every test a migration copied there, by a key made of the
     // test's content (see migration/migrated_tests.h): a copy of a station file taken before its
     // first migration carries no identity of its own.

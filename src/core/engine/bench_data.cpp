@@ -71,6 +71,26 @@ bool recordKeptTest(QSqlDatabase db, const QString& keptId, qint64 testId, QStri
     return false;
 }
 
+// A test run on the touch board: what the board gathered, in the save's transaction.
+bool recordTouchBoardTest(QSqlDatabase db, const TouchBoardRecord& record, qint64 testId, QString* error) {
+    QSqlQuery query(db);
+    if (query.prepare(QStringLiteral("insert into touch_board_tests values (?, ?, ?, ?, ?, ?, ?)"))) {
+        for (const QVariant& value :
+             {QVariant(testId), QVariant(record.displayDelayMs), QVariant(record.strayTouches),
+              QVariant(record.framesMeasured), QVariant(record.lightLagMs.median),
+              QVariant(record.lightLagMs.p99), QVariant(record.lightLagMs.max)})
+            query.addBindValue(value);
+        if (query.exec())
+            return true;
+    }
+    *error = QCoreApplication::translate("kez::SqlBenchData",
+                                         "The touch board's record of the test cannot be stored (a server "
+                                         "installed before it existed gets its table with kezctl install-db "
+                                         "--server): %1")
+                 .arg(query.lastError().text());
+    return false;
+}
+
 } // namespace
 
 std::optional<ProtocolRecord> SqlBenchData::readProtocol(const QString& protocolId, QString* error) {
@@ -237,6 +257,8 @@ SaveOutcome SqlBenchData::saveTest(const CompletedTest& test, qint64 creationSec
         }
     }
     if (!test.keptId.isEmpty() && !recordKeptTest(db, test.keptId, testId, &outcome.error))
+        return outcome;
+    if (test.touchBoard && !recordTouchBoardTest(db, *test.touchBoard, testId, &outcome.error))
         return outcome;
     if (!transaction.commit()) {
         outcome.error = transaction.errorText();

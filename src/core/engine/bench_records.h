@@ -5,9 +5,11 @@
 #include "colour_selection.h"
 #include "data/protocol_parameters.h"
 #include "test_summary.h"
+#include "touch/touch_board_record.h"
 
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 #include <vector>
 
 namespace kez {
@@ -53,6 +55,9 @@ struct CompletedTest : ProtocolParameters {
     // kept_tests), so a kept file whose test is in the database already is never stored again.
     // Empty for a test that was never kept.
     QString keptId;
+    // A test run on the touch board: the delay taken off its reaction times and what the board
+    // gathered (table touch_board_tests). Nothing for a test on a light panel.
+    std::optional<TouchBoardRecord> touchBoard;
     std::vector<StepResult> results;
     std::vector<GridRow> grid; // the grid as the bench showed it at the end
 };

@@ -7,6 +7,7 @@
 #include "panel/panel_port.h"
 #include "settings/constants.h"
 #include "timing/clock.h"
+#include "touch/touch_board_session.h"
 #include "unrunnable_settings.h"
 
 namespace kez {
@@ -189,11 +190,18 @@ void RunEngine::stopLocked() {
     m_outSignals.push_back([this] { emit programStopped(); });
 }
 
+void RunEngine::setTouchBoard(TouchBoardSession* session) {
+    Turn turn(*this);
+    m_touchBoard = session;
+}
+
 void RunEngine::startTest(std::function<void()> afterCountIn) {
     // Asked for now, when the command applies its timers on its own thread: opening the device
     // is file work, which never runs on a tick (the first step may follow the count-in's last).
     m_stepTimer->setIdleStateRequest(true);
     m_panel.resetPanelLink(mode().lightKind == LightKind::Simultaneous);
+    m_runBoard = m_touchBoard;
+    m_delay.restart(m_runBoard ? m_runBoard->testStarting() : 0);
     m_currentRow = 1;
     m_prevElapsedMs = 0;
     m_goHitCount = 0;
@@ -302,6 +310,7 @@ void RunEngine::lightUp(int q, int l, bool noGo) {
             m_panel.lightOnAdjacent(q, l, go.red, go.green, go.blue);
             m_panel.lightOn(q, l, go.red, go.green, go.blue);
             m_currentNoGo = false;
+            m_lastLitAdjacentChannel = m_layout.channel(m_layout.adjacentQ(q, l), m_layout.adjacentL(q, l));
         } else {
             m_currentNoGo = mode().lightKind == LightKind::GoNoGo && noGo;
             const RgbColour& colour = m_currentNoGo ? noGoColour : go;
@@ -316,8 +325,9 @@ void RunEngine::lightUp(int q, int l, bool noGo) {
     m_pollTimer->setEnabled(true);
     m_state.controls.panelDetectionEnabled = false;
     markChanged(BenchAspect::Controls);
+    m_stepLitMs = m_clock.nowMs();
     if (mode().timingKind != TimingKind::SelfPaced)
-        m_startTick = m_clock.nowMs();
+        m_startTick = m_stepLitMs;
 }
 
 // ---------------------------------------------------------------- the step timer
@@ -425,15 +435,35 @@ void RunEngine::onPollTick() {
     }
     // No further strike is read until the next step is lit.
     m_pollTimer->setEnabled(false);
+    m_strikeMs = strikeTimeMs(mode().lightKind == LightKind::Simultaneous);
     registerStrike();
 }
 
+std::int64_t RunEngine::strikeTimeMs(bool pair) const {
+    const std::int64_t now = m_clock.nowMs();
+    if (!m_runBoard)
+        return now;
+    std::optional<std::int64_t> landed = m_runBoard->pressTime(m_lastLitChannel);
+    if (pair) {
+        // A pair is struck once its second light is down.
+        const std::optional<std::int64_t> second = m_runBoard->pressTime(m_lastLitAdjacentChannel);
+        landed = landed && second ? std::optional<std::int64_t>(std::max(*landed, *second)) : std::nullopt;
+    }
+    // A touch from before this step's light came on belongs to an earlier step: the light went
+    // down some other way (a click in the Virtual Panel window), and the poll's time is all there is.
+    if (!landed || *landed < m_stepLitMs || *landed > now)
+        return now;
+    return *landed;
+}
+
 void RunEngine::registerStrike() {
-    m_elapsedMs = static_cast<int>(m_clock.nowMs() - m_startTick);
+    const int measured = static_cast<int>(m_strikeMs - m_startTick);
     if (mode().timingKind == TimingKind::SelfPaced) {
+        m_elapsedMs = m_delay.runningTime(measured);
         advanceProactive();
         return;
     }
+    m_elapsedMs = m_delay.reaction(measured);
     if (validLight(m_parsed.q, m_parsed.l)) {
         m_lights[m_parsed.q - 1][m_parsed.l - 1].hit = true;
         recolourInterval(m_parsed.q, m_parsed.l);
@@ -529,6 +559,8 @@ void RunEngine::requestSave() {
     test.summary = computeTestSummary(m_state.modeIndex, test.grid);
     test.protocolModified = m_state.controls.protocolModChecked;
     test.adminId = m_state.adminId;
+    if (m_runBoard)
+        test.touchBoard = m_runBoard->testEnded();
     for (int row = 1; row <= m_lightCount; ++row) {
         const ParsedStep step = parseRow(row);
         const GridRow& cells = m_state.rows[row - 1];

@@ -18,6 +18,7 @@
 #include "data/test_mode.h"
 #include "timer_switch.h"
 #include "timing/realtime_thread.h"
+#include "touch/delay_correction.h"
 
 #include <QObject>
 #include <array>
@@ -33,6 +34,7 @@ class CuePlayer;
 class PanelLayout;
 class PanelPort;
 class TimerFactory;
+class TouchBoardSession;
 struct SettingsRecord;
 
 // Run and the adjacency picker refuse an offset of (0, 0) in a two-light mode with this.
@@ -148,6 +150,11 @@ public:
     void setSlavePanelType(int panelType);
     // The PanelTypeCode of the layout on this bench.
     int panelType() const;
+    // The touch board standing in for the panel (null: none), from the next test's start on: a
+    // strike is timed when its light went down by a touch, the board's display delay is taken
+    // off each reaction time, and the test is stored with the board's record. The session must
+    // outlive the engine or be set back to null first.
+    void setTouchBoard(TouchBoardSession* session);
 
     BenchModel& model() { return m_model; }
     int benchNumber() const { return m_benchNumber; }
@@ -194,6 +201,9 @@ private:
     void startProactive();
     void lightUp(int q, int l, bool noGo);
     void intervalTick();
+    // When the strike on the lit light (and its pair) landed: the touch's own time on a touch
+    // board, else now, as the poll sees it.
+    std::int64_t strikeTimeMs(bool pair) const;
     void registerStrike();
     void advanceProactive();
     void showHitPercentages();
@@ -266,6 +276,12 @@ private:
     int m_noGoHitCount = 0;
     int m_goLightCount = 0;
     int m_lastLitChannel = -2;
+    int m_lastLitAdjacentChannel = -2;
+    std::int64_t m_stepLitMs = 0;              // when the step being run was lit
+    std::int64_t m_strikeMs = 0;               // when the strike being registered landed
+    TouchBoardSession* m_touchBoard = nullptr; // set by the owner
+    TouchBoardSession* m_runBoard = nullptr;   // the board of the test running
+    DelayCorrection m_delay;
     std::array<std::array<LightRecord, BenchLightsPerSection>, BenchSections> m_lights{};
 
     int m_batchId = 0;

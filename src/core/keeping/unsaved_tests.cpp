@@ -4,6 +4,7 @@
 #include "reports/csv_writer.h"
 #include "settings/panel_type.h"
 #include "settings/root_folder.h"
+#include "touch/touch_board_settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,10 +38,11 @@ enum class Kind {
     Id,     // a text holding a row's id, a whole number from 1 ("7"), as the bench holds it
     Text,   // any text
     Flag,   // true or false
+    Board,  // an object of the touch board's figures, each checked as BoardFields says
 };
 
 using Member = std::variant<int CompletedTest::*, qint64 CompletedTest::*, QString CompletedTest::*,
-                            bool CompletedTest::*>;
+                            bool CompletedTest::*, std::optional<TouchBoardRecord> CompletedTest::*>;
 
 // One value of a kept file. The writer and the reader both go through this table, so they
 // cannot drift apart, and the reader checks every value's type and range: a wrong type is
@@ -80,9 +82,29 @@ const Field Fields[] = {
     {"ended", &CompletedTest::endedSeconds, Kind::Number, 1, LatestSecond},
     // The identity the save records with the test; files kept before identities existed have none.
     {"kept_id", &CompletedTest::keptId, Kind::Text, 0, 0, true},
+    // Only a test run on the touch board has it; a file without it (and every file kept before the
+    // board existed) is a test on a light panel, with nothing taken off its times.
+    {"touch_board", &CompletedTest::touchBoard, Kind::Board, 0, 0, true},
 };
 const char* const SummaryField = "summary";
 const char* const ResultsField = "results";
+
+// The members of "touch_board", all of them required: whole numbers of a count or a delay, and the
+// frame lag's figures in ms (fractions allowed).
+struct BoardField {
+    const char* name;
+    std::variant<int TouchBoardRecord::*, double TimingFigures::*> member; // the latter of lightLagMs
+    qint64 minimum;
+    qint64 maximum;
+};
+const BoardField BoardFields[] = {
+    {"display_delay_ms", &TouchBoardRecord::displayDelayMs, 0, MaxDisplayDelayMs},
+    {"stray_touches", &TouchBoardRecord::strayTouches, 0, IntMax},
+    {"frames", &TouchBoardRecord::framesMeasured, 0, IntMax},
+    {"lag_median_ms", &TimingFigures::median, 0, IntMax},
+    {"lag_p99_ms", &TimingFigures::p99, 0, IntMax},
+    {"lag_max_ms", &TimingFigures::max, 0, IntMax},
+};
 
 QString key(const char* name) {
     return QString::fromLatin1(name);
@@ -110,6 +132,61 @@ std::optional<qint64> integerIn(const QJsonValue& value, qint64 minimum, qint64 
 
 QString wholeNumberFrom(qint64 minimum, qint64 maximum) {
     return QStringLiteral("a whole number from %1 to %2").arg(minimum).arg(maximum);
+}
+
+// Reads the touch board's object; the reason it cannot, naming the member, otherwise.
+QString readBoard(const QJsonValue& value, TouchBoardRecord& record) {
+    const QString name = key("touch_board");
+    if (!value.isObject())
+        return QStringLiteral("\"%1\" must be an object of the touch board's figures, not %2")
+            .arg(name, shown(value));
+    const QJsonObject object = value.toObject();
+    for (const QString& member : object.keys())
+        if (std::none_of(std::begin(BoardFields), std::end(BoardFields),
+                         [&member](const BoardField& field) { return member == key(field.name); }))
+            return QStringLiteral("\"%1\" is no member of \"%2\"").arg(member.left(40), name);
+    for (const BoardField& field : BoardFields) {
+        const QJsonValue item = object.value(key(field.name));
+        const QString itemName = name + QLatin1Char('.') + key(field.name);
+        if (item.isUndefined())
+            return QStringLiteral("\"%1\" is missing").arg(itemName);
+        if (const auto* count = std::get_if<int TouchBoardRecord::*>(&field.member)) {
+            const auto number = integerIn(item, field.minimum, field.maximum);
+            if (!number)
+                return QStringLiteral("\"%1\" must be %2, not %3")
+                    .arg(itemName, wholeNumberFrom(field.minimum, field.maximum), shown(item));
+            record.*(*count) = int(*number);
+        } else {
+            const double ms = item.toDouble(-1);
+            if (!item.isDouble() || !(ms >= double(field.minimum) && ms <= double(field.maximum)))
+                return QStringLiteral("\"%1\" must be a number of ms from %2 to %3, not %4")
+                    .arg(itemName)
+                    .arg(field.minimum)
+                    .arg(field.maximum)
+                    .arg(shown(item));
+            record.lightLagMs.*std::get<double TimingFigures::*>(field.member) = ms;
+        }
+    }
+    const TimingFigures& lag = record.lightLagMs;
+    if (!(lag.median <= lag.p99 && lag.p99 <= lag.max))
+        return QStringLiteral("\"%1\" has a frame lag whose median, 99th percentile and maximum are out of "
+                              "order (%2, %3, %4 ms)")
+            .arg(name)
+            .arg(lag.median)
+            .arg(lag.p99)
+            .arg(lag.max);
+    return {};
+}
+
+QJsonObject writtenBoard(const TouchBoardRecord& record) {
+    QJsonObject object;
+    for (const BoardField& field : BoardFields) {
+        if (const auto* count = std::get_if<int TouchBoardRecord::*>(&field.member))
+            object[key(field.name)] = record.*(*count);
+        else
+            object[key(field.name)] = record.lightLagMs.*std::get<double TimingFigures::*>(field.member);
+    }
+    return object;
 }
 
 // Reads one field into the test; the reason it cannot, naming the field, otherwise.
@@ -152,16 +229,27 @@ QString readField(const Field& field, const QJsonValue& value, CompletedTest& te
         }
         expected = QStringLiteral("true or false");
         break;
+    case Kind::Board: {
+        TouchBoardRecord record;
+        if (QString why = readBoard(value, record); !why.isEmpty())
+            return why;
+        test.*std::get<std::optional<TouchBoardRecord> CompletedTest::*>(field.member) = record;
+        return {};
+    }
     }
     return QStringLiteral("\"%1\" must be %2, not %3").arg(name, expected, shown(value));
 }
 
+// Undefined for an optional field the test has nothing for.
 QJsonValue writtenField(const Field& field, const CompletedTest& test) {
     return std::visit(
         [&test](auto member) -> QJsonValue {
             using Value = std::remove_cvref_t<decltype(test.*member)>;
             if constexpr (std::is_same_v<Value, int> || std::is_same_v<Value, qint64>)
                 return QJsonValue(qint64(test.*member));
+            else if constexpr (std::is_same_v<Value, std::optional<TouchBoardRecord>>)
+                return test.*member ? QJsonValue(writtenBoard(*(test.*member)))
+                                    : QJsonValue(QJsonValue::Undefined);
             else
                 return QJsonValue(test.*member);
         },
@@ -240,7 +328,8 @@ QString unsavedTestsFolder(const RootFolder& root) {
 QByteArray unsavedTestToJson(const CompletedTest& test) {
     QJsonObject object;
     for (const Field& field : Fields)
-        object[key(field.name)] = writtenField(field, test);
+        if (const QJsonValue value = writtenField(field, test); !value.isUndefined())
+            object[key(field.name)] = value;
     object[key(SummaryField)] = QJsonArray{test.summary.minimum,
                                            test.summary.average,
                                            test.summary.maximum,

@@ -25,6 +25,7 @@ const QStringList ReferenceTables = {QStringLiteral("objectives"), QStringLitera
 const QString StationTable = QStringLiteral("test_stations");
 const QString MigratedTestsTable = QStringLiteral("migrated_tests");
 const QString KeptTestsTable = QStringLiteral("kept_tests");
+const QString TouchBoardTestsTable = QStringLiteral("touch_board_tests");
 
 struct CopyRule {
     QString table;
@@ -71,6 +72,7 @@ private:
     bool readNeeds();
     bool recordMigratedTests();
     bool copyKeptIdentities();
+    bool copyTouchBoardRecords();
     // Whether an id of the file is needed by a test to copy (always, without --only-new).
     bool needed(const QSet<qint64>& ids, const QVariant& id) const {
         return !m_request.onlyNew || ids.contains(id.toLongLong());
@@ -143,16 +145,17 @@ bool Migration::checkServerInstallation() {
     query.prepare(
         QStringLiteral("select (select count(*) from protocols where protocol_UNID between 1 and ?), "
                        "(select count(*) from clients where client_UNID = ?), "
-                       "to_regclass('test_stations') is not null and to_regclass('kept_tests') is not null"));
+                       "to_regclass('test_stations') is not null and to_regclass('kept_tests') is not null "
+                       "and to_regclass('touch_board_tests') is not null"));
     query.addBindValue(LastBuiltInProtocolId);
     query.addBindValue(AdministratorClientId);
     if (!query.exec() || !query.next())
         return fail(QStringLiteral("Cannot read the server's installation: %1").arg(databaseText(query)));
     if (query.value(0).toLongLong() != LastBuiltInProtocolId || query.value(1).toLongLong() != 1 ||
         !query.value(2).toBool())
-        return fail(
-            QStringLiteral("The server lacks built-in protocols, the Administrator, the station "
-                           "table or the table of kept tests; run kezctl install-db --server first."));
+        return fail(QStringLiteral("The server lacks built-in protocols, the Administrator, the station "
+                                   "table, the table of kept tests or that of touch board tests; run kezctl "
+                                   "install-db --server first."));
     return true;
 }
 
@@ -450,6 +453,41 @@ bool Migration::copyKeptIdentities() {
     return true;
 }
 
+// What the touch board recorded for a test goes with the test.
+bool Migration::copyTouchBoardRecords() {
+    TableCount& count = m_out.counts.table(TouchBoardTestsTable);
+    if (!m_file.hasTable(TouchBoardTestsTable))
+        return true;
+    QSqlQuery read(m_file.db());
+    read.setForwardOnly(true);
+    if (!read.exec(
+            QStringLiteral("select test_UNID, touch_DELAY_MS, touch_STRAY_TOUCHES, touch_FRAMES, "
+                           "touch_LAG_MEDIAN_MS, touch_LAG_P99_MS, touch_LAG_MAX_MS from touch_board_tests")))
+        return fail(QStringLiteral("Cannot read the file's touch board tests: %1").arg(databaseText(read)));
+    ServerRowWriter writer(m_server, TouchBoardTestsTable, 7);
+    QString error;
+    while (read.next()) {
+        ++count.inFile;
+        const auto test = m_out.ids.tests.constFind(read.value(0).toLongLong());
+        if (test == m_out.ids.tests.cend()) {
+            ++count.leftOut;
+            continue;
+        }
+        QVariantList row{test.value()};
+        for (int column = 1; column < 7; ++column)
+            row << read.value(column);
+        if (!writer.add(row,
+                        QStringLiteral("the touch board record of test %1 of the file")
+                            .arg(read.value(0).toLongLong()),
+                        &error))
+            return fail(error);
+    }
+    if (!writer.flush(&error))
+        return fail(error);
+    count.copied = writer.written();
+    return true;
+}
+
 bool Migration::run() {
     QString error;
     if (!ensureMigratedFilesTable(m_server, &error))
@@ -483,7 +521,7 @@ bool Migration::run() {
         count.inFile = *inFile;
         count.serverBefore = *before;
     }
-    for (const QString& table : {StationTable, MigratedTestsTable, KeptTestsTable}) {
+    for (const QString& table : {StationTable, MigratedTestsTable, KeptTestsTable, TouchBoardTestsTable}) {
         const auto before = serverCount(table);
         if (!before)
             return false;
@@ -557,7 +595,7 @@ bool Migration::run() {
                               mapReference(row, column(t, QStringLiteral("test_SPARE_INT")),
                                            m_out.ids.clients, QStringLiteral("administrator"), label, why);
                    }}) &&
-        recordStations() && recordMigratedTests() && copyKeptIdentities() &&
+        recordStations() && recordMigratedTests() && copyKeptIdentities() && copyTouchBoardRecords() &&
         copyTable({QStringLiteral("results"),
                    QStringLiteral("result_UNID"),
                    nullptr,

@@ -187,4 +187,15 @@ int BenchPanelType(bool panelConnected, bool panelIs32, bool benchIs32, bool lan
     return landscape32 ? PanelType32Landscape : PanelType32Portrait;
 }
 
+PanelLayout layoutOfPanel(int lightCount, bool landscape32, bool rotate180) {
+    PanelLayout layout;
+    if (lightCount == 32) {
+        if (landscape32)
+            layout.buildLayout32Landscape(rotate180);
+        else
+            layout.buildLayout32Portrait(rotate180);
+    }
+    return layout;
+}
+
 } // namespace kez

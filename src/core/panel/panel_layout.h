@@ -104,6 +104,10 @@ private:
     std::array<std::array<LightPlace, MaxLightsPerSection>, MaxSections> shapes_{};
 };
 
+// The layout of a panel with `lightCount` lights (80 or 32) as the bench draws it; the
+// orientation settings apply to the 32-light panel only.
+PanelLayout layoutOfPanel(int lightCount, bool landscape32, bool rotate180);
+
 // The panel type to store with a test or protocol: the connected panel's type when a panel
 // is connected, else the bench's; 0 for 80 lights, else 2 with Landscape32 set and 1 without.
 int BenchPanelType(bool panelConnected, bool panelIs32, bool benchIs32, bool landscape32);

@@ -18,6 +18,10 @@ QVariant TrainerIni::value(const QString& key, const QVariant& fallback) const {
 }
 
 bool TrainerIni::setValue(const QString& key, const QVariant& value, QString* error) {
+    return setValues({{key, value}}, error);
+}
+
+bool TrainerIni::setValues(const QList<QPair<QString, QVariant>>& values, QString* error) {
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) {
         if (error)
             *error = QCoreApplication::translate("kez::TrainerIni", "The folder of %1 cannot be created.")
@@ -25,7 +29,8 @@ bool TrainerIni::setValue(const QString& key, const QVariant& value, QString* er
         return false;
     }
     QSettings file(m_path, QSettings::IniFormat);
-    file.setValue(key, value);
+    for (const auto& [key, value] : values)
+        file.setValue(key, value);
     // QSettings writes a new file and renames it over the old one, so a failed write keeps the
     // earlier file.
     file.sync();

@@ -5,6 +5,8 @@
 
 #include "root_folder.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 
@@ -24,6 +26,8 @@ public:
     // Writes the whole file again with the key changed. False, with the cause in `error`, when
     // the file could not be written; the earlier file stays.
     bool setValue(const QString& key, const QVariant& value, QString* error = nullptr);
+    // The same for several keys in one write: all of them or none.
+    bool setValues(const QList<QPair<QString, QVariant>>& values, QString* error = nullptr);
 
 private:
     QString m_path;

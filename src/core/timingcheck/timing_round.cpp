@@ -11,7 +11,6 @@
 #include "sim/virtual_hid_backend.h"
 #include "sim/virtual_panel.h"
 #include "timing/mm_timer.h"
-#include "timing/sample_rank.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -160,18 +159,6 @@ ProtocolRecord fixedIntervalProtocol(int steps, int intervalMs) {
 }
 
 } // namespace
-
-TimingFigures figuresOf(std::vector<double> values) {
-    TimingFigures figures;
-    if (values.empty())
-        return figures;
-    std::sort(values.begin(), values.end());
-    const auto at = [&](double q) { return values[nearestRankIndex(values.size(), q)]; };
-    figures.median = at(0.5);
-    figures.p99 = at(0.99);
-    figures.max = values.back();
-    return figures;
-}
 
 CpuLoad::CpuLoad(bool on) {
     if (!on)

@@ -7,6 +7,7 @@
 
 #include "timing/mm_timer.h"
 #include "timing/realtime_priority.h"
+#include "timing/timing_figures.h"
 
 #include <atomic>
 #include <optional>
@@ -28,15 +29,6 @@ struct TimingRoundOptions {
     // it sleeps all the way (for comparison).
     bool awakeWait = true;
 };
-
-struct TimingFigures {
-    double median = 0;
-    double p99 = 0;
-    double max = 0;
-};
-
-// Median, 99th percentile and maximum; zeros for no values.
-TimingFigures figuresOf(std::vector<double> values);
 
 struct TimingRound {
     bool finished = false;        // the test ran to its end within its time

@@ -30,6 +30,7 @@
 #include "timing/mm_timer.h"
 #include "timing/realtime_kit.h"
 #include "timing/realtime_priority.h"
+#include "touch/touch_board_session.h"
 
 #include <QDateTime>
 #include <QTextStream>
@@ -101,6 +102,7 @@ std::unique_ptr<BenchStation> BenchStation::create(SettingsRecord& settings, con
         s.m_cues = std::make_unique<SilentCuePlayer>();
     s.m_data = std::make_unique<SqlBenchData>(s.m_connectionName);
     s.m_model = std::make_unique<BenchModel>();
+    s.m_touchBoard = std::make_unique<TouchBoardSession>();
     s.m_engine =
         std::make_unique<RunEngine>(EngineDependencies{*s.m_ops, *s.m_layout, *s.m_cues, s.m_parts->clock,
                                                        s.m_parts->timers, *s.m_data, *s.m_model},
@@ -234,6 +236,13 @@ std::vector<VirtualPanel*> BenchStation::virtualPanels() const {
         for (const auto& panel : m_parts->rig->panels)
             panels.push_back(panel.get());
     return panels;
+}
+
+VirtualPanel* BenchStation::ownVirtualPanel() const {
+    for (VirtualPanel* panel : virtualPanels())
+        if (3 - panel->config().unitByte == m_benchNumber)
+            return panel;
+    return nullptr;
 }
 
 VirtualPanel* BenchStation::addSecondVirtualPanel() {

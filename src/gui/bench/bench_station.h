@@ -33,6 +33,7 @@ class SqlBenchData;
 class UnsavedTestKeeper;
 class TFormProtocol_Design;
 class TimerFactory;
+class TouchBoardSession;
 class TFormSelectPreset;
 class TFormSelectProtocol;
 class TFormUserBench;
@@ -123,6 +124,11 @@ public:
     VirtualPanel* plugInVirtualPanel();
     // The virtual panels as --virtual-panel describes them ("80,80"); empty on hardware.
     QString virtualPanelDescription() const;
+    // The virtual panel with this bench's panel ID (1, or 2 on a second bench), which the touch
+    // board shows; null on hardware.
+    VirtualPanel* ownVirtualPanel() const;
+    // What the touch board tells the engine while it stands in for the panel.
+    TouchBoardSession& touchBoard() { return *m_touchBoard; }
 
 private:
     struct Parts;
@@ -146,6 +152,7 @@ private:
     std::unique_ptr<CuePlayer> m_cues;
     std::unique_ptr<SqlBenchData> m_data;
     std::unique_ptr<BenchModel> m_model;
+    std::unique_ptr<TouchBoardSession> m_touchBoard; // outlives the engine, which may point at it
     std::unique_ptr<RunEngine> m_engine;
     std::unique_ptr<UnsavedTestKeeper> m_keeper;
     std::unique_ptr<SaveCoordinator> m_saves;

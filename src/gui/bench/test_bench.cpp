@@ -106,6 +106,7 @@ TFormTestBench::TFormTestBench(TestBenchDependencies deps, QWidget* parent)
     connectHandlers();
     connectStation();
     buildVirtualPanelWindow();
+    buildTouchBoard();
     buildPairing();
 
     // The window keeps the size of its client area plus the menu bar.

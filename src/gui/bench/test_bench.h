@@ -56,6 +56,7 @@ class ReportPrinter;
 class TFormTimingCheck;
 class TFormResultsBench;
 class UpDown;
+class TouchBoardWindow;
 class VirtualPanelWindow;
 
 // How the first bench starts a second bench process: the program and the arguments that go
@@ -162,6 +163,9 @@ public:
     // Adds the second virtual panel (ID 2) at run time; shown only on the first bench on one
     // virtual panel, until it has been used.
     QAction* mnAddVirtualPanel = nullptr;
+    // Options > Touch Board: this bench's virtual panel full-screen on a touch screen (checked
+    // while it is shown); disabled on a light panel until a virtual panel is plugged in.
+    QAction* mnTouchBoard = nullptr;
     // Plugs in a virtual panel (of the settings' panel type) on a first bench started on the USB
     // panel link; hidden once used, and on virtual panels. Enabled only while no light panel is
     // connected and no test runs.
@@ -298,6 +302,7 @@ public:
     QLabel* LabelCountIn = nullptr;
     // The simulated panels' window (null on USB hardware).
     VirtualPanelWindow* FormVirtualPanel = nullptr;
+    TouchBoardWindow* FormTouchBoard = nullptr; // made when the board is first shown
 
     // Sequence, progress and summary. GridTestData's header row is the table's header; data
     // row r of the sequence (1..N) is table row r - 1.
@@ -375,6 +380,13 @@ public slots:
     void MenuTimingCheckClick();
     void mnVirtualPanelClick();
     void mnAddVirtualPanelClick();
+    void mnTouchBoardClick();
+    // Shows the touch board on the screen the settings name, or on `screen` (a number from 1 or
+    // a name, as `kez --touch-board=SCREEN` gives it, kept for the rest of the run). False, the
+    // operator told why, when it cannot be shown (no virtual panel, no such screen, lights that
+    // do not fit).
+    bool showTouchBoard(const QString& screen = {});
+    void leaveTouchBoard();
     void mnUseVirtualPanelClick();
     // Shows the bench and the Virtual Panel window side by side on the bench's screen.
     void showWithVirtualPanels();
@@ -478,6 +490,13 @@ private:
     // The Virtual Panel window and the count-in (test_bench_virtual_panel.cpp).
     void buildVirtualPanelWindow();
     void followLayoutOnVirtualPanels();
+    void buildTouchBoard();
+    // Options > Touch Board is offered while the bench has a virtual panel of its own (from the
+    // start, or since Options > Use a Virtual Panel plugged one in).
+    void followTouchBoardAvailability();
+    // The board laid out again for changed settings (while it is shown); left when it no longer fits.
+    void followSettingsOnTouchBoard();
+    void showTouchBoardRecord(const CompletedTest& test);
     void showCountIn(const BenchState& state);
     // Panel detection (test_bench_panel.cpp).
     void applyDetectionPass(const DetectionPass& pass);
@@ -508,6 +527,7 @@ private:
     TFormProgressReport* m_progressReport = nullptr;
     std::shared_ptr<ReportPrinter> m_reportPrinter;
     bool m_panelsPlacedAgain = false;     // once the window frames are known
+    QString m_touchBoardScreen;           // the screen `kez --touch-board=SCREEN` named
     QTimer* m_statusMessageEnd = nullptr; // when a passing status message goes
     bool m_tiledForSecondBench = false;   // first bench: placed with a second bench beside it
     QTimer* m_secondBenchStart = nullptr; // first bench: how long a started second bench may take

@@ -5,6 +5,7 @@
 #include "bench/test_bench.h"
 #include "engine/run_engine.h"
 #include "settings/form_settings.h"
+#include "sim/virtual_panel.h"
 
 #include <QAction>
 
@@ -16,6 +17,8 @@ void TFormTestBench::mnSettingsClick() {
     if (!FormSettings)
         FormSettings =
             new TFormSettings(m_deps.settings, m_deps.workingFolder, m_deps.root, m_deps.messages, this);
+    const VirtualPanel* board = m_deps.station.ownVirtualPanel();
+    FormSettings->setTouchBoardLights(board ? board->lightCount() : 0);
     FormSettings->prepareToOpen();
     const bool applied = FormSettings->exec() == QDialog::Accepted;
     // The exports take the separator from the record, which Exit leaves as it was.
@@ -46,6 +49,7 @@ void TFormTestBench::applySettingsBetweenTests() {
     const SettingsRecord& settings = m_deps.settings;
     RunEngine& engine = m_deps.station.engine();
     selectInitialLayout();
+    followSettingsOnTouchBoard();
     // The strike poll at the new scan resolution, the colour profile at the next colours.
     engine.applySettings(EngineSettings::from(settings));
     m_appliedPollMs = settings.ScanResolution;

@@ -7,6 +7,7 @@
 #include "timing/form_timing_check.h"
 #include "timing/realtime_priority.h"
 #include "timingcheck/timing_check.h"
+#include "touch/stored_touch_board_tests.h"
 
 #include <QAction>
 #include <QLabel>
@@ -18,6 +19,8 @@
 namespace kez {
 
 namespace {
+
+constexpr int TouchBoardTestsShown = 10;
 
 // Long enough to be read after the window that did the writing has closed.
 constexpr int ConfirmationMs = 30000;
@@ -101,6 +104,9 @@ bool TFormTestBench::event(QEvent* event) {
 }
 
 void TFormTestBench::MenuTimingCheckClick() {
+    // The touch board's tests beside the check; a database that cannot be read shows none.
+    FormTimingCheck->showTouchBoardTests(
+        readStoredTouchBoardTests(database(), TouchBoardTestsShown, nullptr));
     FormTimingCheck->open();
     FormTimingCheck->startCheck(static_cast<int>(settings().ScanResolution));
 }

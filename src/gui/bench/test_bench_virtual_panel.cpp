@@ -131,6 +131,7 @@ void TFormTestBench::mnUseVirtualPanelClick() {
     useVirtualPanelsForSecondBench();
     attachVirtualPanelWindow();
     followLayoutOnVirtualPanels();
+    followTouchBoardAvailability();
     // The panel is found at once, not at the next detection pass a second later.
     if (TimerUSBDetect->isActive())
         TimerUSBDetectTimer();

@@ -9,13 +9,7 @@ constexpr qreal Room = 6; // around the lights, so the outline of a held light i
 } // namespace
 
 VirtualPanelFace::VirtualPanelFace(int lightCount, bool landscape32, bool rotate180) {
-    PanelLayout layout;
-    if (lightCount == 32) {
-        if (landscape32)
-            layout.buildLayout32Landscape(rotate180);
-        else
-            layout.buildLayout32Portrait(rotate180);
-    }
+    const PanelLayout layout = layoutOfPanel(lightCount, landscape32, rotate180);
     kind_ = layout.kind();
     gridWidth_ = layout.gridWidth();
     gridHeight_ = layout.gridHeight();

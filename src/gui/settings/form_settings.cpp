@@ -85,11 +85,13 @@ TFormSettings::TFormSettings(SettingsRecord& record, QString workingFolder, Root
 
     PageControl1 = named(new QTabWidget(this), "PageControl1");
     PageControl1->setGeometry(8, 8, ClientWidth - 16, PagesHeight);
-    PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { width: 100px; }"));
+    // Five tabs across the dialog's width: each as wide as its caption.
+    PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 40px; padding: 4px 8px; }"));
     buildDataExportTab();
     buildPanelTab();
     buildPrinterTab();
     buildSoundTab();
+    buildTouchBoardTab();
     buildLanguageGroup();
     buildTuningGroup();
 
@@ -115,6 +117,7 @@ TFormSettings::TFormSettings(SettingsRecord& record, QString workingFolder, Root
     showTuningGroup(false);
     LoadSettingsControls();
     showLanguageChoice(m_startLanguage);
+    showTouchBoardSettings(loadTouchBoardSettings(m_root));
 }
 
 void TFormSettings::prepareToOpen() {
@@ -122,6 +125,7 @@ void TFormSettings::prepareToOpen() {
     PageControl1->setTabVisible(PageControl1->indexOf(Printer), true);
     LoadSettingsControls();
     showLanguageChoice(storedLanguageChoice(m_root));
+    showTouchBoardSettings(loadTouchBoardSettings(m_root));
     PageControl1->setCurrentIndex(0);
     DefaultsPending = false;
     showTuningGroup(QFileInfo(QDir(m_workingFolder).filePath(TuningFileName)).isFile());
@@ -301,6 +305,13 @@ bool TFormSettings::StoreSettingsControls() {
 }
 
 void TFormSettings::ButtonApplyClick() {
+    // Lights that do not fit the board's screen are refused before anything is stored.
+    if (const QString refusal = touchBoardRefusal(); !refusal.isEmpty()) {
+        PageControl1->setCurrentWidget(TabSheetTouchBoard);
+        m_messages.inform(this, windowTitle(),
+                          refusal + QLatin1Char('\n') + tr("The settings were not changed."));
+        return;
+    }
     if (!StoreSettingsControls())
         return;
     // The defaults reach the fields the dialog does not show too: unmuted, the interval start
@@ -308,7 +319,20 @@ void TFormSettings::ButtonApplyClick() {
     if (DefaultsPending)
         m_record.setDefaults();
     storeLanguageChoiceIfChanged();
+    storeTouchBoardSettingsIfChanged();
     accept();
+}
+
+void TFormSettings::storeTouchBoardSettingsIfChanged() {
+    const TouchBoardSettings chosen = chosenTouchBoardSettings();
+    if (chosen == loadTouchBoardSettings(m_root))
+        return;
+    QString why;
+    if (!storeTouchBoardSettings(m_root, chosen, &why))
+        m_messages.error(this, windowTitle(),
+                         tr("The touch board settings could not be stored: %1\nThe board keeps its earlier "
+                            "settings.")
+                             .arg(why));
 }
 
 void TFormSettings::ButtonCancelClick() {
@@ -318,6 +342,7 @@ void TFormSettings::ButtonCancelClick() {
 
 void TFormSettings::ButtonSetDefaultsClick() {
     showRecord(SettingsRecord{});
+    showTouchBoardSettings(TouchBoardSettings{});
     DefaultsPending = true;
 }
 

@@ -9,6 +9,7 @@
 #include "settings/interface_language.h"
 #include "settings/root_folder.h"
 #include "settings/settings_record.h"
+#include "touch/touch_board_settings.h"
 
 #include <QDialog>
 #include <QSpinBox>
@@ -22,6 +23,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QScreen;
 
 namespace kez {
 
@@ -78,6 +80,14 @@ public:
     // when the record's random-range start values run downwards (StartRandomMin above
     // StartRandomMax) and the defaults were not asked for.
     bool StoreSettingsControls();
+
+    // The touch board's panel (80 or 32 lights; 0: the bench has no virtual panel to show), whose
+    // grid the touch board settings must fit; set by the bench.
+    void setTouchBoardLights(int lightCount) { m_touchBoardLights = lightCount; }
+    // The touch board settings the tab shows, and whether they fit the chosen screen: empty when
+    // they do (or were not changed), else the message why not.
+    TouchBoardSettings chosenTouchBoardSettings() const;
+    QString touchBoardRefusal() const;
 
     // The operator asked for the defaults in this visit; Apply then resets the whole record.
     bool DefaultsPending = false;
@@ -137,6 +147,17 @@ public:
     QCheckBox* CheckBoxSoundFrequency = nullptr;
     QCheckBox* CheckBoxSoundSwap = nullptr;
 
+    // The touch board tab (settings kept in kez-trainer.ini).
+    QWidget* TabSheetTouchBoard = nullptr;
+    QComboBox* ComboBoxTouchScreen = nullptr;
+    QLabel* LabelTouchScreenReported = nullptr;
+    QSpinBox* SpinTouchScreenWidth = nullptr;
+    QSpinBox* SpinTouchScreenHeight = nullptr;
+    QSpinBox* SpinTouchDiameter = nullptr;
+    QSpinBox* SpinTouchSpacing = nullptr;
+    QLabel* LabelTouchFit = nullptr;
+    QSpinBox* SpinTouchDelay = nullptr;
+
     QGroupBox* GroupBoxLanguage = nullptr;
     QComboBox* ComboBoxLanguage = nullptr;
     // Shown while the chosen language differs from the one the trainer started with.
@@ -168,6 +189,13 @@ private:
     void buildPanelTab();
     void buildPrinterTab();
     void buildSoundTab();
+    void buildTouchBoardTab();
+    void showTouchBoardSettings(const TouchBoardSettings& settings);
+    // The screen the combo names (the automatic choice's screen for the first item).
+    QScreen* chosenTouchScreen() const;
+    void updateTouchBoardFit();
+    // Stores the tab's settings when they differ from the file's; a failure is shown with its cause.
+    void storeTouchBoardSettingsIfChanged();
     void buildLanguageGroup();
     void buildTuningGroup();
     void FormShow();
@@ -187,6 +215,7 @@ private:
     MessagePresenter& m_messages;
     // The choice stored when the dialog was made: the language the running trainer follows.
     LanguageChoice m_startLanguage = LanguageChoice::System;
+    int m_touchBoardLights = 0;
     // ClientWidth, or wider where a translation's texts need it.
     int m_clientWidth = ClientWidth;
 };

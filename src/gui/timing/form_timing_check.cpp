@@ -1,5 +1,7 @@
 #include "timing/form_timing_check.h"
 
+#include "data/unix_time.h"
+
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -86,6 +88,25 @@ TFormTimingCheck::TFormTimingCheck(TimerFactory& timers, QWidget* parent)
     bold.setBold(true);
     LabelVerdict->setFont(bold);
 
+    LabelTouchBoard =
+        new QLabel(tr("Touch board: the lag from each step's start to the end of the frame that showed its "
+                      "light, per test "
+                      "(ms; the display's own delay comes on top, see the display and touch delay)."),
+                   this);
+    LabelTouchBoard->setObjectName(QStringLiteral("LabelTouchBoard"));
+    LabelTouchBoard->setWordWrap(true);
+    GridTouchBoard = new QTableWidget(0, 7, this);
+    GridTouchBoard->setObjectName(QStringLiteral("GridTouchBoard"));
+    GridTouchBoard->setHorizontalHeaderLabels({tr("Test"), tr("Stored"), tr("Frames"), tr("Lag median"),
+                                               tr("Lag p99"), tr("Lag max"), tr("Stray touches")});
+    GridTouchBoard->verticalHeader()->hide();
+    GridTouchBoard->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridTouchBoard->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    GridTouchBoard->setSelectionMode(QAbstractItemView::NoSelection);
+    GridTouchBoard->setFocusPolicy(Qt::NoFocus);
+    LabelTouchBoard->hide();
+    GridTouchBoard->hide();
+
     ButtonRunCheck = new QPushButton(tr("Run again"), this);
     ButtonRunCheck->setObjectName(QStringLiteral("ButtonRunCheck"));
     ButtonClose = new QPushButton(tr("Close"), this);
@@ -104,7 +125,31 @@ TFormTimingCheck::TFormTimingCheck(TimerFactory& timers, QWidget* parent)
     layout->addWidget(GridTiming);
     layout->addWidget(LabelPriority);
     layout->addWidget(LabelVerdict);
+    layout->addWidget(LabelTouchBoard);
+    layout->addWidget(GridTouchBoard);
     layout->addLayout(buttons);
+}
+
+void TFormTimingCheck::showTouchBoardTests(const std::vector<StoredTouchBoardTest>& tests) {
+    GridTouchBoard->setRowCount(static_cast<int>(tests.size()));
+    auto ms = [](double value) { return cell(QString::number(value, 'f', 1)); };
+    for (int row = 0; row < static_cast<int>(tests.size()); ++row) {
+        const StoredTouchBoardTest& test = tests[row];
+        GridTouchBoard->setItem(row, 0, cell(QString::number(test.testId)));
+        GridTouchBoard->setItem(
+            row, 1, cell(FromUnixSeconds(test.createdSeconds).toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+        GridTouchBoard->setItem(row, 2, cell(QString::number(test.record.framesMeasured)));
+        GridTouchBoard->setItem(row, 3, ms(test.record.lightLagMs.median));
+        GridTouchBoard->setItem(row, 4, ms(test.record.lightLagMs.p99));
+        GridTouchBoard->setItem(row, 5, ms(test.record.lightLagMs.max));
+        GridTouchBoard->setItem(row, 6, cell(QString::number(test.record.strayTouches)));
+    }
+    GridTouchBoard->resizeRowsToContents();
+    GridTouchBoard->setFixedHeight(GridTouchBoard->horizontalHeader()->sizeHint().height() +
+                                   GridTouchBoard->verticalHeader()->length() +
+                                   2 * GridTouchBoard->frameWidth());
+    LabelTouchBoard->setVisible(!tests.empty());
+    GridTouchBoard->setVisible(!tests.empty());
 }
 
 void TFormTimingCheck::fitGridWidth() {

@@ -4,6 +4,7 @@
 // pacing and strike error, the priority the timers ran at, and the verdict.
 
 #include "timingcheck/timing_check.h"
+#include "touch/stored_touch_board_tests.h"
 
 #include <QDialog>
 #include <optional>
@@ -29,6 +30,8 @@ public:
     // Starts a check with the strike poll at `scanMs`; ignored while one runs.
     void startCheck(int scanMs);
     bool checking() const { return m_worker != nullptr; }
+    // The touch board's tests, newest first (the bench reads them when the check opens).
+    void showTouchBoardTests(const std::vector<StoredTouchBoardTest>& tests);
     const std::optional<TimingCheckReport>& lastReport() const { return m_report; }
 
     // The length of a check in seconds (half quiet, half busy).
@@ -39,6 +42,10 @@ public:
     QTableWidget* GridTiming = nullptr;
     QLabel* LabelPriority = nullptr;
     QLabel* LabelVerdict = nullptr;
+    // The tests run on the touch board: the lag from each step's start to the frame that showed
+    // its light (shown only when there are any).
+    QLabel* LabelTouchBoard = nullptr;
+    QTableWidget* GridTouchBoard = nullptr;
     QPushButton* ButtonRunCheck = nullptr;
     QPushButton* ButtonClose = nullptr;
 

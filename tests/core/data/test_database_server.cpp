@@ -3,13 +3,13 @@
 // dialect's ids on the server, and kezctl check-server / install-db --server as operators run them.
 
 #include "backend_databases.h"
-#include "test_main.h"
 #include "data/database.h"
 #include "data/database_server.h"
 #include "data/database_server_installer.h"
 #include "data/server_schema_check.h"
 #include "data/sql_dialect.h"
 #include "kezctl_process.h"
+#include "test_main.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -224,11 +224,12 @@ private slots:
         QVERIFY(change.exec(QStringLiteral("drop table migrated_files")));
         QVERIFY(change.exec(QStringLiteral("drop table migrated_tests")));
         QVERIFY(change.exec(QStringLiteral("drop table kept_tests")));
+        QVERIFY(change.exec(QStringLiteral("drop table touch_board_tests")));
         // check-server's reading: the tables of our own are part of the expected schema.
         const auto data = loadEmbeddedInstallationData(nullptr);
         QVERIFY(data);
         const ServerSchemaCheck check = checkServerSchema(db, *data);
-        for (const char* table : {"test_stations", "kept_tests", "migrated_tests"})
+        for (const char* table : {"test_stations", "kept_tests", "migrated_tests", "touch_board_tests"})
             QVERIFY2(
                 check.problems.contains(QStringLiteral("the table %1 is missing").arg(QLatin1String(table))),
                 qPrintable(check.problems.join(QStringLiteral("; "))));
@@ -240,7 +241,8 @@ private slots:
         QVERIFY(!report.wasEmpty());
         QCOMPARE(report.tablesAdded,
                  (QStringList{QStringLiteral("test_stations"), QStringLiteral("migrated_files"),
-                              QStringLiteral("migrated_tests"), QStringLiteral("kept_tests")}));
+                              QStringLiteral("migrated_tests"), QStringLiteral("kept_tests"),
+                              QStringLiteral("touch_board_tests")}));
         QCOMPARE(report.builtInProtocolsFound, 103);
         QCOMPARE(report.builtInProtocolsAdded, 1);
         QCOMPARE(report.referenceRowsAdded, 1);

@@ -125,6 +125,11 @@ private slots:
                                             "result_TIME2:INTEGER");
         QTest::newRow("batch") << "batch" << columns("batch_UNID:INTEGER");
         QTest::newRow("kept_tests") << "kept_tests" << columns("kept_ID:TEXT test_UNID:INTEGER");
+        QTest::newRow("touch_board_tests")
+            << "touch_board_tests"
+            << columns("test_UNID:INTEGER touch_DELAY_MS:INTEGER touch_STRAY_TOUCHES:INTEGER "
+                       "touch_FRAMES:INTEGER "
+                       "touch_LAG_MEDIAN_MS:REAL touch_LAG_P99_MS:REAL touch_LAG_MAX_MS:REAL");
     }
 
     void tablesHaveTheirColumnsInStorageOrder() {
@@ -354,15 +359,15 @@ private slots:
 
     // A failure half-way leaves no database and no temporary file behind, and a failed
     // replacement leaves the old database as it was.
-    // A station file installed before kept tests carried an identity gets their table when the
-    // program opens it; a file that is no trainer database gets nothing.
-    void anOlderFileGetsTheKeptTestsTableWhenOpened() {
+    // A station file installed before kept tests carried an identity, or before the touch board,
+    // gets their tables when the program opens it; a file that is no trainer database gets nothing.
+    void anOlderFileGetsTheTablesBesideTestsWhenOpened() {
         QTemporaryDir root;
         const QString file = RootFolder(root.path()).databaseFile();
         QVERIFY(QDir().mkpath(QFileInfo(file).path()));
         QVERIFY(QFile::copy(m_installed.databaseFile(), file));
-        const QString keptTable =
-            QStringLiteral("select count(*) from sqlite_master where name = 'kept_tests'");
+        const QString besideTables = QStringLiteral(
+            "select count(*) from sqlite_master where name in ('kept_tests', 'touch_board_tests')");
         auto count = [](QSqlDatabase db, const QString& sql) {
             QSqlQuery query(db);
             return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
@@ -371,10 +376,11 @@ private slots:
             QSqlDatabase older = openDatabase(QStringLiteral("older"), file);
             QVERIFY(older.isOpen());
             QVERIFY(QSqlQuery(older).exec(QStringLiteral("drop table kept_tests")));
-            QCOMPARE(count(older, keptTable), 0);
+            QVERIFY(QSqlQuery(older).exec(QStringLiteral("drop table touch_board_tests")));
+            QCOMPARE(count(older, besideTables), 0);
         }
         closeDatabase(QStringLiteral("older"));
-        QCOMPARE(count(openDatabase(QStringLiteral("older"), file), keptTable), 1);
+        QCOMPARE(count(openDatabase(QStringLiteral("older"), file), besideTables), 2);
         closeDatabase(QStringLiteral("older"));
 
         const QString other = root.filePath(QStringLiteral("other.db"));
@@ -386,7 +392,7 @@ private slots:
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("other"));
-        QCOMPARE(count(openDatabase(QStringLiteral("other"), other), keptTable), 0);
+        QCOMPARE(count(openDatabase(QStringLiteral("other"), other), besideTables), 0);
         closeDatabase(QStringLiteral("other"));
     }
 

@@ -77,6 +77,14 @@ inline ProtocolRecord protocolOf(int mode, const QStringList& cells, int interva
 
 inline constexpr std::int64_t CountInMs = 3000;
 
+// One column of the bench's grid, row by row (0: step number, 1: light, 2 and 3: the times).
+inline QStringList column(const BenchState& state, int index) {
+    QStringList cells;
+    for (const GridRow& row : state.rows)
+        cells << row[index];
+    return cells;
+}
+
 class EngineFixture {
 public:
     explicit EngineFixture(HeadlessBenchOptions options = {}) : bench(options, data, &cues) {

@@ -12,17 +12,6 @@
 using namespace kez;
 using namespace kez::testing;
 
-namespace {
-
-QStringList column(const BenchState& state, int index) {
-    QStringList cells;
-    for (const GridRow& row : state.rows)
-        cells << row[index];
-    return cells;
-}
-
-} // namespace
-
 class TestRunCycle : public QObject {
     Q_OBJECT
 private slots:

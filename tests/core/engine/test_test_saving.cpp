@@ -9,6 +9,7 @@
 #include "engine/save_coordinator.h"
 #include "keeping/unsaved_test_keeper.h"
 #include "keeping/unsaved_tests.h"
+#include "touch/stored_touch_board_tests.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -55,6 +56,7 @@ private slots:
     void twoConnectionsStoringAtOnceBothStoreWhole();
     void theServerRecordsWhichStationStoredATest();
     void aKeptFileLeftAfterItsTestWasStoredIsNotStoredAgain();
+    void aTouchBoardTestStoresItsRecordBesideIt();
     void aTestTheDatabaseRefusesIsSetAsideAndTheRestStored();
 
 private:
@@ -570,6 +572,68 @@ void TestTestSaving::aKeptFileLeftAfterItsTestWasStoredIsNotStoredAgain() {
     QCOMPARE(countRows(QStringLiteral("select count(*) from tests")), testsBefore + 1);
     QVERIFY(!keptFile.exists());
     QCOMPARE(nextSession.keptCount(), 0);
+}
+
+// A test run on the touch board stores the delay taken off its times, its stray touches and its
+// frame lag in a row of their own, also when it was kept in a file while the database was away;
+// a test on a light panel stores none.
+void TestTestSaving::aTouchBoardTestStoresItsRecordBesideIt() {
+    QTemporaryDir folder;
+    SqlBenchData sql(Connection);
+    bool away = true;
+    const auto save = [&](const CompletedTest& test) {
+        return away ? SaveOutcome{false, 0, QStringLiteral("server away")}
+                    : sql.saveTest(test, test.endedSeconds);
+    };
+    UnsavedTestKeeper keeper(folder.path(), save);
+    CompletedTest test;
+    test.clientId = QStringLiteral("1");
+    test.protocolId = QStringLiteral("1");
+    test.adminId = QStringLiteral("1");
+    test.endedSeconds = 1700002000;
+    test.lightCount = 1;
+    test.results = {StepResult{false, 1, 1, 262, 0}};
+    test.touchBoard = TouchBoardRecord{45, 3, 12, TimingFigures{1.5, 4.25, 6.0}};
+    QVERIFY(!keeper.save(test).saved);
+
+    away = false;
+    UnsavedTestKeeper nextSession(folder.path(), save);
+    QString unreadable;
+    const std::vector<CompletedTest> waiting = nextSession.takeKeptTests(&unreadable);
+    QCOMPARE(waiting.size(), std::size_t(1));
+    QCOMPARE(waiting.front().touchBoard, test.touchBoard);
+    const SaveOutcome stored = nextSession.save(waiting.front());
+    QVERIFY2(stored.saved, qPrintable(stored.error));
+    QSqlQuery query(QSqlDatabase::database(Connection));
+    QVERIFY(query.exec(
+        QStringLiteral("select touch_DELAY_MS, touch_STRAY_TOUCHES, touch_FRAMES, touch_LAG_MEDIAN_MS, "
+                       "touch_LAG_P99_MS, touch_LAG_MAX_MS from touch_board_tests where test_UNID = %1")
+            .arg(stored.testId)));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), 45);
+    QCOMPARE(query.value(1).toInt(), 3);
+    QCOMPARE(query.value(2).toInt(), 12);
+    QCOMPARE(query.value(3).toDouble(), 1.5);
+    QCOMPARE(query.value(4).toDouble(), 4.25);
+    QCOMPARE(query.value(5).toDouble(), 6.0);
+
+    // The timing check lists it, newest first, with its time of saving.
+    QString error;
+    const std::vector<StoredTouchBoardTest> listed =
+        readStoredTouchBoardTests(QSqlDatabase::database(Connection), 10, &error);
+    QVERIFY2(!listed.empty(), qPrintable(error));
+    QCOMPARE(listed.front().testId, qint64(stored.testId));
+    QCOMPARE(listed.front().createdSeconds, test.endedSeconds);
+    QCOMPARE(listed.front().record, *test.touchBoard);
+
+    CompletedTest onPanel = test;
+    onPanel.touchBoard.reset();
+    const SaveOutcome plain = sql.saveTest(onPanel, onPanel.endedSeconds);
+    QVERIFY2(plain.saved, qPrintable(plain.error));
+    QCOMPARE(
+        countRows(
+            QStringLiteral("select count(*) from touch_board_tests where test_UNID = %1").arg(plain.testId)),
+        0);
 }
 
 // The database refuses one test for its own values (here a rule of the database: a trigger

@@ -4,10 +4,10 @@
 // server exactly as it was.
 
 #include "backend_databases.h"
-#include "test_main.h"
 #include "data/database.h"
 #include "migration/server_migration.h"
 #include "stored_tests.h"
+#include "test_main.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -20,9 +20,10 @@ using namespace kez::testing;
 
 namespace {
 
-const QStringList AllTables = {
-    "objectives", "countries", "protocoltypes", "clients",        "protocols",      "lights",    "batch",
-    "tests",      "results",   "test_stations", "migrated_files", "migrated_tests", "kept_tests"};
+const QStringList AllTables = {"objectives", "countries",        "protocoltypes",  "clients",
+                               "protocols",  "lights",           "batch",          "tests",
+                               "results",    "test_stations",    "migrated_files", "migrated_tests",
+                               "kept_tests", "touch_board_tests"};
 
 QList<QVariantList> rowsOf(QSqlDatabase db, const QString& sql, const QVariantList& values = {}) {
     QSqlQuery query(db);
@@ -107,6 +108,12 @@ QString fillStation(QSqlDatabase db, StationRows* rows) {
         rows->tests << id;
         ++n;
     }
+    // The third test ran on the touch board: its record goes with it.
+    const QString board =
+        runSql(db, QStringLiteral("insert into touch_board_tests values (?, 35, 2, 8, 1.5, 3.25, 4)"),
+               {rows->tests.value(2)});
+    if (!board.isEmpty())
+        return board;
     // The second test was stored from a kept file: its identity goes with it.
     return runSql(db, QStringLiteral("insert into kept_tests values ('kept-2', ?)"), {rows->tests.value(1)});
 }
@@ -282,6 +289,10 @@ private slots:
         }
         QCOMPARE(scalar(server, QStringLiteral("select test_UNID from kept_tests where kept_ID = 'kept-2'")),
                  out.ids.tests.value(rows.tests.value(1)));
+        QCOMPARE(
+            rowsOf(server, QStringLiteral(
+                               "select test_UNID, touch_DELAY_MS, touch_LAG_P99_MS from touch_board_tests")),
+            (QList<QVariantList>{{out.ids.tests.value(rows.tests.value(2)), 35, 3.25}}));
         // The administrator of the first test is the coach, under the coach's new id.
         QCOMPARE(scalar(server, QStringLiteral("select test_SPARE_INT from tests where test_UNID = ?"),
                         {out.ids.tests.value(rows.tests.first())}),
@@ -299,7 +310,7 @@ private slots:
         const QHash<QString, qint64> gained{
             {"countries", 1},      {"clients", 3},        {"protocols", 1},   {"lights", 3},
             {"batch", 2},          {"tests", 5},          {"results", steps}, {"test_stations", 5},
-            {"migrated_files", 1}, {"migrated_tests", 5}, {"kept_tests", 1}};
+            {"migrated_files", 1}, {"migrated_tests", 5}, {"kept_tests", 1},  {"touch_board_tests", 1}};
         for (const QString& table : AllTables)
             QVERIFY2(after.value(table) - before.value(table) == gained.value(table, 0), qPrintable(table));
         for (const TableCount& count : out.counts.tables())

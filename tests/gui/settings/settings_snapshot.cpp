@@ -1,4 +1,4 @@
-// Draws the settings dialog's four tabs side by side into one PNG file, with the hardware
+// Draws the settings dialog's tabs side by side into one PNG file, with the hardware
 // tuning group shown and a language chosen other than the one it started with (so the note
 // beside the language shows), so the real rendering (fonts, captions) can be looked at:
 //   xvfb-run -a -s '-screen 0 1920x1080x24' settings_snapshot [--lang=zh|en] settings.png
@@ -37,6 +37,7 @@ int main(int argc, char* argv[]) {
     // A root of its own: the snapshot reads and writes no language choice of the user's.
     QTemporaryDir root;
     kez::TFormSettings dialog(record, workingFolder.path(), kez::RootFolder(root.path()), messages, nullptr);
+    dialog.setTouchBoardLights(80); // the bench on a virtual panel, as the touch board needs
     dialog.prepareToOpen();
     dialog.ComboBoxLanguage->setCurrentIndex(translation.language() == kez::InterfaceLanguage::Chinese ? 2
                                                                                                        : 1);

@@ -9,6 +9,7 @@
 #include "settings/settings_file.h"
 #include "settings/trainer_ini.h"
 #include "test_main.h"
+#include "touch/touch_board_settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -452,6 +453,50 @@ private slots:
         QCOMPARE(d.dialog.result(), int(QDialog::Accepted));
         QCOMPARE(record.SoundMiss, 1);
         QCOMPARE(storedLanguageChoice(d.root), LanguageChoice::System);
+    }
+
+    // The touch board's sizes are kept in kez-trainer.ini by Apply; lights that do not fit the
+    // chosen screen's grid are refused with the largest diameter that does, and nothing is stored.
+    void touchBoardSizesAreCheckedAndStoredByApply() {
+        SettingsRecord record;
+        Dialog d(record);
+        d.dialog.setTouchBoardLights(80);
+        d.dialog.prepareToOpen();
+        d.dialog.show();
+        QCOMPARE(d.dialog.chosenTouchBoardSettings(), TouchBoardSettings{});
+        // A 55-inch screen, 1210 x 680 mm: 20 mm apart, lights of 67.5 mm at most fill its height.
+        d.dialog.SpinTouchScreenWidth->setValue(1210);
+        d.dialog.SpinTouchScreenHeight->setValue(680);
+        d.dialog.SpinTouchDiameter->setValue(70);
+        d.dialog.SpinTouchDelay->setValue(35);
+        QVERIFY2(d.dialog.LabelTouchFit->text().contains(QStringLiteral("67.5")),
+                 qPrintable(d.dialog.LabelTouchFit->text()));
+        d.dialog.CheckBoxSoundMiss->setChecked(true);
+        d.dialog.ButtonApply->click();
+        QCOMPARE(d.messages.messages.size(), 1);
+        QVERIFY2(d.messages.messages[0].text.contains(QStringLiteral("67.5")),
+                 qPrintable(d.messages.messages[0].text));
+        QVERIFY(d.dialog.isVisible());
+        QCOMPARE(record.SoundMiss, 0);
+        QCOMPARE(loadTouchBoardSettings(d.root), TouchBoardSettings{});
+
+        // The 32-light panel on its side fills the width instead: 70 mm fits there.
+        d.dialog.RadioButtonLandscape->click();
+        d.dialog.setTouchBoardLights(32);
+        d.dialog.ButtonApply->click();
+        QCOMPARE(d.dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(d.messages.messages.size(), 1);
+        const TouchBoardSettings stored = loadTouchBoardSettings(d.root);
+        QCOMPARE(stored.lightDiameterMm, 70);
+        QCOMPARE(stored.screenWidthMm, 1210);
+        QCOMPARE(stored.displayDelayMs, 35);
+        QCOMPARE(record.SoundMiss, 1);
+        // Reopening shows what was stored; Exit keeps it.
+        d.dialog.prepareToOpen();
+        QCOMPARE(d.dialog.chosenTouchBoardSettings(), stored);
+        d.dialog.SpinTouchDelay->setValue(80);
+        d.dialog.ButtonCancel->click();
+        QCOMPARE(loadTouchBoardSettings(d.root), stored);
     }
 
     void theEnglishInterfaceShowsTheDesignCaptions() {
