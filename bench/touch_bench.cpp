@@ -169,9 +169,9 @@ void quietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, cons
 int touchBench(const QStringList& args) {
     int steps = 60;
     int intervalMs = 400;
-    for (int i = 0; i + 1 < args.size(); i += 2) {
+    for (int i = 0; i < args.size(); i += 2) {
         bool ok = false;
-        const int value = args[i + 1].toInt(&ok);
+        const int value = args.value(i + 1).toInt(&ok);
         if (args[i] == QLatin1String("--steps") && ok && value > 1)
             steps = value;
         else if (args[i] == QLatin1String("--interval") && ok && value >= 250)

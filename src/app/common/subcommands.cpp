@@ -1,5 +1,7 @@
 #include "subcommands.h"
 
+#include <algorithm>
+
 namespace kez {
 
 std::map<QString, Subcommand>& subcommands() {
@@ -49,8 +51,11 @@ int dispatchSubcommand(const QString& program, const QStringList& arguments,
         if (!texts.version.isEmpty())
             out << "       " << program << " --version\n";
         out << "commands:\n";
+        qsizetype nameWidth = 0;
         for (const auto& [commandName, command] : subcommands())
-            out << "  " << commandName.leftJustified(14) << command.summary << '\n';
+            nameWidth = std::max(nameWidth, commandName.size());
+        for (const auto& [commandName, command] : subcommands())
+            out << "  " << commandName.leftJustified(nameWidth + 2) << command.summary << '\n';
         if (!texts.helpFooter.isEmpty())
             out << '\n' << texts.helpFooter << texts.refusalFooter;
         return checkedExit(program, asked ? 0 : 2);
