@@ -49,8 +49,8 @@ std::optional<std::vector<SeriesPoint>> ChangeReader::seriesPoints(qint64 client
         return failed<std::vector<SeriesPoint>>(error, failure);
     std::vector<SeriesPoint> points;
     while (query.next())
-        points.push_back(
-            {query.value(0).toLongLong(), query.value(1).toLongLong(), query.value(2).toDouble()});
+        points.push_back({query.value(0).toLongLong(), query.value(1).toLongLong(), query.value(2).toDouble(),
+                          std::nullopt});
     return points;
 }
 
